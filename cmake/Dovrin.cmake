@@ -1,0 +1,48 @@
+# Helpers shared by every folder's CMakeLists.txt.
+
+set(DOVRIN_WARNINGS -Wall -Wextra)
+if(DOVRIN_WERROR)
+  list(APPEND DOVRIN_WARNINGS -Werror)
+endif()
+
+# dovrin_library(<target> <alias> [WIDGETS] [PUBLIC libs...] [PRIVATE libs...] [SOURCES extra...])
+# One static library per folder: every .cpp of the folder is a source. Each tests/*_test.cpp
+# becomes a test program linked to the library and the shared test support; each
+# benchmarks/*_bench.cpp becomes a benchmark program.
+function(dovrin_library target alias)
+  cmake_parse_arguments(A "WIDGETS" "" "PUBLIC;PRIVATE;SOURCES;TEST_LIBS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  add_library(${target} STATIC ${srcs} ${A_SOURCES})
+  add_library(${alias} ALIAS ${target})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
+  target_compile_options(${target} PRIVATE ${DOVRIN_WARNINGS})
+  target_link_libraries(${target} PUBLIC ${A_PUBLIC} PRIVATE ${A_PRIVATE})
+  if(A_WIDGETS)
+    set(test_main Dovrin::WidgetTestMain)
+  else()
+    set(test_main Dovrin::TestMain)
+  endif()
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*_test.cpp)
+  foreach(test_src IN LISTS tests)
+    get_filename_component(test_name ${test_src} NAME_WE)
+    set(test_target ${target}_${test_name})
+    add_executable(${test_target} ${test_src})
+    set_target_properties(${test_target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${DOVRIN_PROGRAM_DIR})
+    target_compile_options(${test_target} PRIVATE ${DOVRIN_WARNINGS})
+    target_link_libraries(${test_target} PRIVATE ${target} ${A_TEST_LIBS} ${test_main} GTest::gtest GTest::gmock)
+    gtest_discover_tests(${test_target}
+      WORKING_DIRECTORY ${DOVRIN_PROGRAM_DIR}
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+      DISCOVERY_TIMEOUT 60)
+  endforeach()
+  if(DOVRIN_BENCHMARKS)
+    file(GLOB benches CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/benchmarks/*_bench.cpp)
+    foreach(bench_src IN LISTS benches)
+      get_filename_component(bench_name ${bench_src} NAME_WE)
+      add_executable(${target}_${bench_name} ${bench_src})
+      set_target_properties(${target}_${bench_name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/benchmarks)
+      target_link_libraries(${target}_${bench_name} PRIVATE ${target} ${A_TEST_LIBS} benchmark::benchmark Dovrin::TestSupport)
+    endforeach()
+  endif()
+endfunction()

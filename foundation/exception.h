@@ -1,0 +1,19 @@
+#pragma once
+// The engine's failures: an exception carrying a fixed English message. Specific failures
+// derive from it so that callers can tell them apart.
+
+#include <QString>
+
+#include <exception>
+#include <string>
+
+class Exception : public std::exception {
+ public:
+  explicit Exception(QString message) : message_(std::move(message)), utf8_(message_.toStdString()) {}
+  const QString& Message() const { return message_; }
+  const char* what() const noexcept override { return utf8_.c_str(); }
+
+ private:
+  QString message_;
+  std::string utf8_;
+};

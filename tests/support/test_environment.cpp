@@ -1,0 +1,39 @@
+#include "tests/support/test_environment.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QUuid>
+
+#include <cstdlib>
+#include <memory>
+
+namespace dovrin::test {
+namespace {
+std::unique_ptr<QTemporaryDir> g_root;
+
+void SetEnv(const char* name, const QString& value) {
+  setenv(name, QDir::toNativeSeparators(value).toLocal8Bit().constData(), 1);
+}
+}  // namespace
+
+void SetUpTestEnvironment() {
+  if (g_root) return;
+  g_root = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/dovrin-test-XXXXXX"));
+  const QString root = g_root->path();
+  for (const char* sub : {"registry", "config", "runtime", "data"}) QDir(root).mkpath(QString::fromLatin1(sub));
+  SetEnv("DOVRIN_REGISTRY_DIR", root + QStringLiteral("/registry"));
+  SetEnv("XDG_CONFIG_HOME", root + QStringLiteral("/config"));
+  SetEnv("XDG_RUNTIME_DIR", root + QStringLiteral("/runtime"));
+  SetEnv("DOVRIN_DATA_DIR", root + QStringLiteral("/data"));
+}
+
+QString TestRoot() { return g_root ? g_root->path() : QDir::tempPath(); }
+
+QString NewTempFolder(const QString& hint) {
+  const QString path = TestRoot() + QLatin1Char('/') + hint + QLatin1Char('-') +
+                       QUuid::createUuid().toString(QUuid::Id128).left(12);
+  QDir().mkpath(path);
+  return path;
+}
+
+}  // namespace dovrin::test

@@ -1,0 +1,20 @@
+#pragma once
+// Every test program runs in its own temporary environment: the registry, the user's
+// configuration folder and the runtime folder point into a fresh temporary directory
+// that is removed when the program ends. Nothing a test does touches the real user.
+
+#include <QString>
+
+namespace dovrin::test {
+
+// Creates the temporary root and points DOVRIN_REGISTRY_DIR, XDG_CONFIG_HOME,
+// XDG_RUNTIME_DIR and DOVRIN_DATA_DIR into it. Called once by the test main.
+void SetUpTestEnvironment();
+
+// The temporary root of this test program (with no trailing slash).
+QString TestRoot();
+
+// A new empty folder below the temporary root, unique within the run.
+QString NewTempFolder(const QString& hint = QStringLiteral("t"));
+
+}  // namespace dovrin::test

@@ -1,0 +1,22 @@
+// The main of every test program: an isolated environment, a Qt application object, GoogleTest.
+#include <gtest/gtest.h>
+
+#include "tests/support/test_environment.h"
+
+#ifdef DOVRIN_WIDGET_TESTS
+#include <QApplication>
+using TestApplication = QApplication;
+#else
+#include <QCoreApplication>
+using TestApplication = QCoreApplication;
+#endif
+
+#include <cstdlib>
+
+int main(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  dovrin::test::SetUpTestEnvironment();
+  TestApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
