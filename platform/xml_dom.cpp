@@ -1,0 +1,796 @@
+#include "platform/xml_dom.h"
+
+#include "platform/xml_dom_internal.h"
+
+#include <QFile>
+
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+#include <libxml/xmlerror.h>
+#include <libxml/xmlsave.h>
+#include <libxml/xmlschemas.h>
+#include <libxml/xpath.h>
+#include <libxml/xpathInternals.h>
+
+#include <algorithm>
+#include <utility>
+
+namespace dovrin::dom_detail {
+
+namespace {
+
+struct ParserInit {
+  ParserInit() { xmlInitParser(); }
+};
+
+void EnsureParser() { static ParserInit init; }
+
+constexpr int kParseOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+
+bool IsBlank(const xmlChar* s) {
+  if (s == nullptr) return true;
+  for (; *s; ++s) {
+    if (*s != ' ' && *s != '\t' && *s != '\n' && *s != '\r') return false;
+  }
+  return true;
+}
+
+// Drops whitespace-only text nodes of the whole tree (not CDATA sections).
+void DropBlankText(xmlNodePtr first) {
+  std::vector<xmlNodePtr> stack;
+  for (xmlNodePtr n = first; n != nullptr; n = n->next) stack.push_back(n);
+  while (!stack.empty()) {
+    xmlNodePtr n = stack.back();
+    stack.pop_back();
+    if (n->type != XML_ELEMENT_NODE) continue;
+    xmlNodePtr c = n->children;
+    while (c != nullptr) {
+      xmlNodePtr next = c->next;
+      if (c->type == XML_TEXT_NODE && IsBlank(c->content)) {
+        xmlUnlinkNode(c);
+        xmlFreeNode(c);
+      } else if (c->type == XML_ELEMENT_NODE) {
+        stack.push_back(c);
+      }
+      c = next;
+    }
+  }
+}
+
+TDomParseError FromXmlError(const xmlError* error, const QString& url) {
+  TDomParseError result;
+  result.Url = url;
+  if (error == nullptr || error->code == 0) {
+    result.ErrorCode = -1;
+    result.Reason = QStringLiteral("The document could not be parsed.");
+    return result;
+  }
+  result.ErrorCode = error->code;
+  result.Reason = QString::fromUtf8(error->message).trimmed();
+  result.Line = error->line;
+  result.LinePos = error->int2;
+  return result;
+}
+
+}  // namespace
+
+DocumentImpl::DocumentImpl() {
+  EnsureParser();
+  doc = xmlNewDoc(BAD_CAST "1.0");
+}
+
+DocumentImpl::~DocumentImpl() {
+  std::sort(orphans.begin(), orphans.end());
+  orphans.erase(std::unique(orphans.begin(), orphans.end()), orphans.end());
+  std::vector<xmlNodePtr> roots;
+  for (xmlNodePtr n : orphans) {
+    if (n->parent == nullptr) roots.push_back(n);
+  }
+  for (xmlNodePtr n : roots) xmlFreeNode(n);
+  for (xmlDocPtr d : retired) xmlFreeDoc(d);
+  if (doc != nullptr) xmlFreeDoc(doc);
+}
+
+void DocumentImpl::ReplaceDoc(xmlDocPtr newDoc) {
+  // Handles to nodes of the former tree stay valid until this object goes away.
+  if (doc != nullptr) retired.push_back(doc);
+  doc = newDoc;
+}
+
+void DocumentImpl::Orphan(xmlNodePtr node) { orphans.push_back(node); }
+
+void DocumentImpl::Detach(xmlNodePtr node) {
+  xmlUnlinkNode(node);
+  orphans.push_back(node);
+}
+
+void DocumentImpl::Link(xmlNodePtr parent, xmlNodePtr node, xmlNodePtr before) {
+  if (node->parent != nullptr || node->prev != nullptr || node->next != nullptr) xmlUnlinkNode(node);
+  if (node->doc != parent->doc) xmlSetTreeDoc(node, parent->doc);
+  node->parent = parent;
+  if (before != nullptr) {
+    node->next = before;
+    node->prev = before->prev;
+    if (before->prev != nullptr) {
+      before->prev->next = node;
+    } else {
+      parent->children = node;
+    }
+    before->prev = node;
+  } else {
+    node->next = nullptr;
+    node->prev = parent->last;
+    if (parent->last != nullptr) {
+      parent->last->next = node;
+    } else {
+      parent->children = node;
+    }
+    parent->last = node;
+  }
+}
+
+bool DocumentImpl::ParseBytes(const QByteArray& bytes, const QString& url, const char* forcedEncoding) {
+  xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
+  if (ctxt == nullptr) throw EDomError(QStringLiteral("Out of memory"));
+  const QByteArray urlBytes = QFile::encodeName(url);
+  xmlDocPtr parsed = xmlCtxtReadMemory(ctxt, bytes.constData(), static_cast<int>(bytes.size()),
+                                       url.isEmpty() ? nullptr : urlBytes.constData(), forcedEncoding,
+                                       kParseOptions);
+  if (parsed == nullptr || !ctxt->wellFormed) {
+    lastError = FromXmlError(xmlCtxtGetLastError(ctxt), url);
+    if (parsed != nullptr) xmlFreeDoc(parsed);
+    xmlFreeParserCtxt(ctxt);
+    ReplaceDoc(xmlNewDoc(BAD_CAST "1.0"));
+    return false;
+  }
+  xmlFreeParserCtxt(ctxt);
+  DropBlankText(parsed->children);
+  ReplaceDoc(parsed);
+  lastError = TDomParseError{};
+  lastError.Url = url;
+  return true;
+}
+
+QString ToQString(const xmlChar* s) { return s == nullptr ? QString() : QString::fromUtf8(reinterpret_cast<const char*>(s)); }
+
+QString NodeToXml(xmlDocPtr doc, xmlNodePtr node) {
+  xmlBufferPtr buffer = xmlBufferCreate();
+  xmlNodeDump(buffer, doc, node, 0, 0);
+  QString result = QString::fromUtf8(reinterpret_cast<const char*>(xmlBufferContent(buffer)), xmlBufferLength(buffer));
+  xmlBufferFree(buffer);
+  return result;
+}
+
+QString QualifiedName(xmlNodePtr node) {
+  if (node->ns != nullptr && node->ns->prefix != nullptr) {
+    return ToQString(node->ns->prefix) + QLatin1Char(':') + ToQString(node->name);
+  }
+  return ToQString(node->name);
+}
+
+bool HasQualifiedName(xmlNodePtr node, const char* name) {
+  if (node->ns == nullptr || node->ns->prefix == nullptr) return xmlStrEqual(node->name, BAD_CAST name);
+  const char* colon = std::strchr(name, ':');
+  if (colon == nullptr) return false;
+  const auto prefixLength = static_cast<int>(colon - name);
+  return xmlStrncmp(node->ns->prefix, BAD_CAST name, prefixLength) == 0 && node->ns->prefix[prefixLength] == 0 &&
+         xmlStrEqual(node->name, BAD_CAST(colon + 1));
+}
+
+xmlAttrPtr FindAttribute(xmlNodePtr element, const char* name) {
+  if (element == nullptr || element->type != XML_ELEMENT_NODE) return nullptr;
+  for (xmlAttrPtr a = element->properties; a != nullptr; a = a->next) {
+    if (HasQualifiedName(reinterpret_cast<xmlNodePtr>(a), name)) return a;
+  }
+  return nullptr;
+}
+
+}  // namespace dovrin::dom_detail
+
+using dovrin::dom_detail::DocumentImpl;
+using dovrin::dom_detail::ToQString;
+
+namespace {
+
+xmlNodePtr N(void* p) { return static_cast<xmlNodePtr>(p); }
+
+void RequireElement(xmlNodePtr n, const char* what) {
+  if (n == nullptr || n->type != XML_ELEMENT_NODE) {
+    throw EDomError(QStringLiteral("%1 needs an element node").arg(QLatin1String(what)));
+  }
+}
+
+bool CanHaveChildren(xmlNodePtr n) {
+  return n != nullptr && (n->type == XML_ELEMENT_NODE || n->type == XML_DOCUMENT_NODE ||
+                          n->type == XML_DOCUMENT_FRAG_NODE);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// TDomNode
+
+TDomNode TDomNode::FromHandle(const std::shared_ptr<DocumentImpl>& doc, void* node) {
+  return node == nullptr ? TDomNode() : TDomNode(doc, node);
+}
+
+TDomNodeType TDomNode::NodeType() const {
+  if (node_ == nullptr) return TDomNodeType::Null;
+  switch (N(node_)->type) {
+    case XML_ELEMENT_NODE: return TDomNodeType::Element;
+    case XML_ATTRIBUTE_NODE: return TDomNodeType::Attribute;
+    case XML_TEXT_NODE: return TDomNodeType::Text;
+    case XML_CDATA_SECTION_NODE: return TDomNodeType::CData;
+    case XML_PI_NODE: return TDomNodeType::ProcessingInstruction;
+    case XML_COMMENT_NODE: return TDomNodeType::Comment;
+    case XML_DOCUMENT_NODE: return TDomNodeType::Document;
+    default: return TDomNodeType::Other;
+  }
+}
+
+QString TDomNode::NodeName() const {
+  if (node_ == nullptr) return QString();
+  switch (N(node_)->type) {
+    case XML_ELEMENT_NODE:
+    case XML_ATTRIBUTE_NODE: return dovrin::dom_detail::QualifiedName(N(node_));
+    case XML_TEXT_NODE: return QStringLiteral("#text");
+    case XML_CDATA_SECTION_NODE: return QStringLiteral("#cdata-section");
+    case XML_COMMENT_NODE: return QStringLiteral("#comment");
+    case XML_DOCUMENT_NODE: return QStringLiteral("#document");
+    default: return ToQString(N(node_)->name);
+  }
+}
+
+QString TDomNode::LocalName() const {
+  if (node_ == nullptr) return QString();
+  const auto t = N(node_)->type;
+  if (t == XML_ELEMENT_NODE || t == XML_ATTRIBUTE_NODE) return ToQString(N(node_)->name);
+  return NodeName();
+}
+
+QString TDomNode::Prefix() const {
+  if (node_ == nullptr) return QString();
+  const auto t = N(node_)->type;
+  if ((t == XML_ELEMENT_NODE || t == XML_ATTRIBUTE_NODE) && N(node_)->ns != nullptr) return ToQString(N(node_)->ns->prefix);
+  return QString();
+}
+
+QString TDomNode::NamespaceURI() const {
+  if (node_ == nullptr) return QString();
+  const auto t = N(node_)->type;
+  if ((t == XML_ELEMENT_NODE || t == XML_ATTRIBUTE_NODE) && N(node_)->ns != nullptr) return ToQString(N(node_)->ns->href);
+  return QString();
+}
+
+QString TDomNode::Text() const {
+  if (node_ == nullptr) return QString();
+  xmlChar* content = xmlNodeGetContent(N(node_));
+  QString result = ToQString(content);
+  xmlFree(content);
+  return result;
+}
+
+void TDomNode::SetText(const QString& value) {
+  xmlNodePtr n = N(node_);
+  if (n == nullptr) throw EDomError(QStringLiteral("SetText on a null node"));
+  const QByteArray utf8 = value.toUtf8();
+  if (n->type == XML_ELEMENT_NODE || n->type == XML_DOCUMENT_FRAG_NODE) {
+    if (n->children != nullptr && n->children == n->last && n->children->type == XML_TEXT_NODE) {
+      xmlNodeSetContent(n->children, BAD_CAST utf8.constData());
+      return;
+    }
+    while (n->children != nullptr) doc_->Detach(n->children);
+    if (!value.isEmpty()) {
+      xmlNodePtr text = xmlNewDocText(n->doc, BAD_CAST utf8.constData());
+      DocumentImpl::Link(n, text, nullptr);
+    }
+    return;
+  }
+  if (n->type == XML_ATTRIBUTE_NODE) {
+    xmlAttrPtr a = reinterpret_cast<xmlAttrPtr>(n);
+    xmlNodePtr owner = a->parent;
+    if (owner != nullptr) {
+      xmlSetNsProp(owner, a->ns, a->name, BAD_CAST utf8.constData());
+    } else {
+      xmlNodeSetContent(n, BAD_CAST utf8.constData());
+    }
+    return;
+  }
+  xmlNodeSetContent(n, BAD_CAST utf8.constData());
+}
+
+QString TDomNode::NodeValue() const {
+  if (node_ == nullptr) return QString();
+  switch (N(node_)->type) {
+    case XML_TEXT_NODE:
+    case XML_CDATA_SECTION_NODE:
+    case XML_COMMENT_NODE:
+    case XML_PI_NODE:
+    case XML_ATTRIBUTE_NODE: return Text();
+    default: return QString();
+  }
+}
+
+void TDomNode::SetNodeValue(const QString& value) {
+  if (node_ == nullptr) return;
+  switch (N(node_)->type) {
+    case XML_TEXT_NODE:
+    case XML_CDATA_SECTION_NODE:
+    case XML_COMMENT_NODE:
+    case XML_PI_NODE:
+    case XML_ATTRIBUTE_NODE: SetText(value); break;
+    default: throw EDomError(QStringLiteral("This node has no value"));
+  }
+}
+
+QString TDomNode::Xml() const {
+  if (node_ == nullptr) return QString();
+  if (N(node_)->type == XML_DOCUMENT_NODE) return TDomDocument(doc_).Xml();
+  return dovrin::dom_detail::NodeToXml(N(node_)->doc, N(node_));
+}
+
+TDomDocument TDomNode::OwnerDocument() const { return TDomDocument(doc_); }
+
+TDomNode TDomNode::ParentNode() const {
+  if (node_ == nullptr || N(node_)->type == XML_ATTRIBUTE_NODE) return TDomNode();
+  return FromHandle(doc_, N(node_)->parent);
+}
+
+TDomNode TDomNode::FirstChild() const {
+  if (!CanHaveChildren(N(node_))) return TDomNode();
+  return FromHandle(doc_, N(node_)->children);
+}
+
+TDomNode TDomNode::LastChild() const {
+  if (!CanHaveChildren(N(node_))) return TDomNode();
+  return FromHandle(doc_, N(node_)->last);
+}
+
+TDomNode TDomNode::NextSibling() const {
+  if (node_ == nullptr || N(node_)->type == XML_ATTRIBUTE_NODE) return TDomNode();
+  return FromHandle(doc_, N(node_)->next);
+}
+
+TDomNode TDomNode::PreviousSibling() const {
+  if (node_ == nullptr || N(node_)->type == XML_ATTRIBUTE_NODE) return TDomNode();
+  return FromHandle(doc_, N(node_)->prev);
+}
+
+std::vector<TDomNode> TDomNode::ChildNodes() const {
+  std::vector<TDomNode> result;
+  if (!CanHaveChildren(N(node_))) return result;
+  for (xmlNodePtr c = N(node_)->children; c != nullptr; c = c->next) result.push_back(TDomNode(doc_, c));
+  return result;
+}
+
+int TDomNode::ChildCount() const {
+  if (!CanHaveChildren(N(node_))) return 0;
+  int count = 0;
+  for (xmlNodePtr c = N(node_)->children; c != nullptr; c = c->next) ++count;
+  return count;
+}
+
+TDomNode TDomNode::ChildAt(int index) const {
+  if (!CanHaveChildren(N(node_)) || index < 0) return TDomNode();
+  xmlNodePtr c = N(node_)->children;
+  for (; c != nullptr && index > 0; c = c->next) --index;
+  return FromHandle(doc_, c);
+}
+
+TDomNode TDomNode::FirstChildElement(const QString& name) const {
+  if (!CanHaveChildren(N(node_))) return TDomNode();
+  const QByteArray utf8 = name.toUtf8();
+  for (xmlNodePtr c = N(node_)->children; c != nullptr; c = c->next) {
+    if (c->type == XML_ELEMENT_NODE && dovrin::dom_detail::HasQualifiedName(c, utf8.constData())) return TDomNode(doc_, c);
+  }
+  return TDomNode();
+}
+
+TDomNode TDomNode::AppendChild(const TDomNode& newChild) { return InsertBefore(newChild, TDomNode()); }
+
+TDomNode TDomNode::InsertBefore(const TDomNode& newChild, const TDomNode& refChild) {
+  xmlNodePtr parent = N(node_);
+  xmlNodePtr child = N(newChild.node_);
+  if (!CanHaveChildren(parent)) throw EDomError(QStringLiteral("This node cannot have children"));
+  if (child == nullptr || child->type == XML_ATTRIBUTE_NODE || child->type == XML_DOCUMENT_NODE) {
+    throw EDomError(QStringLiteral("The node cannot be inserted here"));
+  }
+  if (newChild.doc_ != doc_) throw EDomError(QStringLiteral("The node belongs to another document"));
+  for (xmlNodePtr p = parent; p != nullptr; p = p->parent) {
+    if (p == child) throw EDomError(QStringLiteral("A node cannot be inserted below itself"));
+  }
+  xmlNodePtr before = N(refChild.node_);
+  if (before != nullptr && before->parent != parent) throw EDomError(QStringLiteral("The reference node is not a child of this node"));
+  if (before == child) return newChild;
+  if (parent->type == XML_DOCUMENT_NODE && child->type == XML_ELEMENT_NODE && xmlDocGetRootElement(parent->doc) != nullptr &&
+      xmlDocGetRootElement(parent->doc) != child) {
+    throw EDomError(QStringLiteral("Only one top level element is allowed in an XML document."));
+  }
+  DocumentImpl::Link(parent, child, before);
+  return newChild;
+}
+
+TDomNode TDomNode::RemoveChild(const TDomNode& oldChild) {
+  xmlNodePtr child = N(oldChild.node_);
+  if (child == nullptr || child->parent != N(node_) || child->type == XML_ATTRIBUTE_NODE) {
+    throw EDomError(QStringLiteral("The node to remove is not a child of this node"));
+  }
+  doc_->Detach(child);
+  return oldChild;
+}
+
+TDomNode TDomNode::ReplaceChild(const TDomNode& newChild, const TDomNode& oldChild) {
+  InsertBefore(newChild, oldChild);
+  RemoveChild(oldChild);
+  return oldChild;
+}
+
+TDomNode TDomNode::CloneNode(bool deep) const {
+  if (node_ == nullptr) return TDomNode();
+  xmlNodePtr copy = xmlDocCopyNode(N(node_), N(node_)->doc, deep ? 1 : 2);
+  if (copy == nullptr) throw EDomError(QStringLiteral("The node cannot be copied"));
+  doc_->Orphan(copy);
+  return TDomNode(doc_, copy);
+}
+
+bool TDomNode::HasAttribute(const QString& name) const {
+  return dovrin::dom_detail::FindAttribute(N(node_), name.toUtf8().constData()) != nullptr;
+}
+
+QString TDomNode::GetAttribute(const QString& name) const {
+  xmlAttrPtr a = dovrin::dom_detail::FindAttribute(N(node_), name.toUtf8().constData());
+  if (a == nullptr) return QString();
+  xmlChar* value = xmlNodeGetContent(reinterpret_cast<xmlNodePtr>(a));
+  QString result = ToQString(value);
+  xmlFree(value);
+  return result;
+}
+
+void TDomNode::SetAttribute(const QString& name, const QString& value) {
+  xmlNodePtr n = N(node_);
+  RequireElement(n, "SetAttribute");
+  const QByteArray nameUtf8 = name.toUtf8();
+  const QByteArray valueUtf8 = value.toUtf8();
+  if (xmlAttrPtr a = dovrin::dom_detail::FindAttribute(n, nameUtf8.constData())) {
+    xmlSetNsProp(n, a->ns, a->name, BAD_CAST valueUtf8.constData());
+    return;
+  }
+  if (xmlValidateQName(BAD_CAST nameUtf8.constData(), 0) != 0) {
+    throw EDomError(QStringLiteral("\"%1\" is not a valid attribute name").arg(name));
+  }
+  xmlSetProp(n, BAD_CAST nameUtf8.constData(), BAD_CAST valueUtf8.constData());
+}
+
+void TDomNode::RemoveAttribute(const QString& name) {
+  xmlAttrPtr a = dovrin::dom_detail::FindAttribute(N(node_), name.toUtf8().constData());
+  if (a != nullptr) doc_->Detach(reinterpret_cast<xmlNodePtr>(a));
+}
+
+TDomNode TDomNode::GetAttributeNode(const QString& name) const {
+  return FromHandle(doc_, dovrin::dom_detail::FindAttribute(N(node_), name.toUtf8().constData()));
+}
+
+std::vector<TDomNode> TDomNode::Attributes() const {
+  std::vector<TDomNode> result;
+  if (node_ == nullptr || N(node_)->type != XML_ELEMENT_NODE) return result;
+  for (xmlAttrPtr a = N(node_)->properties; a != nullptr; a = a->next) result.push_back(TDomNode(doc_, a));
+  return result;
+}
+
+std::vector<TDomNode> TDomNode::SelectNodes(const QString& xpath) const {
+  std::vector<TDomNode> result;
+  if (node_ == nullptr) return result;
+  xmlNodePtr context = N(node_);
+  xmlXPathContextPtr ctx = xmlXPathNewContext(context->doc);
+  if (ctx == nullptr) throw EDomError(QStringLiteral("Out of memory"));
+  ctx->node = context;
+  ctx->error = [](void*, xmlErrorPtr) {};
+  for (const auto& [prefix, uri] : doc_->selectionNamespaces) {
+    xmlXPathRegisterNs(ctx, BAD_CAST prefix.constData(), BAD_CAST uri.constData());
+  }
+  const QByteArray expr = xpath.toUtf8();
+  xmlXPathObjectPtr obj = xmlXPathEvalExpression(BAD_CAST expr.constData(), ctx);
+  xmlXPathFreeContext(ctx);
+  if (obj == nullptr) throw EDomError(QStringLiteral("Invalid XPath expression: %1").arg(xpath));
+  if (obj->type == XPATH_NODESET && obj->nodesetval != nullptr) {
+    for (int i = 0; i < obj->nodesetval->nodeNr; ++i) {
+      xmlNodePtr n = obj->nodesetval->nodeTab[i];
+      if (n->type == XML_NAMESPACE_DECL) continue;
+      result.push_back(TDomNode(doc_, n));
+    }
+  } else if (obj->type != XPATH_NODESET) {
+    xmlXPathFreeObject(obj);
+    throw EDomError(QStringLiteral("The XPath expression does not select nodes: %1").arg(xpath));
+  }
+  xmlXPathFreeObject(obj);
+  return result;
+}
+
+TDomNode TDomNode::SelectSingleNode(const QString& xpath) const {
+  std::vector<TDomNode> all = SelectNodes(xpath);
+  return all.empty() ? TDomNode() : all.front();
+}
+
+// ---------------------------------------------------------------------------------------------
+// TDomDocument
+
+TDomDocument::TDomDocument() : impl_(std::make_shared<DocumentImpl>()) {}
+
+bool TDomDocument::Load(const QString& fileName) {
+  QFile file(fileName);
+  if (!file.exists()) {
+    impl_->ReplaceDoc(xmlNewDoc(BAD_CAST "1.0"));
+    impl_->lastError = TDomParseError{-2, QStringLiteral("The system cannot locate the object specified."), 0, 0, fileName};
+    return false;
+  }
+  if (!file.open(QIODevice::ReadOnly)) {
+    impl_->ReplaceDoc(xmlNewDoc(BAD_CAST "1.0"));
+    impl_->lastError = TDomParseError{-3, QStringLiteral("Access is denied."), 0, 0, fileName};
+    return false;
+  }
+  return impl_->ParseBytes(file.readAll(), fileName, nullptr);
+}
+
+bool TDomDocument::LoadXml(const QString& xml) { return impl_->ParseBytes(xml.toUtf8(), QString(), "UTF-8"); }
+
+bool TDomDocument::LoadXmlBytes(const QByteArray& xml) { return impl_->ParseBytes(xml, QString(), nullptr); }
+
+TDomParseError TDomDocument::ParseError() const { return impl_->lastError; }
+
+QString TDomDocument::Xml() const {
+  xmlDocPtr doc = impl_->doc;
+  QString result = QStringLiteral("<?xml version=\"%1\"").arg(ToQString(doc->version));
+  if (doc->encoding != nullptr) result += QStringLiteral(" encoding=\"%1\"").arg(ToQString(doc->encoding));
+  if (doc->standalone == 1) result += QStringLiteral(" standalone=\"yes\"");
+  if (doc->standalone == 0) result += QStringLiteral(" standalone=\"no\"");
+  result += QStringLiteral("?>\n");
+  for (xmlNodePtr c = doc->children; c != nullptr; c = c->next) {
+    if (c->type == XML_DTD_NODE) continue;
+    result += dovrin::dom_detail::NodeToXml(doc, c);
+    result += QLatin1Char('\n');
+  }
+  return result;
+}
+
+QByteArray TDomDocument::SaveToBytes(bool indent) const {
+  xmlChar* mem = nullptr;
+  int size = 0;
+  xmlDocDumpFormatMemoryEnc(impl_->doc, &mem, &size, nullptr, indent ? 1 : 0);
+  QByteArray result(reinterpret_cast<const char*>(mem), size);
+  xmlFree(mem);
+  return result;
+}
+
+void TDomDocument::Save(const QString& fileName, bool indent) const {
+  const QByteArray bytes = SaveToBytes(indent);
+  QFile file(fileName);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()) {
+    throw EDomError(QStringLiteral("Cannot write the file \"%1\"").arg(fileName));
+  }
+}
+
+QString TDomDocument::Version() const { return ToQString(impl_->doc->version); }
+
+void TDomDocument::SetVersion(const QString& version) {
+  if (impl_->doc->version != nullptr) xmlFree(const_cast<xmlChar*>(impl_->doc->version));
+  impl_->doc->version = xmlStrdup(BAD_CAST version.toUtf8().constData());
+}
+
+QString TDomDocument::Encoding() const { return ToQString(impl_->doc->encoding); }
+
+void TDomDocument::SetEncoding(const QString& encoding) {
+  if (impl_->doc->encoding != nullptr) xmlFree(const_cast<xmlChar*>(impl_->doc->encoding));
+  impl_->doc->encoding = encoding.isEmpty() ? nullptr : xmlStrdup(BAD_CAST encoding.toUtf8().constData());
+}
+
+TDomNode TDomDocument::DocumentElement() const { return TDomNode::FromHandle(impl_, xmlDocGetRootElement(impl_->doc)); }
+
+void TDomDocument::SetDocumentElement(const TDomNode& element) {
+  xmlNodePtr n = N(element.node_);
+  RequireElement(n, "SetDocumentElement");
+  if (element.doc_ != impl_) throw EDomError(QStringLiteral("The node belongs to another document"));
+  xmlNodePtr old = xmlDocGetRootElement(impl_->doc);
+  if (old == n) return;
+  if (old != nullptr) {
+    DocumentImpl::Link(reinterpret_cast<xmlNodePtr>(impl_->doc), n, old);
+    impl_->Detach(old);
+  } else {
+    DocumentImpl::Link(reinterpret_cast<xmlNodePtr>(impl_->doc), n, nullptr);
+  }
+}
+
+TDomNode TDomDocument::AsNode() const { return TDomNode(impl_, reinterpret_cast<xmlNodePtr>(impl_->doc)); }
+
+TDomNode TDomDocument::CreateElement(const QString& name, const QString& namespaceURI) {
+  const QByteArray utf8 = name.toUtf8();
+  if (xmlValidateQName(BAD_CAST utf8.constData(), 0) != 0) {
+    throw EDomError(QStringLiteral("\"%1\" is not a valid element name").arg(name));
+  }
+  xmlNodePtr n = nullptr;
+  if (namespaceURI.isEmpty()) {
+    n = xmlNewDocNode(impl_->doc, nullptr, BAD_CAST utf8.constData(), nullptr);
+  } else {
+    const int colon = utf8.indexOf(':');
+    const QByteArray prefix = colon < 0 ? QByteArray() : utf8.left(colon);
+    const QByteArray local = colon < 0 ? utf8 : utf8.mid(colon + 1);
+    n = xmlNewDocNode(impl_->doc, nullptr, BAD_CAST local.constData(), nullptr);
+    xmlNsPtr ns = xmlNewNs(n, BAD_CAST namespaceURI.toUtf8().constData(), prefix.isEmpty() ? nullptr : BAD_CAST prefix.constData());
+    xmlSetNs(n, ns);
+  }
+  impl_->Orphan(n);
+  return TDomNode(impl_, n);
+}
+
+TDomNode TDomDocument::CreateTextNode(const QString& text) {
+  xmlNodePtr n = xmlNewDocText(impl_->doc, BAD_CAST text.toUtf8().constData());
+  impl_->Orphan(n);
+  return TDomNode(impl_, n);
+}
+
+TDomNode TDomDocument::CreateCDataSection(const QString& text) {
+  const QByteArray utf8 = text.toUtf8();
+  xmlNodePtr n = xmlNewCDataBlock(impl_->doc, BAD_CAST utf8.constData(), static_cast<int>(utf8.size()));
+  impl_->Orphan(n);
+  return TDomNode(impl_, n);
+}
+
+TDomNode TDomDocument::CreateComment(const QString& text) {
+  xmlNodePtr n = xmlNewDocComment(impl_->doc, BAD_CAST text.toUtf8().constData());
+  impl_->Orphan(n);
+  return TDomNode(impl_, n);
+}
+
+TDomNode TDomDocument::CreateProcessingInstruction(const QString& target, const QString& data) {
+  xmlNodePtr n = xmlNewDocPI(impl_->doc, BAD_CAST target.toUtf8().constData(), BAD_CAST data.toUtf8().constData());
+  if (n == nullptr) throw EDomError(QStringLiteral("\"%1\" is not a valid processing instruction").arg(target));
+  impl_->Orphan(n);
+  return TDomNode(impl_, n);
+}
+
+void TDomDocument::SetSelectionNamespaces(const QString& declarations) {
+  impl_->selectionNamespaces.clear();
+  // xmlns:prefix='uri' or xmlns:prefix="uri", separated by blanks.
+  int pos = 0;
+  const QString text = declarations;
+  while (true) {
+    const int start = text.indexOf(QLatin1String("xmlns:"), pos);
+    if (start < 0) break;
+    const int eq = text.indexOf(QLatin1Char('='), start);
+    if (eq < 0 || eq + 1 >= text.size()) break;
+    const QChar quote = text.at(eq + 1);
+    const int end = text.indexOf(quote, eq + 2);
+    if (end < 0) break;
+    impl_->selectionNamespaces.emplace_back(text.mid(start + 6, eq - start - 6).trimmed().toUtf8(),
+                                            text.mid(eq + 2, end - eq - 2).toUtf8());
+    pos = end + 1;
+  }
+}
+
+void TDomDocument::SetSchemas(const TDomSchemaCache& schemas) { impl_->schemas = std::make_shared<TDomSchemaCache>(schemas); }
+
+TDomParseError TDomDocument::Validate() {
+  if (!impl_->schemas) {
+    impl_->lastError = TDomParseError{-4, QStringLiteral("No schema is attached to the document."), 0, 0, QString()};
+    return impl_->lastError;
+  }
+  impl_->lastError = impl_->schemas->Validate(*this);
+  return impl_->lastError;
+}
+
+// ---------------------------------------------------------------------------------------------
+// TDomSchemaCache
+
+namespace dovrin::dom_detail {
+
+struct SchemaCacheImpl {
+  struct Entry {
+    QString namespaceURI;
+    xmlSchemaPtr schema = nullptr;
+  };
+  std::vector<Entry> entries;
+  ~SchemaCacheImpl() {
+    for (auto& e : entries) xmlSchemaFree(e.schema);
+  }
+};
+
+namespace {
+
+struct ErrorCollector {
+  QStringList messages;
+  int firstCode = 0;
+  int firstLine = 0;
+  static void Handler(void* data, xmlErrorPtr error) {
+    auto* self = static_cast<ErrorCollector*>(data);
+    if (error == nullptr) return;
+    if (self->messages.isEmpty()) {
+      self->firstCode = error->code;
+      self->firstLine = error->line;
+    }
+    self->messages << QString::fromUtf8(error->message).trimmed();
+  }
+};
+
+void AddSchema(SchemaCacheImpl& impl, const QString& namespaceURI, xmlSchemaParserCtxtPtr pctxt, const QString& what) {
+  if (pctxt == nullptr) throw EDomError(QStringLiteral("The schema \"%1\" cannot be read").arg(what));
+  ErrorCollector errors;
+  xmlSchemaSetParserStructuredErrors(pctxt, &ErrorCollector::Handler, &errors);
+  xmlSchemaPtr schema = xmlSchemaParse(pctxt);
+  xmlSchemaFreeParserCtxt(pctxt);
+  if (schema == nullptr) {
+    throw EDomError(QStringLiteral("The schema \"%1\" cannot be compiled: %2").arg(what, errors.messages.value(0)));
+  }
+  for (auto& e : impl.entries) {
+    if (e.namespaceURI == namespaceURI) {
+      xmlSchemaFree(e.schema);
+      e.schema = schema;
+      return;
+    }
+  }
+  impl.entries.push_back({namespaceURI, schema});
+}
+
+}  // namespace
+}  // namespace dovrin::dom_detail
+
+TDomSchemaCache::TDomSchemaCache() : impl_(std::make_shared<dovrin::dom_detail::SchemaCacheImpl>()) {
+  dovrin::dom_detail::EnsureParser();
+}
+
+void TDomSchemaCache::Add(const QString& namespaceURI, const QString& schemaFileName) {
+  QFile file(schemaFileName);
+  if (!file.open(QIODevice::ReadOnly)) {
+    throw EDomError(QStringLiteral("The schema \"%1\" cannot be read").arg(schemaFileName));
+  }
+  const QByteArray bytes = file.readAll();
+  // Parsed from memory with the file name as base, so that includes resolve beside it.
+  xmlDocPtr doc = xmlReadMemory(bytes.constData(), static_cast<int>(bytes.size()),
+                                QFile::encodeName(schemaFileName).constData(), nullptr,
+                                dovrin::dom_detail::kParseOptions);
+  if (doc == nullptr) throw EDomError(QStringLiteral("The schema \"%1\" is not well-formed XML").arg(schemaFileName));
+  xmlSchemaParserCtxtPtr pctxt = xmlSchemaNewDocParserCtxt(doc);
+  try {
+    dovrin::dom_detail::AddSchema(*impl_, namespaceURI, pctxt, schemaFileName);
+  } catch (...) {
+    xmlFreeDoc(doc);
+    throw;
+  }
+  xmlFreeDoc(doc);
+}
+
+void TDomSchemaCache::AddFromText(const QString& namespaceURI, const QByteArray& schemaText) {
+  xmlSchemaParserCtxtPtr pctxt = xmlSchemaNewMemParserCtxt(schemaText.constData(), static_cast<int>(schemaText.size()));
+  dovrin::dom_detail::AddSchema(*impl_, namespaceURI, pctxt, QStringLiteral("(text)"));
+}
+
+int TDomSchemaCache::Length() const { return static_cast<int>(impl_->entries.size()); }
+
+TDomParseError TDomSchemaCache::Validate(const TDomDocument& document) const {
+  TDomParseError result;
+  const TDomNode root = document.DocumentElement();
+  if (root.IsNull()) {
+    result.ErrorCode = -5;
+    result.Reason = QStringLiteral("The document has no document element.");
+    return result;
+  }
+  const QString ns = root.NamespaceURI();
+  xmlSchemaPtr schema = nullptr;
+  for (const auto& e : impl_->entries) {
+    if (e.namespaceURI == ns) schema = e.schema;
+  }
+  if (schema == nullptr) {
+    result.ErrorCode = -6;
+    result.Reason = QStringLiteral("No schema is loaded for the namespace \"%1\".").arg(ns);
+    return result;
+  }
+  xmlSchemaValidCtxtPtr vctxt = xmlSchemaNewValidCtxt(schema);
+  dovrin::dom_detail::ErrorCollector errors;
+  xmlSchemaSetValidStructuredErrors(vctxt, &dovrin::dom_detail::ErrorCollector::Handler, &errors);
+  const int rc = xmlSchemaValidateDoc(vctxt, document.Impl()->doc);
+  xmlSchemaFreeValidCtxt(vctxt);
+  if (rc != 0) {
+    result.ErrorCode = errors.firstCode != 0 ? errors.firstCode : (rc < 0 ? -7 : rc);
+    result.Reason = errors.messages.isEmpty() ? QStringLiteral("The document is not valid.") : errors.messages.front();
+    result.Line = errors.firstLine;
+  }
+  return result;
+}

@@ -1,0 +1,218 @@
+#pragma once
+// The XML DOM the engine works on: documents, elements, attributes, text, XPath selection and a
+// schema cache that validates a document against an XSD. It keeps the behaviour engine code
+// expects of a DOM: whitespace-only text nodes are dropped on load, adjacent text nodes are never
+// merged behind the caller's back, a node removed from its tree stays valid until its document
+// goes away, and loading reports failure through a parse error instead of throwing.
+//
+// All types are cheap value handles. A node handle keeps its document alive.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+class TDomDocument;
+class TDomNode;
+class TDomSchemaCache;
+
+namespace dovrin::dom_detail {
+struct DocumentImpl;
+struct SchemaCacheImpl;
+}  // namespace dovrin::dom_detail
+
+enum class TDomNodeType {
+  Null,
+  Element,
+  Attribute,
+  Text,
+  CData,
+  ProcessingInstruction,
+  Comment,
+  Document,
+  Other
+};
+
+// The outcome of a load, a parse or a validation. ErrorCode 0 means success.
+struct TDomParseError {
+  int ErrorCode = 0;
+  QString Reason;  // the parser's or validator's message, empty on success
+  int Line = 0;
+  int LinePos = 0;
+  QString Url;     // the file name, when there was one
+};
+
+// Raised by operations that cannot report failure by their result (an invalid name, an XPath
+// expression that does not compile, a node from another document inserted, a file not writable).
+class EDomError : public std::exception {
+ public:
+  explicit EDomError(QString message) : message_(std::move(message)), utf8_(message_.toStdString()) {}
+  const QString& Message() const { return message_; }
+  const char* what() const noexcept override { return utf8_.c_str(); }
+
+ private:
+  QString message_;
+  std::string utf8_;
+};
+
+class TDomNode {
+ public:
+  TDomNode() = default;
+
+  bool IsNull() const { return node_ == nullptr; }
+  explicit operator bool() const { return node_ != nullptr; }
+  bool operator==(const TDomNode& other) const { return node_ == other.node_; }
+  bool operator!=(const TDomNode& other) const { return node_ != other.node_; }
+
+  TDomNodeType NodeType() const;
+  bool IsElement() const { return NodeType() == TDomNodeType::Element; }
+  // The qualified name (prefix:local) of an element or attribute; "#text", "#cdata-section",
+  // "#comment", "#document" for the others, the target of a processing instruction.
+  QString NodeName() const;
+  QString LocalName() const;
+  QString Prefix() const;
+  QString NamespaceURI() const;
+
+  // The concatenated text of every text and CDATA descendant (for an attribute: its value).
+  QString Text() const;
+  // Replaces the children by one text node holding value.
+  // For a text, CDATA, comment or attribute node: sets its value.
+  void SetText(const QString& value);
+  // The value of a text, CDATA, comment, processing instruction or attribute node; "" otherwise.
+  QString NodeValue() const;
+  void SetNodeValue(const QString& value);
+
+  // The node serialised as XML text (no declaration, no indentation).
+  QString Xml() const;
+
+  TDomDocument OwnerDocument() const;
+  TDomNode ParentNode() const;
+  TDomNode FirstChild() const;
+  TDomNode LastChild() const;
+  TDomNode NextSibling() const;
+  TDomNode PreviousSibling() const;
+  bool HasChildNodes() const { return !FirstChild().IsNull(); }
+  std::vector<TDomNode> ChildNodes() const;
+  int ChildCount() const;
+  // The index-th child node (every node type counts), null when out of range.
+  TDomNode ChildAt(int index) const;
+  // The first child element with that qualified name (exact, case-sensitive), null when none.
+  TDomNode FirstChildElement(const QString& name) const;
+
+  // Tree changes. newChild may be a node of this document that is detached or elsewhere in the
+  // tree (it is moved). The result is newChild.
+  TDomNode AppendChild(const TDomNode& newChild);
+  // Inserts before refChild (a child of this node); a null refChild appends.
+  TDomNode InsertBefore(const TDomNode& newChild, const TDomNode& refChild);
+  // Detaches oldChild (it stays usable until the document is released).
+  TDomNode RemoveChild(const TDomNode& oldChild);
+  TDomNode ReplaceChild(const TDomNode& newChild, const TDomNode& oldChild);
+  // A copy of this node (with its subtree when deep), detached, in the same document.
+  TDomNode CloneNode(bool deep) const;
+
+  // Attributes of an element, by qualified name.
+  bool HasAttribute(const QString& name) const;
+  QString GetAttribute(const QString& name) const;  // "" when absent
+  void SetAttribute(const QString& name, const QString& value);
+  void RemoveAttribute(const QString& name);
+  TDomNode GetAttributeNode(const QString& name) const;  // null when absent
+  std::vector<TDomNode> Attributes() const;
+
+  // XPath 1.0 selection with this node as the context node. Prefixes in the expression resolve
+  // through the document's selection namespaces.
+  std::vector<TDomNode> SelectNodes(const QString& xpath) const;
+  TDomNode SelectSingleNode(const QString& xpath) const;
+
+  // The underlying library's node (xmlNodePtr), for code inside platform/ only.
+  void* Handle() const { return node_; }
+  static TDomNode FromHandle(const std::shared_ptr<dovrin::dom_detail::DocumentImpl>& doc, void* node);
+
+ private:
+  friend class TDomDocument;
+  TDomNode(std::shared_ptr<dovrin::dom_detail::DocumentImpl> doc, void* node) : doc_(std::move(doc)), node_(node) {}
+  std::shared_ptr<dovrin::dom_detail::DocumentImpl> doc_;
+  void* node_ = nullptr;
+};
+
+class TDomDocument {
+ public:
+  // An empty document without a document element, with the declaration version "1.0".
+  TDomDocument();
+
+  // Load a file or a text. On failure the document is left empty and the result is false;
+  // ParseError() tells why. Whitespace-only text nodes are dropped (CDATA is kept).
+  bool Load(const QString& fileName);
+  // The text is taken as the characters it holds; an encoding in its declaration is ignored.
+  bool LoadXml(const QString& xml);
+  // Bytes are decoded as their declaration (or a byte-order mark) says, UTF-8 by default.
+  bool LoadXmlBytes(const QByteArray& xml);
+  TDomParseError ParseError() const;
+
+  // The whole document as text: the declaration (version, and encoding/standalone when set),
+  // then the top-level nodes, each on its own line.
+  QString Xml() const;
+  // The document in its declared encoding (UTF-8 when none is declared), optionally indented.
+  QByteArray SaveToBytes(bool indent = false) const;
+  // Writes SaveToBytes to the file; raises EDomError when the file cannot be written.
+  void Save(const QString& fileName, bool indent = false) const;
+
+  QString Version() const;
+  void SetVersion(const QString& version);
+  QString Encoding() const;  // "" when the declaration names none
+  void SetEncoding(const QString& encoding);
+
+  TDomNode DocumentElement() const;
+  // Makes element the document element, replacing any former one.
+  void SetDocumentElement(const TDomNode& element);
+  // The document node itself (its children are the top-level nodes).
+  TDomNode AsNode() const;
+  TDomNode FirstChild() const { return AsNode().FirstChild(); }
+  TDomNode LastChild() const { return AsNode().LastChild(); }
+  std::vector<TDomNode> ChildNodes() const { return AsNode().ChildNodes(); }
+
+  // New detached nodes of this document. Element names may carry a prefix; namespaceURI
+  // (optional) binds the element to a namespace.
+  TDomNode CreateElement(const QString& name, const QString& namespaceURI = QString());
+  TDomNode CreateTextNode(const QString& text);
+  TDomNode CreateCDataSection(const QString& text);
+  TDomNode CreateComment(const QString& text);
+  TDomNode CreateProcessingInstruction(const QString& target, const QString& data);
+
+  std::vector<TDomNode> SelectNodes(const QString& xpath) const { return AsNode().SelectNodes(xpath); }
+  TDomNode SelectSingleNode(const QString& xpath) const { return AsNode().SelectSingleNode(xpath); }
+  // Namespace prefixes for XPath, in the form "xmlns:a='uri1' xmlns:b='uri2'".
+  void SetSelectionNamespaces(const QString& declarations);
+
+  // Validation against the attached schema cache; the result is also kept as ParseError().
+  void SetSchemas(const TDomSchemaCache& schemas);
+  TDomParseError Validate();
+
+  bool operator==(const TDomDocument& other) const { return impl_ == other.impl_; }
+
+  const std::shared_ptr<dovrin::dom_detail::DocumentImpl>& Impl() const { return impl_; }
+
+ private:
+  friend class TDomNode;
+  explicit TDomDocument(std::shared_ptr<dovrin::dom_detail::DocumentImpl> impl) : impl_(std::move(impl)) {}
+  std::shared_ptr<dovrin::dom_detail::DocumentImpl> impl_;
+};
+
+// A set of compiled XSD schemas, one per target namespace.
+class TDomSchemaCache {
+ public:
+  TDomSchemaCache();
+  // Compiles the schema file for namespaceURI ("" for no namespace), replacing a former one.
+  // Raises EDomError with the compiler's message when the schema cannot be read or compiled.
+  void Add(const QString& namespaceURI, const QString& schemaFileName);
+  // The same from a schema held in memory.
+  void AddFromText(const QString& namespaceURI, const QByteArray& schemaText);
+  int Length() const;
+
+  // Validates a document; the result's ErrorCode is 0 when it is valid.
+  TDomParseError Validate(const TDomDocument& document) const;
+
+ private:
+  std::shared_ptr<dovrin::dom_detail::SchemaCacheImpl> impl_;
+};

@@ -1,0 +1,49 @@
+#pragma once
+// Inside the XML DOM: the document state behind the handles of xml_dom.h, for the units of
+// platform/ that work on the library's tree directly. Nothing outside platform/ includes it.
+
+#include "platform/xml_dom.h"
+
+#include <libxml/tree.h>
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstring>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace dovrin::dom_detail {
+
+struct DocumentImpl {
+  DocumentImpl();
+  ~DocumentImpl();
+  DocumentImpl(const DocumentImpl&) = delete;
+  DocumentImpl& operator=(const DocumentImpl&) = delete;
+
+  xmlDocPtr doc = nullptr;
+  TDomParseError lastError;
+  std::vector<std::pair<QByteArray, QByteArray>> selectionNamespaces;
+  std::shared_ptr<TDomSchemaCache> schemas;
+  // Nodes made or taken out of the tree: freed with the document, unless back in a tree.
+  std::vector<xmlNodePtr> orphans;
+  std::vector<xmlDocPtr> retired;
+
+  void ReplaceDoc(xmlDocPtr newDoc);
+  void Orphan(xmlNodePtr node);
+  void Detach(xmlNodePtr node);
+  // Puts node (detached or elsewhere in the same document) under parent, before `before`
+  // (appended when null), without merging text nodes.
+  static void Link(xmlNodePtr parent, xmlNodePtr node, xmlNodePtr before);
+  bool ParseBytes(const QByteArray& bytes, const QString& url, const char* forcedEncoding);
+};
+
+QString ToQString(const xmlChar* s);
+QString NodeToXml(xmlDocPtr doc, xmlNodePtr node);
+QString QualifiedName(xmlNodePtr node);
+// Whether an element or attribute has the qualified name (prefix:local or local), exactly.
+bool HasQualifiedName(xmlNodePtr node, const char* name);
+xmlAttrPtr FindAttribute(xmlNodePtr element, const char* name);
+
+}  // namespace dovrin::dom_detail
