@@ -1,0 +1,102 @@
+#include "filing_frontend/eric_standin/standin_frame.h"
+
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+
+#include <climits>
+#include <cstring>
+
+namespace eric_standin {
+
+const char* const RequiredHeaderElements[5] = {"Verfahren", "DatenArt", "Vorgang", "Testmerker", "HerstellerID"};
+
+namespace {
+
+bool IsElement(const xmlNode* node, const char* name) {
+  return node->type == XML_ELEMENT_NODE && std::strcmp(reinterpret_cast<const char*>(node->name), name) == 0;
+}
+
+std::string Trimmed(const std::string& text) {
+  const auto first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos) return std::string();
+  const auto last = text.find_last_not_of(" \t\r\n");
+  return text.substr(first, last - first + 1);
+}
+
+std::string TextOf(const xmlNode* node) {
+  xmlChar* content = xmlNodeGetContent(node);
+  std::string text = content ? reinterpret_cast<const char*>(content) : "";
+  xmlFree(content);
+  return Trimmed(text);
+}
+
+}  // namespace
+
+ElsterFrame CheckElsterFrame(const char* data, std::size_t length) {
+  ElsterFrame frame;
+  if (!data || length == 0) {
+    frame.Errors.push_back("Der Datensatz ist leer.");
+    return frame;
+  }
+  if (length > static_cast<std::size_t>(INT_MAX)) {
+    frame.Errors.push_back("Der Datensatz ist zu groß.");
+    return frame;
+  }
+  xmlParserCtxtPtr context = xmlNewParserCtxt();
+  if (!context) {
+    frame.Errors.push_back("Der XML-Parser konnte nicht angelegt werden.");
+    return frame;
+  }
+  xmlDocPtr document = xmlCtxtReadMemory(context, data, static_cast<int>(length), "datensatz.xml", nullptr,
+                                         XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+  if (!document) {
+    const xmlError* error = xmlCtxtGetLastError(context);
+    std::string message = "Der Datensatz ist kein wohlgeformtes XML";
+    if (error && error->message) {
+      message += " (Zeile " + std::to_string(error->line) + "): " + Trimmed(error->message);
+    }
+    frame.Errors.push_back(message);
+    xmlFreeParserCtxt(context);
+    return frame;
+  }
+  frame.WellFormed = true;
+
+  const xmlNode* root = xmlDocGetRootElement(document);
+  if (!root || !IsElement(root, "Elster")) {
+    frame.Errors.push_back("Das Wurzelelement ist nicht 'Elster'.");
+  } else {
+    const xmlNode* header = nullptr;
+    bool dataPartAfterHeader = false;
+    bool dataPartBeforeHeader = false;
+    for (const xmlNode* child = root->children; child; child = child->next) {
+      if (IsElement(child, "TransferHeader") && !header) header = child;
+      if (IsElement(child, "DatenTeil")) (header ? dataPartAfterHeader : dataPartBeforeHeader) = true;
+    }
+    if (!header) {
+      frame.Errors.push_back("Das Element 'TransferHeader' fehlt.");
+    } else {
+      for (const xmlNode* child = header->children; child; child = child->next) {
+        if (child->type == XML_ELEMENT_NODE) {
+          const std::string name = reinterpret_cast<const char*>(child->name);
+          if (!frame.Header.count(name)) frame.Header[name] = TextOf(child);
+        }
+      }
+      for (const char* required : RequiredHeaderElements) {
+        const auto found = frame.Header.find(required);
+        if (found == frame.Header.end())
+          frame.Errors.push_back(std::string("Im TransferHeader fehlt das Element '") + required + "'.");
+        else if (found->second.empty())
+          frame.Errors.push_back(std::string("Im TransferHeader ist das Element '") + required + "' leer.");
+      }
+    }
+    if (!dataPartAfterHeader) {
+      frame.Errors.push_back(dataPartBeforeHeader ? "Das Element 'DatenTeil' steht vor dem 'TransferHeader'."
+                                                  : "Das Element 'DatenTeil' fehlt.");
+    }
+  }
+  xmlFreeDoc(document);
+  xmlFreeParserCtxt(context);
+  return frame;
+}
+
+}  // namespace eric_standin

@@ -1,0 +1,276 @@
+// The ERiC binding against the project's local stand-in library.
+#include "filing_frontend/eric/eric_dll.h"
+#include "filing_frontend/eric_standin/standin_codes.h"
+#include "tests/support/test_environment.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+#include <openssl/evp.h>
+#include <openssl/pkcs12.h>
+#include <openssl/x509.h>
+
+#include <memory>
+
+namespace {
+
+QString Document(const QString& testmerker, const QString& datenArt = QStringLiteral("UStVA"),
+                 const QString& body = QStringLiteral("<Anmeldungssteuern><Jahr>2014</Jahr></Anmeldungssteuern>")) {
+  return QStringLiteral(
+             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+             "<Elster xmlns=\"http://www.elster.de/elsterxml/schema/v11\">\n"
+             "<TransferHeader version=\"11\"><Verfahren>ElsterAnmeldung</Verfahren><DatenArt>%1</DatenArt>"
+             "<Vorgang>send-Auth</Vorgang><Testmerker>%2</Testmerker><HerstellerID>74931</HerstellerID>"
+             "</TransferHeader>\n<DatenTeil><Nutzdatenblock>%3</Nutzdatenblock></DatenTeil>\n</Elster>\n")
+      .arg(datenArt, testmerker, body);
+}
+
+// Runs each test in the given working directory, restoring the old one afterwards.
+class WorkingDirectory {
+ public:
+  explicit WorkingDirectory(const QString& folder) : previous_(QDir::currentPath()) { QDir::setCurrent(folder); }
+  ~WorkingDirectory() { QDir::setCurrent(previous_); }
+
+ private:
+  QString previous_;
+};
+
+QString ProgramDir() { return QCoreApplication::applicationDirPath(); }
+
+// A PKCS#12 key store with a fresh EC key and a self-signed certificate, protected by pin.
+QString MakeKeyStore(const QString& folder, const char* pin) {
+  EVP_PKEY* key = EVP_EC_gen("P-256");
+  X509* certificate = X509_new();
+  ASN1_INTEGER_set(X509_get_serialNumber(certificate), 1);
+  X509_gmtime_adj(X509_getm_notBefore(certificate), 0);
+  X509_gmtime_adj(X509_getm_notAfter(certificate), 3600);
+  X509_set_pubkey(certificate, key);
+  X509_NAME* name = X509_get_subject_name(certificate);
+  X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("Test"), -1, -1, 0);
+  X509_set_issuer_name(certificate, name);
+  X509_sign(certificate, key, EVP_sha256());
+  PKCS12* p12 = PKCS12_create(pin, "test", key, certificate, nullptr, 0, 0, 0, 0, 0);
+  unsigned char* der = nullptr;
+  const int length = i2d_PKCS12(p12, &der);
+  const QString path = folder + QStringLiteral("/cert.pfx");
+  QFile file(path);
+  EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(reinterpret_cast<const char*>(der), length);
+  OPENSSL_free(der);
+  PKCS12_free(p12);
+  X509_free(certificate);
+  EVP_PKEY_free(key);
+  return path;
+}
+
+eric_druck_parameter_t NoPrint() { return {0, 0, nullptr, nullptr}; }
+eric_verschluesselungs_parameter_t NoCrypto() { return {0, nullptr, nullptr}; }
+
+// The cross-reference table of a PDF points at each object's "n 0 obj".
+void ExpectConsistentPdf(const QByteArray& pdf) {
+  ASSERT_TRUE(pdf.startsWith("%PDF-1.4"));
+  ASSERT_TRUE(pdf.trimmed().endsWith("%%EOF"));
+  const qsizetype startxref = pdf.lastIndexOf("startxref\n");
+  ASSERT_GT(startxref, 0);
+  const qsizetype xref = pdf.mid(startxref + 10).split('\n').first().toLongLong();
+  ASSERT_EQ(pdf.mid(xref, 5), QByteArray("xref\n"));
+  const QList<QByteArray> lines = pdf.mid(xref).split('\n');
+  const int count = lines[1].split(' ')[1].toInt();
+  ASSERT_EQ(count, 6);
+  for (int object = 1; object < count; ++object) {
+    const QByteArray entry = lines[2 + object];
+    ASSERT_EQ(entry.size(), 19) << entry.constData();  // 20 bytes with the "\n"
+    const qsizetype offset = entry.left(10).toLongLong();
+    EXPECT_TRUE(pdf.mid(offset).startsWith(QByteArray::number(object) + " 0 obj")) << object;
+  }
+}
+
+class EricBindingTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // Keep the stand-in's own log out of the program folder.
+    ASSERT_EQ(eric_.MyEinstellungSetzen(QStringLiteral("basis.log_dir"), dovrin::test::NewTempFolder()), 0);
+  }
+  WorkingDirectory cwd_{ProgramDir()};
+  TEricDLL eric_;
+};
+
+TEST(EricHealthTest, ReportsMissingLibraryAndFirstMissingEntryPoint) {
+  {
+    WorkingDirectory cwd(ProgramDir());
+    EXPECT_EQ(TEricDLL().CheckHealth(), QString());
+  }
+  {
+    WorkingDirectory cwd(dovrin::test::NewTempFolder());
+    EXPECT_EQ(TEricDLL().CheckHealth(), QStringLiteral("Error loading \"libericapi.so\""));
+  }
+  {
+    WorkingDirectory cwd(QStringLiteral(DOVRIN_ERIC_INCOMPLETE_DIR));
+    EXPECT_EQ(TEricDLL().CheckHealth(),
+              QStringLiteral("(libericapi.so) Error loading DLL function \"EricPruefeSteuernummer\""));
+  }
+}
+
+TEST(EricTextTest, GetTagValueAndCleanVersionNumber) {
+  EXPECT_EQ(GetTagValue(QStringLiteral("<a><produktversion>26, 1</PRODUKTVERSION>"), QStringLiteral("Produktversion")),
+            QStringLiteral("26, 1"));
+  EXPECT_EQ(GetTagValue(QStringLiteral("<Name>x</Name>"), QStringLiteral("Version")), QString());
+  const QString open = QStringLiteral("<Name>") + QString(300, QLatin1Char('x'));
+  EXPECT_EQ(GetTagValue(open, QStringLiteral("Name")), QString(255, QLatin1Char('x')));
+  EXPECT_EQ(CleanVersionNumber(QStringLiteral("26, 1, 4,") + QChar(0xA0) + QStringLiteral("0")),
+            QStringLiteral("26.1.4.0"));
+}
+
+TEST_F(EricBindingTest, VersionNamesTheStandIn) {
+  EXPECT_EQ(eric_.MyVersion(), QStringLiteral("Dovrin local ERiC stand-in (transmits nothing) version 1.0.0.0"));
+}
+
+TEST_F(EricBindingTest, ValidationOfAValidDocumentAnswersWithTheCode) {
+  TEricHandle transfer = 0;
+  QString answer;
+  EXPECT_EQ(eric_.MyBearbeiteVorgang(Document(QStringLiteral("700000004")), QStringLiteral("UStVA_2014"),
+                                     ERIC_VALIDIERE, NoPrint(), NoCrypto(), transfer, answer),
+            0);
+  EXPECT_EQ(answer, QStringLiteral("Return value of function 'EricBearbeiteVorgang' = 0"));
+}
+
+TEST_F(EricBindingTest, FrameErrorsGiveACodeAndAnErrorList) {
+  struct Case {
+    const char* name;
+    QString document;
+    QString dataKind;
+    std::int32_t code;
+    QString mentioned;
+  };
+  const Case cases[] = {
+      {"malformed", QStringLiteral("<Elster><TransferHeader>"), QStringLiteral("UStVA_2014"),
+       eric_standin::kXmlNotWellFormed, QStringLiteral("wohlgeformtes XML")},
+      {"other root", QStringLiteral("<Steuer/>"), QStringLiteral("UStVA_2014"), eric_standin::kFrameIncomplete,
+       QStringLiteral("'Elster'")},
+      {"no test marker", Document(QString()), QStringLiteral("UStVA_2014"), eric_standin::kFrameIncomplete,
+       QStringLiteral("'Testmerker' leer")},
+      {"no data part", Document(QStringLiteral("700000004")).replace(QStringLiteral("DatenTeil"), QStringLiteral("X")),
+       QStringLiteral("UStVA_2014"), eric_standin::kFrameIncomplete, QStringLiteral("'DatenTeil' fehlt")},
+      {"data kind", Document(QStringLiteral("700000004")), QStringLiteral("ESt_2011"),
+       eric_standin::kDataKindMismatch, QStringLiteral("ESt_2011")},
+  };
+  for (const Case& c : cases) {
+    TEricHandle transfer = 0;
+    QString answer;
+    EXPECT_EQ(eric_.MyBearbeiteVorgang(c.document, c.dataKind, ERIC_VALIDIERE, NoPrint(), NoCrypto(), transfer,
+                                       answer),
+              c.code)
+        << c.name;
+    EXPECT_TRUE(answer.startsWith(QStringLiteral("Returned XML = "))) << c.name;
+    EXPECT_TRUE(answer.contains(c.mentioned)) << c.name << ": " << answer.toStdString();
+  }
+}
+
+TEST_F(EricBindingTest, SendingAcceptsOnlyTheTestCaseAndWritesThePrintFile) {
+  const QString folder = dovrin::test::NewTempFolder();
+  const QByteArray pdfName = QFile::encodeName(folder + QStringLiteral("/ericprint.pdf"));
+  const eric_druck_parameter_t print{0, 0, pdfName.constData(), "Fußzeile"};
+  TEricHandle transfer = 0;
+  QString answer;
+
+  EXPECT_EQ(eric_.MyBearbeiteVorgang(Document(QStringLiteral("000000000")), QStringLiteral("UStVA_2014"), ERIC_SENDE,
+                                     print, NoCrypto(), transfer, answer),
+            eric_standin::kNoTransmission);
+  EXPECT_FALSE(QFile::exists(QString::fromLocal8Bit(pdfName)));
+  EXPECT_TRUE(eric_.MyHoleFehlerText(QStringLiteral("EricSend"), eric_standin::kNoTransmission)
+                  .startsWith(QStringLiteral("Fehler in Funktion 'EricSend', Fehler kode 610101005, Fehlertext: "
+                                             "Keine Übermittlung")));
+
+  EXPECT_EQ(eric_.MyBearbeiteVorgang(Document(QStringLiteral("700000004")), QStringLiteral("UStVA_2014"), ERIC_SENDE,
+                                     print, NoCrypto(), transfer, answer),
+            0);
+  EXPECT_TRUE(answer.startsWith(QStringLiteral("Server response = "))) << answer.toStdString();
+  EXPECT_TRUE(answer.contains(QStringLiteral("Simulierte Annahme")));
+  QFile pdf(QString::fromLocal8Bit(pdfName));
+  ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+  ExpectConsistentPdf(pdf.readAll());
+}
+
+TEST_F(EricBindingTest, UnknownCodesAndFunctionNamesInErrorTexts) {
+  EXPECT_EQ(eric_.MyHoleFehlerText(QStringLiteral("X"), 4711),
+            QStringLiteral("Fehler in Funktion 'EricHoleFehlerText', Fehlertext: Keine Klartextfehlermeldung vorhanden"));
+}
+
+TEST_F(EricBindingTest, CertificatePinIsCheckedOnUseAndNeverLogged) {
+  const QString folder = dovrin::test::NewTempFolder();
+  ASSERT_EQ(eric_.MyEinstellungSetzen(QStringLiteral("basis.log_dir"), folder + QLatin1Char('/')), 0);
+  ASSERT_EQ(eric_.MyEinstellungSetzen(QStringLiteral("http.proxy_password"), QStringLiteral("geheim42")), 0);
+  const QString keyStore = MakeKeyStore(folder, "739182");
+
+  TEricHandle certificate = 0;
+  EXPECT_NE(eric_.MyGetHandleToCertificate(certificate, 0, folder + QStringLiteral("/missing.pfx")), 0);
+  ASSERT_EQ(eric_.MyGetHandleToCertificate(certificate, 0, keyStore), 0);
+
+  const QByteArray goodPin("739182"), badPin("111111"), emptyPin("");
+  struct Case {
+    const char* name;
+    const char* pin;
+    std::int32_t code;
+  };
+  // A record without a PIN is not handed over at all, so its certificate is not checked.
+  const Case cases[] = {{"right PIN", goodPin.constData(), 0},
+                        {"wrong PIN", badPin.constData(), eric_standin::kWrongPin},
+                        {"empty PIN is passed", emptyPin.constData(), eric_standin::kWrongPin},
+                        {"no PIN: record not passed", nullptr, 0}};
+  for (const Case& c : cases) {
+    TEricHandle transfer = 0;
+    QString answer;
+    EXPECT_EQ(eric_.MyBearbeiteVorgang(Document(QStringLiteral("700000004")), QStringLiteral("UStVA_2014"), ERIC_SENDE,
+                                       NoPrint(), {certificate, c.pin, nullptr}, transfer, answer),
+              c.code)
+        << c.name;
+  }
+  EXPECT_EQ(eric_.MyCloseHandleToCertificate(certificate), 0);
+  EXPECT_NE(eric_.MyCloseHandleToCertificate(certificate), 0);
+
+  QFile log(folder + QStringLiteral("/eric.log"));
+  ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+  const QByteArray text = log.readAll();
+  EXPECT_TRUE(text.contains("EricBearbeiteVorgang"));
+  EXPECT_TRUE(text.contains("http.proxy_password = ********"));
+  EXPECT_FALSE(text.contains("739182"));
+  EXPECT_FALSE(text.contains("geheim42"));
+}
+
+TEST_F(EricBindingTest, TransferHeaderFromTheArguments) {
+  QString answer;
+  EXPECT_EQ(eric_.MyCreateTH(Document(QStringLiteral("700000004")), QStringLiteral("ElsterErklaerung"),
+                             QStringLiteral("UStVA"), QStringLiteral("send-Auth"), QStringLiteral("700000004"),
+                             QStringLiteral("74931"), QStringLiteral("Müller & Söhne"), QString(), QString(), answer),
+            0);
+  EXPECT_TRUE(answer.startsWith(QStringLiteral("Returned XML = ")));
+  EXPECT_TRUE(answer.contains(QStringLiteral("<DatenArt>UStVA</DatenArt>")));
+  EXPECT_TRUE(answer.contains(QStringLiteral("<DatenLieferant>Müller &amp; Söhne</DatenLieferant>")));
+  EXPECT_FALSE(answer.contains(QStringLiteral("VersionClient")));
+
+  EXPECT_EQ(eric_.MyCreateTH(QString(), QString(), QStringLiteral("UStVA"), QStringLiteral("send-Auth"), QString(),
+                             QStringLiteral("74931"), QString(), QString(), QString(), answer),
+            eric_standin::kInvalidParameters);
+  EXPECT_EQ(answer, QStringLiteral("Return value of function 'EricCreateTH' = 610001222"));
+}
+
+TEST_F(EricBindingTest, TaxNumberFormat) {
+  EXPECT_EQ(eric_.MyPruefeSteuernummer(QStringLiteral("9198011310010")), 0);
+  for (const char* bad : {"919801131001", "91980113100100", "91980113l0010", ""})
+    EXPECT_EQ(eric_.MyPruefeSteuernummer(QString::fromLatin1(bad)), eric_standin::kInvalidTaxNumber) << bad;
+}
+
+TEST_F(EricBindingTest, SettingsAreChecked) {
+  EXPECT_EQ(eric_.MyEinstellungSetzen(QStringLiteral("http.proxy_port"), QStringLiteral("8080")), 0);
+  EXPECT_EQ(eric_.MyEinstellungSetzen(QStringLiteral("http.proxy_port"), QStringLiteral("80a")),
+            eric_standin::kInvalidSettingValue);
+  EXPECT_EQ(eric_.MyEinstellungSetzen(QStringLiteral("basis.log_dir"), QStringLiteral("/nonexistent/folder/")),
+            eric_standin::kInvalidSettingValue);
+  EXPECT_EQ(eric_.MyEinstellungSetzen(QStringLiteral("no.such.setting"), QStringLiteral("1")),
+            eric_standin::kUnknownSetting);
+}
+
+}  // namespace
