@@ -1,0 +1,264 @@
+#pragma once
+// The database access layer the data modules run on: a connection opened from an ADO-style
+// connection string, datasets that fetch every row when opened, commands that report the rows
+// they touched, explicit transactions and named parameters. It sits on QtSql: the Jet provider
+// with a file opens an SQLite file (every statement then passes through the Access-dialect
+// translation of jet_sql.h), MySQL goes through QMYSQL, SQL Server, Oracle and DB2 through QODBC
+// where a driver is installed.
+//
+// Failures raise EADOError (an Exception) with the driver's message and the statement text.
+// Neither the connection string nor its password ever appears in a message.
+
+#include "foundation/exception.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <memory>
+#include <vector>
+
+// Raised for every failure of the database layer.
+class EADOError : public Exception {
+ public:
+  using Exception::Exception;
+};
+
+// Which database system a connection string talks to.
+enum class TADOProvider { Unknown, Jet, SqlServer, Oracle, MySQL, DB2, Odbc };
+
+// An ADO connection string split into its items ("name=value" joined by ";"). Item names
+// ignore letter case; values may be enclosed in double or single quotes.
+class TADOConnectionString {
+ public:
+  TADOConnectionString() = default;
+  explicit TADOConnectionString(const QString& text);
+
+  // The value of the first item of that name, empty when there is none.
+  QString Value(const QString& name) const;
+  bool Has(const QString& name) const;
+  // The value of the first of several alternative names that is present ("Data Source", "DBQ").
+  QString FirstValue(const QStringList& names) const;
+  TADOProvider Provider() const;
+  // The items in their order.
+  const std::vector<std::pair<QString, QString>>& Items() const { return items_; }
+
+ private:
+  std::vector<std::pair<QString, QString>> items_;
+};
+
+class TADOConnection;
+
+// One column of a dataset's current row. NULL reads as 0, false, an empty text or an empty
+// byte array.
+class TADOField {
+ public:
+  TADOField() = default;
+  bool IsValid() const { return values_ != nullptr; }
+  QString FieldName() const { return name_; }
+  bool IsNull() const;
+  QVariant Value() const;  // an invalid QVariant for NULL
+  QString AsString() const;
+  int AsInteger() const;
+  qint64 AsLargeInt() const;
+  double AsFloat() const;
+  bool AsBoolean() const;     // any non-zero number, "True"/"-1"/"1" is true
+  double AsDateTime() const;  // day serial from 1899-12-30; stored text and numbers are read
+  QByteArray AsBytes() const;
+
+ private:
+  friend class TADOQuery;
+  TADOField(QString name, const std::vector<QVariant>* values, int column)
+      : name_(std::move(name)), values_(values), column_(column) {}
+  QString name_;
+  const std::vector<QVariant>* values_ = nullptr;
+  int column_ = 0;
+};
+
+// Named parameters of a statement (":Name" in its text). Names ignore letter case.
+class TADOParameters {
+ public:
+  // Sets the value of a parameter, adding it when missing. A QDateTime or QDate value is passed
+  // as the database's date-and-time text; a QByteArray as a binary value.
+  void SetValue(const QString& name, const QVariant& value);
+  // Sets a day serial as a date-and-time value.
+  void SetDateTime(const QString& name, double serial);
+  bool Has(const QString& name) const;
+  QVariant Value(const QString& name) const;
+  void Clear();
+  int Count() const { return static_cast<int>(items_.size()); }
+  const std::vector<std::pair<QString, QVariant>>& Items() const { return items_; }
+
+ private:
+  std::vector<std::pair<QString, QVariant>> items_;
+};
+
+// One open connection. Not copyable; queries and commands keep a pointer to it.
+class TADOConnection {
+ public:
+  TADOConnection();
+  explicit TADOConnection(const QString& connectionString);
+  ~TADOConnection();
+  TADOConnection(const TADOConnection&) = delete;
+  TADOConnection& operator=(const TADOConnection&) = delete;
+
+  void SetConnectionString(const QString& connectionString);  // closes an open connection
+  QString ConnectionString() const;
+  TADOProvider Provider() const;
+  // True when statements are written in the Access dialect and translated for SQLite.
+  bool IsJet() const;
+
+  void SetCommandTimeout(int seconds);
+  int CommandTimeout() const;
+  void SetConnectionTimeout(int seconds);
+  int ConnectionTimeout() const;
+  void SetLoginPrompt(bool on);  // kept for callers; no prompt is ever shown
+
+  // Opens the connection; raises EADOError when the driver is missing or the open fails.
+  // A Jet file that does not exist is created.
+  void Open();
+  void Close();
+  bool Connected() const;
+
+  // Explicit transactions. BeginTrans inside an open transaction raises.
+  void BeginTrans();
+  void CommitTrans();
+  void RollbackTrans();
+  bool InTransaction() const;
+
+  // Runs one statement that returns no rows; the result is the number of rows it touched.
+  int Execute(const QString& sql);
+  int Execute(const QString& sql, const TADOParameters& params);
+  // The identity value made by the last INSERT on this connection (0 when none).
+  qint64 LastIdentity();
+
+  // The QtSql connection underneath, for code that needs the driver itself. Opens on demand.
+  QSqlDatabase Database();
+
+ private:
+  friend class TADOQuery;
+  struct Impl;
+  std::unique_ptr<Impl> d_;
+};
+
+// A statement with its result: Open runs it and fetches every row; ExecSQL runs a statement
+// without result rows. The current row is moved with First/Next/Prior/Last.
+class TADOQuery {
+ public:
+  explicit TADOQuery(TADOConnection* connection = nullptr);
+  ~TADOQuery();
+  TADOQuery(const TADOQuery&) = delete;
+  TADOQuery& operator=(const TADOQuery&) = delete;
+
+  void SetConnection(TADOConnection* connection);
+  TADOConnection* Connection() const { return connection_; }
+  void SetSQL(const QString& sql);  // closes the dataset
+  QString SQL() const { return sql_; }
+  void SetCommandTimeout(int seconds) { commandTimeout_ = seconds; }
+  int CommandTimeout() const { return commandTimeout_; }
+  // With ParamCheck on, ":Name" in the text is a parameter and must have a value; off, the text
+  // runs as it stands.
+  void SetParamCheck(bool on) { paramCheck_ = on; }
+  bool ParamCheck() const { return paramCheck_; }
+  void SetPrepared(bool on) { prepared_ = on; }
+  bool Prepared() const { return prepared_; }
+  TADOParameters& Parameters() { return params_; }
+  const TADOParameters& Parameters() const { return params_; }
+
+  // Runs the statement and fetches all its rows; the current row is the first.
+  void Open();
+  void Close();  // does nothing to a closed dataset
+  bool Active() const { return active_; }
+  // Runs a statement without result rows; returns and remembers the affected-row count.
+  int ExecSQL();
+  int RowsAffected() const { return rowsAffected_; }
+
+  int RecordCount() const;
+  bool IsEmpty() const { return RecordCount() == 0; }
+  void First();
+  void Next();
+  void Prior();
+  void Last();
+  bool Eof() const;
+  bool Bof() const;
+  int RecNo() const { return row_ + 1; }  // 1-based; 0 on an empty dataset
+
+  int FieldCount() const { return static_cast<int>(fieldNames_.size()); }
+  QStringList FieldNames() const { return fieldNames_; }
+  // The column of the current row by position or by name (letter case ignored). FieldByName
+  // raises EADOError for an unknown name; FindField returns an invalid field instead.
+  TADOField Fields(int index) const;
+  TADOField FieldByName(const QString& name) const;
+  TADOField FindField(const QString& name) const;
+
+ private:
+  int ColumnOf(const QString& name) const;
+  const std::vector<QVariant>* CurrentRow() const;
+
+  TADOConnection* connection_ = nullptr;
+  QString sql_;
+  int commandTimeout_ = 30;
+  bool paramCheck_ = true;
+  bool prepared_ = false;
+  TADOParameters params_;
+  bool active_ = false;
+  int rowsAffected_ = 0;
+  QStringList fieldNames_;
+  std::vector<std::vector<QVariant>> rows_;
+  int row_ = 0;
+  bool bof_ = true;
+};
+
+// A statement run for its affected-row count (optionally prepared, with parameters).
+class TADOCommand {
+ public:
+  explicit TADOCommand(TADOConnection* connection = nullptr) : connection_(connection) {}
+  void SetConnection(TADOConnection* connection) { connection_ = connection; }
+  TADOConnection* Connection() const { return connection_; }
+  void SetCommandText(const QString& sql) { sql_ = sql; }
+  QString CommandText() const { return sql_; }
+  void SetCommandTimeout(int seconds) { commandTimeout_ = seconds; }
+  int CommandTimeout() const { return commandTimeout_; }
+  void SetPrepared(bool on) { prepared_ = on; }
+  bool Prepared() const { return prepared_; }
+  TADOParameters& Parameters() { return params_; }
+  // Runs the command; the result is the number of rows it touched.
+  int Execute();
+
+ private:
+  TADOConnection* connection_ = nullptr;
+  QString sql_;
+  int commandTimeout_ = 30;
+  bool prepared_ = false;
+  TADOParameters params_;
+};
+
+// One transaction as an object: begun by the constructor, rolled back by the destructor unless
+// Commit was called. A guard made while the connection is already in a transaction joins it and
+// neither commits nor rolls back (the outer owner decides).
+class TADOTransaction {
+ public:
+  explicit TADOTransaction(TADOConnection& connection);
+  ~TADOTransaction();
+  TADOTransaction(const TADOTransaction&) = delete;
+  TADOTransaction& operator=(const TADOTransaction&) = delete;
+  void Commit();
+  void Rollback();
+  bool Owner() const { return owner_; }
+
+ private:
+  TADOConnection& connection_;
+  bool owner_ = false;
+  bool done_ = false;
+};
+
+// Reads a stored date value (SQLite text "yyyy-mm-dd hh:nn:ss[.zzz]" or "yyyy-mm-ddThh:…",
+// a QDateTime/QDate, or a number already being a day serial) as a day serial; 0 for NULL or
+// an unreadable text.
+double ADOValueToDateTime(const QVariant& value);
+// The text under which the layer stores a day serial in an SQLite file: "yyyy-mm-dd hh:nn:ss",
+// with ".zzz" when the milliseconds are not zero.
+QString ADODateTimeText(double serial);
