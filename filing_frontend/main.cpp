@@ -1,11 +1,11 @@
-// The program body: start-up, the main window, shut-down.
+// The program: start-up, the main window, shut-down.
 #include <QApplication>
-#include <QMainWindow>
+
+#include "filing_frontend/main_window.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  QMainWindow window;
-  window.setWindowTitle(QStringLiteral("Dovrin"));
+  TFormMain window;
   window.show();
   if (qEnvironmentVariableIsSet("DOVRIN_EXIT_AFTER_START")) return 0;
   return app.exec();

@@ -1,0 +1,36 @@
+#pragma once
+// What the filing window takes from the engine around it: the program folder, its
+// remembered values under HKEY_CURRENT_USER (the PIN protected for this user), the log
+// folder setting, the proxy parameters of the reporting settings and the shell.
+
+#include <QString>
+
+// The proxy parameters that go to ERiC.
+struct TProxyParameters {
+  QString Server;
+  int Port = 0;
+  QString UserName;
+  QString Password;
+  bool BasicAuthentication = false;
+};
+
+// The folder of the running executable, with a trailing separator.
+QString FrontendProgramFolder();
+
+// A remembered value of the window; a missing value is created empty.
+QString ReadRememberedValue(const QString& name);
+void WriteRememberedValue(const QString& name, const QString& value);
+
+// The PIN in its stored form and back; a value stored in clear by an earlier version reads as is.
+QString ProtectPin(const QString& pin);
+QString UnprotectPin(const QString& stored);
+
+// The engine's log folder setting for this program ("Log File Directory Talvik"), the program
+// folder when not set.
+QString ReadLogFolderSetting();
+
+// The proxy parameters from the reporting settings.
+void LoadProxyParameters(TProxyParameters& parameters);
+
+// Opens a file with the desktop's handler; failures are not reported.
+void OpenWithShell(const QString& file, const QString& workingFolder);

@@ -1,0 +1,578 @@
+#include "filing_frontend/main_window.h"
+
+#include "foundation/exception.h"
+#include "foundation/log.h"
+#include "platform/user_interface.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QShowEvent>
+#include <QStringDecoder>
+#include <QStyle>
+#include <QTextCursor>
+#include <QVBoxLayout>
+
+#include <cstdlib>
+#include <exception>
+
+namespace {
+
+const QString kHeadingStyle = QStringLiteral(
+    "QLabel { background-color: rgb(58, 110, 165); color: white; font-family: Tahoma; font-size: 8pt;"
+    " font-weight: bold; border: 1px solid black; }");
+const QString kGreyStyle = QStringLiteral("QLabel { color: grey; }");
+
+QWidget* Panel(QWidget* parent, const QString& heading, int height, QLayout* controls) {
+  auto* panel = new QWidget(parent);
+  if (height > 0) panel->setFixedHeight(height);
+  auto* layout = new QVBoxLayout(panel);
+  layout->setContentsMargins(0, 0, 0, 4);
+  layout->setSpacing(4);
+  auto* title = new QLabel(heading, panel);
+  title->setAlignment(Qt::AlignCenter);
+  title->setStyleSheet(kHeadingStyle);
+  layout->addWidget(title);
+  layout->addLayout(controls);
+  return panel;
+}
+
+QPushButton* Button(QWidget* parent, const QString& caption, const QString& hint) {
+  auto* button = new QPushButton(caption, parent);
+  button->setCursor(Qt::PointingHandCursor);
+  if (!hint.isEmpty()) button->setToolTip(hint);
+  return button;
+}
+
+// The user's locale format for a date and time, as the log shows it.
+QString LocalDateTimeText(const QDateTime& now) {
+  const QLocale locale = QLocale::system();
+  QString time = locale.timeFormat(QLocale::LongFormat);
+  time.remove(QLatin1Char('t'));
+  return locale.toString(now.date(), QLocale::ShortFormat) + QLatin1Char(' ') + now.time().toString(time.trimmed());
+}
+
+// Reads a text file into lines the way a string list does: a byte-order mark decides the
+// encoding, else the system's code page; CR, LF and CR LF end a line.
+QStringList LoadLines(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) throw Exception(QStringLiteral("Cannot open file \"%1\"").arg(path));
+  const QByteArray data = file.readAll();
+  QString text;
+  if (const auto bom = QStringConverter::encodingForData(data)) {
+    QStringDecoder decoder(*bom);
+    text = decoder(data);
+  } else {
+    text = QString::fromLocal8Bit(data);
+  }
+  if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  QStringList lines = text.split(QLatin1Char('\n'));
+  if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+  return lines;
+}
+
+QString Stars(const QString& secret) { return QString(secret.size(), QLatin1Char('*')); }
+
+// The default error message of an unexpected failure in a run.
+void ShowFailure(const QString& text) {
+  TMessageDialogRequest request;
+  request.Text = text;
+  request.DlgType = mtError;
+  ShowMessageDialog(request);
+}
+
+void ShowText(const QString& text) {
+  TMessageDialogRequest request;
+  request.Text = text;
+  ShowMessageDialog(request);
+}
+
+}  // namespace
+
+TFormMain::TFormMain(QWidget* parent) : QWidget(parent) {
+  setAttribute(Qt::WA_DeleteOnClose, false);
+  BuildControls();
+  FormCreate();
+}
+
+TFormMain::~TFormMain() { FormDestroy(); }
+
+void TFormMain::BuildControls() {
+  setWindowTitle(QStringLiteral("Dovrin DE"));
+  QFont tahoma(QStringLiteral("Tahoma"));
+  tahoma.setPointSize(8);
+  setFont(tahoma);
+  resize(784, 602);
+
+  auto* documentRow = new QHBoxLayout;
+  EditDocumentPath = new QLineEdit(this);
+  EditDocumentPath->setToolTip(QStringLiteral("The XML document you wish to submit"));
+  ButtonSelect = Button(this, QStringLiteral("S&elect document..."), QStringLiteral("Click here to browse for a document"));
+  documentRow->addWidget(EditDocumentPath, 1);
+  documentRow->addWidget(ButtonSelect);
+
+  auto* authentication = new QVBoxLayout;
+  auto* certificateRow = new QHBoxLayout;
+  CheckBoxCertificate = new QCheckBox(QStringLiteral("Certificate :"), this);
+  CheckBoxCertificate->setChecked(true);
+  CheckBoxCertificate->setToolTip(QStringLiteral("Enable/Disable use of Certificate"));
+  EditCertificate = new QLineEdit(this);
+  ButtonSelectCertificate =
+      Button(this, QStringLiteral("Se&lect certificate..."), QStringLiteral("Click here to browse for a certificate"));
+  auto* certificateExample = new QLabel(QStringLiteral("(e.g.: cert.pfx)"), this);
+  certificateExample->setStyleSheet(kGreyStyle);
+  certificateRow->addWidget(CheckBoxCertificate);
+  certificateRow->addWidget(EditCertificate, 1);
+  certificateRow->addWidget(ButtonSelectCertificate);
+  certificateRow->addWidget(certificateExample);
+  auto* pinRow = new QHBoxLayout;
+  LabelPin = new QLabel(QStringLiteral("PIN :"), this);
+  EditPin = new QLineEdit(this);
+  EditPin->setEchoMode(QLineEdit::Password);
+  EditPin->setMaximumWidth(160);
+  auto* pinExample = new QLabel(QStringLiteral("(e.g.: 739182)"), this);
+  pinExample->setStyleSheet(kGreyStyle);
+  pinRow->addWidget(LabelPin);
+  pinRow->addWidget(EditPin);
+  pinRow->addWidget(pinExample);
+  pinRow->addStretch(1);
+  authentication->addLayout(certificateRow);
+  authentication->addLayout(pinRow);
+
+  auto* logArea = new QVBoxLayout;
+  RichEditLog = new QPlainTextEdit(this);
+  QFont courier(QStringLiteral("Courier New"));
+  courier.setStyleHint(QFont::Monospace);
+  courier.setPointSize(8);
+  RichEditLog->setFont(courier);
+  RichEditLog->setLineWrapMode(QPlainTextEdit::NoWrap);
+  RichEditLog->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  RichEditLog->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  logArea->addWidget(RichEditLog);
+
+  auto* actions = new QHBoxLayout;
+  ButtonCreateTH = Button(this, QStringLiteral("Create TH"), QStringLiteral("Create xml Transfer Header"));
+  ButtonViewEricLog = Button(this, QStringLiteral("View 'eric.log'"), QString());
+  ButtonSubmit = Button(this, QStringLiteral("&Submit"), QStringLiteral("Submit the document"));
+  ButtonSubmit->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
+  ButtonView = Button(this, QStringLiteral("&View"), QStringLiteral("View ericprint.pdf"));
+  ButtonView->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+  ButtonView->setEnabled(false);
+  actions->addWidget(ButtonCreateTH);
+  actions->addWidget(ButtonViewEricLog);
+  actions->addStretch(1);
+  actions->addWidget(ButtonSubmit);
+  actions->addWidget(ButtonView);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(Panel(this, QStringLiteral("Document to submit"), 67, documentRow));
+  layout->addWidget(Panel(this, QStringLiteral("Authentication"), 94, authentication));
+  layout->addWidget(Panel(this, QStringLiteral("Log"), 0, logArea), 1);
+  layout->addWidget(Panel(this, QStringLiteral("Actions"), 67, actions));
+
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QRect area = screen->availableGeometry();
+    move(area.center() - rect().center());
+  }
+
+  connect(ButtonSubmit, &QPushButton::clicked, this, &TFormMain::ButtonSubmitClick);
+  connect(ButtonCreateTH, &QPushButton::clicked, this, &TFormMain::ButtonCreateTHClick);
+  connect(ButtonSelect, &QPushButton::clicked, this, &TFormMain::ButtonSelectClick);
+  connect(ButtonSelectCertificate, &QPushButton::clicked, this, &TFormMain::ButtonSelectCertificateClick);
+  connect(ButtonView, &QPushButton::clicked, this, &TFormMain::ButtonViewClick);
+  connect(ButtonViewEricLog, &QPushButton::clicked, this, &TFormMain::ButtonViewEricLogClick);
+  connect(CheckBoxCertificate, &QCheckBox::clicked, this, &TFormMain::CheckBoxCertificateClick);
+}
+
+void TFormMain::FormCreate() {
+  aHabeCertificate = false;
+  EricZertifikatHandle = 0;
+  StartDocumentPath = ReadRememberedValue(QString::fromLatin1(RememberedDocumentPath));
+  StartCertificate = ReadRememberedValue(QString::fromLatin1(RememberedCertificate));
+  StartPin = UnprotectPin(ReadRememberedValue(QString::fromLatin1(RememberedPin)));
+  EditDocumentPath->setText(StartDocumentPath);
+  EditCertificate->setText(StartCertificate);
+  EditPin->setText(StartPin);
+  FobjEricDLL = std::make_unique<TEricDLL>();
+  EricProxyHTTP = std::make_unique<TProxyParameters>();
+  LoadProxyParameters(*EricProxyHTTP);
+}
+
+void TFormMain::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (!event->spontaneous()) FormShow();
+}
+
+void TFormMain::FormShow() {
+  const QString problem = FobjEricDLL->CheckHealth();
+  if (!problem.isEmpty()) {
+    LogLine(problem);
+    // Closed once the show has finished; closing the only window ends the program.
+    QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+  }
+  AppendLine(QStringLiteral(" "));
+  AppendLine(QStringLiteral("--> Select document (e.g. steuersatz.xml) and press 'Submit'"));
+}
+
+void TFormMain::closeEvent(QCloseEvent* event) {
+  QCoreApplication::processEvents();
+  QWidget::closeEvent(event);
+}
+
+void TFormMain::FormDestroy() {
+  QCoreApplication::processEvents();
+  if (EditDocumentPath->text() != StartDocumentPath)
+    WriteRememberedValue(QString::fromLatin1(RememberedDocumentPath), EditDocumentPath->text());
+  if (EditCertificate->text() != StartCertificate)
+    WriteRememberedValue(QString::fromLatin1(RememberedCertificate), EditCertificate->text());
+  if (EditPin->text() != StartPin) WriteRememberedValue(QString::fromLatin1(RememberedPin), ProtectPin(EditPin->text()));
+  FobjEricDLL.reset();
+  SLXmlDoc.clear();
+  EricProxyHTTP.reset();
+}
+
+void TFormMain::AppendLine(const QString& Text) {
+  RichEditLog->appendPlainText(Text);
+}
+
+void TFormMain::LogLine(const QString& Text) {
+  QString line = Text;
+  line.remove(QStringLiteral("\r\n"));
+  LogMessage(line);
+  AppendLine(LocalDateTimeText(QDateTime::currentDateTime()) + QStringLiteral("  ") + line);
+  RichEditLog->setFocus();
+  RichEditLog->moveCursor(QTextCursor::End);
+  RichEditLog->ensureCursorVisible();
+  QCoreApplication::processEvents();
+}
+
+void TFormMain::EnableButtons(bool Enabled) {
+  ButtonSelect->setEnabled(Enabled);
+  ButtonViewEricLog->setEnabled(Enabled);
+  ButtonCreateTH->setEnabled(Enabled);
+  ButtonSubmit->setEnabled(Enabled);
+  ButtonView->setEnabled(Enabled);
+}
+
+QString TFormMain::DocumentText() const {
+  QString text;
+  for (const QString& line : SLXmlDoc) text += line + QStringLiteral("\r\n");
+  return text;
+}
+
+QString TFormMain::ZoekXmlNodeValue(const QString& NodeName) {
+  const QString text = DocumentText();
+  const QString open = QLatin1Char('<') + NodeName + QLatin1Char('>');
+  QString value;
+  const qsizetype start = text.indexOf(open);
+  if (start >= 0) {
+    const qsizetype from = start + open.size();
+    const qsizetype end = text.indexOf(QStringLiteral("</") + NodeName + QLatin1Char('>'), from);
+    value = end >= 0 ? text.mid(from, end - from) : text.mid(from);
+  }
+  LogLine(NodeName + (value.isEmpty() ? QStringLiteral(" = (empty)") : QStringLiteral(" = ") + value));
+  return value;
+}
+
+void TFormMain::SetEricLogFolder() {
+  if (!qEnvironmentVariableIsEmpty("ERIC_LOG_HOME")) return;
+  LogPath = ReadLogFolderSetting();
+  if (LogPath.contains(QStringLiteral(".TXT"), Qt::CaseInsensitive)) LogPath = QFileInfo(LogPath).path();
+  if (!LogPath.endsWith(QLatin1Char('/'))) LogPath += QLatin1Char('/');
+  const std::int32_t code = FobjEricDLL->MyEinstellungSetzen(QStringLiteral("basis.log_dir"), LogPath);
+  if (code == 0)
+    LogLine(QStringLiteral("ERiC log path = ") + LogPath);
+  else
+    LogLine(QStringLiteral("Failed to set ERiC log path: ") + LogPath + QStringLiteral("\r\n") +
+            FobjEricDLL->MyHoleFehlerText(QStringLiteral("EricEinstellungSetzen"), code));
+}
+
+void TFormMain::SetEricProxy() {
+  const TProxyParameters& proxy = *EricProxyHTTP;
+  if (proxy.Server.isEmpty() || proxy.Port <= 0) return;
+  struct Setting {
+    QString name;
+    QString shortName;
+    QString value;
+    QString shown;
+  };
+  const Setting settings[] = {
+      {QStringLiteral("http.proxy_host"), QStringLiteral("proxy_host"), proxy.Server, proxy.Server},
+      {QStringLiteral("http.proxy_port"), QStringLiteral("proxy_port"), QString::number(proxy.Port),
+       QString::number(proxy.Port)},
+      {QStringLiteral("http.proxy_username"), QStringLiteral("proxy_username"), proxy.UserName, proxy.UserName},
+      {QStringLiteral("http.proxy_password"), QStringLiteral("proxy_password"), proxy.Password, Stars(proxy.Password)},
+      {QStringLiteral("http.proxy_auth"), QStringLiteral("proxy_auth"), QStringLiteral("any"), QStringLiteral("any")},
+  };
+  for (const Setting& setting : settings) {
+    const std::int32_t code = FobjEricDLL->MyEinstellungSetzen(setting.name, setting.value);
+    if (code == 0)
+      LogLine(setting.shortName + QStringLiteral(": ") + setting.shown);
+    else
+      LogLine(QStringLiteral("Failed to set ") + setting.shortName + QStringLiteral(": ") + setting.shown +
+              QStringLiteral("\r\n") + FobjEricDLL->MyHoleFehlerText(QStringLiteral("EricEinstellungSetzen"), code));
+  }
+}
+
+std::int32_t TFormMain::CloseCertificate() {
+  if (aHabeCertificate) return FobjEricDLL->MyCloseHandleToCertificate(EricZertifikatHandle);
+  return 0;
+}
+
+std::int32_t TFormMain::OpenCertificate(const QString& Path) {
+  const std::int32_t closed = CloseCertificate();
+  if (closed != 0) return closed;
+  aHabeCertificate = false;
+  std::int32_t code = 0;
+  if (CheckBoxCertificate->isChecked() && !Path.isEmpty()) {
+    code = FobjEricDLL->MyGetHandleToCertificate(EricZertifikatHandle, 0, Path);
+    if (code == 0) aHabeCertificate = true;
+  }
+  return code;
+}
+
+std::int32_t TFormMain::ProcessDocument(TEricHandle Handle, std::uint8_t Flags, QString& Antwort) {
+  static const char kPdfName[] = "ericprint.pdf";
+  const eric_druck_parameter_t print{0, 0, kPdfName, nullptr};
+  const QByteArray pin = EditPin->text().toLocal8Bit();
+  eric_verschluesselungs_parameter_t crypto{0, nullptr, nullptr};
+  if (aHabeCertificate) crypto = {EricZertifikatHandle, pin.constData(), nullptr};
+  TEricHandle transfer = Handle;
+  return FobjEricDLL->MyBearbeiteVorgang(DocumentText(), aDatenArt, Flags, print, crypto, transfer, Antwort);
+}
+
+void TFormMain::ReportResult(const QString& Caption, const QString& FunctionName, std::int32_t Code,
+                             const QString& Antwort) {
+  if (Code != 0) {
+    LogLine(Caption + QStringLiteral(": nicht ok"));
+    LogLine(FobjEricDLL->MyHoleFehlerText(FunctionName, Code));
+  } else {
+    LogLine(Caption + QStringLiteral(": ok"));
+  }
+  if (FunctionName != QLatin1String("EricBearbeiteVorgang") && FunctionName != QLatin1String("EricSend"))
+    LogLine(Antwort);
+}
+
+bool TFormMain::LoadDocument(const QString& heading, const QString& emptyPathText) {
+  try {
+    return ReadDocument(heading, emptyPathText);
+  } catch (const Exception& e) {
+    ShowFailure(e.Message());
+  } catch (const std::exception& e) {
+    ShowFailure(QString::fromLocal8Bit(e.what()));
+  }
+  return false;
+}
+
+bool TFormMain::ReadDocument(const QString& heading, const QString& emptyPathText) {
+  RichEditLog->clear();
+  const QString path = EditDocumentPath->text().trimmed();
+  LogLine(QStringLiteral("*"));
+  LogLine(heading + path);
+  LogLine(QStringLiteral("*"));
+  if (path.isEmpty()) {
+    LogLine(emptyPathText);
+    EditDocumentPath->setFocus();
+    return false;
+  }
+  if (!QFileInfo(path).isFile()) {
+    LogLine(QStringLiteral("--- File not found: Please select a valid document! ---"));
+    EditDocumentPath->setFocus();
+    return false;
+  }
+  SLXmlDoc = LoadLines(path);
+  LogLine(DocumentText());
+  LogLine(QStringLiteral("Document loaded"));
+  return true;
+}
+
+void TFormMain::ButtonSubmitClick() {
+  if (!LoadDocument(QStringLiteral("** Processing XML file = "),
+                    QStringLiteral("--- Please select a valid XML document to submit! ---")))
+    return;
+  const QString path = EditDocumentPath->text().trimmed();
+  EnableButtons(false);
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  QCoreApplication::processEvents();
+  QString failure;
+  try {
+    LogLine(FobjEricDLL->MyVersion());
+    SetEricLogFolder();
+    SetEricProxy();
+    LogLine(QStringLiteral(" "));
+    LogLine(QStringLiteral("*** Validiere Steuerdatensatz ***"));
+    LogLine(QStringLiteral(" "));
+
+    aDatenArt = ZoekXmlNodeValue(QStringLiteral("DatenArt"));
+    if (!aDatenArt.contains(QLatin1Char('_'))) {
+      const QString year = ZoekXmlNodeValue(QStringLiteral("Jahr"));
+      if (!year.isEmpty()) {
+        aDatenArt += QLatin1Char('_') + year;
+      } else {
+        const QString period = ZoekXmlNodeValue(QStringLiteral("Zeitraum"));
+        if (!period.isEmpty())
+          aDatenArt += QLatin1Char('_') + period;
+        else
+          aDatenArt = QStringLiteral("ESt_2011");
+      }
+      LogLine(QStringLiteral(" -> DatenArt changed to ") + aDatenArt);
+    }
+
+    const QString taxNumber = ZoekXmlNodeValue(QStringLiteral("Steuernummer"));
+    if (!taxNumber.isEmpty()) {
+      if (FobjEricDLL->MyPruefeSteuernummer(taxNumber) != 0)
+        LogLine(QStringLiteral(" NOK - Fehler: Steuernummer ist nicht gültig"));
+      else
+        LogLine(QStringLiteral(" OK - Steuernummer ist gültig"));
+    }
+
+    const QString certificate = EditCertificate->text().trimmed();
+    const std::int32_t certificateCode = OpenCertificate(certificate);
+    if (!CheckBoxCertificate->isChecked())
+      LogLine(QStringLiteral("Certificate = (not used)"));
+    else if (certificateCode != 0)
+      LogLine(QStringLiteral("Kann Zertifikat nicht laden von %1").arg(certificate) + QStringLiteral("\r\n") +
+              FobjEricDLL->MyHoleFehlerText(QStringLiteral("EricGetHandleToCertificate"), certificateCode));
+    else
+      LogLine(QStringLiteral("Certificate = ") + certificate);
+    LogLine(CheckBoxCertificate->isChecked() ? QStringLiteral("PIN = ") + Stars(EditPin->text())
+                                             : QStringLiteral("PIN = (not used)"));
+
+    const TEricBufferHandle buffer = FobjEricDLL->MyRueckgabepufferErzeugen();
+    std::int32_t sendCode = 0;
+    try {
+      QString answer;
+      const std::int32_t validateCode = ProcessDocument(buffer, ERIC_VALIDIERE, answer);
+      ReportResult(QStringLiteral("Validiere ") + path, QStringLiteral("EricBearbeiteVorgang"), validateCode, answer);
+      LogLine(QStringLiteral(" "));
+      LogLine(QStringLiteral("*** Sende Steuerdatensatz ***"));
+      LogLine(QStringLiteral(" "));
+      sendCode = ProcessDocument(buffer, ERIC_SENDE, answer);
+      ReportResult(QStringLiteral("Sende"), QStringLiteral("EricSend"), sendCode, answer);
+    } catch (...) {
+      FobjEricDLL->MyRueckgabepufferFreigeben(buffer);
+      throw;
+    }
+    FobjEricDLL->MyRueckgabepufferFreigeben(buffer);
+
+    if (CloseCertificate() == 0) aHabeCertificate = false;
+    LogLine(sendCode != 0 ? QStringLiteral("* END *  not OK") : QStringLiteral("* END *  OK"));
+  } catch (const Exception& e) {
+    failure = e.Message();
+  } catch (const std::exception& e) {
+    failure = QString::fromLocal8Bit(e.what());
+  }
+  QApplication::restoreOverrideCursor();
+  EnableButtons(true);
+  if (!failure.isEmpty()) ShowFailure(failure);
+}
+
+void TFormMain::ButtonCreateTHClick() {
+  if (!LoadDocument(QStringLiteral("** CREATE TRANSFER HEADER for XML file = "),
+                    QStringLiteral("--- Please select a valid XML document! ---")))
+    return;
+  EnableButtons(false);
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  QCoreApplication::processEvents();
+  QString failure;
+  try {
+    LogLine(FobjEricDLL->MyVersion());
+    SetEricLogFolder();
+    SetEricProxy();
+    const TEricBufferHandle buffer = FobjEricDLL->MyRueckgabepufferErzeugen();
+    std::int32_t code = 0;
+    try {
+      LogLine(QStringLiteral(" "));
+      LogLine(QStringLiteral("*** Sende TransferHeader Anfrage ***"));
+      LogLine(QStringLiteral(" "));
+      const QString datenArt = ZoekXmlNodeValue(QStringLiteral("DatenArt"));
+      const QString vorgang = ZoekXmlNodeValue(QStringLiteral("Vorgang"));
+      const QString testmerker = ZoekXmlNodeValue(QStringLiteral("Testmerker"));
+      const QString herstellerId = ZoekXmlNodeValue(QStringLiteral("HerstellerID"));
+      const QString datenLieferant = ZoekXmlNodeValue(QStringLiteral("DatenLieferant"));
+      QString answer;
+      code = FobjEricDLL->MyCreateTH(DocumentText(), QStringLiteral("ElsterErklaerung"), datenArt, vorgang, testmerker,
+                                     herstellerId, datenLieferant, QString(), QString(), answer);
+      ReportResult(QStringLiteral("Sende"), QStringLiteral("CreateTH"), code, answer);
+    } catch (...) {
+      FobjEricDLL->MyRueckgabepufferFreigeben(buffer);
+      throw;
+    }
+    FobjEricDLL->MyRueckgabepufferFreigeben(buffer);
+    LogLine(code != 0 ? QStringLiteral("* END *  not OK") : QStringLiteral("* END *  OK"));
+  } catch (const Exception& e) {
+    failure = e.Message();
+  } catch (const std::exception& e) {
+    failure = QString::fromLocal8Bit(e.what());
+  }
+  QApplication::restoreOverrideCursor();
+  EnableButtons(true);
+  if (!failure.isEmpty()) ShowFailure(failure);
+}
+
+QString TFormMain::AskOpenFileName(const QString& title, const QString& filter, const QString& initialFolder,
+                                   const QString& fileName) {
+  const QString start = fileName.isEmpty() ? initialFolder : fileName;
+  return QFileDialog::getOpenFileName(this, title, start, filter);
+}
+
+void TFormMain::ShellOpen(const QString& file, const QString& workingFolder) { OpenWithShell(file, workingFolder); }
+
+void TFormMain::ButtonSelectClick() {
+  const QString current = EditDocumentPath->text().trimmed();
+  const QString folder = current.isEmpty() ? QString() : QFileInfo(current).path();
+  const QString chosen =
+      AskOpenFileName(QStringLiteral("Open from..."), QStringLiteral("VAT Return (*.xml *.XML)"), folder, QString());
+  if (!chosen.isEmpty()) EditDocumentPath->setText(chosen);
+}
+
+void TFormMain::ButtonSelectCertificateClick() {
+  const QString current = EditCertificate->text();
+  const QString chosen = AskOpenFileName(QStringLiteral("Open from..."), QStringLiteral("Certificate (*.pfx *.PFX)"),
+                                         QString(), current);
+  if (!chosen.isEmpty()) EditCertificate->setText(chosen);
+}
+
+void TFormMain::CheckBoxCertificateClick() {
+  const bool enabled = CheckBoxCertificate->isChecked();
+  EditCertificate->setEnabled(enabled);
+  ButtonSelectCertificate->setEnabled(enabled);
+  LabelPin->setEnabled(enabled);
+  EditPin->setEnabled(enabled);
+}
+
+void TFormMain::ButtonViewClick() {
+  const QString folder = FrontendProgramFolder();
+  const QString file = folder + QStringLiteral("ericprint.pdf");
+  if (QFileInfo::exists(file))
+    ShellOpen(file, folder);
+  else
+    ShowText(QStringLiteral("File not found: ") + file);
+}
+
+void TFormMain::ButtonViewEricLogClick() {
+  const QString file = LogPath + QStringLiteral("eric.log");
+  if (QFileInfo::exists(file)) {
+    LogMessage(QStringLiteral("Show file: ") + file);
+    ShellOpen(file, LogPath);
+  } else {
+    LogMessage(QStringLiteral("File not found: ") + file);
+    ShowText(QStringLiteral("File not found: ") + file);
+  }
+}

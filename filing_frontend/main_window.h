@@ -1,0 +1,104 @@
+#pragma once
+// The program's only window: pick an ELSTER document and optionally a certificate, validate
+// and send it through ERiC, ask ERiC for a transfer header, open ERiC's print file and log.
+// Every step goes to the on-screen log and to the application log.
+
+#include "filing_frontend/eric/eric_dll.h"
+#include "filing_frontend/frontend_environment.h"
+
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <cstdint>
+#include <memory>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+// Names of the remembered values under HKEY_CURRENT_USER.
+inline constexpr const char* RememberedDocumentPath = "Dovrin DE - DocumentPath";
+inline constexpr const char* RememberedCertificate = "Dovrin DE - Certificate";
+inline constexpr const char* RememberedPin = "Dovrin DE - Pin";
+
+class TFormMain : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TFormMain(QWidget* parent = nullptr);
+  ~TFormMain() override;
+
+  // The text search for an element's value in the loaded document; logs "Name = value".
+  QString ZoekXmlNodeValue(const QString& NodeName);
+
+  // The data kind last used for ERiC's processing call.
+  const QString& DatenArt() const { return aDatenArt; }
+
+  // Controls, named as the window's designer named them (tests drive them directly).
+  QLineEdit* EditDocumentPath = nullptr;
+  QPushButton* ButtonSelect = nullptr;
+  QCheckBox* CheckBoxCertificate = nullptr;
+  QLineEdit* EditCertificate = nullptr;
+  QPushButton* ButtonSelectCertificate = nullptr;
+  QLabel* LabelPin = nullptr;
+  QLineEdit* EditPin = nullptr;
+  QPlainTextEdit* RichEditLog = nullptr;
+  QPushButton* ButtonCreateTH = nullptr;
+  QPushButton* ButtonViewEricLog = nullptr;
+  QPushButton* ButtonSubmit = nullptr;
+  QPushButton* ButtonView = nullptr;
+
+ public slots:
+  void ButtonSubmitClick();
+  void ButtonCreateTHClick();
+  void ButtonSelectClick();
+  void ButtonSelectCertificateClick();
+  void ButtonViewClick();
+  void ButtonViewEricLogClick();
+  void CheckBoxCertificateClick();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+  // The file dialog; empty when cancelled. Tests answer it themselves.
+  virtual QString AskOpenFileName(const QString& title, const QString& filter, const QString& initialFolder,
+                                  const QString& fileName);
+  // Opens a file with the shell's "open"; a failure is not reported.
+  virtual void ShellOpen(const QString& file, const QString& workingFolder);
+
+ private:
+  void FormCreate();
+  void FormShow();
+  void FormDestroy();
+
+  void LogLine(const QString& Text);
+  void AppendLine(const QString& Text);
+  void EnableButtons(bool Enabled);
+  void SetEricLogFolder();
+  void SetEricProxy();
+  std::int32_t OpenCertificate(const QString& Path);
+  std::int32_t CloseCertificate();
+  std::int32_t ProcessDocument(TEricHandle Handle, std::uint8_t Flags, QString& Antwort);
+  void ReportResult(const QString& Caption, const QString& FunctionName, std::int32_t Code, const QString& Antwort);
+  // Steps 1 to 3 of both runs: false when there is no document to work on.
+  bool LoadDocument(const QString& heading, const QString& emptyPathText);
+  bool ReadDocument(const QString& heading, const QString& emptyPathText);
+  QString DocumentText() const;
+  void BuildControls();
+
+  std::unique_ptr<TEricDLL> FobjEricDLL;
+  QStringList SLXmlDoc;
+  TEricHandle EricZertifikatHandle = 0;
+  bool aHabeCertificate = false;
+  QString LogPath;
+  QString aDatenArt;
+
+  QString StartDocumentPath;
+  QString StartCertificate;
+  QString StartPin;
+  std::unique_ptr<TProxyParameters> EricProxyHTTP;
+};

@@ -1,0 +1,263 @@
+// The main window's submission workflow against the local ERiC stand-in, offscreen.
+#include "filing_frontend/main_window.h"
+#include "tests/support/scripted_user_interface.h"
+#include "tests/support/test_environment.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+#include <openssl/evp.h>
+#include <openssl/pkcs12.h>
+#include <openssl/x509.h>
+
+#include <utility>
+#include <vector>
+
+namespace {
+
+class WorkingDirectory {
+ public:
+  explicit WorkingDirectory(const QString& folder) : previous_(QDir::currentPath()) { QDir::setCurrent(folder); }
+  ~WorkingDirectory() { QDir::setCurrent(previous_); }
+
+ private:
+  QString previous_;
+};
+
+// The window with the file dialog and the shell answered by the test.
+class TestFormMain : public TFormMain {
+ public:
+  QString NextFileName;
+  std::vector<std::pair<QString, QString>> Opened;
+
+ protected:
+  QString AskOpenFileName(const QString&, const QString&, const QString&, const QString&) override {
+    return NextFileName;
+  }
+  void ShellOpen(const QString& file, const QString& folder) override { Opened.emplace_back(file, folder); }
+};
+
+QString WriteFile(const QString& name, const QByteArray& contents) {
+  const QString path = dovrin::test::NewTempFolder() + QLatin1Char('/') + name;
+  QFile file(path);
+  EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(contents);
+  return path;
+}
+
+QByteArray Document(const QByteArray& testmerker, const QByteArray& data = "<Jahr>2014</Jahr>",
+                    const QByteArray& datenArt = "<DatenArt>UStVA</DatenArt>") {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+         "<Elster xmlns=\"http://www.elster.de/elsterxml/schema/v11\">\r\n"
+         "<TransferHeader version=\"11\"><Verfahren>ElsterAnmeldung</Verfahren>" + datenArt +
+         "<Vorgang>send-Auth</Vorgang><Testmerker>" + testmerker +
+         "</Testmerker><HerstellerID>74931</HerstellerID></TransferHeader>\r\n"
+         "<DatenTeil><Nutzdaten><Steuernummer>9198011310010</Steuernummer>" + data +
+         "</Nutzdaten></DatenTeil>\r\n</Elster>\r\n";
+}
+
+QString MakeKeyStore(const char* pin) {
+  EVP_PKEY* key = EVP_EC_gen("P-256");
+  X509* certificate = X509_new();
+  ASN1_INTEGER_set(X509_get_serialNumber(certificate), 1);
+  X509_gmtime_adj(X509_getm_notBefore(certificate), 0);
+  X509_gmtime_adj(X509_getm_notAfter(certificate), 3600);
+  X509_set_pubkey(certificate, key);
+  X509_NAME* name = X509_get_subject_name(certificate);
+  X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("Test"), -1, -1, 0);
+  X509_set_issuer_name(certificate, name);
+  X509_sign(certificate, key, EVP_sha256());
+  PKCS12* p12 = PKCS12_create(pin, "test", key, certificate, nullptr, 0, 0, 0, 0, 0);
+  unsigned char* der = nullptr;
+  const int length = i2d_PKCS12(p12, &der);
+  const QString path = WriteFile(QStringLiteral("cert.pfx"), QByteArray(reinterpret_cast<const char*>(der), length));
+  OPENSSL_free(der);
+  PKCS12_free(p12);
+  X509_free(certificate);
+  EVP_PKEY_free(key);
+  return path;
+}
+
+class MainWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    qputenv("ERIC_LOG_HOME", ericLogFolder_.toLocal8Bit());
+    QFile::remove(QStringLiteral("ericprint.pdf"));
+  }
+  void TearDown() override { qunsetenv("ERIC_LOG_HOME"); }
+
+  QString Log() const { return window_->RichEditLog->toPlainText(); }
+
+  void Submit(const QByteArray& document, bool useCertificate = false) {
+    window_->EditDocumentPath->setText(WriteFile(QStringLiteral("steuersatz.xml"), document));
+    window_->CheckBoxCertificate->setChecked(useCertificate);
+    window_->ButtonSubmit->click();
+  }
+
+  WorkingDirectory cwd_{QCoreApplication::applicationDirPath()};
+  QString ericLogFolder_ = dovrin::test::NewTempFolder(QStringLiteral("ericlog"));
+  dovrin::test::ScriptedUserInterface ui_;
+  std::unique_ptr<TestFormMain> window_ = std::make_unique<TestFormMain>();
+};
+
+TEST_F(MainWindowTest, SubmissionOfTheTestCaseEndsOkAndWritesThePrintFile) {
+  Submit(Document("700000004"));
+  const QString log = Log();
+  EXPECT_TRUE(log.contains(QStringLiteral("Dovrin local ERiC stand-in (transmits nothing) version 1.0.0.0")));
+  EXPECT_TRUE(log.contains(QStringLiteral(" OK - Steuernummer ist gültig")));
+  EXPECT_TRUE(log.contains(QStringLiteral("steuersatz.xml: ok")));
+  EXPECT_TRUE(log.contains(QStringLiteral("Sende: ok")));
+  EXPECT_FALSE(log.contains(QStringLiteral("Server response = "))) << "answers of validate and send are not shown";
+  EXPECT_TRUE(log.trimmed().endsWith(QStringLiteral("* END *  OK"))) << log.toStdString();
+  EXPECT_TRUE(QFile::exists(QStringLiteral("ericprint.pdf")));
+  EXPECT_TRUE(window_->ButtonView->isEnabled());
+  EXPECT_TRUE(window_->ButtonSubmit->isEnabled());
+
+  window_->ButtonViewClick();
+  ASSERT_EQ(window_->Opened.size(), 1u);
+  EXPECT_TRUE(window_->Opened[0].first.endsWith(QStringLiteral("/ericprint.pdf")));
+}
+
+TEST_F(MainWindowTest, MalformedDocumentIsStillSentAndEndsNotOk) {
+  Submit("<Elster><TransferHeader><DatenArt>UStVA</DatenArt>");
+  const QString log = Log();
+  EXPECT_TRUE(log.contains(QStringLiteral("steuersatz.xml: nicht ok")));
+  EXPECT_TRUE(log.contains(QStringLiteral("Fehler in Funktion 'EricBearbeiteVorgang', Fehler kode 610101001, "
+                                          "Fehlertext: Der Datensatz ist kein wohlgeformtes XML-Dokument.")));
+  EXPECT_TRUE(log.contains(QStringLiteral("*** Sende Steuerdatensatz ***")));
+  EXPECT_TRUE(log.contains(QStringLiteral("Fehler in Funktion 'EricSend', Fehler kode 610101001")));
+  EXPECT_TRUE(log.trimmed().endsWith(QStringLiteral("* END *  not OK")));
+  EXPECT_FALSE(QFile::exists(QStringLiteral("ericprint.pdf")));
+}
+
+TEST_F(MainWindowTest, OnlyTheSendDecidesTheEndLine) {
+  // Valid frame, but not the test case: validation passes, the stand-in refuses to transmit.
+  Submit(Document("000000000"));
+  const QString log = Log();
+  EXPECT_TRUE(log.contains(QStringLiteral("steuersatz.xml: ok")));
+  EXPECT_TRUE(log.contains(QStringLiteral("Sende: nicht ok")));
+  EXPECT_TRUE(log.contains(QStringLiteral("Keine Übermittlung")));
+  EXPECT_TRUE(log.trimmed().endsWith(QStringLiteral("* END *  not OK")));
+}
+
+TEST_F(MainWindowTest, DataKindRules) {
+  struct Case {
+    const char* name;
+    QByteArray datenArt;
+    QByteArray data;
+    QString expected;
+  };
+  const Case cases[] = {
+      {"year appended", "<DatenArt>UStVA</DatenArt>", "<Jahr>2014</Jahr>", QStringLiteral("UStVA_2014")},
+      {"underscore kept", "<DatenArt>UStVA_2015</DatenArt>", "<Jahr>2014</Jahr>", QStringLiteral("UStVA_2015")},
+      {"period when year empty", "<DatenArt>UStVA</DatenArt>", "<Jahr></Jahr><Zeitraum>01</Zeitraum>",
+       QStringLiteral("UStVA_01")},
+      {"fallback", "<DatenArt>UStVA</DatenArt>", "<Jahr></Jahr>", QStringLiteral("ESt_2011")},
+      {"tag with attribute is not found", "<DatenArt version=\"1\">UStVA</DatenArt>", "<Jahr>2014</Jahr>",
+       QStringLiteral("_2014")},
+  };
+  for (const Case& c : cases) {
+    Submit(Document("700000004", c.data, c.datenArt));
+    EXPECT_EQ(window_->DatenArt(), c.expected) << c.name;
+    if (c.expected != QLatin1String("UStVA_2015")) {
+      EXPECT_TRUE(Log().contains(QStringLiteral(" -> DatenArt changed to ") + c.expected)) << c.name;
+    }
+  }
+}
+
+TEST_F(MainWindowTest, PinIsShownAsStarsAndNeverInClear) {
+  const QString keyStore = MakeKeyStore("739182");
+  window_->EditCertificate->setText(keyStore);
+  window_->EditPin->setText(QStringLiteral("739182"));
+  Submit(Document("700000004"), true);
+  const QString log = Log();
+  EXPECT_TRUE(log.contains(QStringLiteral("Certificate = ") + keyStore));
+  EXPECT_TRUE(log.contains(QStringLiteral("PIN = ******\n")));
+  EXPECT_FALSE(log.contains(QStringLiteral("739182")));
+  EXPECT_TRUE(log.trimmed().endsWith(QStringLiteral("* END *  OK")));
+
+  QFile ericLog(ericLogFolder_ + QStringLiteral("/eric.log"));
+  ASSERT_TRUE(ericLog.open(QIODevice::ReadOnly));
+  const QByteArray ericText = ericLog.readAll();
+  EXPECT_TRUE(ericText.contains("mit Zertifikat"));
+  EXPECT_FALSE(ericText.contains("739182"));
+
+  window_->EditPin->setText(QStringLiteral("111111"));
+  Submit(Document("700000004"), true);
+  EXPECT_TRUE(Log().contains(QStringLiteral("Die PIN passt nicht zum Zertifikat.")));
+  EXPECT_TRUE(Log().trimmed().endsWith(QStringLiteral("* END *  not OK")));
+}
+
+TEST_F(MainWindowTest, WithoutCertificateNeitherCertificateNorPinIsUsed) {
+  window_->EditCertificate->setText(QStringLiteral("/no/such/cert.pfx"));
+  window_->EditPin->setText(QStringLiteral("1234"));
+  Submit(Document("700000004"), false);
+  const QString log = Log();
+  EXPECT_TRUE(log.contains(QStringLiteral("Certificate = (not used)")));
+  EXPECT_TRUE(log.contains(QStringLiteral("PIN = (not used)")));
+  EXPECT_TRUE(log.trimmed().endsWith(QStringLiteral("* END *  OK")));
+}
+
+TEST_F(MainWindowTest, UnreadableCertificateDoesNotStopTheRun) {
+  window_->EditCertificate->setText(QStringLiteral("/no/such/cert.pfx"));
+  Submit(Document("700000004"), true);
+  const QString log = Log();
+  EXPECT_TRUE(log.contains(QStringLiteral("Kann Zertifikat nicht laden von /no/such/cert.pfx")));
+  EXPECT_TRUE(log.trimmed().endsWith(QStringLiteral("* END *  OK")));
+}
+
+TEST_F(MainWindowTest, MissingOrAbsentDocument) {
+  window_->EditDocumentPath->setText(QStringLiteral("  "));
+  window_->ButtonSubmit->click();
+  EXPECT_TRUE(Log().contains(QStringLiteral("--- Please select a valid XML document to submit! ---")));
+  window_->EditDocumentPath->setText(QStringLiteral("/no/such/file.xml"));
+  window_->ButtonCreateTH->click();
+  EXPECT_TRUE(Log().contains(QStringLiteral("--- File not found: Please select a valid document! ---")));
+  EXPECT_FALSE(Log().contains(QStringLiteral("Document loaded")));
+}
+
+TEST_F(MainWindowTest, TransferHeaderAnswerIsShown) {
+  window_->EditDocumentPath->setText(WriteFile(QStringLiteral("steuersatz.xml"), Document("700000004")));
+  window_->ButtonCreateTH->click();
+  const QString log = Log();
+  EXPECT_TRUE(log.contains(QStringLiteral("*** Sende TransferHeader Anfrage ***")));
+  EXPECT_TRUE(log.contains(QStringLiteral("DatenLieferant = (empty)")));
+  EXPECT_TRUE(log.contains(QStringLiteral("Sende: ok")));
+  EXPECT_TRUE(log.contains(QStringLiteral("Returned XML = ")));
+  EXPECT_TRUE(log.trimmed().endsWith(QStringLiteral("* END *  OK")));
+}
+
+TEST_F(MainWindowTest, EricLogIsLookedForInTheCurrentDirectoryBeforeTheFirstRun) {
+  QFile::remove(QStringLiteral("eric.log"));
+  window_->ButtonViewEricLogClick();
+  ASSERT_EQ(ui_.Dialogs.size(), 1u);
+  EXPECT_EQ(ui_.Dialogs[0].Text, QStringLiteral("File not found: eric.log"));
+  EXPECT_TRUE(window_->Opened.empty());
+}
+
+TEST_F(MainWindowTest, CertificateCheckBoxEnablesItsControls) {
+  window_->CheckBoxCertificate->click();
+  EXPECT_FALSE(window_->CheckBoxCertificate->isChecked());
+  EXPECT_FALSE(window_->EditCertificate->isEnabled());
+  EXPECT_FALSE(window_->EditPin->isEnabled());
+  window_->CheckBoxCertificate->click();
+  EXPECT_TRUE(window_->EditPin->isEnabled());
+}
+
+TEST(MainWindowHealthTest, LibraryWithoutAnEntryPointClosesTheWindow) {
+  WorkingDirectory cwd(QStringLiteral(DOVRIN_ERIC_INCOMPLETE_DIR));
+  TFormMain window;
+  window.show();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(window.RichEditLog->toPlainText().contains(
+      QStringLiteral("(libericapi.so) Error loading DLL function \"EricPruefeSteuernummer\"")));
+  EXPECT_FALSE(window.isVisible());
+}
+
+}  // namespace
