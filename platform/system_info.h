@@ -1,0 +1,11 @@
+#pragma once
+// Facts about the machine, the user and the running executable.
+
+#include <QString>
+
+// The host name as the system reports it; false when it cannot be read.
+bool ReadHostName(QString& hostName);
+// The logged-on user's login name, empty when it cannot be found.
+QString LoggedOnUserName();
+// The full path of the running executable (symbolic links resolved).
+QString ExecutableFilePath();
