@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QFile>
 
 namespace {
@@ -113,6 +114,30 @@ TEST_F(CountryNameTest, CurrentColumnAndReverseLookup) {
   EXPECT_EQ(list.first().Name, "4:185");
   EXPECT_EQ(list.first().Country, laBE);
   EXPECT_EQ(list.last().Country, laSI);
+}
+
+}  // namespace
+
+namespace {
+
+// The translation file shipped beside the program holds every country name the engine asks for.
+TEST(ShippedTranslationsTest, CountryNamesAndNumberedTexts) {
+  dovrin::test::ScriptedUserInterface ui;
+  TTaalBox box;
+  box.SetPathTaalBestand(QCoreApplication::applicationDirPath() + u'/');
+  box.SetTranslationFile("TaalStrShared.Txt");
+  box.SetContainStrings(true);
+  EXPECT_EQ(box.GetString(199, 5), "Deutschland");
+  EXPECT_EQ(box.GetString(198, 1), "Zweden");
+  EXPECT_EQ(box.GetString(346, 3), "Norway");
+  EXPECT_EQ(box.GetString(1085, 3), "Sea transport");
+  for (int number : {681, 682, 683, 684, 1078, 1079, 1241, 1245, 1246, 1247, 1248, 1249, 1250}) {
+    EXPECT_FALSE(box.GetString(number, 3).isEmpty()) << number;
+  }
+  for (int number = 185; number <= 420; ++number) {
+    EXPECT_FALSE(box.GetString(number, 3).isEmpty()) << number;
+  }
+  EXPECT_TRUE(ui.Dialogs.empty());
 }
 
 }  // namespace
