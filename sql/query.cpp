@@ -1,0 +1,166 @@
+#include "sql/query.h"
+
+#include "foundation/exception.h"
+
+TQuery::TQuery(const QString& TableName, TDatabaseType DatabaseType)
+    : DBType(DatabaseType), DBTableName(TQueryField::FormatQueryTableName(TableName, DatabaseType)) {}
+
+TQueryField& TQuery::NewSetField() { return SetFieldValues.emplace_back(); }
+TQueryField& TQuery::NewCondition() { return ConditionFieldValues.emplace_back(); }
+
+QString TQuery::FormatQuery(const QString& Query, TDatabaseType DBType) {
+  if (DBType == dt_Access || DBType == dt_SqlServer) return Query;
+  QString text = Query;
+  if (text.endsWith(u';')) text.chop(1);
+  if (DBType == dt_Oracle) text.replace(QLatin1String(" as "), QLatin1String(" "), Qt::CaseInsensitive);
+  if (DBType == dt_Oracle || DBType == dt_DB2) {
+    text = text.toUpper();
+    for (int at = text.indexOf(QLatin1String(" TOP ")); at >= 0; at = text.indexOf(QLatin1String(" TOP "))) {
+      const int blank = text.indexOf(u' ', at + 5);
+      text.remove(at, (blank < 0 ? text.size() : blank) - at);
+    }
+  }
+  QString result;
+  result.reserve(text.size() + 16);
+  int pos = 0;
+  while (true) {
+    const int open = text.indexOf(u'[', pos);
+    const int close = open < 0 ? -1 : text.indexOf(u']', open);
+    if (close < 0) {
+      result += QStringView(text).mid(pos);
+      break;
+    }
+    result += QStringView(text).mid(pos, open - pos);
+    result += TQueryField::FormatQueryFieldName(text.mid(open, close - open + 1), DBType);
+    pos = close + 1;
+  }
+  return result;
+}
+
+// --- INSERT --------------------------------------------------------------------------------
+
+void TInsertQuery::AddStringField(const QString& FieldName, const QString& FieldStringValue, bool IsNullValue) {
+  NewSetField().SetStringFieldData(FieldName, FieldStringValue, DBType, IsNullValue);
+}
+void TInsertQuery::AddUnicodeStringField(const QString& FieldName, const QString& FieldStringValue,
+                                         bool IsNullValue) {
+  NewSetField().SetUnicodeStringFieldData(FieldName, FieldStringValue, DBType, IsNullValue);
+}
+void TInsertQuery::AddDateField(const QString& FieldName, TDateTime FieldDateValue) {
+  NewSetField().SetDateFieldData(FieldName, FieldDateValue, DBType);
+}
+void TInsertQuery::AddDateTimeField(const QString& FieldName, TDateTime FieldDateValue) {
+  NewSetField().SetDateTimeFieldData(FieldName, FieldDateValue, DBType);
+}
+void TInsertQuery::AddDoubleField(const QString& FieldName, double FieldDoubleValue, int Precision) {
+  NewSetField().SetDoubleFieldData(FieldName, FieldDoubleValue, Precision, DBType);
+}
+void TInsertQuery::AddIntegerField(const QString& FieldName, int FieldIntegerValue) {
+  NewSetField().SetIntegerFieldData(FieldName, FieldIntegerValue, DBType);
+}
+void TInsertQuery::AddBooleanField(const QString& FieldName, bool FieldBoolValue) {
+  NewSetField().SetBoolFieldData(FieldName, FieldBoolValue, DBType);
+}
+void TInsertQuery::AddDecimalField(const QString& FieldName, const QString& FieldStringValue) {
+  NewSetField().SetDecimalFieldData(FieldName, FieldStringValue, DBType);
+}
+void TInsertQuery::AddQueryParameterField(const QString& FieldName, const QString& ParamName) {
+  NewSetField().SetParameterFieldData(FieldName, ParamName, DBType);
+}
+
+QString TInsertQuery::GetQueryText() const {
+  if (SetFieldValues.empty()) throw Exception(QStringLiteral("List index out of bounds (0)"));
+  QString names, values;
+  for (const TQueryField& f : SetFieldValues) {
+    if (!names.isEmpty()) {
+      names += u',';
+      values += u',';
+    }
+    names += f.Name;
+    values += f.FormattedValue;
+  }
+  QString r;
+  r.reserve(names.size() + values.size() + DBTableName.size() + 24);
+  r += QLatin1String("Insert into ");
+  r += DBTableName;
+  r += QLatin1String(" (");
+  r += names;
+  r += QLatin1String(") values(");
+  r += values;
+  r += u')';
+  return r;
+}
+
+// --- UPDATE --------------------------------------------------------------------------------
+
+void TUpdateQuery::AddStringField(const QString& FieldName, const QString& FieldStringValue, bool IsNullValue) {
+  NewSetField().SetStringFieldData(FieldName, FieldStringValue, DBType, IsNullValue);
+}
+void TUpdateQuery::AddUnicodeStringField(const QString& FieldName, const QString& FieldStringValue,
+                                         bool IsNullValue) {
+  NewSetField().SetUnicodeStringFieldData(FieldName, FieldStringValue, DBType, IsNullValue);
+}
+void TUpdateQuery::AddDateField(const QString& FieldName, TDateTime FieldDateValue) {
+  NewSetField().SetDateFieldData(FieldName, FieldDateValue, DBType);
+}
+void TUpdateQuery::AddDateTimeField(const QString& FieldName, TDateTime FieldDateValue) {
+  NewSetField().SetDateTimeFieldData(FieldName, FieldDateValue, DBType);
+}
+void TUpdateQuery::AddDoubleField(const QString& FieldName, double FieldDoubleValue, int Precision) {
+  NewSetField().SetDoubleFieldData(FieldName, FieldDoubleValue, Precision, DBType);
+}
+void TUpdateQuery::AddIntegerField(const QString& FieldName, int FieldIntegerValue) {
+  NewSetField().SetIntegerFieldData(FieldName, FieldIntegerValue, DBType);
+}
+void TUpdateQuery::AddQueryParameterField(const QString& FieldName, const QString& ParamName) {
+  NewSetField().SetParameterFieldData(FieldName, ParamName, DBType);
+}
+void TUpdateQuery::AddStringCondition(const QString& FieldName, const QString& FieldStringValue) {
+  NewCondition().SetStringFieldData(FieldName, FieldStringValue, DBType, false);
+}
+void TUpdateQuery::AddDateCondition(const QString& FieldName, TDateTime FieldDateValue) {
+  NewCondition().SetDateFieldData(FieldName, FieldDateValue, DBType);
+}
+void TUpdateQuery::AddDateTimeCondition(const QString& FieldName, TDateTime FieldDateValue) {
+  NewCondition().SetDateTimeFieldData(FieldName, FieldDateValue, DBType);
+}
+void TUpdateQuery::AddDoubleCondition(const QString& FieldName, double FieldDoubleValue, int Precision) {
+  NewCondition().SetDoubleFieldData(FieldName, FieldDoubleValue, Precision, DBType);
+}
+void TUpdateQuery::AddIntegerCondition(const QString& FieldName, int FieldIntegerValue) {
+  NewCondition().SetIntegerFieldData(FieldName, FieldIntegerValue, DBType);
+}
+
+QString TUpdateQuery::GetQueryText() const {
+  QString r = QLatin1String("Update ") + DBTableName + QLatin1String(" SET ");
+  bool first = true;
+  for (const TQueryField& f : SetFieldValues) {
+    if (!first) r += QLatin1String(", ");
+    first = false;
+    r += f.Name + QLatin1String(" = ") + f.FormattedValue;
+  }
+  r += QLatin1String(" WHERE ");
+  first = true;
+  for (const TQueryField& f : ConditionFieldValues) {
+    if (!first) r += QLatin1String(" AND ");
+    first = false;
+    r += u'(' + f.Name + QLatin1String(" = ") + f.FormattedValue + u')';
+  }
+  return r;
+}
+
+// --- identity --------------------------------------------------------------------------------
+
+QString TSelectQuery::GetSelectIdentityQuery(TDatabaseType DatabaseType, const QString& TableNameIfOracle) {
+  switch (DatabaseType) {
+    case dt_Oracle: {
+      const QString table = TQueryField::FormatQueryTableName(TableNameIfOracle, dt_Oracle).toUpper();
+      const QString sequence = table == QLatin1String("INTRASTATCODECONVERSION")
+                                   ? QStringLiteral("SEQ_INTRASTATCODECONVE")
+                                   : QLatin1String("SEQ_") + table.left(19);
+      return QLatin1String("SELECT ") + sequence + QLatin1String(".CURRVAL AS ID from DUAL");
+    }
+    case dt_DB2: return QStringLiteral("SELECT SYSIBM.IDENTITY_VAL_LOCAL() FROM SYSIBM.SYSDUMMY1");
+    default: return QStringLiteral("Select @@Identity");
+  }
+}

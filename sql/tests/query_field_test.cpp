@@ -1,0 +1,135 @@
+#include "sql/query_field.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+
+namespace {
+
+struct NameCase {
+  TDatabaseType type;
+  const char* in;
+  const char* out;
+};
+
+TEST(QueryFieldTest, ColumnNamesPerDialect) {
+  const NameCase cases[] = {
+      {dt_SqlServer, "ID", "ID"},
+      {dt_SqlServer, "[ID]", "ID"},
+      {dt_SqlServer, "Currency", "[Currency]"},
+      {dt_SqlServer, "Invoice Date", "[Invoice Date]"},
+      {dt_SqlServer, "Documents.ID", "[Documents].[ID]"},
+      {dt_SqlServer, "[Invoice Properties].[Invoice Date]", "[Invoice Properties].[Invoice Date]"},
+      {dt_SqlServer, "2ndBox", "[2ndBox]"},
+      {dt_Access, "a.b.c", "[a].[b.c]"},
+      {dt_Access, "date", "[date]"},
+      {dt_Oracle, "[Invoice Properties].[Invoice Date]", "Invoice_Properties.Invoice_Date"},
+      {dt_Oracle, "[Date]", "Date_"},
+      {dt_Oracle, "Transaction Date", "Transaction_Date"},
+      {dt_Oracle, "2ndBox", "\"2ndBox\""},
+      {dt_DB2, "[1st].[2]", "\"1st\".\"2\""},
+      {dt_MySQL, "2ndBox", "2ndBox"},
+      {dt_MySQL, "[Date]", "Date_"},
+  };
+  for (const NameCase& c : cases) {
+    const QString once = TQueryField::FormatQueryFieldName(QString::fromUtf8(c.in), c.type);
+    EXPECT_EQ(once, QString::fromUtf8(c.out)) << c.in << " on " << c.type;
+    // Formatting again gives the same text: the builders rely on it.
+    EXPECT_EQ(TQueryField::FormatQueryFieldName(once, c.type), once) << c.in << " on " << c.type;
+  }
+}
+
+TEST(QueryFieldTest, TableNames) {
+  EXPECT_EQ(TQueryField::FormatQueryTableName("Documents", dt_SqlServer), "[dbo].Documents");
+  EXPECT_EQ(TQueryField::FormatQueryTableName("Invoice Properties", dt_SqlServer), "[dbo].[Invoice Properties]");
+  EXPECT_EQ(TQueryField::FormatQueryTableName("dbo.Documents", dt_SqlServer), "[dbo].[Documents]");
+  EXPECT_EQ(TQueryField::FormatQueryTableName("Documents", dt_Access), "Documents");
+  EXPECT_EQ(TQueryField::FormatQueryTableName("Invoice Properties", dt_Oracle), "Invoice_Properties");
+  EXPECT_EQ(TQueryField::FormatDataSetFieldName("[Invoice Date]", dt_Access), "[Invoice Date]");
+  EXPECT_EQ(TQueryField::FormatDataSetFieldName("[Invoice Date]", dt_MySQL), "Invoice_Date");
+}
+
+TEST(QueryFieldTest, DateLiteralsOfOneMoment) {
+  // 31 January 2010, 14:05:09.007
+  const TDateTime moment = EncodeDate(2010, 1, 31) + EncodeTime(14, 5, 9, 7);
+  const struct {
+    TDatabaseType type;
+    const char* date;
+    const char* dateTime;
+  } cases[] = {
+      {dt_Access, "#2010-01-31#", "'2010-01-31 14:05:09'"},
+      {dt_SqlServer, "'20100131'", "'20100131 14:05:09.007'"},
+      {dt_Oracle, "to_date('2010/01/31', 'yyyy/mm/dd')", "to_date('2010/01/31 14:05:09', 'yyyy/mm/dd hh24:mi:ss')"},
+      {dt_MySQL, "'2010-01-31'", "'2010-01-31 14:05:09'"},
+      {dt_DB2, "'2010-01-31'", "'2010-01-31-14.05.09.007'"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(TQueryField::FormatQueryDateValue(moment, c.type), QString::fromUtf8(c.date));
+    EXPECT_EQ(TQueryField::FormatQueryDateTimeValue(moment, c.type), QString::fromUtf8(c.dateTime));
+  }
+  EXPECT_EQ(TQueryField::FormatQueryDateValue(0, dt_Access), "#1899-12-30#");
+}
+
+TEST(QueryFieldTest, StringsBooleansAndParameters) {
+  for (TDatabaseType t : {dt_Access, dt_SqlServer, dt_Oracle, dt_MySQL, dt_DB2}) {
+    EXPECT_EQ(TQueryField::FormatQueryStringValue("O'Neil", t), "'O''Neil'");
+    EXPECT_EQ(TQueryField::FormatQueryUnicodeStringValue("O'Neil", t), t == dt_Access ? "'O''Neil'" : "N'O''Neil'");
+    EXPECT_EQ(TQueryField::FormatQueryBooleanFieldValue(true, t), t == dt_Access ? "-1" : "'True'");
+    EXPECT_EQ(TQueryField::FormatQueryBooleanFieldValue(false, t), t == dt_Access ? "0" : "'False'");
+  }
+  // A backslash is no escape character anywhere: it stays single.
+  EXPECT_EQ(TQueryField::FormatQueryStringValue("a\\'b", dt_MySQL), "'a\\''b'");
+  EXPECT_EQ(TQueryField::FormatQuaryParameterName(" Data ", dt_Access), ":Data");
+  EXPECT_EQ(TQueryField::FormatQuaryParameterName(":Data", dt_Access), ":Data");
+  EXPECT_EQ(TQueryField::FormatQuaryParameterName("  ", dt_Access), "");
+  EXPECT_EQ(TQueryField::FormatMonthFunctionFieldName("x", dt_Access), "Month(x)");
+  EXPECT_EQ(TQueryField::FormatYearFunctionFieldName("x", dt_Oracle), "EXTRACT(Year from x)");
+}
+
+TEST(QueryFieldTest, DoublesAreFixedPointWithDotWhateverTheLocale) {
+  const char* old = std::setlocale(LC_NUMERIC, nullptr);
+  const std::string saved = old ? old : "C";
+  std::setlocale(LC_NUMERIC, "de_DE.UTF-8");  // may be missing; the C locale then
+  const struct {
+    double v;
+    int p;
+    const char* out;
+  } cases[] = {
+      {1234.5, 2, "1234.50"}, {2.5, 0, "3"},     {-2.5, 0, "-3"},   {0.125, 2, "0.13"},
+      {1.005, 2, "1.01"},     {-0.001, 2, "0.00"}, {0, 3, "0.000"},  {99.995, 2, "100.00"},
+      {1e15, 0, "1000000000000000"}, {-12.345, 1, "-12.3"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(TQueryField::FormatQueryDoubleValue(c.v, c.p, dt_SqlServer), QString::fromUtf8(c.out)) << c.v;
+  }
+  std::setlocale(LC_NUMERIC, saved.c_str());
+}
+
+TEST(QueryFieldTest, SearchPatterns) {
+  const struct {
+    TDatabaseType type;
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {dt_SqlServer, "*abc", "'%abc'"}, {dt_SqlServer, "abc", "'%abc%'"}, {dt_SqlServer, "abc%", "'abc%'"},
+      {dt_Access, "a-b", "'%a[-]b%'"},  {dt_Access, "50%", "'50%'"},      {dt_SqlServer, "a_b", "'%a_b%'"},
+      {dt_Access, "[x]#?", "'%[[]x][#][?]%'"}, {dt_Access, "*a*b*", "'%a[*]b%'"}, {dt_Oracle, "O'N", "'%O''N%'"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(TQueryField::FormatQuerySearchFieldWildcards(QString::fromUtf8(c.in), c.type), QString::fromUtf8(c.out))
+        << c.in;
+  }
+}
+
+TEST(QueryFieldTest, SettersFormatNameAndValue) {
+  TQueryField f;
+  f.SetStringFieldData("Invoice Date", "abc", dt_SqlServer, true);
+  EXPECT_EQ(f.Name, "[Invoice Date]");
+  EXPECT_EQ(f.FormattedValue, "Null");
+  f.SetUnicodeStringFieldData("x", "", dt_Oracle, false);
+  EXPECT_EQ(f.FormattedValue, "N''");
+  f.SetParameterFieldData("Data", " Xml ", dt_Access);
+  EXPECT_EQ(f.FormattedValue, ":Xml");
+}
+
+}  // namespace

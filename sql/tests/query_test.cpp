@@ -1,0 +1,77 @@
+#include "sql/query.h"
+
+#include "foundation/exception.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(QueryTest, DialectRewrite) {
+  const QString q = "SELECT TOP 10 [Invoice Number], Companies.Name as SupplierName FROM [Invoice Properties];";
+  EXPECT_EQ(TQuery::FormatQuery(q, dt_Oracle), "SELECT INVOICE_NUMBER, COMPANIES.NAME SUPPLIERNAME FROM INVOICE_PROPERTIES");
+  EXPECT_EQ(TQuery::FormatQuery(q, dt_DB2), "SELECT INVOICE_NUMBER, COMPANIES.NAME AS SUPPLIERNAME FROM INVOICE_PROPERTIES");
+  EXPECT_EQ(TQuery::FormatQuery(q, dt_MySQL), "SELECT TOP 10 Invoice_Number, Companies.Name as SupplierName FROM Invoice_Properties");
+  EXPECT_EQ(TQuery::FormatQuery(q, dt_Access), q);
+  EXPECT_EQ(TQuery::FormatQuery(q, dt_SqlServer), q);
+
+  const struct {
+    TDatabaseType type;
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {dt_Oracle, "WHERE x = 'Fixed assets'", "WHERE X = 'FIXED ASSETS'"},
+      {dt_Oracle, "SELECT ']' FROM t", "SELECT ']' FROM T"},
+      {dt_Oracle, "[dbo].[Documents]", "DBO.DOCUMENTS"},
+      {dt_DB2, "[Date]", "DATE_"},
+      {dt_MySQL, "[Date]", "Date_"},
+      {dt_Oracle, "[1st]", "\"1ST\""},
+      {dt_Oracle, "", ""},
+      {dt_MySQL, "SELECT 1; ", "SELECT 1; "},
+      {dt_DB2, "SELECT TOP 5", "SELECT"},
+      {dt_MySQL, "a [b", "a [b"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(TQuery::FormatQuery(QString::fromUtf8(c.in), c.type), QString::fromUtf8(c.out)) << c.in;
+}
+
+TEST(QueryTest, IdentityStatements) {
+  EXPECT_EQ(TSelectQuery::GetSelectIdentityQuery(dt_Access), "Select @@Identity");
+  EXPECT_EQ(TSelectQuery::GetSelectIdentityQuery(dt_MySQL), "Select @@Identity");
+  EXPECT_EQ(TSelectQuery::GetSelectIdentityQuery(dt_DB2), "SELECT SYSIBM.IDENTITY_VAL_LOCAL() FROM SYSIBM.SYSDUMMY1");
+  EXPECT_EQ(TSelectQuery::GetSelectIdentityQuery(dt_Oracle, "VATNumberDueDates"),
+            "SELECT SEQ_VATNUMBERDUEDATES.CURRVAL AS ID from DUAL");
+  EXPECT_EQ(TSelectQuery::GetSelectIdentityQuery(dt_Oracle, "Invoice Properties"),
+            "SELECT SEQ_INVOICE_PROPERTIES.CURRVAL AS ID from DUAL");
+  EXPECT_EQ(TSelectQuery::GetSelectIdentityQuery(dt_Oracle, "IntrastatCodeConversion"),
+            "SELECT SEQ_INTRASTATCODECONVE.CURRVAL AS ID from DUAL");
+  EXPECT_EQ(TSelectQuery::GetSelectIdentityQuery(dt_Oracle, "ABCDEFGHIJKLMNOPQRSTUVWXY"),
+            "SELECT SEQ_ABCDEFGHIJKLMNOPQRS.CURRVAL AS ID from DUAL");
+}
+
+TEST(QueryTest, InsertAndUpdateText) {
+  TInsertQuery ins("Invoice Lines", dt_SqlServer);
+  ins.AddStringField("Description", "x");
+  ins.AddIntegerField("Document ID", 5);
+  EXPECT_EQ(ins.GetQueryText(), "Insert into [dbo].[Invoice Lines] (Description,[Document ID]) values('x',5)");
+
+  TInsertQuery access("T", dt_Access);
+  access.AddStringField("s", "abc", true);
+  access.AddUnicodeStringField("u", "");
+  access.AddDateField("d", 0);
+  access.AddDoubleField("n", 0, 2);
+  access.AddBooleanField("b", true);
+  access.AddDecimalField("m", "12.30");
+  access.AddQueryParameterField("x", "Data");
+  EXPECT_EQ(access.GetQueryText(), "Insert into T (s,u,d,n,b,m,x) values(Null,'',#1899-12-30#,0.00,-1,12.30,:Data)");
+
+  TUpdateQuery upd("T", dt_Access);
+  upd.AddIntegerField("a", 1);
+  upd.AddStringField("b", "x");
+  upd.AddIntegerCondition("ID", 5);
+  upd.AddStringCondition("Country", "NL");
+  EXPECT_EQ(upd.GetQueryText(), "Update T SET a = 1, b = 'x' WHERE (ID = 5) AND (Country = 'NL')");
+
+  TInsertQuery empty("T", dt_Access);
+  EXPECT_THROW(empty.GetQueryText(), Exception);
+}
+
+}  // namespace
