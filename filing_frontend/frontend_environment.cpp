@@ -22,6 +22,8 @@ QString ProtectPin(const QString& pin) { return pin; }
 
 QString UnprotectPin(const QString& stored) { return stored; }
 
+bool IsPinProtected(const QString& stored) { (void)stored; return true; }
+
 QString ReadLogFolderSetting() { return FrontendProgramFolder(); }
 
 void LoadProxyParameters(TProxyParameters& parameters) { parameters = TProxyParameters(); }

@@ -24,6 +24,8 @@ void WriteRememberedValue(const QString& name, const QString& value);
 // The PIN in its stored form and back; a value stored in clear by an earlier version reads as is.
 QString ProtectPin(const QString& pin);
 QString UnprotectPin(const QString& stored);
+// True when a stored PIN is in its protected form (or empty, with nothing to protect).
+bool IsPinProtected(const QString& stored);
 
 // The engine's log folder setting for this program ("Log File Directory Talvik"), the program
 // folder when not set.

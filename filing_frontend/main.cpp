@@ -1,12 +1,4 @@
-// The program: start-up, the main window, shut-down.
-#include <QApplication>
+// The dovrin executable.
+#include "filing_frontend/program.h"
 
-#include "filing_frontend/main_window.h"
-
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  TFormMain window;
-  window.show();
-  if (qEnvironmentVariableIsSet("DOVRIN_EXIT_AFTER_START")) return 0;
-  return app.exec();
-}
+int main(int argc, char** argv) { return RunProgram(argc, argv); }

@@ -205,7 +205,9 @@ void TFormMain::FormCreate() {
   EricZertifikatHandle = 0;
   StartDocumentPath = ReadRememberedValue(QString::fromLatin1(RememberedDocumentPath));
   StartCertificate = ReadRememberedValue(QString::fromLatin1(RememberedCertificate));
-  StartPin = UnprotectPin(ReadRememberedValue(QString::fromLatin1(RememberedPin)));
+  const QString storedPin = ReadRememberedValue(QString::fromLatin1(RememberedPin));
+  StartPin = UnprotectPin(storedPin);
+  PinStoredInClear = !IsPinProtected(storedPin);
   EditDocumentPath->setText(StartDocumentPath);
   EditCertificate->setText(StartCertificate);
   EditPin->setText(StartPin);
@@ -241,7 +243,9 @@ void TFormMain::FormDestroy() {
     WriteRememberedValue(QString::fromLatin1(RememberedDocumentPath), EditDocumentPath->text());
   if (EditCertificate->text() != StartCertificate)
     WriteRememberedValue(QString::fromLatin1(RememberedCertificate), EditCertificate->text());
-  if (EditPin->text() != StartPin) WriteRememberedValue(QString::fromLatin1(RememberedPin), ProtectPin(EditPin->text()));
+  // A PIN that an earlier version left in clear is stored protected now, changed or not.
+  if (EditPin->text() != StartPin || PinStoredInClear)
+    WriteRememberedValue(QString::fromLatin1(RememberedPin), ProtectPin(EditPin->text()));
   FobjEricDLL.reset();
   SLXmlDoc.clear();
   EricProxyHTTP.reset();

@@ -100,5 +100,6 @@ class TFormMain : public QWidget {
   QString StartDocumentPath;
   QString StartCertificate;
   QString StartPin;
+  bool PinStoredInClear = false;
   std::unique_ptr<TProxyParameters> EricProxyHTTP;
 };

@@ -1,0 +1,83 @@
+#include "filing_frontend/program.h"
+
+#include "filing_frontend/main_window.h"
+#include "filing_frontend/qt_user_interface.h"
+#include "foundation/exception.h"
+#include "foundation/log.h"
+#include "platform/user_interface.h"
+
+#include <QApplication>
+#include <QTimer>
+
+#include <cstdio>
+#include <exception>
+#include <memory>
+
+namespace {
+
+// Set for runs without anybody at the screen (tests, the build's start check): the window
+// closes as soon as it is shown and an error is not shown in a box.
+bool Unattended() { return qEnvironmentVariableIsSet("DOVRIN_EXIT_AFTER_START"); }
+
+// The platform's handling of an error nobody caught: its message is shown, the run ends.
+void ShowUnhandledError(const QString& message) {
+  std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+  if (Unattended()) return;
+  TMessageDialogRequest request;
+  request.Text = message;
+  request.DlgType = mtError;
+  ShowMessageDialog(request);
+}
+
+// COM has no counterpart here; the calls keep their place in the order of the run.
+void CoInitialize() {}
+void CoUninitialize() {}
+
+void StartUpModules() {}
+
+void ShutDownModules() {}
+
+}  // namespace
+
+int RunProgramBody() {
+  LogMessage(QStringLiteral("CoInitialize"));
+  CoInitialize();
+  try {
+    LogMessage(QStringLiteral("Creating ReportingSettings"));
+    {
+      TFormMain window;
+      window.show();
+      if (Unattended()) QTimer::singleShot(0, &window, &QWidget::close);
+      QApplication::exec();
+    }
+  } catch (const Exception& e) {
+    LogMessage(QStringLiteral("CoUninitialize"));
+    CoUninitialize();
+    ShowUnhandledError(e.Message());
+    return 1;
+  } catch (const std::exception& e) {
+    LogMessage(QStringLiteral("CoUninitialize"));
+    CoUninitialize();
+    ShowUnhandledError(QString::fromLocal8Bit(e.what()));
+    return 1;
+  }
+  LogMessage(QStringLiteral("CoUninitialize"));
+  CoUninitialize();
+  LogMessage(QStringLiteral("Ready"));
+  return 0;
+}
+
+int RunProgram(int argc, char** argv) {
+  StartUpModules();
+  int result = 0;
+  {
+    QApplication application(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(true);
+    TQtUserInterface ui(QStringLiteral("Zarn Dovrin DE"));
+    SetUserInterface(&ui);
+    result = RunProgramBody();
+    SetUserInterface(nullptr);
+  }
+  ShutDownModules();
+  return result;
+}
