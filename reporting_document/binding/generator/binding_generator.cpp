@@ -1,0 +1,499 @@
+// Build-time generator of the reporting-document binding. Reads the property tables
+// (tables/*.table) and writes the node interfaces and classes (header and source) and the
+// schema of the format, so that element names, kinds and order live in one place.
+//
+// Usage: binding_generator <out.h> <out.cpp> <out.xsd> <table>...
+//
+// Table syntax: "# ..." comments; "type <Name> [named] [root=<Element>] [content=text|date|any]
+// [anyattr]" starts a node type (interface IXML<Name>, class TXML<Name>); each indented row is
+// "<kind> [<node type>] <element or @attribute> [max=<length>]" with the kinds text, date,
+// integer, number, boolean (an element, or an attribute when written @kind), node, list,
+// numbers (a list of plain numbers), nolist (a declared list that is never made) and schema
+// (an element the schema allows that has no property).
+
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Row {
+  std::string kind;  // text date integer number boolean node list numbers nolist schema
+  bool attribute = false;
+  std::string type;  // node/list item type or nolist interface
+  std::string name;
+  int maxLength = 0;
+  int line = 0;
+};
+
+struct Type {
+  std::string name;
+  bool named = false;
+  std::string root;
+  std::string content;  // "", text, date, any
+  bool anyAttr = false;
+  std::vector<Row> rows;
+  std::string file;
+};
+
+[[noreturn]] void Fail(const std::string& file, int line, const std::string& message) {
+  std::cerr << file << ":" << line << ": " << message << "\n";
+  std::exit(1);
+}
+
+std::vector<std::string> Split(const std::string& line) {
+  std::istringstream in(line);
+  std::vector<std::string> words;
+  std::string w;
+  while (in >> w) words.push_back(w);
+  return words;
+}
+
+void ReadTable(const std::string& file, std::vector<Type>& types) {
+  std::ifstream in(file);
+  if (!in) Fail(file, 0, "cannot open");
+  std::string line;
+  int number = 0;
+  Type* current = nullptr;
+  while (std::getline(in, line)) {
+    ++number;
+    const auto hash = line.find('#');
+    if (hash != std::string::npos) line.erase(hash);
+    const auto words = Split(line);
+    if (words.empty()) continue;
+    if (words[0] == "type") {
+      if (words.size() < 2) Fail(file, number, "type without a name");
+      types.push_back(Type{});
+      current = &types.back();
+      current->name = words[1];
+      current->file = file;
+      for (size_t i = 2; i < words.size(); ++i) {
+        const std::string& w = words[i];
+        if (w == "named") {
+          current->named = true;
+        } else if (w == "anyattr") {
+          current->anyAttr = true;
+        } else if (w.rfind("root=", 0) == 0) {
+          current->root = w.substr(5);
+        } else if (w.rfind("content=", 0) == 0) {
+          current->content = w.substr(8);
+          if (current->content != "text" && current->content != "date" && current->content != "any") {
+            Fail(file, number, "unknown content " + current->content);
+          }
+        } else {
+          Fail(file, number, "unknown type option " + w);
+        }
+      }
+      continue;
+    }
+    if (current == nullptr) Fail(file, number, "row outside a type");
+    Row row;
+    row.line = number;
+    size_t i = 0;
+    row.kind = words[i++];
+    if (row.kind[0] == '@') {
+      row.attribute = true;
+      row.kind = row.kind.substr(1);
+    }
+    static const std::set<std::string> kValueKinds = {"text", "date", "integer", "number", "boolean"};
+    static const std::set<std::string> kTypedKinds = {"node", "list", "nolist"};
+    if (kTypedKinds.count(row.kind)) {
+      if (row.attribute) Fail(file, number, "an attribute cannot be a " + row.kind);
+      if (i >= words.size()) Fail(file, number, "missing node type");
+      row.type = words[i++];
+    } else if (!kValueKinds.count(row.kind) && row.kind != "numbers" && row.kind != "schema") {
+      Fail(file, number, "unknown kind " + row.kind);
+    }
+    if (row.attribute && !kValueKinds.count(row.kind)) Fail(file, number, "bad attribute kind");
+    if (i >= words.size()) Fail(file, number, "missing name");
+    row.name = words[i++];
+    for (; i < words.size(); ++i) {
+      if (words[i].rfind("max=", 0) == 0) {
+        row.maxLength = std::atoi(words[i].c_str() + 4);
+        if (row.kind != "text" || row.maxLength <= 0) Fail(file, number, "max= needs a text row and a length");
+      } else {
+        Fail(file, number, "unknown row option " + words[i]);
+      }
+    }
+    for (const Row& other : current->rows) {
+      if (other.name == row.name && other.attribute == row.attribute) Fail(file, number, "duplicate " + row.name);
+    }
+    current->rows.push_back(row);
+  }
+}
+
+std::string CppType(const Row& r) {
+  if (r.kind == "text" || r.kind == "date") return "QString";
+  if (r.kind == "integer") return "int";
+  if (r.kind == "number") return "double";
+  if (r.kind == "boolean") return "bool";
+  if (r.kind == "node") return "std::shared_ptr<IXML" + r.type + ">";
+  if (r.kind == "list") return "std::shared_ptr<IXML" + r.type + "List>";
+  if (r.kind == "numbers") return "std::shared_ptr<IXMLDoubleList>";
+  if (r.kind == "nolist") return "std::shared_ptr<IXML" + r.type + ">";
+  return "";
+}
+
+bool HasProperty(const Row& r) { return r.kind != "schema"; }
+bool Writable(const Row& r) {
+  return r.kind == "text" || r.kind == "date" || r.kind == "integer" || r.kind == "number" || r.kind == "boolean";
+}
+std::string SetterArg(const Row& r) {
+  const std::string t = CppType(r);
+  return t == "QString" ? "const QString& Value" : t + " Value";
+}
+bool Registers(const Row& r) { return r.kind == "node" || r.kind == "list"; }
+bool MakesList(const Row& r) { return r.kind == "list" || r.kind == "numbers"; }
+bool NeedsAfterConstruction(const Type& t) {
+  for (const Row& r : t.rows) {
+    if (Registers(r) || MakesList(r)) return true;
+  }
+  return false;
+}
+
+std::string Accessor(const Row& r) {
+  std::string kind = r.kind == "date" ? "text" : r.kind;
+  kind[0] = static_cast<char>(std::toupper(kind[0]));
+  if (kind == "Text" || kind == "Integer" || kind == "Number" || kind == "Boolean") return (r.attribute ? "Attr" : "Child") + kind;
+  return "";
+}
+
+void WriteHeader(std::ostream& h, const std::vector<Type>& types, const std::set<std::string>& listItems,
+                 const std::set<std::string>& nolists) {
+  h << "#pragma once\n"
+       "// Node interfaces and classes of the reporting-document XML, generated from the property\n"
+       "// tables of reporting_document/binding/tables. Do not edit: edit the tables.\n\n"
+       "#include \"reporting_document/binding/xml_node.h\"\n\n"
+       "#include <QString>\n\n#include <memory>\n\n";
+  for (const Type& t : types) h << "class IXML" << t.name << ";\n";
+  for (const std::string& item : listItems) h << "class IXML" << item << "List;\n";
+  for (const std::string& nl : nolists) h << "class IXML" << nl << ";\n";
+  for (const Type& t : types) h << "class TXML" << t.name << ";\n";
+  for (const std::string& item : listItems) h << "class TXML" << item << "List;\n";
+  h << "\n";
+  // Node interfaces: getters in table order, then setters of the writable properties.
+  for (const Type& t : types) {
+    h << "class IXML" << t.name << " : public virtual IXMLNode {\n public:\n";
+    for (const Row& r : t.rows) {
+      if (HasProperty(r)) h << "  virtual " << CppType(r) << " " << r.name << "() = 0;\n";
+    }
+    for (const Row& r : t.rows) {
+      if (Writable(r)) h << "  virtual void Set" << r.name << "(" << SetterArg(r) << ") = 0;\n";
+    }
+    h << "};\n\n";
+  }
+  for (const std::string& item : listItems) {
+    h << "class IXML" << item << "List : public virtual IXMLNodeCollection {\n public:\n"
+      << "  virtual std::shared_ptr<IXML" << item << "> Add() = 0;\n"
+      << "  virtual std::shared_ptr<IXML" << item << "> Insert(int Index) = 0;\n"
+      << "  virtual std::shared_ptr<IXML" << item << "> Items(int Index) = 0;\n};\n\n";
+  }
+  for (const std::string& nl : nolists) {
+    h << "// Declared for the format; no list of it is ever made.\n"
+      << "class IXML" << nl << " : public virtual IXMLNodeCollection {};\n\n";
+  }
+  for (const Type& t : types) {
+    h << "class TXML" << t.name << " : public TXMLNode, public IXML" << t.name << " {\n public:\n";
+    for (const Row& r : t.rows) {
+      if (HasProperty(r)) h << "  " << CppType(r) << " " << r.name << "() override;\n";
+    }
+    for (const Row& r : t.rows) {
+      if (Writable(r)) h << "  void Set" << r.name << "(" << SetterArg(r) << ") override;\n";
+    }
+    bool fields = false;
+    for (const Row& r : t.rows) fields = fields || MakesList(r) || r.kind == "nolist";
+    if (NeedsAfterConstruction(t)) h << "\n protected:\n  void AfterConstruction() override;\n";
+    if (fields) {
+      h << "\n private:\n";
+      for (const Row& r : t.rows) {
+        if (r.kind == "list") h << "  TXML" << r.type << "List* F" << r.name << " = nullptr;\n";
+        if (r.kind == "numbers") h << "  TXMLDoubleList* F" << r.name << " = nullptr;\n";
+        if (r.kind == "nolist") h << "  IXML" << r.type << "* F" << r.name << " = nullptr;\n";
+      }
+    }
+    h << "};\n\n";
+  }
+  for (const std::string& item : listItems) {
+    h << "class TXML" << item << "List final : public TXMLTypedNodeCollection<IXML" << item << "List, IXML" << item
+      << "> {};\n";
+  }
+}
+
+void WriteSource(std::ostream& c, const std::vector<Type>& types) {
+  c << "// Generated from the property tables of reporting_document/binding/tables. Do not edit.\n\n"
+       "#include \"reporting_document/binding/reporting_document_nodes.h\"\n\n"
+       "namespace {\n\n";
+  for (const Type& t : types) {
+    bool any = false;
+    for (const Row& r : t.rows) any = any || Registers(r);
+    if (!any) continue;
+    c << "const TXMLChildNodeClass k" << t.name << "Children[] = {\n";
+    for (const Row& r : t.rows) {
+      if (Registers(r)) c << "    {\"" << r.name << "\", &NewXMLNode<TXML" << r.type << ">},\n";
+    }
+    c << "};\n\n";
+  }
+  c << "}  // namespace\n\n";
+  for (const Type& t : types) {
+    const std::string cls = "TXML" + t.name;
+    if (NeedsAfterConstruction(t)) {
+      c << "void " << cls << "::AfterConstruction() {\n";
+      bool any = false;
+      for (const Row& r : t.rows) any = any || Registers(r);
+      if (any) c << "  RegisterChildNodes(k" << t.name << "Children);\n";
+      for (const Row& r : t.rows) {
+        if (r.kind == "list") {
+          c << "  F" << r.name << " = CreateCollection<TXML" << r.type << "List>(\"" << r.name << "\", &NewXMLNode<TXML"
+            << r.type << ">);\n";
+        } else if (r.kind == "numbers") {
+          c << "  F" << r.name << " = CreateCollection<TXMLDoubleList>(\"" << r.name << "\", &NewXMLNode<TXMLNode>);\n";
+        }
+      }
+      c << "}\n\n";
+    }
+    for (const Row& r : t.rows) {
+      if (!HasProperty(r)) continue;
+      c << CppType(r) << " " << cls << "::" << r.name << "() { ";
+      if (r.kind == "node") {
+        c << "return GetChildNodeAs<IXML" << r.type << ">(\"" << r.name << "\");";
+      } else if (r.kind == "list") {
+        c << "return HandleTo<IXML" << r.type << "List>(F" << r.name << ");";
+      } else if (r.kind == "numbers") {
+        c << "return HandleTo<IXMLDoubleList>(F" << r.name << ");";
+      } else if (r.kind == "nolist") {
+        c << "return nullptr;";
+      } else {
+        c << "return Get" << Accessor(r) << "(\"" << r.name << "\");";
+      }
+      c << " }\n";
+    }
+    for (const Row& r : t.rows) {
+      if (!Writable(r)) continue;
+      c << "void " << cls << "::Set" << r.name << "(" << SetterArg(r) << ") { Set" << Accessor(r) << "(\"" << r.name
+        << "\", Value); }\n";
+    }
+    c << "\n";
+  }
+}
+
+// ------------------------------------------------------------------------------------------
+// The schema. Named complex types come first, then the global elements, so that a search for
+// a type name by its "name" attribute meets the type before any element of that name.
+
+std::string XsType(const Row& r) {
+  if (r.kind == "text" || r.kind == "schema") return "xs:string";
+  if (r.kind == "date") return "xs:date";
+  if (r.kind == "integer") return "xs:int";
+  if (r.kind == "number" || r.kind == "numbers") return "xs:double";
+  if (r.kind == "boolean") return "xs:boolean";
+  return "";
+}
+
+class SchemaWriter {
+ public:
+  SchemaWriter(std::ostream& out, const std::map<std::string, const Type*>& byName) : out_(out), byName_(byName) {}
+
+  void Indent(int level) { out_ << std::string(static_cast<size_t>(level) * 2, ' '); }
+
+  const Type& Lookup(const Row& r) {
+    auto it = byName_.find(r.type);
+    if (it == byName_.end()) {
+      std::cerr << "unknown node type " << r.type << " of " << r.name << "\n";
+      std::exit(1);
+    }
+    return *it->second;
+  }
+
+  void ComplexType(const Type& t, int level, const std::string& nameAttribute) {
+    Indent(level);
+    out_ << "<xs:complexType" << nameAttribute << (t.content == "any" ? " mixed=\"true\"" : "") << ">\n";
+    if (t.content == "any") {
+      Indent(level + 1);
+      out_ << "<xs:sequence>\n";
+      Indent(level + 2);
+      out_ << "<xs:any minOccurs=\"0\" maxOccurs=\"unbounded\" processContents=\"skip\"/>\n";
+      Indent(level + 1);
+      out_ << "</xs:sequence>\n";
+      Indent(level + 1);
+      out_ << "<xs:anyAttribute processContents=\"skip\"/>\n";
+    } else if (t.content == "text" || t.content == "date") {
+      Indent(level + 1);
+      out_ << "<xs:simpleContent>\n";
+      Indent(level + 2);
+      out_ << "<xs:extension base=\"" << (t.content == "date" ? "xs:date" : "xs:string") << "\">\n";
+      Attributes(t, level + 3);
+      Indent(level + 2);
+      out_ << "</xs:extension>\n";
+      Indent(level + 1);
+      out_ << "</xs:simpleContent>\n";
+    } else {
+      Indent(level + 1);
+      out_ << "<xs:sequence>\n";
+      for (const Row& r : t.rows) {
+        if (!r.attribute) Element(r, level + 2);
+      }
+      Indent(level + 1);
+      out_ << "</xs:sequence>\n";
+      Attributes(t, level + 1);
+    }
+    Indent(level);
+    out_ << "</xs:complexType>\n";
+  }
+
+  void Attributes(const Type& t, int level) {
+    for (const Row& r : t.rows) {
+      if (!r.attribute) continue;
+      Indent(level);
+      out_ << "<xs:attribute name=\"" << r.name << "\" type=\"" << XsType(r) << "\"/>\n";
+    }
+    if (t.anyAttr) {
+      Indent(level);
+      out_ << "<xs:anyAttribute processContents=\"skip\"/>\n";
+    }
+  }
+
+  void Element(const Row& r, int level) {
+    const bool repeated = r.kind == "list" || r.kind == "numbers" || r.kind == "nolist";
+    const std::string occurs = std::string(" minOccurs=\"0\"") + (repeated ? " maxOccurs=\"unbounded\"" : "");
+    Indent(level);
+    if (r.kind == "node" || r.kind == "list") {
+      const Type& t = Lookup(r);
+      if (t.named) {
+        out_ << "<xs:element name=\"" << r.name << "\" type=\"" << t.name << "\"" << occurs << "/>\n";
+      } else {
+        out_ << "<xs:element name=\"" << r.name << "\"" << occurs << ">\n";
+        ComplexType(t, level + 1, "");
+        Indent(level);
+        out_ << "</xs:element>\n";
+      }
+    } else if (r.kind == "nolist") {
+      Type free;
+      free.content = "any";
+      out_ << "<xs:element name=\"" << r.name << "\"" << occurs << ">\n";
+      ComplexType(free, level + 1, "");
+      Indent(level);
+      out_ << "</xs:element>\n";
+    } else if (r.maxLength > 0) {
+      out_ << "<xs:element name=\"" << r.name << "\"" << occurs << ">\n";
+      Indent(level + 1);
+      out_ << "<xs:simpleType>\n";
+      Indent(level + 2);
+      out_ << "<xs:restriction base=\"xs:string\">\n";
+      Indent(level + 3);
+      out_ << "<xs:maxLength value=\"" << r.maxLength << "\"/>\n";
+      Indent(level + 2);
+      out_ << "</xs:restriction>\n";
+      Indent(level + 1);
+      out_ << "</xs:simpleType>\n";
+      Indent(level);
+      out_ << "</xs:element>\n";
+    } else {
+      out_ << "<xs:element name=\"" << r.name << "\" type=\"" << XsType(r) << "\"" << occurs << "/>\n";
+    }
+  }
+
+ private:
+  std::ostream& out_;
+  const std::map<std::string, const Type*>& byName_;
+};
+
+void WriteSchema(std::ostream& x, const std::vector<Type>& types) {
+  std::map<std::string, const Type*> byName;
+  for (const Type& t : types) byName[t.name] = &t;
+  x << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+       "<!-- The reporting-document format and the company-data documents. Generated from the property tables of the binding. -->\n"
+       "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" elementFormDefault=\"qualified\">\n";
+  SchemaWriter writer(x, byName);
+  // A named type is written after the named types it uses, so that a depth-first search from
+  // the schema's root meets each type before any element that refers to it.
+  std::set<std::string> written;
+  std::function<void(const Type&)> uses = [&](const Type& t) {
+    for (const Row& r : t.rows) {
+      if (r.kind != "node" && r.kind != "list") continue;
+      const Type& used = writer.Lookup(r);
+      if (used.named && !written.count(used.name)) {
+        written.insert(used.name);
+        uses(used);
+        writer.ComplexType(used, 1, " name=\"" + used.name + "\"");
+      } else if (!used.named) {
+        uses(used);
+      }
+    }
+  };
+  for (const Type& t : types) {
+    if (t.named && !written.count(t.name)) {
+      written.insert(t.name);
+      uses(t);
+      writer.ComplexType(t, 1, " name=\"" + t.name + "\"");
+    }
+  }
+  for (const Type& t : types) {
+    if (t.root.empty()) continue;
+    if (t.named) {
+      x << "  <xs:element name=\"" << t.root << "\" type=\"" << t.name << "\"/>\n";
+    } else {
+      x << "  <xs:element name=\"" << t.root << "\">\n";
+      writer.ComplexType(t, 2, "");
+      x << "  </xs:element>\n";
+    }
+  }
+  x << "</xs:schema>\n";
+}
+
+void WriteIfChanged(const std::string& file, const std::string& text) {
+  {
+    std::ifstream in(file, std::ios::binary);
+    if (in) {
+      std::stringstream old;
+      old << in.rdbuf();
+      if (old.str() == text) return;
+    }
+  }
+  std::ofstream out(file, std::ios::binary);
+  out << text;
+  if (!out) {
+    std::cerr << "cannot write " << file << "\n";
+    std::exit(1);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 5) {
+    std::cerr << "usage: binding_generator <out.h> <out.cpp> <out.xsd> <table>...\n";
+    return 2;
+  }
+  std::vector<Type> types;
+  types.reserve(64);
+  for (int i = 4; i < argc; ++i) ReadTable(argv[i], types);
+
+  std::set<std::string> names;
+  std::set<std::string> listItems;
+  std::set<std::string> nolists;
+  for (const Type& t : types) {
+    if (!names.insert(t.name).second) Fail(t.file, 0, "node type declared twice: " + t.name);
+  }
+  for (const Type& t : types) {
+    for (const Row& r : t.rows) {
+      if ((r.kind == "node" || r.kind == "list") && !names.count(r.type)) Fail(t.file, r.line, "unknown node type " + r.type);
+      if (r.kind == "list") listItems.insert(r.type);
+      if (r.kind == "nolist") nolists.insert(r.type);
+    }
+  }
+
+  std::ostringstream h, c, x;
+  WriteHeader(h, types, listItems, nolists);
+  WriteSource(c, types);
+  WriteSchema(x, types);
+  WriteIfChanged(argv[1], h.str());
+  WriteIfChanged(argv[2], c.str());
+  WriteIfChanged(argv[3], x.str());
+  return 0;
+}

@@ -1,0 +1,315 @@
+#pragma once
+// The node layer of the XML data binding: typed node objects over the elements of a DOM
+// document. A node object wraps one element; its properties reach child elements and attributes
+// by name, creating them when absent, and its lists gather the repeated children of one name.
+// Node objects are made once per element, the first time the layer reaches it, and live as long
+// as their document; every handle to a node keeps the document alive.
+
+#include "foundation/exception.h"
+#include "platform/xml_dom.h"
+
+#include <QString>
+
+#include <memory>
+#include <span>
+#include <vector>
+
+class IXMLNode;
+class TXMLNode;
+class TXMLDocument;
+class TXMLNodeCollection;
+class TXMLNode;
+
+// Makes a node object of one class; the node layer attaches it to its element.
+using TXMLNodeFactory = TXMLNode* (*)();
+
+template <class T>
+TXMLNode* NewXMLNode() {
+  return new T();
+}
+
+// A node object as one of its interfaces; "Interface not supported" when it is not one.
+Exception InterfaceNotSupported();
+template <class I>
+I* CastNode(TXMLNode* Node) {
+  if (Node == nullptr) return nullptr;
+  I* result = dynamic_cast<I*>(Node);
+  if (result == nullptr) throw InterfaceNotSupported();
+  return result;
+}
+
+// One child-node registration: the element name and the class of its node objects.
+struct TXMLChildNodeClass {
+  const char* Name;
+  TXMLNodeFactory Factory;
+};
+
+// The generic node interface, available on every node.
+class IXMLNode {
+ public:
+  virtual ~IXMLNode() = default;
+
+  virtual QString NodeName() const = 0;
+  virtual QString LocalName() const = 0;
+  virtual QString NamespaceURI() const = 0;
+  virtual TDomNodeType NodeType() const = 0;
+
+  // The text of an element whose only child is a text or CDATA node ("" without children; an
+  // empty text node is added then). Any other content fails with
+  // "Element "<name>" does not contain a single text node".
+  virtual QString Text() = 0;
+  virtual void SetText(const QString& Value) = 0;
+  // Whether the element has exactly one child and it is text or CDATA.
+  virtual bool IsTextElement() const = 0;
+  virtual bool HasChildNodes() const = 0;
+
+  // Every child node (any node type) in document order.
+  virtual int ChildNodeCount() const = 0;
+  virtual std::shared_ptr<IXMLNode> ChildNode(int Index) = 0;
+  // The first child element of that name, or null.
+  virtual std::shared_ptr<IXMLNode> FindChildNode(const QString& Name) = 0;
+  // The first child element of that name, appended empty when absent.
+  virtual std::shared_ptr<IXMLNode> ChildNodeByName(const QString& Name) = 0;
+  // A new empty child element, appended (Index < 0 or past the end) or inserted before the
+  // Index-th child node.
+  virtual std::shared_ptr<IXMLNode> AddChild(const QString& Name, int Index = -1) = 0;
+  virtual void RemoveChild(const std::shared_ptr<IXMLNode>& Child) = 0;
+
+  virtual bool HasAttribute(const QString& Name) const = 0;
+  // "" when absent; reading does not create the attribute.
+  virtual QString GetAttribute(const QString& Name) const = 0;
+  virtual void SetAttribute(const QString& Name, const QString& Value) = 0;
+  virtual void RemoveAttribute(const QString& Name) = 0;
+
+  virtual std::shared_ptr<IXMLNode> ParentNode() = 0;
+  virtual std::shared_ptr<TXMLDocument> OwnerDocument() = 0;
+  // The element serialised as XML text.
+  virtual QString XML() const = 0;
+  virtual TDomNode DOMNode() const = 0;
+};
+
+// The members every list has.
+class IXMLNodeCollection {
+ public:
+  virtual ~IXMLNodeCollection() = default;
+  virtual int Count() = 0;
+  virtual void Delete(int Index) = 0;
+  virtual int Remove(const std::shared_ptr<IXMLNode>& Item) = 0;
+  virtual void Clear() = 0;
+  // The Index-th item as a generic node.
+  virtual std::shared_ptr<IXMLNode> Nodes(int Index) = 0;
+  // The element name of the items.
+  virtual QString ItemTag() const = 0;
+};
+
+// One document of the node layer: a DOM document and the node objects made over it.
+class TXMLDocument : public std::enable_shared_from_this<TXMLDocument> {
+ public:
+  static std::shared_ptr<TXMLDocument> Create();
+  ~TXMLDocument();
+  TXMLDocument(const TXMLDocument&) = delete;
+  TXMLDocument& operator=(const TXMLDocument&) = delete;
+
+  TDomDocument& DOMDocument() { return dom_; }
+
+  // The class of the document element, by its name (qualified, or else local).
+  void RegisterDocBinding(const char* ElementName, TXMLNodeFactory Factory);
+
+  // Parses the file or the text; a load or parse error is raised as Exception with the
+  // parser's reason.
+  void LoadFromFile(const QString& FileName);
+  void LoadFromXML(const QString& XML);
+
+  // The document element as a node object; null when the document has none.
+  std::shared_ptr<IXMLNode> DocumentElement();
+  // Adds the document element (the document must have none yet).
+  std::shared_ptr<IXMLNode> AddDocumentElement(const QString& Name);
+
+  QString XML() const { return dom_.Xml(); }
+  void SaveToFile(const QString& FileName, bool Indent = false) const { dom_.Save(FileName, Indent); }
+
+  // The node object of a DOM node of this document, made on first reach. parent gives the
+  // registrations; null means the node's DOM parent.
+  TXMLNode* NodeFor(void* DomNode, TXMLNode* Parent = nullptr);
+
+  // A handle that keeps this document alive.
+  template <class I>
+  std::shared_ptr<I> Handle(I* Node) {
+    if (Node == nullptr) return nullptr;
+    return std::shared_ptr<I>(shared_from_this(), Node);
+  }
+
+ private:
+  TXMLDocument() = default;
+  TDomDocument dom_;
+  const char* docElementName_ = nullptr;
+  TXMLNodeFactory docFactory_ = nullptr;
+  // Declared after dom_, so the node objects go before the DOM they point into.
+  std::vector<std::unique_ptr<TXMLNode>> nodes_;
+};
+
+// The generic node class; every node type derives from it.
+class TXMLNode : public virtual IXMLNode {
+ public:
+  TXMLNode() = default;
+  ~TXMLNode() override;
+  TXMLNode(const TXMLNode&) = delete;
+  TXMLNode& operator=(const TXMLNode&) = delete;
+
+  QString NodeName() const override;
+  QString LocalName() const override;
+  QString NamespaceURI() const override;
+  TDomNodeType NodeType() const override;
+  QString Text() override;
+  void SetText(const QString& Value) override;
+  bool IsTextElement() const override;
+  bool HasChildNodes() const override;
+  int ChildNodeCount() const override;
+  std::shared_ptr<IXMLNode> ChildNode(int Index) override;
+  std::shared_ptr<IXMLNode> FindChildNode(const QString& Name) override;
+  std::shared_ptr<IXMLNode> ChildNodeByName(const QString& Name) override;
+  std::shared_ptr<IXMLNode> AddChild(const QString& Name, int Index = -1) override;
+  void RemoveChild(const std::shared_ptr<IXMLNode>& Child) override;
+  bool HasAttribute(const QString& Name) const override;
+  QString GetAttribute(const QString& Name) const override;
+  void SetAttribute(const QString& Name, const QString& Value) override;
+  void RemoveAttribute(const QString& Name) override;
+  std::shared_ptr<IXMLNode> ParentNode() override;
+  std::shared_ptr<TXMLDocument> OwnerDocument() override;
+  QString XML() const override;
+  TDomNode DOMNode() const override;
+
+  // For the node layer.
+  void* DomHandle() const { return node_; }
+  TXMLDocument* Document() const { return document_; }
+  TXMLNodeFactory ChildClassFor(void* DomElement) const;
+  void Attach(TXMLDocument* Document, void* DomNode);
+  void RunAfterConstruction() { AfterConstruction(); }
+  // Called by the layer when a child element joins or leaves this node.
+  void ChildAdded(void* DomChild, const TXMLNodeCollection* Source);
+  void ChildRemoved(void* DomChild, const TXMLNodeCollection* Source);
+  // Links a new element under this node before `before` (null appends) and tells the lists.
+  void* InsertNewElement(const char* Name, void* Before, const TXMLNodeCollection* Source);
+  void RemoveDomChild(void* DomChild, const TXMLNodeCollection* Source);
+
+ protected:
+  // Runs once, right after the object is attached: registers child classes, creates lists.
+  virtual void AfterConstruction() {}
+  void RegisterChildNodes(std::span<const TXMLChildNodeClass> Classes) { childClasses_ = Classes; }
+  // Creates a list over this node and keeps it with the node's lists.
+  template <class L>
+  L* CreateCollection(const char* ItemTag, TXMLNodeFactory ItemFactory) {
+    auto* list = new L();
+    AdoptCollection(list, ItemTag, ItemFactory);
+    return list;
+  }
+  void AdoptCollection(TXMLNodeCollection* List, const char* ItemTag, TXMLNodeFactory ItemFactory);
+
+  template <class I>
+  std::shared_ptr<I> HandleTo(I* Node) const {
+    return document_->Handle(Node);
+  }
+
+  // Property access by kind. Element properties reach the first child element of that name
+  // (appended empty when absent); attribute properties the attribute (added empty).
+  QString GetChildText(const char* Name);
+  void SetChildText(const char* Name, const QString& Value);
+  int GetChildInteger(const char* Name);
+  void SetChildInteger(const char* Name, int Value);
+  double GetChildNumber(const char* Name);
+  void SetChildNumber(const char* Name, double Value);
+  bool GetChildBoolean(const char* Name);
+  void SetChildBoolean(const char* Name, bool Value);
+  QString GetAttrText(const char* Name);
+  void SetAttrText(const char* Name, const QString& Value);
+  int GetAttrInteger(const char* Name);
+  void SetAttrInteger(const char* Name, int Value);
+  double GetAttrNumber(const char* Name);
+  void SetAttrNumber(const char* Name, double Value);
+  bool GetAttrBoolean(const char* Name);
+  void SetAttrBoolean(const char* Name, bool Value);
+  // The child node of that element name, appended empty when absent.
+  TXMLNode* GetChildNodeObject(const char* Name);
+  template <class I>
+  std::shared_ptr<I> GetChildNodeAs(const char* Name) {
+    return HandleTo(CastNode<I>(GetChildNodeObject(Name)));
+  }
+
+ private:
+  void* ChildElement(const char* Name);
+  void* Attribute(const char* Name);
+
+  TXMLDocument* document_ = nullptr;
+  void* node_ = nullptr;
+  std::span<const TXMLChildNodeClass> childClasses_;
+  std::vector<std::unique_ptr<TXMLNodeCollection>> collections_;
+};
+
+// The list class: the child elements of one name under the list's parent node.
+class TXMLNodeCollection : public virtual IXMLNodeCollection {
+ public:
+  int Count() override;
+  void Delete(int Index) override;
+  int Remove(const std::shared_ptr<IXMLNode>& Item) override;
+  void Clear() override;
+  std::shared_ptr<IXMLNode> Nodes(int Index) override;
+  QString ItemTag() const override { return QString::fromUtf8(itemTag_); }
+
+  // For the node layer.
+  void Init(TXMLNode* Owner, const char* ItemTag, TXMLNodeFactory ItemFactory);
+  bool IsItemName(void* DomElement) const;
+  void Added(void* DomChild);
+  void Removed(void* DomChild);
+
+ protected:
+  TXMLNode* ItemAt(int Index);
+  TXMLNode* AddItem();
+  TXMLNode* InsertItem(int Index);
+  TXMLDocument* Document() const { return owner_->Document(); }
+
+ private:
+  void Gather();
+  TXMLNode* owner_ = nullptr;
+  const char* itemTag_ = nullptr;
+  TXMLNodeFactory itemFactory_ = nullptr;
+  bool gathered_ = false;
+  std::vector<TXMLNode*> items_;
+};
+
+// A list whose items are node objects of one type.
+template <class IList, class IItem>
+class TXMLTypedNodeCollection : public TXMLNodeCollection, public IList {
+ public:
+  std::shared_ptr<IItem> Add() override { return Document()->Handle(CastNode<IItem>(AddItem())); }
+  std::shared_ptr<IItem> Insert(int Index) override { return Document()->Handle(CastNode<IItem>(InsertItem(Index))); }
+  std::shared_ptr<IItem> Items(int Index) override { return Document()->Handle(CastNode<IItem>(ItemAt(Index))); }
+};
+
+// The list of plain numbers: items are generic nodes that each hold one number.
+class IXMLDoubleList : public virtual IXMLNodeCollection {
+ public:
+  virtual std::shared_ptr<IXMLNode> Add(double Value) = 0;
+  virtual std::shared_ptr<IXMLNode> Insert(int Index, double Value) = 0;
+  virtual double Items(int Index) = 0;
+};
+
+class TXMLDoubleList : public TXMLNodeCollection, public IXMLDoubleList {
+ public:
+  std::shared_ptr<IXMLNode> Add(double Value) override;
+  std::shared_ptr<IXMLNode> Insert(int Index, double Value) override;
+  double Items(int Index) override;
+};
+
+// A load or parse error of the DOM, raised unchanged with the parser's reason.
+class EDOMParseError : public Exception {
+ public:
+  explicit EDOMParseError(const TDomParseError& Error) : Exception(Error.Reason), error_(Error) {}
+  const TDomParseError& ParseError() const { return error_; }
+
+ private:
+  TDomParseError error_;
+};
+
+// The messages of the node layer's failures.
+Exception ConversionError(const QString& FromType, const QString& ToType);
+Exception ListIndexError(int Index);
