@@ -16,5 +16,8 @@ QString GetWindowsUserName();
 // Takes the instance mutex of that name for this process. True means the name is in use
 // (held already, here or by another running copy) or the mutex could not be made.
 bool CreateInstanceMutex(const QString& name);
+// The same, telling a name in use from a mutex that cannot be made at all.
+enum class TInstanceMutexResult { Taken, InUse, Failed };
+TInstanceMutexResult TakeInstanceMutex(const QString& name);
 // Releases every instance mutex taken by CreateInstanceMutex, newest first.
 void ReleaseInstanceMutexes();

@@ -1,0 +1,66 @@
+#include "foundation/program_folders.h"
+
+#include "foundation/program_data.h"
+#include "platform/registry.h"
+#include "platform/system_info.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+QString g_programFolderOverride;
+
+QString WithSlash(const QString& path) {
+  if (path.endsWith(QLatin1Char('/'))) return path;
+  return path + QLatin1Char('/');
+}
+
+QString ReadQuenloFolder(const QString& valueName, const QString& fallback) {
+  QString folder;
+  try {
+    TRegistry reg(KEY_READ);
+    reg.SetRootKey(HKEY_LOCAL_MACHINE);
+    if (reg.OpenKeyReadOnly(QStringLiteral("Software\\Quenlo"))) folder = reg.ReadString(valueName);
+  } catch (const ERegistryException&) {
+    folder.clear();
+  }
+  if (folder.isEmpty()) folder = fallback;
+  if (!folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QLatin1Char('\\'))) folder += QLatin1Char('/');
+  return folder;
+}
+
+// Removes the first occurrence of what (ignoring case); false when there is none.
+bool ReplaceFirst(QString& text, const QString& what, const QString& by) {
+  const int at = text.indexOf(what, 0, Qt::CaseInsensitive);
+  if (at < 0) return false;
+  text.replace(at, what.size(), by);
+  return true;
+}
+}  // namespace
+
+QString ProgramFolder() {
+  if (!g_programFolderOverride.isEmpty()) return g_programFolderOverride;
+  static const QString folder = WithSlash(QFileInfo(ExecutableFilePath()).absolutePath());
+  return folder;
+}
+
+void SetProgramFolder(const QString& folder) {
+  g_programFolderOverride = folder.isEmpty() ? QString() : WithSlash(folder);
+}
+
+QString GetSharedFolder() { return ReadQuenloFolder(QStringLiteral("Shared Folder"), QStringLiteral("/opt/quenlo/shared/")); }
+
+QString GetDataFolder() {
+  return ReadQuenloFolder(QStringLiteral("Data Folder"), QStringLiteral("/opt/quenlo/pelmodata/"));
+}
+
+QString GetDefaultBaseReturnsFolder() {
+  const QString program = WithSlash(ProgramFolder());
+  if (ProgramData().ProgramType() == ptTalvik) return program + QStringLiteral("BaseReturns/");
+  QString path = program;
+  ReplaceFirst(path, QStringLiteral("Sentrix"), QStringLiteral("Talvik"));
+  path += QStringLiteral("BaseReturns/");
+  if (QDir(path).exists()) return path;
+  if (ReplaceFirst(path, QStringLiteral("Vintrel/"), QString()) && QDir(path).exists()) return path;
+  return QString();
+}

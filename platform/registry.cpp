@@ -1,0 +1,359 @@
+#include "platform/registry.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <functional>
+
+namespace {
+
+// Hive file layout: {"keys": {"<lower-case path>": {"name": "<path>", "values": {"<lower-case
+// name>": {"name": "<name>", "type": "string|expand|integer|binary", "data": ...}}}}}.
+// The root key has the path "".
+
+QString NormalizePath(const QString& key) {
+  const QStringList parts = key.split(QLatin1Char('\\'), Qt::SkipEmptyParts);
+  return parts.join(QLatin1Char('\\'));
+}
+
+QString Lower(const QString& s) { return s.toLower(); }
+
+QString HiveFolder(HKEY root) {
+  const QString dir = qEnvironmentVariable("DOVRIN_REGISTRY_DIR");
+  if (!dir.isEmpty()) return dir;
+  if (root == HKEY_CURRENT_USER) {
+    QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (config.isEmpty()) config = QDir::homePath() + QStringLiteral("/.config");
+    return config + QStringLiteral("/dovrin");
+  }
+  QString exeDir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
+  if (exeDir.isEmpty()) exeDir = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section(QLatin1Char('/'), 0, -2);
+  return exeDir + QStringLiteral("/settings");
+}
+
+enum class LoadState { Missing, Loaded, Damaged };
+
+LoadState LoadHive(HKEY root, QJsonObject& keys) {
+  QFile file(TRegistry::HiveFileName(root));
+  keys = QJsonObject();
+  if (!file.exists()) return LoadState::Missing;
+  if (!file.open(QIODevice::ReadOnly)) return LoadState::Damaged;
+  QJsonParseError error;
+  const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
+  if (error.error != QJsonParseError::NoError || !doc.isObject()) return LoadState::Damaged;
+  keys = doc.object().value(QStringLiteral("keys")).toObject();
+  return LoadState::Loaded;
+}
+
+QJsonObject LoadKeys(HKEY root) {
+  QJsonObject keys;
+  LoadHive(root, keys);
+  return keys;
+}
+
+// Holds the hive's lock file for the length of one change.
+class HiveLock {
+ public:
+  explicit HiveLock(HKEY root) {
+    const QString name = TRegistry::HiveFileName(root) + QStringLiteral(".lock");
+    fd_ = ::open(QFile::encodeName(name).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd_ >= 0) ::flock(fd_, LOCK_EX);
+  }
+  ~HiveLock() {
+    if (fd_ >= 0) {
+      ::flock(fd_, LOCK_UN);
+      ::close(fd_);
+    }
+  }
+  bool Held() const { return fd_ >= 0; }
+
+ private:
+  int fd_ = -1;
+};
+
+// Loads the hive under its lock, lets change() edit the keys and, when it says so, writes the
+// hive atomically. Returns false when the hive cannot be read or written.
+bool ModifyHive(HKEY root, const std::function<bool(QJsonObject&)>& change) {
+  QDir().mkpath(HiveFolder(root));
+  HiveLock lock(root);
+  if (!lock.Held()) return false;
+  QJsonObject keys;
+  if (LoadHive(root, keys) == LoadState::Damaged) return false;
+  if (!change(keys)) return true;
+  QJsonObject top;
+  top.insert(QStringLiteral("keys"), keys);
+  QSaveFile file(TRegistry::HiveFileName(root));
+  if (!file.open(QIODevice::WriteOnly)) return false;
+  file.write(QJsonDocument(top).toJson(QJsonDocument::Indented));
+  return file.commit();
+}
+
+void EnsureKey(QJsonObject& keys, const QString& path) {
+  const QStringList parts = path.split(QLatin1Char('\\'), Qt::SkipEmptyParts);
+  QString current;
+  if (!keys.contains(QString())) {
+    QJsonObject rootKey;
+    rootKey.insert(QStringLiteral("name"), QString());
+    rootKey.insert(QStringLiteral("values"), QJsonObject());
+    keys.insert(QString(), rootKey);
+  }
+  for (const QString& part : parts) {
+    current = current.isEmpty() ? part : current + QLatin1Char('\\') + part;
+    if (keys.contains(Lower(current))) continue;
+    QJsonObject key;
+    key.insert(QStringLiteral("name"), current);
+    key.insert(QStringLiteral("values"), QJsonObject());
+    keys.insert(Lower(current), key);
+  }
+}
+
+bool KeyIn(const QJsonObject& keys, const QString& path) { return path.isEmpty() || keys.contains(Lower(path)); }
+
+QJsonObject ValueOf(const QJsonObject& keys, const QString& path, const QString& name, bool& found) {
+  const QJsonObject values = keys.value(Lower(path)).toObject().value(QStringLiteral("values")).toObject();
+  const auto it = values.constFind(Lower(name));
+  found = it != values.constEnd();
+  return found ? it->toObject() : QJsonObject();
+}
+
+TRegDataType TypeOf(const QJsonObject& value) {
+  const QString type = value.value(QStringLiteral("type")).toString();
+  if (type == QLatin1String("string")) return rdString;
+  if (type == QLatin1String("expand")) return rdExpandString;
+  if (type == QLatin1String("integer")) return rdInteger;
+  if (type == QLatin1String("binary")) return rdBinary;
+  return rdUnknown;
+}
+
+QString TypeName(TRegDataType type) {
+  switch (type) {
+    case rdString: return QStringLiteral("string");
+    case rdExpandString: return QStringLiteral("expand");
+    case rdInteger: return QStringLiteral("integer");
+    case rdBinary: return QStringLiteral("binary");
+    default: return QStringLiteral("unknown");
+  }
+}
+
+[[noreturn]] void RaiseInvalidType(const QString& name) {
+  throw ERegistryException(QStringLiteral("Invalid data type for '%1'").arg(name));
+}
+[[noreturn]] void RaiseGetFailed(const QString& name) {
+  throw ERegistryException(QStringLiteral("Failed to get data for '%1'").arg(name));
+}
+[[noreturn]] void RaiseSetFailed(const QString& name) {
+  throw ERegistryException(QStringLiteral("Failed to set data for '%1'").arg(name));
+}
+
+}  // namespace
+
+TRegistry::TRegistry(unsigned access) : access_(access) {}
+
+TRegistry::~TRegistry() = default;
+
+void TRegistry::SetRootKey(HKEY root) {
+  CloseKey();
+  root_ = root;
+}
+
+QString TRegistry::HiveFileName(HKEY root) {
+  return HiveFolder(root) + (root == HKEY_LOCAL_MACHINE ? QStringLiteral("/HKEY_LOCAL_MACHINE.json")
+                                                          : QStringLiteral("/HKEY_CURRENT_USER.json"));
+}
+
+QString TRegistry::Resolve(const QString& key) const {
+  if (key.startsWith(QLatin1Char('\\')) || !open_ || current_.isEmpty()) return NormalizePath(key);
+  return NormalizePath(current_ + QLatin1Char('\\') + key);
+}
+
+bool TRegistry::OpenKey(const QString& key, bool canCreate) {
+  const QString path = Resolve(key);
+  const bool mayWrite = (access_ & KEY_WRITE & ~0x20000u) != 0;
+  if (!KeyIn(LoadKeys(root_), path)) {
+    if (!canCreate || !mayWrite) return false;
+    if (!ModifyHive(root_, [&](QJsonObject& keys) {
+          EnsureKey(keys, path);
+          return true;
+        }))
+      return false;
+  }
+  current_ = path;
+  open_ = true;
+  openReadOnly_ = !mayWrite;
+  return true;
+}
+
+bool TRegistry::OpenKeyReadOnly(const QString& key) {
+  const QString path = Resolve(key);
+  if (!KeyIn(LoadKeys(root_), path)) return false;
+  current_ = path;
+  open_ = true;
+  openReadOnly_ = true;
+  return true;
+}
+
+void TRegistry::CloseKey() {
+  current_.clear();
+  open_ = false;
+  openReadOnly_ = false;
+}
+
+bool TRegistry::KeyExists(const QString& key) const { return KeyIn(LoadKeys(root_), Resolve(key)); }
+
+bool TRegistry::CreateKey(const QString& key) {
+  const QString path = Resolve(key);
+  return ModifyHive(root_, [&](QJsonObject& keys) {
+    EnsureKey(keys, path);
+    return true;
+  });
+}
+
+bool TRegistry::DeleteKey(const QString& key) {
+  const QString path = Resolve(key);
+  if (path.isEmpty()) return false;
+  bool existed = false;
+  const bool written = ModifyHive(root_, [&](QJsonObject& keys) {
+    const QString lower = Lower(path);
+    const QString prefix = lower + QLatin1Char('\\');
+    for (const QString& k : keys.keys()) {
+      if (k == lower || k.startsWith(prefix)) {
+        keys.remove(k);
+        existed = true;
+      }
+    }
+    return existed;
+  });
+  if (written && existed && open_ && (Lower(current_) == Lower(path) || Lower(current_).startsWith(Lower(path) + QLatin1Char('\\'))))
+    CloseKey();
+  return written && existed;
+}
+
+bool TRegistry::ValueExists(const QString& name) const {
+  bool found = false;
+  ValueOf(LoadKeys(root_), current_, name, found);
+  return found;
+}
+
+TRegDataType TRegistry::GetDataType(const QString& name) const {
+  bool found = false;
+  const QJsonObject value = ValueOf(LoadKeys(root_), current_, name, found);
+  return found ? TypeOf(value) : rdUnknown;
+}
+
+QString TRegistry::ReadString(const QString& name) const {
+  bool found = false;
+  const QJsonObject value = ValueOf(LoadKeys(root_), current_, name, found);
+  if (!found) return QString();
+  const TRegDataType type = TypeOf(value);
+  if (type != rdString && type != rdExpandString) RaiseInvalidType(name);
+  return value.value(QStringLiteral("data")).toString();
+}
+
+int TRegistry::ReadInteger(const QString& name) const {
+  bool found = false;
+  const QJsonObject value = ValueOf(LoadKeys(root_), current_, name, found);
+  if (!found) RaiseGetFailed(name);
+  if (TypeOf(value) != rdInteger) RaiseInvalidType(name);
+  return static_cast<int>(value.value(QStringLiteral("data")).toInteger());
+}
+
+bool TRegistry::ReadBool(const QString& name) const { return ReadInteger(name) != 0; }
+
+QByteArray TRegistry::ReadBinaryData(const QString& name) const {
+  bool found = false;
+  const QJsonObject value = ValueOf(LoadKeys(root_), current_, name, found);
+  if (!found) RaiseGetFailed(name);
+  if (TypeOf(value) != rdBinary) RaiseInvalidType(name);
+  return QByteArray::fromBase64(value.value(QStringLiteral("data")).toString().toLatin1());
+}
+
+void TRegistry::RequireOpenForWriting(const QString& name) const {
+  if (openReadOnly_ || (access_ & KEY_WRITE & ~0x20000u) == 0) RaiseSetFailed(name);
+}
+
+void TRegistry::WriteValue(const QString& name, TRegDataType type, const QString& text) {
+  RequireOpenForWriting(name);
+  QJsonValue data(text);
+  if (type == rdInteger) data = QJsonValue(static_cast<qint64>(text.toLongLong()));
+  const QString path = current_;
+  const bool ok = ModifyHive(root_, [&](QJsonObject& keys) {
+    EnsureKey(keys, path);
+    QJsonObject key = keys.value(Lower(path)).toObject();
+    QJsonObject values = key.value(QStringLiteral("values")).toObject();
+    QJsonObject value;
+    value.insert(QStringLiteral("name"), name);
+    value.insert(QStringLiteral("type"), TypeName(type));
+    value.insert(QStringLiteral("data"), data);
+    values.insert(Lower(name), value);
+    key.insert(QStringLiteral("values"), values);
+    keys.insert(Lower(path), key);
+    return true;
+  });
+  if (!ok) RaiseSetFailed(name);
+}
+
+void TRegistry::WriteString(const QString& name, const QString& value) { WriteValue(name, rdString, value); }
+
+void TRegistry::WriteExpandString(const QString& name, const QString& value) {
+  WriteValue(name, rdExpandString, value);
+}
+
+void TRegistry::WriteInteger(const QString& name, int value) { WriteValue(name, rdInteger, QString::number(value)); }
+
+void TRegistry::WriteBool(const QString& name, bool value) { WriteInteger(name, value ? 1 : 0); }
+
+void TRegistry::WriteBinaryData(const QString& name, const QByteArray& value) {
+  WriteValue(name, rdBinary, QString::fromLatin1(value.toBase64()));
+}
+
+bool TRegistry::DeleteValue(const QString& name) {
+  if (openReadOnly_ || (access_ & KEY_WRITE & ~0x20000u) == 0) return false;
+  bool existed = false;
+  const QString path = current_;
+  const bool ok = ModifyHive(root_, [&](QJsonObject& keys) {
+    QJsonObject key = keys.value(Lower(path)).toObject();
+    QJsonObject values = key.value(QStringLiteral("values")).toObject();
+    existed = values.contains(Lower(name));
+    if (!existed) return false;
+    values.remove(Lower(name));
+    key.insert(QStringLiteral("values"), values);
+    keys.insert(Lower(path), key);
+    return true;
+  });
+  return ok && existed;
+}
+
+QStringList TRegistry::GetKeyNames() const {
+  const QJsonObject keys = LoadKeys(root_);
+  const QString prefix = current_.isEmpty() ? QString() : Lower(current_) + QLatin1Char('\\');
+  QStringList names;
+  for (auto it = keys.constBegin(); it != keys.constEnd(); ++it) {
+    const QString& k = it.key();
+    if (k.isEmpty() || !k.startsWith(prefix) || k.size() == prefix.size()) continue;
+    if (k.indexOf(QLatin1Char('\\'), prefix.size()) >= 0) continue;
+    const QString full = it->toObject().value(QStringLiteral("name")).toString();
+    names << full.section(QLatin1Char('\\'), -1);
+  }
+  return names;
+}
+
+QStringList TRegistry::GetValueNames() const {
+  const QJsonObject values =
+      LoadKeys(root_).value(Lower(current_)).toObject().value(QStringLiteral("values")).toObject();
+  QStringList names;
+  for (auto it = values.constBegin(); it != values.constEnd(); ++it)
+    names << it->toObject().value(QStringLiteral("name")).toString();
+  return names;
+}
+
+bool TRegistry::HasSubKeys() const { return !GetKeyNames().isEmpty(); }

@@ -1,0 +1,120 @@
+#include "platform/registry.h"
+
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+
+#include <thread>
+
+namespace {
+
+TEST(Registry, ValuesSurviveAcrossObjectsAndIgnoreCase) {
+  {
+    TRegistry reg;
+    reg.SetRootKey(HKEY_LOCAL_MACHINE);
+    ASSERT_TRUE(reg.OpenKey(QStringLiteral("\\SOFTWARE\\Quenlo\\RoundTrip"), true));
+    reg.WriteString(QStringLiteral("Name"), QStringLiteral("Wert äöü"));
+    reg.WriteInteger(QStringLiteral("Count"), -42);
+    reg.WriteBool(QStringLiteral("Flag"), true);
+    reg.WriteBinaryData(QStringLiteral("Blob"), QByteArray("\x00\x01\xff", 3));
+  }
+  TRegistry reg(KEY_READ);
+  reg.SetRootKey(HKEY_LOCAL_MACHINE);
+  ASSERT_TRUE(reg.OpenKeyReadOnly(QStringLiteral("software\\quenlo\\roundtrip")));
+  EXPECT_EQ(reg.ReadString(QStringLiteral("NAME")), QStringLiteral("Wert äöü"));
+  EXPECT_EQ(reg.ReadInteger(QStringLiteral("count")), -42);
+  EXPECT_TRUE(reg.ReadBool(QStringLiteral("Flag")));
+  EXPECT_EQ(reg.ReadBinaryData(QStringLiteral("Blob")), QByteArray("\x00\x01\xff", 3));
+  EXPECT_EQ(reg.GetDataType(QStringLiteral("Count")), rdInteger);
+  QStringList names = reg.GetValueNames();
+  names.sort();
+  EXPECT_EQ(names, (QStringList{QStringLiteral("Blob"), QStringLiteral("Count"), QStringLiteral("Flag"),
+                                QStringLiteral("Name")}));
+  EXPECT_TRUE(QFileInfo(TRegistry::HiveFileName(HKEY_LOCAL_MACHINE))
+                  .absoluteFilePath()
+                  .startsWith(qEnvironmentVariable("DOVRIN_REGISTRY_DIR")));
+}
+
+TEST(Registry, HivesAreSeparate) {
+  TRegistry reg;
+  reg.SetRootKey(HKEY_CURRENT_USER);
+  ASSERT_TRUE(reg.OpenKey(QStringLiteral("Software\\Separate"), true));
+  reg.WriteInteger(QStringLiteral("V"), 1);
+  TRegistry machine;
+  machine.SetRootKey(HKEY_LOCAL_MACHINE);
+  EXPECT_FALSE(machine.KeyExists(QStringLiteral("Software\\Separate")));
+}
+
+TEST(Registry, MissingAndMistypedValues) {
+  TRegistry reg;
+  reg.SetRootKey(HKEY_CURRENT_USER);
+  ASSERT_TRUE(reg.OpenKey(QStringLiteral("Software\\Types"), true));
+  reg.WriteString(QStringLiteral("Text"), QStringLiteral("12"));
+  reg.WriteInteger(QStringLiteral("Number"), 12);
+  EXPECT_EQ(reg.ReadString(QStringLiteral("Absent")), QString());
+  EXPECT_THROW(reg.ReadInteger(QStringLiteral("Absent")), ERegistryException);
+  EXPECT_THROW(reg.ReadInteger(QStringLiteral("Text")), ERegistryException);
+  EXPECT_THROW(reg.ReadString(QStringLiteral("Number")), ERegistryException);
+  EXPECT_THROW(reg.ReadBinaryData(QStringLiteral("Number")), ERegistryException);
+}
+
+TEST(Registry, ReadOnlyKeysRefuseChangesAndMissingKeysAreNotCreated) {
+  TRegistry reg(KEY_READ);
+  reg.SetRootKey(HKEY_CURRENT_USER);
+  EXPECT_FALSE(reg.OpenKey(QStringLiteral("Software\\NotThere"), true));
+  EXPECT_FALSE(reg.KeyExists(QStringLiteral("Software\\NotThere")));
+  TRegistry writer;
+  writer.SetRootKey(HKEY_CURRENT_USER);
+  ASSERT_TRUE(writer.OpenKey(QStringLiteral("Software\\Locked"), true));
+  ASSERT_TRUE(reg.OpenKeyReadOnly(QStringLiteral("Software\\Locked")));
+  EXPECT_THROW(reg.WriteString(QStringLiteral("X"), QStringLiteral("y")), ERegistryException);
+  EXPECT_FALSE(reg.ValueExists(QStringLiteral("X")));
+}
+
+TEST(Registry, SubkeysRelativePathsAndDeletion) {
+  TRegistry reg;
+  reg.SetRootKey(HKEY_CURRENT_USER);
+  ASSERT_TRUE(reg.OpenKey(QStringLiteral("\\Software\\Tree"), true));
+  ASSERT_TRUE(reg.OpenKey(QStringLiteral("Child\\Grandchild"), true));  // relative to Tree
+  EXPECT_EQ(reg.CurrentPath(), QStringLiteral("Software\\Tree\\Child\\Grandchild"));
+  reg.WriteString(QStringLiteral("Leaf"), QStringLiteral("1"));
+  ASSERT_TRUE(reg.OpenKey(QStringLiteral("\\Software\\Tree\\Other"), true));
+  ASSERT_TRUE(reg.OpenKey(QStringLiteral("\\Software\\Tree"), false));
+  QStringList keys = reg.GetKeyNames();
+  keys.sort();
+  EXPECT_EQ(keys, (QStringList{QStringLiteral("Child"), QStringLiteral("Other")}));
+  EXPECT_TRUE(reg.DeleteKey(QStringLiteral("Child")));
+  EXPECT_FALSE(reg.KeyExists(QStringLiteral("\\Software\\Tree\\Child\\Grandchild")));
+  EXPECT_EQ(reg.GetKeyNames(), QStringList{QStringLiteral("Other")});
+  EXPECT_FALSE(reg.DeleteKey(QStringLiteral("Child")));
+}
+
+TEST(Registry, DeleteValue) {
+  TRegistry reg;
+  reg.SetRootKey(HKEY_CURRENT_USER);
+  ASSERT_TRUE(reg.OpenKey(QStringLiteral("Software\\Del"), true));
+  reg.WriteInteger(QStringLiteral("Gone"), 3);
+  EXPECT_TRUE(reg.DeleteValue(QStringLiteral("GONE")));
+  EXPECT_FALSE(reg.ValueExists(QStringLiteral("Gone")));
+  EXPECT_FALSE(reg.DeleteValue(QStringLiteral("Gone")));
+}
+
+// Two writers at once: the lock around each change keeps every value.
+TEST(Registry, ConcurrentWritersLoseNothing) {
+  auto writer = [](int from) {
+    TRegistry reg;
+    reg.SetRootKey(HKEY_CURRENT_USER);
+    reg.OpenKey(QStringLiteral("Software\\Concurrent"), true);
+    for (int i = from; i < from + 40; ++i) reg.WriteInteger(QStringLiteral("V%1").arg(i), i);
+  };
+  std::thread a(writer, 0), b(writer, 100);
+  a.join();
+  b.join();
+  TRegistry reg;
+  reg.SetRootKey(HKEY_CURRENT_USER);
+  ASSERT_TRUE(reg.OpenKeyReadOnly(QStringLiteral("Software\\Concurrent")));
+  EXPECT_EQ(reg.GetValueNames().size(), 80);
+  EXPECT_EQ(reg.ReadInteger(QStringLiteral("V139")), 139);
+}
+
+}  // namespace
