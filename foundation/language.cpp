@@ -2,8 +2,8 @@
 
 #include "foundation/eu_membership.h"
 #include "foundation/exception.h"
-
-#include <QCoreApplication>
+#include "foundation/program_folders.h"
+#include "platform/registry.h"
 
 #include <array>
 
@@ -14,15 +14,20 @@ constexpr std::array<const char*, kLanguageCount> kLanguageCodes = {
     "EE", "HU", "LV", "LT", "PL", "RO", "SK", "SI", "CS", "MT", "TR",
 };
 
-// The folder of the running program, with a trailing delimiter.
-QString TranslatorProgramFolder() { return QCoreApplication::applicationDirPath() + u'/'; }
-
-// An integer value under HKEY_LOCAL_MACHINE; false when the key or the value is missing.
+// An integer value under HKEY_LOCAL_MACHINE; false when the key or the value is missing or
+// cannot be read as an integer.
 bool ReadMachineIntegerValue(const QString& key, const QString& name, int& value) {
-  Q_UNUSED(key);
-  Q_UNUSED(name);
-  Q_UNUSED(value);
-  return false;
+  try {
+    TRegistry registry(KEY_READ);
+    registry.SetRootKey(HKEY_LOCAL_MACHINE);
+    if (!registry.OpenKeyReadOnly(key)) return false;
+    const bool found = registry.ValueExists(name);
+    if (found) value = registry.ReadInteger(name);
+    registry.CloseKey();
+    return found;
+  } catch (const std::exception&) {
+    return false;
+  }
 }
 
 const char kInvoiceLanguageKey[] = "\\SOFTWARE\\Quenlo\\Zarn Engine\\Settings Invoice";
@@ -182,7 +187,7 @@ void FillCountryList(QList<TCountryListLine>& list, TDateTime atDate) {
 TTaalBox* GetTranslator() {
   static const std::unique_ptr<TTaalBox> translator = [] {
     auto box = std::make_unique<TTaalBox>(nullptr);
-    box->SetPathTaalBestand(TranslatorProgramFolder());
+    box->SetPathTaalBestand(ProgramFolder());
     box->SetTranslationFile(QStringLiteral("TaalStrShared.Txt"));
     box->SetContainStrings(true);
     return box;

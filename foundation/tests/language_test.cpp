@@ -1,5 +1,6 @@
 #include "foundation/language.h"
 
+#include "platform/registry.h"
 #include "tests/support/scripted_user_interface.h"
 #include "tests/support/test_environment.h"
 
@@ -7,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QVariant>
 
 namespace {
 
@@ -23,6 +25,38 @@ TEST(LanguageTest, Codes) {
   for (int i = 0; i < kLanguageCount; ++i) {
     EXPECT_EQ(CodeToLanguage(LanguageToCode(static_cast<TTaal>(i))), static_cast<TTaal>(i));
   }
+}
+
+void SetInvoiceLanguage(const QString& name, const QVariant& value) {
+  TRegistry registry;
+  registry.SetRootKey(HKEY_LOCAL_MACHINE);
+  ASSERT_TRUE(registry.OpenKey("\\SOFTWARE\\Quenlo\\Zarn Engine\\Settings Invoice", true));
+  if (value.typeId() == QMetaType::Int) {
+    registry.WriteInteger(name, value.toInt());
+  } else {
+    registry.WriteString(name, value.toString());
+  }
+}
+
+TEST(LanguageTest, InvoiceLanguageSettingsOfBelgiumAndLuxembourg) {
+  const struct {
+    const char* value;
+    QVariant setting;
+    TTaal expected;
+  } cases[] = {
+      {"Invoice language in BE", 4, taDuits},      {"Invoice language in BE", 1, taFrans},
+      {"Invoice language in BE", 2, taNederlands}, {"Invoice language in BE", 0x104, taDuits},
+      {"Invoice language in BE", "4", taNederlands}, {"Invoice language in LU", 0, taFrans},
+      {"Invoice language in LU", 4, taDuits},      {"Invoice language in LU", 2, taFrans},
+  };
+  for (const auto& c : cases) {
+    SetInvoiceLanguage(c.value, c.setting);
+    const TCountry country = QByteArray(c.value).endsWith("BE") ? laBE : laLU;
+    EXPECT_EQ(GetInvoiceLanguage(country), c.expected) << c.value << " " << c.setting.toString().toStdString();
+  }
+  TRegistry registry;
+  registry.SetRootKey(HKEY_LOCAL_MACHINE);
+  registry.DeleteKey("\\SOFTWARE\\Quenlo\\Zarn Engine\\Settings Invoice");
 }
 
 TEST(LanguageTest, InvoiceLanguagesWithoutSettings) {
