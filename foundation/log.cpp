@@ -1,8 +1,288 @@
 #include "foundation/log.h"
 
+#include "foundation/engine_registry.h"
+#include "foundation/instance_name.h"
+#include "foundation/program_data.h"
+#include "foundation/program_folders.h"
+#include "foundation/system_utils.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include <cerrno>
 #include <cstdio>
+#include <memory>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+std::unique_ptr<TLog>& GlobalLog() {
+  static std::unique_ptr<TLog> log;
+  return log;
+}
+
+// Module state of the log file.
+QString gLogFileName;
+bool gLogFileIsNew = true;
+
+bool HasConsole() { return ::isatty(STDOUT_FILENO) == 1; }
+
+void WriteConsole(const QString& line) {
+  std::fputs((line + u'\n').toLocal8Bit().constData(), stdout);
+  std::fflush(stdout);
+}
+
+QString ExecutableFileName() {
+  const QString path = QCoreApplication::instance() ? QCoreApplication::applicationFilePath()
+                                                    : QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
+  return QFileInfo(path).fileName();
+}
+
+QString WithoutExtension(const QString& name) {
+  const qsizetype dot = name.lastIndexOf(u'.');
+  const qsizetype slash = name.lastIndexOf(u'/');
+  return dot > slash && dot >= 0 ? name.left(dot) : name;
+}
+
+QString IoErrorText(int code) {
+  switch (code) {
+    case 100: return QStringLiteral("Disk read error");
+    case 101: return QStringLiteral("Disk write error");
+    case 102: return QStringLiteral("File not assigned");
+    case 103: return QStringLiteral("File not open");
+    case 104: return QStringLiteral("File not open for input");
+    case 105: return QStringLiteral("File not open for output");
+    case 106: return QStringLiteral("Invalid numeric format");
+    default: return QString();
+  }
+}
+
+// An open log file: written with plain system calls so that every failure has its code.
+class TLogFile {
+ public:
+  ~TLogFile() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  // Opens for appending; a missing file is a failure (code 2), as appending never creates.
+  int Append(const QString& name) { return Open(name, O_WRONLY | O_APPEND); }
+  int Rewrite(const QString& name) { return Open(name, O_WRONLY | O_CREAT | O_TRUNC); }
+  int WriteLine(const QString& line) {
+    const QByteArray bytes = (line + u'\n').toLocal8Bit();
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+      const ssize_t n = ::write(fd_, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        return errno != 0 ? errno : 101;
+      }
+      if (n == 0) return 101;
+      done += n;
+    }
+    return 0;
+  }
+  int Close() {
+    const int result = ::close(fd_) == 0 ? 0 : errno;
+    fd_ = -1;
+    return result;
+  }
+
+ private:
+  int Open(const QString& name, int flags) {
+    if (name.isEmpty()) return 102;
+    fd_ = ::open(QFile::encodeName(name).constData(), flags | O_CLOEXEC, 0644);
+    return fd_ >= 0 ? 0 : (errno != 0 ? errno : 103);
+  }
+  int fd_ = -1;
+};
+
+// Writes one line to the failure file of the log file; every error here is swallowed.
+void WriteLogFailure(const QString& fileName, const QString& message, int code) {
+  try {
+    QString line = TLog::TimeStamp(Now()) + QStringLiteral("  ") + message;
+    if (code != 0) {
+      line += QStringLiteral(" (Error ") + QString::number(code);
+      const QString text = IoErrorText(code);
+      if (!text.isEmpty()) line += u' ' + text;
+      line += u')';
+    }
+    const QString failureFile = LogFailureFileName(fileName);
+    TLogFile file;
+    const int opened = QFileInfo::exists(failureFile) ? file.Append(failureFile) : file.Rewrite(failureFile);
+    if (opened != 0) return;
+    file.WriteLine(line);
+    file.Close();
+  } catch (...) {
+  }
+}
+
+}  // namespace
+
+QString LogFailureFileName(const QString& logFileName) {
+  return WithoutExtension(logFileName) + QStringLiteral("-EXCEPT-.txt");
+}
 
 void LogMessage(const QString& text) {
-  // Until the log file is set up, lines go to standard error.
-  std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+  if (!ReadSentrixRegistryBool(QStringLiteral("Log Reporting Applications"), true)) {
+    if (HasConsole()) WriteConsole(text);
+    return;
+  }
+  std::unique_ptr<TLog>& log = GlobalLog();
+  if (!log) {
+    const QString exeName = ExecutableFileName();
+    const QString upper = exeName.toUpper();
+    const QString valueName = upper.contains(u"SXCL") || upper.contains(u"FENWYCL") || upper.contains(u"SENTRIX")
+                                  ? QStringLiteral("Log File Directory")
+                                  : QStringLiteral("Log File Directory Talvik");
+    const QString value = ReadSentrixRegistryString(valueName, ProgramFolder(), QStringLiteral("\\Settings"));
+    QString folder;
+    QString prefix;
+    if (value.toUpper().contains(u".TXT")) {
+      const QFileInfo info(value);
+      prefix = info.fileName();
+      folder = value.left(value.size() - prefix.size());
+    } else {
+      folder = value;
+      const qsizetype exe = exeName.indexOf(QStringLiteral(".EXE"), 0, Qt::CaseInsensitive);
+      prefix = QStringLiteral("Log ") + (exe >= 0 ? exeName.left(exe) : exeName);
+    }
+    log = std::make_unique<TLog>();
+    log->setSaveFilename(folder, prefix);
+  }
+  log->AddText(text, AppLog);
+}
+
+TLog* ApplicationLog() { return GlobalLog().get(); }
+
+void FreeApplicationLog() {
+  GlobalLog().reset();
+  gLogFileName.clear();
+  gLogFileIsNew = true;
+}
+
+QString LogFileName() { return gLogFileName; }
+
+TLog::TLog() : StartTime(Now()) {}
+
+QString TLog::TimeStamp(TDateTime moment) {
+  return SerialToDateTime(moment).toString(QStringLiteral("yyyy-MM-dd - HH:mm:ss.zzz"));
+}
+
+TLogColor TLog::LineColor(const QString& text) {
+  const QString head = text.left(22).toUpper();
+  if (head.contains(u"ERROR:") || head.contains(u"CRASH") || head.contains(u"FAILED")) return {255, 0, 0};
+  if (head.contains(u"WARNING:") || head.contains(u"USER STOP") || head.contains(u"SKIPPED")) return {0, 127, 255};
+  return {1, 62, 93};
+}
+
+void TLog::setSaveFilename(const QString& filePath, const QString& fileNamePrefix) {
+  iFilePath = filePath;
+  iFileNamePrefix = WithoutExtension(fileNamePrefix);
+  if (!iFilePath.isEmpty()) {
+    if (!iFilePath.endsWith(u'/')) iFilePath += u'/';
+    try {
+      if (!QDir(iFilePath).exists() && !QDir().mkpath(iFilePath)) return;
+    } catch (...) {
+      return;
+    }
+  }
+  if (iFilePath.isEmpty() && iFileNamePrefix.isEmpty()) {
+    gLogFileName.clear();
+    return;
+  }
+  if (iFileNamePrefix.isEmpty()) return;
+  const QString name = iFilePath + iFileNamePrefix + QStringLiteral(" (") + InstanceName() + QStringLiteral(") ") +
+                       SerialToDate(Now()).toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(".txt");
+  ResetMaximumLogFileAgeDays();
+  if (name.compare(gLogFileName, Qt::CaseInsensitive) == 0) {
+    PurgeOldLogFiles();
+  } else {
+    gLogFileName = name;
+    gLogFileIsNew = true;
+  }
+}
+
+void TLog::SetLogLines(ILogView* view) {
+  MemoLines = view;
+  if (MemoLines) MemoLines->Clear();
+}
+
+void TLog::AddText(const QString& text, TKindLog sender) {
+  const QString line = TimeStamp(Now()) + QStringLiteral("  ") + text;
+  if (HasConsole()) WriteConsole(line);
+  if (MemoLines) MemoLines->AppendLine(line, LineColor(text));
+  if (sender == AppLog) {
+    PurgeOldLogFiles();
+    if (!WriteLineToFile(line, text)) return;
+  }
+  WriteToDatabase(text);
+}
+
+bool TLog::WriteLineToFile(const QString& line, const QString& text) {
+  const QString name = gLogFileName;
+  TLogFile file;
+  try {
+    if (gLogFileIsNew) {
+      gLogFileIsNew = false;
+      const bool exists = QFileInfo::exists(name);
+      const int code = exists ? file.Append(name) : file.Rewrite(name);
+      if (code != 0) {
+        WriteLogFailure(name, (exists ? QStringLiteral("Unable to Append to '") : QStringLiteral("Unable to ReWrite '")) +
+                                  name + u'\'', code);
+        return false;
+      }
+      const QString header = QStringLiteral(" - - - - -  %1  V%2  -  %3  - - - - -")
+                                 .arg(ProgramData().Get_App_Name(), ProgramData().ProgramVersion(), GetBuildTag());
+      if (const int headerCode = file.WriteLine(header); headerCode != 0) {
+        WriteLogFailure(name, QStringLiteral("Unable to write the header into '") + name + u'\'', headerCode);
+        return false;
+      }
+    } else {
+      const int code = file.Append(name);
+      if (code == ENOENT || code == 103) {
+        if (const int created = file.Rewrite(name); created != 0) {
+          WriteLogFailure(name, QStringLiteral("Unable to ReWrite(2) '") + name + u'\'', created);
+          return false;
+        }
+        WriteLogFailure(name, u'\'' + name + QStringLiteral("' successfully recreated"), 0);
+      } else if (code != 0) {
+        WriteLogFailure(name, QStringLiteral("Unable to Append(2) to '") + name + u'\'', code);
+        return false;
+      }
+    }
+  } catch (const std::exception& e) {
+    WriteLogFailure(name, QStringLiteral("System error : ") + QString::fromLocal8Bit(e.what()), 0);
+    return false;
+  }
+  try {
+    if (const int code = file.WriteLine(line); code != 0) {
+      WriteLogFailure(name, QStringLiteral("Unable to WriteLn(") + text + QStringLiteral(")  into '") + name + u'\'', code);
+    }
+    if (const int code = file.Close(); code != 0) {
+      WriteLogFailure(name, QStringLiteral("Unable to close '") + name + u'\'', code);
+    }
+  } catch (const std::exception& e) {
+    WriteLogFailure(name, QStringLiteral("Error: ") + QString::fromLocal8Bit(e.what()) +
+                              QStringLiteral(" (Writing message \"") + text + QStringLiteral("\")"), 0);
+    return false;
+  }
+  return true;
+}
+
+void TLog::StartChrono() { StartTime = Now(); }
+
+void TLog::StopChrono() {
+  const qint64 elapsed = qRound64((Now() - StartTime) * 86400000.0);
+  const qint64 hours = elapsed / 3600000;
+  const qint64 minutes = elapsed / 60000 % 60;
+  const qint64 seconds = elapsed / 1000 % 60;
+  const qint64 msec = elapsed % 1000;
+  AddText(QStringLiteral("-----> Total time processing this document: %1 hours, %2 minutes, %3.%4 seconds")
+              .arg(hours).arg(minutes).arg(seconds).arg(msec),
+          DataLog);
+  AddText(QStringLiteral("-----> Document processed using %1 v.%2 (%3)")
+              .arg(ProgramData().Get_App_Name(), ProgramData().ProgramVersion(), InstanceName()),
+          DataLog);
 }

@@ -1,5 +1,11 @@
 #pragma once
-// The application log: one global call through which every unit reports what it does.
+// The application log: one global call through which every unit reports what it does. Each line
+// gets a time stamp and goes to a daily text file named after the program and the instance, to
+// an attached log view, to the console, and (once a warehouse is attached) to its log table.
+// Problems with the log file itself are written to a companion failure file, never raised.
+
+#include "foundation/date_time.h"
+#include "foundation/log_upkeep.h"
 
 #include <QString>
 
@@ -7,3 +13,73 @@ enum TKindLog { AppLog = 0, DataLog = 1 };
 
 // Writes one time-stamped line to the application log. Never raises for file problems.
 void LogMessage(const QString& text);
+
+// A colour of a log line.
+struct TLogColor {
+  int Red = 0;
+  int Green = 0;
+  int Blue = 0;
+  bool operator==(const TLogColor&) const = default;
+};
+
+// Where log lines are shown (the front end's log window). The view gives itself the focus and
+// scrolls the new line into view.
+class ILogView {
+ public:
+  virtual ~ILogView() = default;
+  virtual void Clear() = 0;
+  virtual void AppendLine(const QString& line, const TLogColor& color) = 0;
+};
+
+class TLog {
+ public:
+  TLog();
+  TLog(const TLog&) = delete;
+  TLog& operator=(const TLog&) = delete;
+
+  // Sets the folder and the file-name prefix and derives the day's file name.
+  void setSaveFilename(const QString& filePath, const QString& fileNamePrefix);
+  // Writes one line on every channel that applies to the kind.
+  void AddText(const QString& text, TKindLog sender);
+  // Attaches a view (nullptr detaches) and clears its lines.
+  void SetLogLines(ILogView* view);
+  void StartChrono();
+  // Writes the time since StartChrono and the program that processed the document.
+  void StopChrono();
+
+  // Attaches the warehouse log (nullptr detaches) and removes its old messages.
+  void SetDataModule(ILogDatabase* dataModule);
+  bool DatabaseLogging() const { return DataModule != nullptr; }
+
+  const QString& FilePath() const { return iFilePath; }
+  const QString& FileNamePrefix() const { return iFileNamePrefix; }
+
+  // The colour of a line by the keywords in its first 22 characters.
+  static TLogColor LineColor(const QString& text);
+  // "yyyy-mm-dd - hh:nn:ss.zzz".
+  static QString TimeStamp(TDateTime moment);
+
+ private:
+  void PurgeOldLogFiles();
+  // Writes the line to the day's file; false when the line could not be written.
+  bool WriteLineToFile(const QString& line, const QString& text);
+  void WriteToDatabase(const QString& text);
+
+  ILogView* MemoLines = nullptr;
+  ILogDatabase* DataModule = nullptr;
+  QString iFilePath;
+  QString iFileNamePrefix;
+  TDateTime StartTime;
+  bool ciOpkuisLogfilesGelukt = false;
+  bool writingToDatabase_ = false;
+  bool purging_ = false;
+};
+
+// The global log object, created by the first LogMessage with logging on (nullptr before).
+TLog* ApplicationLog();
+// Frees the global log object and clears the file name (module shut-down).
+void FreeApplicationLog();
+// The full name of the current log file; empty before the first line.
+QString LogFileName();
+// The failure file that belongs to a log file ("...-EXCEPT-.txt").
+QString LogFailureFileName(const QString& logFileName);
