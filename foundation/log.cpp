@@ -98,6 +98,24 @@ class TLogFile {
   int fd_ = -1;
 };
 
+// The engine settings the log reads; a value of the wrong type reads as the default, because the
+// log call must never fail its caller.
+bool LoggingSwitchedOn() {
+  try {
+    return ReadSentrixRegistryBool(QStringLiteral("Log Reporting Applications"), true);
+  } catch (const std::exception&) {
+    return true;
+  }
+}
+
+QString LogFolderSetting(const QString& valueName) {
+  try {
+    return ReadSentrixRegistryString(valueName, ProgramFolder(), QStringLiteral("\\Settings"));
+  } catch (const std::exception&) {
+    return ProgramFolder();
+  }
+}
+
 // Writes one line to the failure file of the log file; every error here is swallowed.
 void WriteLogFailure(const QString& fileName, const QString& message, int code) {
   try {
@@ -124,8 +142,10 @@ QString LogFailureFileName(const QString& logFileName) {
   return WithoutExtension(logFileName) + QStringLiteral("-EXCEPT-.txt");
 }
 
-void LogMessage(const QString& text) {
-  if (!ReadSentrixRegistryBool(QStringLiteral("Log Reporting Applications"), true)) {
+namespace {
+
+void WriteLogMessage(const QString& text) {
+  if (!LoggingSwitchedOn()) {
     if (HasConsole()) WriteConsole(text);
     return;
   }
@@ -136,7 +156,7 @@ void LogMessage(const QString& text) {
     const QString valueName = upper.contains(u"SXCL") || upper.contains(u"FENWYCL") || upper.contains(u"SENTRIX")
                                   ? QStringLiteral("Log File Directory")
                                   : QStringLiteral("Log File Directory Talvik");
-    const QString value = ReadSentrixRegistryString(valueName, ProgramFolder(), QStringLiteral("\\Settings"));
+    const QString value = LogFolderSetting(valueName);
     QString folder;
     QString prefix;
     if (value.toUpper().contains(u".TXT")) {
@@ -152,6 +172,16 @@ void LogMessage(const QString& text) {
     log->setSaveFilename(folder, prefix);
   }
   log->AddText(text, AppLog);
+}
+
+}  // namespace
+
+void LogMessage(const QString& text) {
+  try {
+    WriteLogMessage(text);
+  } catch (...) {
+    // Nothing of the log reaches the caller.
+  }
 }
 
 TLog* ApplicationLog() { return GlobalLog().get(); }

@@ -2,6 +2,7 @@
 
 #include "foundation/instance_name.h"
 #include "foundation/program_data.h"
+#include "foundation/program_folders.h"
 #include "foundation/system_utils.h"
 #include "platform/registry.h"
 #include "tests/support/test_environment.h"
@@ -101,6 +102,16 @@ TEST_F(LogTest, SwitchedOffWritesNothing) {
   LogMessage("not written");
   EXPECT_EQ(ApplicationLog(), nullptr);
   EXPECT_FALSE(QFileInfo::exists(folder_));
+}
+
+TEST_F(LogTest, MistypedSettingsTakeTheirDefaults) {
+  SetEngineSetting("Log Reporting Applications", "yes");
+  SetEngineSwitch("Log File Directory Talvik", 5);
+  SetProgramFolder(dovrin::test::NewTempFolder("program"));
+  LogMessage("still logged");
+  EXPECT_EQ(LogFileName(), ProgramFolder() + "Log " + ExecutableName() + " (" + InstanceName() + ") " + Today() + ".txt");
+  EXPECT_TRUE(ReadLines(LogFileName()).last().endsWith("  still logged"));
+  SetProgramFolder(QString());
 }
 
 TEST_F(LogTest, DeletedFileIsRecreatedAndReported) {
