@@ -1,0 +1,241 @@
+#include "warehouse/schema/warehouse_ddl.h"
+
+#include "foundation/exception.h"
+#include "sql/modify_table_query.h"
+#include "sql/query_field.h"
+
+namespace {
+
+// The create builder refuses names longer than this; such a column and every column after it
+// are added by ALTER TABLE, which keeps the order of the columns.
+constexpr int kMaxCreateColumnName = 30;
+
+void AddCreateColumn(TCreateTableQuery& q, const TWarehouseColumn& c, TDatabaseType dt) {
+  const QString name = QString::fromLatin1(c.Name);
+  const TWarehouseColumnType type = ParseWarehouseColumnType(QString::fromLatin1(c.Type));
+  const QString def = c.Default ? QString::fromLatin1(c.Default) : QString();
+  switch (type.Kind) {
+    case TWarehouseColumnKind::Integer:
+      if (c.Default)
+        q.AddIntegerColumn(name, def.toInt(), c.Nullable);
+      else
+        q.AddIntegerColumn(name, c.Nullable);
+      break;
+    case TWarehouseColumnKind::VarChar:
+      q.AddVarCharColumn(name, type.Length, c.Nullable);
+      break;
+    case TWarehouseColumnKind::NVarChar:
+      if (type.Length == -1 && dt != dt_SqlServer)
+        q.AddNTextColumn(name, c.Nullable);
+      else if (c.Default)
+        q.AddNVarCharColumn(name, type.Length, def == QLatin1String("''") ? QString() : def, c.Nullable);
+      else
+        q.AddNVarCharColumn(name, type.Length, c.Nullable);
+      break;
+    case TWarehouseColumnKind::Float:
+      q.AddFloatColumn(name, c.Nullable);
+      break;
+    case TWarehouseColumnKind::Decimal:
+      if (c.Default)
+        q.AddDecimalColumn(name, type.Length, type.Scale, def.toDouble(), c.Nullable);
+      else
+        q.AddDecimalColumn(name, type.Length, type.Scale, c.Nullable);
+      break;
+    case TWarehouseColumnKind::DateTime:
+      q.AddDateTimeColumn(name, c.Nullable);
+      break;
+    case TWarehouseColumnKind::Byte:
+      q.AddByteColumn(name, c.Nullable);
+      break;
+    case TWarehouseColumnKind::Xml:
+      // Only SQL Server has the xml column; elsewhere the column is long Unicode text.
+      if (dt == dt_SqlServer)
+        q.AddXmlColumn(name, c.Nullable);
+      else
+        q.AddNTextColumn(name, c.Nullable);
+      break;
+    case TWarehouseColumnKind::UniqueIdentifier:
+      q.AddUniqueIdentifierColumn(name, c.Nullable);
+      break;
+    case TWarehouseColumnKind::VarBinary:
+      if (dt == dt_SqlServer)
+        q.AddVarBinaryColumn(name, type.Length, c.Nullable);
+      else
+        q.AddBlobColumn(name, c.Nullable);
+      break;
+    case TWarehouseColumnKind::AutoIncrement:
+      q.AddAutoIncrementColumn(name);
+      break;
+  }
+}
+
+QString AlterColumnText(const QString& table, const TWarehouseColumn& c, TDatabaseType dt) {
+  TAlterTableQuery q(dt);
+  q.SetTable(table);
+  const QString name = QString::fromLatin1(c.Name);
+  const TWarehouseColumnType type = ParseWarehouseColumnType(QString::fromLatin1(c.Type));
+  const QString def = c.Default ? QString::fromLatin1(c.Default) : QString();
+  switch (type.Kind) {
+    case TWarehouseColumnKind::Integer:
+      if (c.Default)
+        q.AddIntegerColumn(name, def.toInt(), c.Nullable);
+      else
+        q.AddIntegerColumn(name, c.Nullable);
+      break;
+    case TWarehouseColumnKind::VarChar:
+      q.AddVarCharColumn(name, type.Length, c.Nullable);
+      break;
+    case TWarehouseColumnKind::NVarChar:
+      if (type.Length == -1 && dt != dt_SqlServer)
+        q.AddNTextColumn(name, c.Nullable);
+      else if (c.Default)
+        q.AddNVarCharColumn(name, type.Length, def == QLatin1String("''") ? QString() : def, c.Nullable);
+      else
+        q.AddNVarCharColumn(name, type.Length, c.Nullable);
+      break;
+    case TWarehouseColumnKind::Float:
+      q.AddFloatColumn(name, c.Nullable);
+      break;
+    case TWarehouseColumnKind::Decimal:
+      if (c.Default)
+        q.AddDecimalColumn(name, type.Length, type.Scale, def, c.Nullable);
+      else
+        q.AddDecimalColumn(name, type.Length, type.Scale, c.Nullable);
+      break;
+    case TWarehouseColumnKind::DateTime:
+      q.AddDateTimeColumn(name, c.Nullable);
+      break;
+    case TWarehouseColumnKind::Xml:
+      if (dt == dt_SqlServer)
+        q.AddXmlColumn(name, c.Nullable);
+      else
+        q.AddNTextColumn(name, c.Nullable);
+      break;
+    case TWarehouseColumnKind::UniqueIdentifier:
+      q.AddUniqueIdentifierColumn(name, c.Nullable);
+      break;
+    case TWarehouseColumnKind::VarBinary:
+      q.AddVarBinaryColumn(name, type.Length, c.Nullable);
+      break;
+    case TWarehouseColumnKind::AutoIncrement:
+      q.AddAutoIncrementColumn(name);
+      break;
+    case TWarehouseColumnKind::Byte:
+      throw Exception(QStringLiteral("Column \"%1\" of type byte cannot be added to %2").arg(name, table));
+  }
+  return q.GetQueryText();
+}
+
+QString Field(const QString& name, TDatabaseType dt) { return TQueryField::FormatQueryFieldName(name, dt); }
+
+QStringList KeyColumns(const char* columns) {
+  QStringList list = QString::fromLatin1(columns).split(u',');
+  for (auto& s : list) s = s.trimmed();
+  return list;
+}
+
+QString ColumnList(const QStringList& columns, TDatabaseType dt, bool ascending) {
+  QStringList parts;
+  for (const auto& c : columns) parts << (ascending ? Field(c, dt) + QLatin1String(" ASC") : Field(c, dt));
+  return parts.join(QLatin1String(", "));
+}
+
+bool HasAutoIncrement(const TWarehouseTable& t, TDatabaseType dt) {
+  for (const auto* c : t.ColumnsFor(dt))
+    if (ParseWarehouseColumnType(QString::fromLatin1(c->Type)).Kind == TWarehouseColumnKind::AutoIncrement)
+      return true;
+  return false;
+}
+
+QString IndexText(const TWarehouseTable& t, const TWarehouseIndex& ix, TDatabaseType dt) {
+  const QString table = TQueryField::FormatQueryTableName(QString::fromLatin1(t.Name), dt);
+  const QStringList cols = KeyColumns(ix.Columns);
+  QString name = QString::fromLatin1(dt == dt_Oracle && ix.OracleName ? ix.OracleName : ix.Name ? ix.Name : "");
+  if (ix.Kind == TWarehouseIndexKind::PrimaryKey) {
+    QString text = QLatin1String("ALTER TABLE ") + table + QLatin1String(" ADD ");
+    if (!name.isEmpty()) text += QLatin1String("CONSTRAINT ") + Field(name, dt) + u' ';
+    text += QLatin1String("PRIMARY KEY ");
+    if (dt == dt_SqlServer && ix.Clustered) text += QLatin1String("CLUSTERED ");
+    return text + u'(' + ColumnList(cols, dt, false) + u')';
+  }
+  const bool unique = ix.Kind == TWarehouseIndexKind::UniqueIndex;
+  QString text = QLatin1String(unique ? "CREATE UNIQUE " : "CREATE ");
+  if (dt == dt_SqlServer) text += QLatin1String(ix.Clustered ? "CLUSTERED " : "NONCLUSTERED ");
+  text += QLatin1String("INDEX ") + Field(name, dt) + QLatin1String(" ON ") + table + QLatin1String(" (") +
+          ColumnList(cols, dt, dt != dt_Oracle) + u')';
+  if (dt == dt_SqlServer && ix.Include) {
+    QStringList include;
+    if (QLatin1String(ix.Include) == QLatin1String("*")) {
+      for (const auto* c : t.ColumnsFor(dt))
+        if (!cols.contains(QString::fromLatin1(c->Name))) include << QString::fromLatin1(c->Name);
+    } else {
+      include = KeyColumns(ix.Include);
+    }
+    text += QLatin1String(" INCLUDE (") + ColumnList(include, dt, false) + u')';
+  }
+  if (dt == dt_Access && unique) text += QLatin1String(" WITH DISALLOW NULL");
+  return text;
+}
+
+void CheckDialect(TDatabaseType dt) {
+  if (WarehouseDialectOf(dt) == 0)
+    throw Exception(QStringLiteral("No warehouse layout of schema version %1 for this database type")
+                        .arg(WarehouseSchemaVersion));
+}
+
+QStringList TableStatements(const TWarehouseTable& t, TDatabaseType dt, bool baseOnly) {
+  CheckDialect(dt);
+  QStringList result;
+  if (!t.ExistsOn(dt)) return result;
+  const QString tableName = QString::fromLatin1(t.Name);
+  TCreateTableQuery create(dt);
+  create.SetTable(tableName);
+  QStringList alters;
+  const TWarehouseColumn* idColumn = nullptr;
+  const unsigned bit = WarehouseDialectOf(dt);
+  for (const auto& column : t.Columns) {
+    const TWarehouseColumn* c = &column;
+    // Before the first step every system has the base columns in their first form.
+    const bool wanted = baseOnly ? c->Version == BaseColumnVersion && ((c->Dialects & bit) || c->Dialects == wdNotSqlServer)
+                                 : (c->Dialects & bit) != 0;
+    if (!wanted) continue;
+    if (!idColumn && ParseWarehouseColumnType(QString::fromLatin1(c->Type)).Kind == TWarehouseColumnKind::AutoIncrement)
+      idColumn = c;
+    if (alters.isEmpty() && static_cast<int>(qstrlen(c->Name)) <= kMaxCreateColumnName)
+      AddCreateColumn(create, *c, dt);
+    else
+      alters << AlterColumnText(tableName, *c, dt);
+  }
+  result << create.GetQueryText();
+  result << alters;
+  if (dt == dt_Oracle && t.OracleSequence && !baseOnly) {
+    const QString id = idColumn ? QString::fromLatin1(idColumn->Name) : QStringLiteral("ID");
+    result << create.GetAutoIncrementOracleSequence() << create.GetAutoIncrementOracleTrigger(id);
+  }
+  if (baseOnly) return result;
+  for (const auto* ix : t.IndexesFor(dt)) {
+    // The create builder already makes an Oracle auto-increment column the table's key.
+    if (dt == dt_Oracle && ix->Kind == TWarehouseIndexKind::PrimaryKey && HasAutoIncrement(t, dt)) continue;
+    result << IndexText(t, *ix, dt);
+  }
+  return result;
+}
+
+}  // namespace
+
+QStringList WarehouseCreateTableStatements(const TWarehouseTable& Table, TDatabaseType DatabaseType) {
+  return TableStatements(Table, DatabaseType, false);
+}
+
+QStringList WarehouseCreateStatements(TDatabaseType DatabaseType) {
+  QStringList result;
+  for (const auto& t : WarehouseTables()) result << TableStatements(t, DatabaseType, false);
+  return result;
+}
+
+QStringList WarehouseBaseTableStatements(TDatabaseType DatabaseType) {
+  QStringList result;
+  for (const auto& t : WarehouseTables())
+    if (t.BaseTable) result << TableStatements(t, DatabaseType, true);
+  return result;
+}
