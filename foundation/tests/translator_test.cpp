@@ -1,90 +1,16 @@
 #include "foundation/translator.h"
 
+#include "foundation/tests/fake_translatable_form.h"
 #include "tests/support/scripted_user_interface.h"
 #include "tests/support/test_environment.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QSet>
 
 namespace {
 
-class FakeControl : public ITranslatableComponent {
- public:
-  FakeControl(QString name, QSet<TTranslatableClass> classes, int tag = 0)
-      : name_(std::move(name)), classes_(std::move(classes)), tag_(tag) {}
-  QString Name() const override { return name_; }
-  int Tag() const override { return tag_; }
-  bool IsClass(TTranslatableClass kind) const override { return classes_.contains(kind); }
-  QString Caption() const override { return caption; }
-  void SetCaption(const QString& text) override { caption = text; ++changes; }
-  QString Hint() const override { return hint; }
-  void SetHint(const QString& text) override { hint = text; ++changes; }
-  QStringList Items() const override { return items; }
-  void SetItems(const QStringList& value) override { items = value; }
-  int ItemIndex() const override { return itemIndex; }
-  void SetItemIndex(int index) override { itemIndex = index; }
-
-  QString caption, hint;
-  QStringList items;
-  int itemIndex = -1;
-  int changes = 0;
-
- private:
-  QString name_;
-  QSet<TTranslatableClass> classes_;
-  int tag_;
-};
-
-class FakeForm : public ITranslatableForm {
- public:
-  explicit FakeForm(QString name) : self_(std::move(name), {tcForm}) {}
-  FakeControl& Add(const QString& name, QSet<TTranslatableClass> classes, int tag = 0) {
-    controls_.push_back(std::make_unique<FakeControl>(name, std::move(classes), tag));
-    return *controls_.back();
-  }
-  std::vector<ITranslatableComponent*> Components() const override {
-    std::vector<ITranslatableComponent*> result;
-    for (const auto& c : controls_) result.push_back(c.get());
-    return result;
-  }
-  QString Name() const override { return self_.Name(); }
-  int Tag() const override { return 0; }
-  bool IsClass(TTranslatableClass kind) const override { return kind == tcForm; }
-  QString Caption() const override { return self_.caption; }
-  void SetCaption(const QString& text) override { self_.SetCaption(text); }
-  QString Hint() const override { return {}; }
-  void SetHint(const QString&) override {}
-  QStringList Items() const override { return {}; }
-  void SetItems(const QStringList&) override {}
-  int ItemIndex() const override { return -1; }
-  void SetItemIndex(int) override {}
-  int Changes() const { return self_.changes; }
-
- private:
-  FakeControl self_;
-  std::vector<std::unique_ptr<FakeControl>> controls_;
-};
-
-QByteArray Header(const QByteArray& form) { return form + "|\t\t*\t*\t*\t*\t*\t*\t*\t*\t*\t*\t*\t*\r\n"; }
-QByteArray Line(const QByteArray& form, const QByteArray& comp, const QByteArray& kind, const QByteArray& nl,
-                const QByteArray& fr, const QByteArray& en) {
-  return form + "|" + comp + "\t" + kind + "\t" + nl + "\t" + fr + "\t" + en + "\t*\t*\t*\t*\t*\t*\t*\t*\t*\r\n";
-}
-
-QString WriteTranslations(const QString& folder, const QByteArray& content) {
-  QFile file(folder + "/TaalStr.Txt");
-  EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(content);
-  return folder + u'/';
-}
-
-QByteArray ReadAll(const QString& path) {
-  QFile file(path);
-  EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-  return file.readAll();
-}
+using namespace dovrin::test;
 
 const QByteArray kStrings = Header("Strings") + Line("Strings", "1", "Caption", "Een", "Un", "One") +
                             Line("Strings", "2", "Caption", "\"\"\"Twee\"\"\"", "*", "Two") +
@@ -219,71 +145,6 @@ TEST_F(TranslateFormTest, NameEndingInUnderscoreIsKept) {
   TTaalBox box(&form);
   box.Execute(2, false, folder_);
   EXPECT_EQ(label.changes, 0);
-}
-
-// Regeneration is run directly: the form designer never runs beside the program.
-class RegenerateTest : public ::testing::Test {
- protected:
-  dovrin::test::ScriptedUserInterface ui_;
-};
-
-TEST_F(RegenerateTest, RewritesTheOwnersBlockAtTheEnd) {
-  const QString folder = WriteTranslations(
-      dovrin::test::NewTempFolder(),
-      Header("Main") + Line("Main", "Btn", "Caption", "Oud", "Vieux", "Old") + Header("Other") +
-          Line("Other", "X", "Caption", "Opslaan", "Enregistrer", "Save") + Line("Other", "Y", "Item", "Ja", "Oui", "Yes"));
-  FakeForm form("Main");
-  form.SetCaption("Hoofdvenster");
-  FakeControl& label = form.Add("Label1", {tcCustomLabel, tcLabel});
-  label.caption = "A";
-  label.hint = "Hints";
-  FakeControl& button = form.Add("Btn", {tcButton});
-  button.caption = "Opslaan";
-  button.hint = "Een hint";
-  form.Add("Neg", {tcButton}, -2).caption = "Negatief";
-  form.Add("SkipMe", {tcButton}).caption = "Overslaan";
-  FakeControl& combo = form.Add("Combo", {tcComboBox});
-  combo.items = {"Ja", "Onbekend", "Ook onbekend"};
-
-  TTaalBox box(&form);
-  box.SetPathTaalBestand(folder);
-  box.SetDesign(true);
-  box.SetExclusionChars("Skip");
-  box.BuildFormTranslations();
-  const QByteArray expected =
-      Header("Other") + Line("Other", "X", "Caption", "Opslaan", "Enregistrer", "Save") +
-      Line("Other", "Y", "Item", "Ja", "Oui", "Yes") + Header("Main") +
-      Line("Main", "Main", "Caption", "Hoofdvenster", "*", "*") + Line("Main", "Label1", "Hint", "Hints", "*", "*") +
-      Line("Main", "Btn", "Caption", "Opslaan", "Enregistrer", "Save") +
-      Line("Main", "Btn", "Hint", "Een hint", "Vieux", "Old") + Line("Main", "Combo", "Item", "Ja", "Oui", "Yes") +
-      Line("Main", "Combo", "Item", "Onbekend", "Oui", "Yes") + Line("Main", "Combo", "Item", "Ook onbekend", "Oui", "Yes");
-  QByteArray written = ReadAll(folder + "TaalStr.Txt");
-  written.replace("\r", "\r\n");
-  EXPECT_EQ(QString::fromLatin1(written), QString::fromLatin1(expected));
-  EXPECT_FALSE(QFile::exists(folder + "TaalStr.TMP"));
-  EXPECT_TRUE(ui_.Dialogs.empty());
-
-  box.SetOnlyPositiveTag(false);
-  box.BuildFormTranslations();
-  EXPECT_TRUE(ReadAll(folder + "TaalStr.Txt").contains("Main|Neg\tCaption\tNegatief"));
-}
-
-TEST_F(RegenerateTest, CreatesMissingFileAndRefusesTranslatedForms) {
-  const QString folder = dovrin::test::NewTempFolder() + u'/';
-  FakeForm form("Main");
-  form.Add("Btn", {tcButton}).caption = "OK knop";
-  TTaalBox box(&form);
-  box.SetPathTaalBestand(folder);
-  box.BuildFormTranslations();  // design mode off
-  ASSERT_EQ(ui_.Dialogs.size(), 1u);
-  EXPECT_EQ(ui_.Dialogs[0].Text, "Het is onmogelijk een vertalingenbestand te maken met een vertaald form");
-  EXPECT_FALSE(QFile::exists(folder + "TaalStr.Txt"));
-
-  box.SetDesign(true);
-  box.BuildFormTranslations();
-  QByteArray written = ReadAll(folder + "TaalStr.Txt");
-  written.replace("\r", "\r\n");
-  EXPECT_EQ(written, Header("Main") + Line("Main", "Btn", "Caption", "OK knop", "*", "*"));
 }
 
 }  // namespace
