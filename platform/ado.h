@@ -138,9 +138,10 @@ class TADOConnection {
   // The QtSql connection underneath, for code that needs the driver itself. Opens on demand.
   QSqlDatabase Database();
 
+  struct Impl;  // the state behind the connection, defined in ado.cpp
+
  private:
   friend class TADOQuery;
-  struct Impl;
   std::unique_ptr<Impl> d_;
 };
 
@@ -210,6 +211,7 @@ class TADOQuery {
   std::vector<std::vector<QVariant>> rows_;
   int row_ = 0;
   bool bof_ = true;
+  bool eof_ = true;
 };
 
 // A statement run for its affected-row count (optionally prepared, with parameters).

@@ -5,6 +5,9 @@
 #include <QDate>
 #include <gtest/gtest.h>
 
+// Readable failure output for texts.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
 namespace {
 
 TEST(DataFilterTest, DateRangeWithDeclarationType) {

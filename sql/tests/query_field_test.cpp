@@ -4,6 +4,9 @@
 
 #include <clocale>
 
+// Readable failure output for texts.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
 namespace {
 
 struct NameCase {

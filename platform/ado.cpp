@@ -1,0 +1,853 @@
+#include "platform/ado.h"
+
+#include "platform/jet_sql.h"
+
+#include <QAtomicInteger>
+#include <QHash>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <cmath>
+#include <unordered_map>
+
+namespace {
+
+const QDate& Epoch() {
+  static const QDate epoch(1899, 12, 30);
+  return epoch;
+}
+
+double SerialOf(const QDate& d, const QTime& t) {
+  const double days = static_cast<double>(Epoch().daysTo(d));
+  const double fraction = t.isValid() ? t.msecsSinceStartOfDay() / 86400000.0 : 0.0;
+  return days < 0 ? days - fraction : days + fraction;
+}
+
+bool IsNullValue(const QVariant& v) { return !v.isValid() || v.isNull(); }
+
+QString NumberText(double v) { return QString::number(v, 'g', 15); }
+
+QString OdbcValue(const QString& v) {
+  if (!v.contains(u';') && !v.contains(u'{') && !v.contains(u'}')) return v;
+  QString r = v;
+  r.replace(u'}', QLatin1String("}}"));
+  return u'{' + r + u'}';
+}
+
+}  // namespace
+
+double ADOValueToDateTime(const QVariant& value) {
+  if (IsNullValue(value)) return 0;
+  switch (value.typeId()) {
+    case QMetaType::QDateTime: {
+      const QDateTime dt = value.toDateTime();
+      return SerialOf(dt.date(), dt.time());
+    }
+    case QMetaType::QDate: return SerialOf(value.toDate(), QTime(0, 0));
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::Double: return value.toDouble();
+    default: {
+      QDate d;
+      QTime t;
+      if (JetParseDateTime(value.toString(), d, t)) return SerialOf(d, t);
+      bool ok = false;
+      const double serial = value.toString().toDouble(&ok);
+      return ok ? serial : 0;
+    }
+  }
+}
+
+QString ADODateTimeText(double serial) {
+  const double day = std::trunc(serial);
+  qint64 ms = std::llround(std::fabs(serial - day) * 86400000.0);
+  if (ms >= 86400000LL) ms = 86399999LL;
+  const QDate d = Epoch().addDays(static_cast<qint64>(day));
+  const QTime t = QTime(0, 0).addMSecs(static_cast<int>(ms));
+  QString r = d.toString(QStringLiteral("yyyy-MM-dd")) + u' ' + t.toString(QStringLiteral("HH:mm:ss"));
+  if (t.msec() != 0) r += u'.' + QString::number(t.msec()).rightJustified(3, u'0');
+  return r;
+}
+
+// --- connection strings -----------------------------------------------------------------------
+
+TADOConnectionString::TADOConnectionString(const QString& text) {
+  int i = 0;
+  const int n = text.size();
+  while (i < n) {
+    const int eq = text.indexOf(u'=', i);
+    const int semi = text.indexOf(u';', i);
+    if (eq < 0 || (semi >= 0 && semi < eq)) {
+      if (semi < 0) break;
+      i = semi + 1;  // an item without "=" carries nothing
+      continue;
+    }
+    const QString name = text.mid(i, eq - i).trimmed();
+    int j = eq + 1;
+    while (j < n && text[j] == u' ') ++j;
+    QString value;
+    if (j < n && (text[j] == u'"' || text[j] == u'\'')) {
+      const QChar q = text[j];
+      ++j;
+      while (j < n) {
+        if (text[j] == q) {
+          if (j + 1 < n && text[j + 1] == q) {
+            value += q;
+            j += 2;
+            continue;
+          }
+          ++j;
+          break;
+        }
+        value += text[j++];
+      }
+      while (j < n && text[j] != u';') ++j;
+    } else if (j < n && text[j] == u'{') {
+      const int close = text.indexOf(u'}', j);
+      const int stop = close < 0 ? n : close + 1;
+      value = text.mid(j, stop - j);
+      j = stop;
+      while (j < n && text[j] != u';') ++j;
+    } else {
+      const int stop = text.indexOf(u';', j);
+      value = text.mid(j, (stop < 0 ? n : stop) - j).trimmed();
+      j = stop < 0 ? n : stop;
+    }
+    if (!name.isEmpty()) items_.emplace_back(name, value);
+    i = j + 1;
+  }
+}
+
+QString TADOConnectionString::Value(const QString& name) const {
+  for (const auto& [k, v] : items_) {
+    if (k.compare(name, Qt::CaseInsensitive) == 0) return v;
+  }
+  return QString();
+}
+
+bool TADOConnectionString::Has(const QString& name) const {
+  for (const auto& item : items_) {
+    if (item.first.compare(name, Qt::CaseInsensitive) == 0) return true;
+  }
+  return false;
+}
+
+QString TADOConnectionString::FirstValue(const QStringList& names) const {
+  for (const QString& name : names) {
+    if (Has(name)) return Value(name);
+  }
+  return QString();
+}
+
+TADOProvider TADOConnectionString::Provider() const {
+  const QString provider = Value(QStringLiteral("Provider")).toLower();
+  if (provider.startsWith(QLatin1String("microsoft.jet.oledb")) || provider.startsWith(QLatin1String("microsoft.ace.oledb"))) {
+    return TADOProvider::Jet;
+  }
+  if (provider.startsWith(QLatin1String("sqloledb")) || provider.startsWith(QLatin1String("sqlncli")) ||
+      provider.startsWith(QLatin1String("msoledbsql"))) {
+    return TADOProvider::SqlServer;
+  }
+  if (provider.startsWith(QLatin1String("oraoledb")) || provider.startsWith(QLatin1String("msdaora"))) {
+    return TADOProvider::Oracle;
+  }
+  if (provider.startsWith(QLatin1String("ibmdadb2")) || provider.startsWith(QLatin1String("db2oledb"))) {
+    return TADOProvider::DB2;
+  }
+  if (provider.isEmpty() || provider.startsWith(QLatin1String("msdasql"))) {
+    const QString driver = Value(QStringLiteral("Driver")).toLower();
+    if (driver.contains(QLatin1String("mysql")) || driver.contains(QLatin1String("mariadb"))) return TADOProvider::MySQL;
+    if (driver.contains(QLatin1String("sql server"))) return TADOProvider::SqlServer;
+    if (driver.contains(QLatin1String("oracle"))) return TADOProvider::Oracle;
+    if (driver.contains(QLatin1String("db2"))) return TADOProvider::DB2;
+    if (driver.contains(QLatin1String("access")) || driver.contains(QLatin1String("*.mdb"))) return TADOProvider::Jet;
+    if (!driver.isEmpty() || Has(QStringLiteral("DSN"))) return TADOProvider::Odbc;
+  }
+  return TADOProvider::Unknown;
+}
+
+// --- parameters --------------------------------------------------------------------------------
+
+void TADOParameters::SetValue(const QString& name, const QVariant& value) {
+  const QString key = name.startsWith(u':') ? name.mid(1) : name;
+  for (auto& item : items_) {
+    if (item.first.compare(key, Qt::CaseInsensitive) == 0) {
+      item.second = value;
+      return;
+    }
+  }
+  items_.emplace_back(key, value);
+}
+
+void TADOParameters::SetDateTime(const QString& name, double serial) {
+  QDate d;
+  QTime t;
+  JetParseDateTime(ADODateTimeText(serial), d, t);
+  SetValue(name, QDateTime(d, t));
+}
+
+bool TADOParameters::Has(const QString& name) const {
+  const QString key = name.startsWith(u':') ? name.mid(1) : name;
+  for (const auto& item : items_) {
+    if (item.first.compare(key, Qt::CaseInsensitive) == 0) return true;
+  }
+  return false;
+}
+
+QVariant TADOParameters::Value(const QString& name) const {
+  const QString key = name.startsWith(u':') ? name.mid(1) : name;
+  for (const auto& item : items_) {
+    if (item.first.compare(key, Qt::CaseInsensitive) == 0) return item.second;
+  }
+  return QVariant();
+}
+
+void TADOParameters::Clear() { items_.clear(); }
+
+// --- connection --------------------------------------------------------------------------------
+
+struct TADOConnection::Impl : IJetSchema {
+  QString connectionString;
+  TADOConnectionString parsed;
+  QString qtName;
+  bool open = false;
+  bool inTransaction = false;
+  int commandTimeout = 30;
+  int connectionTimeout = 15;
+  // Prepared INSERT statements of the Jet translation by their text.
+  std::unordered_map<QString, std::unique_ptr<QSqlQuery>> prepared;
+
+  QSqlDatabase Db() const { return QSqlDatabase::database(qtName, false); }
+
+  QString SingleText(const QString& sql, const QString& arg) {
+    QSqlQuery q(Db());
+    q.prepare(sql);
+    q.addBindValue(arg);
+    if (!q.exec() || !q.next()) return QString();
+    return q.value(0).toString();
+  }
+  QString TableSql(const QString& table) override {
+    return SingleText(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"), table);
+  }
+  QStringList IndexSql(const QString& table) override {
+    QSqlQuery q(Db());
+    q.prepare(QStringLiteral(
+        "SELECT sql FROM sqlite_master WHERE type = 'index' AND tbl_name = ? COLLATE NOCASE AND sql IS NOT NULL"));
+    q.addBindValue(table);
+    QStringList r;
+    if (q.exec()) {
+      while (q.next()) r << q.value(0).toString();
+    }
+    return r;
+  }
+  bool IndexExists(const QString& index) override {
+    return !SingleText(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND name = ? COLLATE NOCASE"),
+                       index)
+                .isEmpty();
+  }
+};
+
+namespace {
+
+QString NewConnectionName() {
+  static QAtomicInteger<int> counter;
+  return QStringLiteral("dovrin-ado-%1").arg(counter.fetchAndAddRelaxed(1) + 1);
+}
+
+[[noreturn]] void Fail(const QString& what, const QSqlError& error, const QString& sql) {
+  QString text = what;
+  const QString driverText = error.text().trimmed();
+  if (!driverText.isEmpty()) text += QLatin1String(": ") + driverText;
+  if (!sql.isEmpty()) text += QLatin1String("\nStatement: ") + sql;
+  throw EADOError(text);
+}
+
+// A parameter value as the SQLite file keeps it.
+QVariant JetValue(const QVariant& v) {
+  if (IsNullValue(v)) return QVariant();
+  switch (v.typeId()) {
+    case QMetaType::QDateTime:
+    case QMetaType::QDate: return ADODateTimeText(ADOValueToDateTime(v));
+    case QMetaType::Bool: return v.toBool() ? qint64(-1) : qint64(0);
+    default: return v;
+  }
+}
+
+struct RunResult {
+  int affected = 0;
+  QStringList names;
+  std::vector<std::vector<QVariant>> rows;
+};
+
+}  // namespace
+
+TADOConnection::TADOConnection() : d_(std::make_unique<Impl>()) { d_->qtName = NewConnectionName(); }
+
+TADOConnection::TADOConnection(const QString& connectionString) : TADOConnection() {
+  SetConnectionString(connectionString);
+}
+
+TADOConnection::~TADOConnection() { Close(); }
+
+void TADOConnection::SetConnectionString(const QString& connectionString) {
+  Close();
+  d_->connectionString = connectionString;
+  d_->parsed = TADOConnectionString(connectionString);
+}
+
+QString TADOConnection::ConnectionString() const { return d_->connectionString; }
+TADOProvider TADOConnection::Provider() const { return d_->parsed.Provider(); }
+bool TADOConnection::IsJet() const { return Provider() == TADOProvider::Jet; }
+void TADOConnection::SetCommandTimeout(int seconds) { d_->commandTimeout = seconds; }
+int TADOConnection::CommandTimeout() const { return d_->commandTimeout; }
+void TADOConnection::SetConnectionTimeout(int seconds) { d_->connectionTimeout = seconds; }
+int TADOConnection::ConnectionTimeout() const { return d_->connectionTimeout; }
+void TADOConnection::SetLoginPrompt(bool) {}
+bool TADOConnection::Connected() const { return d_->open; }
+bool TADOConnection::InTransaction() const { return d_->inTransaction; }
+
+void TADOConnection::Open() {
+  if (d_->open) return;
+  const TADOConnectionString& cs = d_->parsed;
+  const TADOProvider provider = cs.Provider();
+  QString driver;
+  switch (provider) {
+    case TADOProvider::Jet: driver = QStringLiteral("QSQLITE"); break;
+    case TADOProvider::MySQL: driver = QStringLiteral("QMYSQL"); break;
+    case TADOProvider::SqlServer:
+    case TADOProvider::Oracle:
+    case TADOProvider::DB2:
+    case TADOProvider::Odbc: driver = QStringLiteral("QODBC"); break;
+    case TADOProvider::Unknown: throw EADOError(QStringLiteral("The connection string names no known provider"));
+  }
+  if (!QSqlDatabase::isDriverAvailable(driver)) {
+    throw EADOError(QStringLiteral("The database driver %1 is not installed").arg(driver));
+  }
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase(driver, d_->qtName);
+    const QString user = cs.FirstValue({QStringLiteral("UID"), QStringLiteral("User ID"), QStringLiteral("User")});
+    const QString password = cs.FirstValue({QStringLiteral("PWD"), QStringLiteral("Password")});
+    switch (provider) {
+      case TADOProvider::Jet: {
+        const QString file = cs.FirstValue({QStringLiteral("Data Source"), QStringLiteral("DBQ")});
+        if (file.isEmpty()) {
+          QSqlDatabase::removeDatabase(d_->qtName);
+          throw EADOError(QStringLiteral("The connection string names no database file"));
+        }
+        db.setDatabaseName(file);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(qMax(1, d_->connectionTimeout) * 1000));
+        break;
+      }
+      case TADOProvider::MySQL: {
+        db.setHostName(cs.FirstValue({QStringLiteral("SERVER"), QStringLiteral("Data Source"), QStringLiteral("Host")}));
+        db.setDatabaseName(cs.FirstValue({QStringLiteral("DATABASE"), QStringLiteral("Initial Catalog")}));
+        db.setUserName(user);
+        db.setPassword(password);
+        bool ok = false;
+        const int port = cs.Value(QStringLiteral("PORT")).toInt(&ok);
+        if (ok) db.setPort(port);
+        db.setConnectOptions(QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1").arg(qMax(1, d_->connectionTimeout)));
+        break;
+      }
+      default: {
+        QStringList items;
+        auto add = [&](const QString& k, const QString& v) {
+          if (!v.isEmpty()) items << k + u'=' + OdbcValue(v);
+        };
+        const QString given = cs.Value(QStringLiteral("Driver"));
+        if (provider == TADOProvider::SqlServer) {
+          items << QLatin1String("DRIVER=") + (given.isEmpty() ? QStringLiteral("{ODBC Driver 18 for SQL Server}") : given);
+          add(QStringLiteral("SERVER"), cs.FirstValue({QStringLiteral("Server"), QStringLiteral("Data Source")}));
+          add(QStringLiteral("DATABASE"), cs.FirstValue({QStringLiteral("Initial Catalog"), QStringLiteral("Database")}));
+          if (cs.Value(QStringLiteral("Integrated Security")).compare(QLatin1String("SSPI"), Qt::CaseInsensitive) == 0 &&
+              password.isEmpty()) {
+            items << QStringLiteral("Trusted_Connection=yes");
+          }
+          add(QStringLiteral("UID"), user);
+          add(QStringLiteral("PWD"), password);
+        } else if (provider == TADOProvider::Oracle) {
+          items << QLatin1String("DRIVER=") + (given.isEmpty() ? QStringLiteral("{Oracle}") : given);
+          add(QStringLiteral("DBQ"), cs.FirstValue({QStringLiteral("Data Source"), QStringLiteral("DBQ")}));
+          add(QStringLiteral("UID"), user);
+          add(QStringLiteral("PWD"), password);
+        } else if (provider == TADOProvider::DB2) {
+          items << QLatin1String("DRIVER=") + (given.isEmpty() ? QStringLiteral("{IBM DB2 ODBC DRIVER}") : given);
+          add(QStringLiteral("DATABASE"), cs.FirstValue({QStringLiteral("Database"), QStringLiteral("Data Source"),
+                                                        QStringLiteral("Initial Catalog")}));
+          add(QStringLiteral("HOSTNAME"), cs.FirstValue({QStringLiteral("Hostname"), QStringLiteral("Server")}));
+          add(QStringLiteral("PORT"), cs.Value(QStringLiteral("Port")));
+          if (cs.Has(QStringLiteral("Hostname")) || cs.Has(QStringLiteral("Server"))) items << QStringLiteral("PROTOCOL=TCPIP");
+          add(QStringLiteral("UID"), user);
+          add(QStringLiteral("PWD"), password);
+        } else {
+          for (const auto& [k, v] : cs.Items()) {
+            if (k.compare(QLatin1String("Provider"), Qt::CaseInsensitive) != 0) items << k + u'=' + v;
+          }
+        }
+        db.setDatabaseName(items.join(u';'));
+        db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(qMax(1, d_->connectionTimeout)));
+        break;
+      }
+    }
+    if (!db.open()) {
+      const QSqlError error = db.lastError();
+      db = QSqlDatabase();
+      QSqlDatabase::removeDatabase(d_->qtName);
+      Fail(QStringLiteral("The database cannot be opened"), error, QString());
+    }
+    if (provider == TADOProvider::Jet) {
+      const QVariant handle = db.driver()->handle();
+      if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0) {
+        RegisterJetFunctions(*static_cast<void* const*>(handle.constData()));
+      }
+    }
+    if (provider == TADOProvider::MySQL) {
+      // Quote doubling must be the whole escape: a backslash is an ordinary character.
+      QSqlQuery q(db);
+      if (!q.exec(QStringLiteral(
+              "SET SESSION sql_mode = CONCAT_WS(',', NULLIF(@@SESSION.sql_mode, ''), 'NO_BACKSLASH_ESCAPES')"))) {
+        const QSqlError error = q.lastError();
+        q = QSqlQuery();
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(d_->qtName);
+        Fail(QStringLiteral("The database session cannot be set up"), error, QString());
+      }
+    }
+  }
+  d_->open = true;
+  d_->inTransaction = false;
+}
+
+void TADOConnection::Close() {
+  if (!d_->open) return;
+  d_->prepared.clear();
+  {
+    QSqlDatabase db = d_->Db();
+    if (d_->inTransaction) db.rollback();
+    db.close();
+  }
+  QSqlDatabase::removeDatabase(d_->qtName);
+  d_->open = false;
+  d_->inTransaction = false;
+}
+
+QSqlDatabase TADOConnection::Database() {
+  Open();
+  return d_->Db();
+}
+
+void TADOConnection::BeginTrans() {
+  Open();
+  if (d_->inTransaction) throw EADOError(QStringLiteral("The connection is already in a transaction"));
+  QSqlDatabase db = d_->Db();
+  if (!db.transaction()) Fail(QStringLiteral("The transaction cannot be started"), db.lastError(), QString());
+  d_->inTransaction = true;
+}
+
+void TADOConnection::CommitTrans() {
+  if (!d_->open || !d_->inTransaction) throw EADOError(QStringLiteral("No transaction is active"));
+  QSqlDatabase db = d_->Db();
+  if (!db.commit()) Fail(QStringLiteral("The transaction cannot be committed"), db.lastError(), QString());
+  d_->inTransaction = false;
+}
+
+void TADOConnection::RollbackTrans() {
+  if (!d_->open || !d_->inTransaction) throw EADOError(QStringLiteral("No transaction is active"));
+  QSqlDatabase db = d_->Db();
+  d_->inTransaction = false;
+  if (!db.rollback()) Fail(QStringLiteral("The transaction cannot be rolled back"), db.lastError(), QString());
+}
+
+namespace {
+
+// Runs one statement on a connection: the Jet translation first when the connection is an
+// Access file, the constants and parameters bound by position.
+RunResult RunStatement(TADOConnection::Impl& d, bool jet, const QString& sql, const TADOParameters& params,
+                       bool fetch) {
+  RunResult result;
+  QSqlDatabase db = d.Db();
+  auto fetchAll = [&](QSqlQuery& q) {
+    if (!q.isSelect()) return;
+    const QSqlRecord rec = q.record();
+    for (int i = 0; i < rec.count(); ++i) result.names << rec.fieldName(i);
+    const int n = rec.count();
+    while (q.next()) {
+      std::vector<QVariant> row(n);
+      for (int i = 0; i < n; ++i) row[i] = q.value(i);
+      result.rows.push_back(std::move(row));
+    }
+  };
+  if (!jet) {
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    bool ok;
+    if (params.Count() > 0) {
+      if (!q.prepare(sql)) Fail(QStringLiteral("The statement cannot be prepared"), q.lastError(), sql);
+      for (const auto& [name, value] : params.Items()) {
+        if (sql.contains(u':' + name, Qt::CaseInsensitive)) q.bindValue(u':' + name, value);
+      }
+      ok = q.exec();
+    } else {
+      ok = q.exec(sql);
+    }
+    if (!ok) Fail(QStringLiteral("The statement failed"), q.lastError(), sql);
+    result.affected = q.numRowsAffected();
+    if (fetch) fetchAll(q);
+    return result;
+  }
+
+  TJetTranslation tr;
+  try {
+    tr = TranslateJetSql(sql, &d);
+  } catch (const EADOError&) {
+    throw;
+  } catch (const Exception& e) {
+    throw EADOError(e.Message());
+  }
+  auto bind = [&](QSqlQuery& q, const TJetStatement& st) {
+    for (int i = 0; i < static_cast<int>(st.Bindings.size()); ++i) {
+      const TJetBinding& b = st.Bindings[i];
+      if (b.ParameterName.isEmpty()) {
+        q.bindValue(i, b.Value);
+      } else {
+        if (!params.Has(b.ParameterName)) {
+          throw EADOError(QStringLiteral("Parameter %1 has no value\nStatement: %2").arg(b.ParameterName, sql));
+        }
+        q.bindValue(i, JetValue(params.Value(b.ParameterName)));
+      }
+    }
+  };
+  if (tr.Statements.empty()) return result;
+  if (tr.Statements.size() == 1) {
+    const TJetStatement& st = tr.Statements.front();
+    if (!st.Bindings.empty() && !tr.ReturnsRows && !fetch) {
+      auto it = d.prepared.find(st.Sql);
+      if (it == d.prepared.end()) {
+        if (d.prepared.size() >= 64) d.prepared.clear();
+        auto q = std::make_unique<QSqlQuery>(db);
+        if (!q->prepare(st.Sql)) Fail(QStringLiteral("The statement cannot be prepared"), q->lastError(), sql);
+        it = d.prepared.emplace(st.Sql, std::move(q)).first;
+      }
+      QSqlQuery& q = *it->second;
+      bind(q, st);
+      if (!q.exec()) Fail(QStringLiteral("The statement failed"), q.lastError(), sql);
+      result.affected = q.numRowsAffected();
+      return result;
+    }
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    bool ok;
+    if (st.Bindings.empty()) {
+      ok = q.exec(st.Sql);
+    } else {
+      if (!q.prepare(st.Sql)) Fail(QStringLiteral("The statement cannot be prepared"), q.lastError(), sql);
+      bind(q, st);
+      ok = q.exec();
+    }
+    if (!ok) Fail(QStringLiteral("The statement failed"), q.lastError(), sql);
+    result.affected = q.numRowsAffected();
+    if (fetch) fetchAll(q);
+    q.finish();
+    return result;
+  }
+  // Several statements (a table rebuild): all or nothing, inside any open transaction.
+  d.prepared.clear();
+  QSqlQuery q(db);
+  if (!q.exec(QStringLiteral("SAVEPOINT dovrin_statement"))) {
+    Fail(QStringLiteral("The statement failed"), q.lastError(), sql);
+  }
+  for (const TJetStatement& st : tr.Statements) {
+    bool ok;
+    if (st.Bindings.empty()) {
+      ok = q.exec(st.Sql);
+    } else {
+      ok = q.prepare(st.Sql);
+      if (ok) {
+        bind(q, st);
+        ok = q.exec();
+      }
+    }
+    if (!ok) {
+      const QSqlError error = q.lastError();
+      q.finish();
+      QSqlQuery undo(db);
+      undo.exec(QStringLiteral("ROLLBACK TO dovrin_statement"));
+      undo.exec(QStringLiteral("RELEASE dovrin_statement"));
+      Fail(QStringLiteral("The statement failed"), error, sql);
+    }
+    q.finish();
+  }
+  if (!q.exec(QStringLiteral("RELEASE dovrin_statement"))) Fail(QStringLiteral("The statement failed"), q.lastError(), sql);
+  return result;
+}
+
+}  // namespace
+
+int TADOConnection::Execute(const QString& sql) { return Execute(sql, TADOParameters()); }
+
+int TADOConnection::Execute(const QString& sql, const TADOParameters& params) {
+  Open();
+  return RunStatement(*d_, IsJet(), sql, params, false).affected;
+}
+
+qint64 TADOConnection::LastIdentity() {
+  Open();
+  QString sql;
+  switch (Provider()) {
+    case TADOProvider::Jet: sql = QStringLiteral("SELECT last_insert_rowid()"); break;
+    case TADOProvider::MySQL: sql = QStringLiteral("SELECT LAST_INSERT_ID()"); break;
+    case TADOProvider::SqlServer: sql = QStringLiteral("SELECT @@IDENTITY"); break;
+    case TADOProvider::DB2: sql = QStringLiteral("SELECT IDENTITY_VAL_LOCAL() FROM SYSIBM.SYSDUMMY1"); break;
+    default: return 0;
+  }
+  QSqlQuery q(d_->Db());
+  if (!q.exec(sql)) Fail(QStringLiteral("The identity cannot be read"), q.lastError(), sql);
+  return q.next() ? q.value(0).toLongLong() : 0;
+}
+
+// --- fields --------------------------------------------------------------------------------------
+
+QVariant TADOField::Value() const {
+  if (!values_ || column_ < 0 || column_ >= static_cast<int>(values_->size())) return QVariant();
+  const QVariant& v = (*values_)[column_];
+  return IsNullValue(v) ? QVariant() : v;
+}
+
+bool TADOField::IsNull() const { return !Value().isValid(); }
+
+QString TADOField::AsString() const {
+  const QVariant v = Value();
+  if (!v.isValid()) return QString();
+  switch (v.typeId()) {
+    case QMetaType::Double: return NumberText(v.toDouble());
+    case QMetaType::Bool: return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case QMetaType::QByteArray: return QString::fromUtf8(v.toByteArray());
+    default: return v.toString();
+  }
+}
+
+qint64 TADOField::AsLargeInt() const {
+  const QVariant v = Value();
+  if (!v.isValid()) return 0;
+  switch (v.typeId()) {
+    case QMetaType::Double: return static_cast<qint64>(std::nearbyint(v.toDouble()));
+    case QMetaType::Bool: return v.toBool() ? -1 : 0;
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong: return v.toLongLong();
+    default: {
+      const QString s = v.toString().trimmed();
+      bool ok = false;
+      const qint64 r = s.toLongLong(&ok);
+      if (ok) return r;
+      const double d = s.toDouble(&ok);
+      if (ok) return static_cast<qint64>(std::nearbyint(d));
+      throw EADOError(QStringLiteral("'%1' is not a valid integer value").arg(s));
+    }
+  }
+}
+
+int TADOField::AsInteger() const { return static_cast<int>(AsLargeInt()); }
+
+double TADOField::AsFloat() const {
+  const QVariant v = Value();
+  if (!v.isValid()) return 0;
+  switch (v.typeId()) {
+    case QMetaType::Bool: return v.toBool() ? -1 : 0;
+    case QMetaType::QString: {
+      bool ok = false;
+      const double d = v.toString().trimmed().toDouble(&ok);
+      if (!ok) throw EADOError(QStringLiteral("'%1' is not a valid floating point value").arg(v.toString()));
+      return d;
+    }
+    default: return v.toDouble();
+  }
+}
+
+bool TADOField::AsBoolean() const {
+  const QVariant v = Value();
+  if (!v.isValid()) return false;
+  if (v.typeId() == QMetaType::QString) {
+    const QString s = v.toString().trimmed();
+    if (s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || s.compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0) {
+      return true;
+    }
+    bool ok = false;
+    const double d = s.toDouble(&ok);
+    return ok && d != 0;
+  }
+  return v.toDouble() != 0;
+}
+
+double TADOField::AsDateTime() const { return ADOValueToDateTime(Value()); }
+
+QByteArray TADOField::AsBytes() const {
+  const QVariant v = Value();
+  if (!v.isValid()) return QByteArray();
+  if (v.typeId() == QMetaType::QByteArray) return v.toByteArray();
+  return v.toString().toUtf8();
+}
+
+// --- queries -------------------------------------------------------------------------------------
+
+TADOQuery::TADOQuery(TADOConnection* connection) : connection_(connection) {}
+TADOQuery::~TADOQuery() = default;
+
+void TADOQuery::SetConnection(TADOConnection* connection) {
+  Close();
+  connection_ = connection;
+}
+
+void TADOQuery::SetSQL(const QString& sql) {
+  Close();
+  sql_ = sql;
+}
+
+void TADOQuery::Open() {
+  Close();
+  if (!connection_) throw EADOError(QStringLiteral("Missing Connection or ConnectionString"));
+  connection_->Open();
+  RunResult r = RunStatement(*connection_->d_, connection_->IsJet(), sql_, params_, true);
+  fieldNames_ = r.names;
+  rows_ = std::move(r.rows);
+  rowsAffected_ = r.affected;
+  active_ = true;
+  First();
+}
+
+void TADOQuery::Close() {
+  active_ = false;
+  fieldNames_.clear();
+  rows_.clear();
+  row_ = 0;
+  bof_ = true;
+  eof_ = true;
+}
+
+int TADOQuery::ExecSQL() {
+  Close();
+  if (!connection_) throw EADOError(QStringLiteral("Missing Connection or ConnectionString"));
+  connection_->Open();
+  rowsAffected_ = RunStatement(*connection_->d_, connection_->IsJet(), sql_, params_, false).affected;
+  return rowsAffected_;
+}
+
+int TADOQuery::RecordCount() const { return static_cast<int>(rows_.size()); }
+
+void TADOQuery::First() {
+  row_ = 0;
+  bof_ = true;
+  eof_ = rows_.empty();
+}
+
+void TADOQuery::Next() {
+  if (row_ + 1 < static_cast<int>(rows_.size())) {
+    ++row_;
+    bof_ = false;
+  } else {
+    eof_ = true;
+  }
+}
+
+void TADOQuery::Prior() {
+  if (row_ > 0) {
+    --row_;
+    eof_ = false;
+  } else {
+    bof_ = true;
+  }
+}
+
+void TADOQuery::Last() {
+  row_ = rows_.empty() ? 0 : static_cast<int>(rows_.size()) - 1;
+  eof_ = true;
+  bof_ = rows_.empty();
+}
+
+bool TADOQuery::Eof() const { return eof_; }
+bool TADOQuery::Bof() const { return bof_; }
+
+const std::vector<QVariant>* TADOQuery::CurrentRow() const {
+  static const std::vector<QVariant> empty;
+  if (rows_.empty()) return &empty;
+  return &rows_[row_];
+}
+
+int TADOQuery::ColumnOf(const QString& name) const {
+  for (int i = 0; i < fieldNames_.size(); ++i) {
+    if (fieldNames_[i].compare(name, Qt::CaseInsensitive) == 0) return i;
+  }
+  // A bracketed or qualified name finds the column too ("[Invoice Date]", "Documents.ID").
+  QString plain = name;
+  plain.remove(u'[');
+  plain.remove(u']');
+  const int dot = plain.lastIndexOf(u'.');
+  if (dot >= 0) plain = plain.mid(dot + 1);
+  if (plain != name) {
+    for (int i = 0; i < fieldNames_.size(); ++i) {
+      if (fieldNames_[i].compare(plain, Qt::CaseInsensitive) == 0) return i;
+    }
+  }
+  return -1;
+}
+
+TADOField TADOQuery::Fields(int index) const {
+  if (index < 0 || index >= fieldNames_.size()) {
+    throw EADOError(QStringLiteral("List index out of bounds (%1)").arg(index));
+  }
+  return TADOField(fieldNames_[index], CurrentRow(), index);
+}
+
+TADOField TADOQuery::FieldByName(const QString& name) const {
+  const int column = ColumnOf(name);
+  if (column < 0) throw EADOError(QStringLiteral("Field '%1' not found").arg(name));
+  return TADOField(fieldNames_[column], CurrentRow(), column);
+}
+
+TADOField TADOQuery::FindField(const QString& name) const {
+  const int column = ColumnOf(name);
+  if (column < 0) return TADOField();
+  return TADOField(fieldNames_[column], CurrentRow(), column);
+}
+
+// --- command -------------------------------------------------------------------------------------
+
+int TADOCommand::Execute() {
+  if (!connection_) throw EADOError(QStringLiteral("Missing Connection or ConnectionString"));
+  return connection_->Execute(sql_, params_);
+}
+
+// --- transaction guard -----------------------------------------------------------------------------
+
+TADOTransaction::TADOTransaction(TADOConnection& connection) : connection_(connection) {
+  if (!connection_.InTransaction()) {
+    connection_.BeginTrans();
+    owner_ = true;
+  }
+}
+
+TADOTransaction::~TADOTransaction() {
+  if (owner_ && !done_ && connection_.InTransaction()) {
+    try {
+      connection_.RollbackTrans();
+    } catch (...) {
+      // A destructor must not throw; the connection reports the state by InTransaction.
+    }
+  }
+}
+
+void TADOTransaction::Commit() {
+  if (owner_ && !done_) connection_.CommitTrans();
+  done_ = true;
+}
+
+void TADOTransaction::Rollback() {
+  if (owner_ && !done_) connection_.RollbackTrans();
+  done_ = true;
+}

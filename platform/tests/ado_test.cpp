@@ -1,0 +1,163 @@
+#include "platform/ado.h"
+
+#include "tests/support/test_environment.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+QString JetString(const QString& file) {
+  return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%1;Persist Security Info=False").arg(file);
+}
+
+class AdoTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    file_ = QDir(dovrin::test::NewTempFolder("ado")).filePath("warehouse.mdb");
+    db_.SetConnectionString(JetString(file_));
+    db_.Open();
+    db_.Execute("CREATE TABLE Companies (ID AUTOINCREMENT(1, 1) , Name nvarchar(50) not null,Amount decimal(18,2),"
+                "Created datetime,Active bit,Logo image)");
+  }
+  int Count(const QString& table) {
+    TADOQuery q(&db_);
+    q.SetSQL("SELECT Count(*) AS N FROM " + table);
+    q.Open();
+    return q.FieldByName("n").AsInteger();
+  }
+  QString file_;
+  TADOConnection db_;
+};
+
+TEST(AdoConnectionStringTest, ItemsAndProviders) {
+  const TADOConnectionString cs("Provider=MSDASQL;DRIVER={MySQL ODBC 3.51 Driver};SERVER=localhost;"
+                                "PASSWORD=\"a;b\";OPTION=3");
+  EXPECT_EQ(cs.Value("driver"), "{MySQL ODBC 3.51 Driver}");
+  EXPECT_EQ(cs.Value("Password"), "a;b");
+  EXPECT_EQ(cs.Value("missing"), "");
+  EXPECT_EQ(cs.Provider(), TADOProvider::MySQL);
+  EXPECT_EQ(TADOConnectionString("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=x").Provider(), TADOProvider::Jet);
+  EXPECT_EQ(TADOConnectionString("Provider=SQLOLEDB.1;Integrated Security=SSPI").Provider(), TADOProvider::SqlServer);
+  EXPECT_EQ(TADOConnectionString("Provider=OraOLEDB.Oracle;Data Source=x").Provider(), TADOProvider::Oracle);
+  EXPECT_EQ(TADOConnectionString("Provider=IBMDADB2;Database=x").Provider(), TADOProvider::DB2);
+  EXPECT_EQ(TADOConnectionString("Data Source=x").Provider(), TADOProvider::Unknown);
+}
+
+TEST(AdoConnectionStringTest, OpenFailureNamesNoPassword) {
+  TADOConnection c("Provider=MSDASQL;DRIVER={MySQL ODBC 3.51 Driver};SERVER=127.0.0.1;PORT=1;UID=root;"
+                   "PASSWORD=sekret99");
+  try {
+    c.Open();
+    FAIL() << "opened";
+  } catch (const EADOError& e) {
+    EXPECT_FALSE(e.Message().contains("sekret99")) << e.what();
+  }
+  EXPECT_FALSE(c.Connected());
+}
+
+TEST_F(AdoTest, DatasetFetchesRowsAndReadsNullsAsEmpty) {
+  EXPECT_EQ(db_.Execute("Insert into Companies (Name,Amount,Created,Active) values('Alpha',12.50,'2010-01-31 14:05:09',-1)"), 1);
+  EXPECT_EQ(db_.LastIdentity(), 1);
+  db_.Execute("Insert into Companies (Name) values('beta')");
+  TADOQuery q(&db_);
+  q.SetSQL("Select @@Identity");
+  q.Open();
+  EXPECT_EQ(q.Fields(0).AsInteger(), 2);
+
+  q.SetSQL("SELECT * FROM Companies ORDER BY ID");
+  q.Open();
+  ASSERT_EQ(q.RecordCount(), 2);
+  EXPECT_FALSE(q.Eof());
+  EXPECT_EQ(q.FieldByName("NAME").AsString(), "Alpha");
+  EXPECT_DOUBLE_EQ(q.FieldByName("amount").AsFloat(), 12.5);
+  EXPECT_TRUE(q.FieldByName("Active").AsBoolean());
+  EXPECT_NEAR(q.FieldByName("Created").AsDateTime(), 40209 + (14 * 3600 + 5 * 60 + 9) / 86400.0, 1e-8);
+  q.Next();
+  EXPECT_FALSE(q.Eof());
+  EXPECT_TRUE(q.FieldByName("Amount").IsNull());
+  EXPECT_EQ(q.FieldByName("Amount").AsInteger(), 0);
+  EXPECT_EQ(q.FieldByName("Created").AsDateTime(), 0);
+  EXPECT_EQ(q.FieldByName("Logo").AsString(), "");
+  EXPECT_FALSE(q.FieldByName("Active").AsBoolean());
+  q.Next();
+  EXPECT_TRUE(q.Eof());
+  EXPECT_EQ(q.FieldByName("Name").AsString(), "beta");  // the last row stays current
+  EXPECT_THROW(q.FieldByName("Nope"), EADOError);
+  EXPECT_FALSE(q.FindField("Nope").IsValid());
+
+  // Jet compares text without regard to case.
+  q.SetSQL("SELECT ID FROM Companies WHERE Name = 'BETA'");
+  q.Open();
+  EXPECT_EQ(q.RecordCount(), 1);
+}
+
+TEST_F(AdoTest, ParametersAndAffectedRows) {
+  TADOCommand cmd(&db_);
+  cmd.SetCommandText("Insert into Companies (Name,Logo,Created) values(:Name,:Logo,:When)");
+  const QByteArray logo("\x00\x01\xff", 3);
+  cmd.Parameters().SetValue("name", "O'Neil");
+  cmd.Parameters().SetValue("Logo", logo);
+  cmd.Parameters().SetDateTime("When", 40209.5);
+  EXPECT_EQ(cmd.Execute(), 1);
+  cmd.Parameters().SetValue("name", "Second");
+  EXPECT_EQ(cmd.Execute(), 1);
+
+  TADOQuery q(&db_);
+  q.SetSQL("UPDATE Companies SET Amount = 1 WHERE Name <> :Skip");
+  q.Parameters().SetValue("Skip", "nobody");
+  EXPECT_EQ(q.ExecSQL(), 2);
+  q.SetSQL("SELECT Logo, Created FROM Companies WHERE Name = :N");
+  q.Parameters().SetValue("N", "o'neil");
+  q.Open();
+  ASSERT_EQ(q.RecordCount(), 1);
+  EXPECT_EQ(q.Fields(0).AsBytes(), logo);
+  EXPECT_DOUBLE_EQ(q.Fields(1).AsDateTime(), 40209.5);
+
+  q.Parameters().Clear();
+  EXPECT_THROW(q.Open(), EADOError);  // a parameter without value
+}
+
+TEST_F(AdoTest, TransactionsAndTheGuard) {
+  db_.BeginTrans();
+  EXPECT_TRUE(db_.InTransaction());
+  EXPECT_THROW(db_.BeginTrans(), EADOError);
+  db_.Execute("Insert into Companies (Name) values('a')");
+  db_.RollbackTrans();
+  EXPECT_FALSE(db_.InTransaction());
+  EXPECT_EQ(Count("Companies"), 0);
+
+  try {
+    TADOTransaction tx(db_);
+    db_.Execute("Insert into Companies (Name) values('b')");
+    TADOTransaction inner(db_);  // joins, does not commit on its own
+    EXPECT_FALSE(inner.Owner());
+    inner.Commit();
+    db_.Execute("Insert into Companies (Name) values(Null)");  // not null: fails
+    tx.Commit();
+  } catch (const EADOError& e) {
+    EXPECT_TRUE(e.Message().contains("Insert into Companies (Name) values(Null)"));
+  }
+  EXPECT_FALSE(db_.InTransaction());
+  EXPECT_EQ(Count("Companies"), 0);
+
+  {
+    TADOTransaction tx(db_);
+    db_.Execute("Insert into Companies (Name) values('c')");
+    tx.Commit();
+  }
+  EXPECT_EQ(Count("Companies"), 1);
+}
+
+TEST_F(AdoTest, UntranslatableStatementRunsNothing) {
+  try {
+    db_.Execute("UPDATE Companies SET Name = 'x' WHERE Name LIKE '[a-c]%'");
+    FAIL();
+  } catch (const EADOError& e) {
+    EXPECT_TRUE(e.Message().contains("LIKE '[a-c]%'"));
+  }
+}
+
+}  // namespace
