@@ -292,8 +292,13 @@ void TXMLNode::RemoveDomChild(void* DomChild, const TXMLNodeCollection* Source) 
 
 void* TXMLNode::ChildElement(const char* Name) {
   xmlNodePtr n = N(node_);
+  // By qualified name, or by local name in the node's own namespace (where the layer creates
+  // its elements).
   for (xmlNodePtr c = n->children; c != nullptr; c = c->next) {
-    if (c->type == XML_ELEMENT_NODE && dovrin::dom_detail::HasQualifiedName(c, Name)) return c;
+    if (c->type == XML_ELEMENT_NODE &&
+        (dovrin::dom_detail::HasQualifiedName(c, Name) || (c->ns == n->ns && xmlStrEqual(c->name, BAD_CAST Name)))) {
+      return c;
+    }
   }
   return InsertNewElement(Name, nullptr, nullptr);
 }

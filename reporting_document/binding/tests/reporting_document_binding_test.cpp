@@ -1,5 +1,6 @@
 #include "reporting_document/binding/reporting_document_binding.h"
 
+#include "foundation/program_folders.h"
 #include "tests/support/test_environment.h"
 
 #include <QDir>
@@ -285,7 +286,10 @@ TEST(ReportingDocumentBinding, LoadFailures) {
   EXPECT_EQ(FailureOf([&] { Load("<CompanyData><Name>x</Name></CompanyData>"); }), QStringLiteral("Interface not supported"));
   // Any namespace: the local name decides.
   auto ns = Load("<r:ReportingDocument xmlns:r=\"urn:x\"><r:VATCode>1</r:VATCode></r:ReportingDocument>");
-  EXPECT_EQ(ns->VATCode(), QString());
+  EXPECT_EQ(ns->VATCode(), QStringLiteral("1"));
+  EXPECT_EQ(ns->ReporterID(), QString());
+  EXPECT_EQ(ns->ReporterID(), QString());
+  EXPECT_EQ(ns->ChildNodeCount(), 2);
 }
 
 // A realistic document: header, parties, two invoice lines, VAT-return boxes, an Intrastat line
@@ -351,7 +355,7 @@ void FillDocument(IXMLReportingDocument& doc) {
 
 TDomParseError ValidateAgainstSchema(const QString& xml) {
   TDomSchemaCache schemas;
-  schemas.Add(QString(), QStringLiteral("ReportingDocument.xsd"));
+  schemas.Add(QString(), ProgramFolder() + QStringLiteral("ReportingDocument.xsd"));
   TDomDocument dom;
   EXPECT_TRUE(dom.LoadXml(xml));
   dom.SetSchemas(schemas);

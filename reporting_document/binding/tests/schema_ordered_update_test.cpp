@@ -2,6 +2,7 @@
 
 #include "reporting_document/binding/light_schema.h"
 #include "reporting_document/binding/reporting_document_binding.h"
+#include "foundation/program_folders.h"
 #include "tests/support/test_environment.h"
 
 #include <QDir>
@@ -13,7 +14,7 @@ namespace {
 
 TDomDocument LoadSchema() {
   TDomDocument schema;
-  EXPECT_TRUE(schema.Load(QStringLiteral("ReportingDocument.xsd"))) << schema.ParseError().Reason.toStdString();
+  EXPECT_TRUE(schema.Load(ProgramFolder() + QStringLiteral("ReportingDocument.xsd"))) << schema.ParseError().Reason.toStdString();
   return schema;
 }
 
@@ -108,14 +109,14 @@ TEST(SchemaOrderedUpdate, UpdateComparesWithoutCaseAndKeepsAnAdditionalDescripti
   EXPECT_TRUE(UpdateXMLFieldValue(xfAdditionalDescription, without, QStringLiteral("new"), schema));
   EXPECT_EQ(ChildNames(without).join(QLatin1Char(',')), QStringLiteral("IntrastatCode,AdditionalDescription"));
 
-  const TDomParseError result = Validate(doc->OwnerDocument()->XML(), QStringLiteral("ReportingDocument.xsd"));
+  const TDomParseError result = Validate(doc->OwnerDocument()->XML(), ProgramFolder() + QStringLiteral("ReportingDocument.xsd"));
   EXPECT_EQ(result.ErrorCode, 0) << result.Reason.toStdString();
 }
 
 TEST(LightSchema, DropsLengthFacetsAndTheExchangeRateDateType) {
   const QString folder = dovrin::test::NewTempFolder();
   QString light;
-  WriteLightSchema(QStringLiteral("ReportingDocument.xsd"), light, folder);
+  WriteLightSchema(ProgramFolder() + QStringLiteral("ReportingDocument.xsd"), light, folder);
   EXPECT_EQ(light, QDir(folder).filePath(QStringLiteral("temp/ReportingDocumentLight.xsd")));
   const QString tooLong = QStringLiteral("<ReportingDocument><VATReturn><VATReturnCountry>GERMANY</VATReturnCountry></VATReturn></ReportingDocument>");
   const QString notADate = QStringLiteral(
@@ -123,7 +124,7 @@ TEST(LightSchema, DropsLengthFacetsAndTheExchangeRateDateType) {
       "</InvoiceProperties></ReportingDocument>");
   const QString badInteger = QStringLiteral("<ReportingDocument><VATReturn><ProducedByInvoiceItem>x</ProducedByInvoiceItem></VATReturn></ReportingDocument>");
   for (const QString& xml : {tooLong, notADate}) {
-    EXPECT_NE(Validate(xml, QStringLiteral("ReportingDocument.xsd")).ErrorCode, 0);
+    EXPECT_NE(Validate(xml, ProgramFolder() + QStringLiteral("ReportingDocument.xsd")).ErrorCode, 0);
     const TDomParseError relaxed = Validate(xml, light);
     EXPECT_EQ(relaxed.ErrorCode, 0) << relaxed.Reason.toStdString();
   }
