@@ -1,0 +1,115 @@
+#include "foundation/reporting_settings_secrets.h"
+
+#include "foundation/secret_protection.h"
+
+#include <QStringList>
+
+namespace {
+
+const QString kProxyPassword = QStringLiteral("ProxyPassword");
+const QString kVorlundPassword = QStringLiteral("VorlundPassword");
+const QString kConnectionString = QStringLiteral("External DB Query - Connection String");
+
+bool IsPasswordItemName(const QString& key) {
+  const QString k = key.trimmed();
+  return k.compare(QStringLiteral("Password"), Qt::CaseInsensitive) == 0 ||
+         k.compare(QStringLiteral("Pwd"), Qt::CaseInsensitive) == 0;
+}
+
+// Splits a connection string at the ";" that stand outside double quotes.
+QStringList SplitItems(const QString& text) {
+  QStringList items;
+  QString current;
+  bool quoted = false;
+  for (QChar c : text) {
+    if (c == u'"') quoted = !quoted;
+    if (c == u';' && !quoted) {
+      items << current;
+      current.clear();
+    } else {
+      current += c;
+    }
+  }
+  items << current;
+  return items;
+}
+
+QString Unquote(const QString& value) {
+  const QString v = value.trimmed();
+  if (v.size() >= 2 && v.startsWith(u'"') && v.endsWith(u'"')) return v.mid(1, v.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
+  return value;
+}
+
+QString QuoteWhenNeeded(const QString& value) {
+  if (!value.contains(u';') && !value.contains(u'"') && value == value.trimmed()) return value;
+  QString v = value;
+  v.replace(u'"', QStringLiteral("\"\""));
+  return u'"' + v + u'"';
+}
+
+template <typename Fn>
+QString MapPasswordItem(const QString& connectionString, Fn fn) {
+  QStringList items = SplitItems(connectionString);
+  for (QString& item : items) {
+    const int eq = item.indexOf(u'=');
+    if (eq < 0 || !IsPasswordItemName(item.left(eq))) continue;
+    const QString value = Unquote(item.mid(eq + 1));
+    if (value.isEmpty()) continue;
+    item = item.left(eq + 1) + QuoteWhenNeeded(fn(value));
+  }
+  return items.join(u';');
+}
+
+}  // namespace
+
+QString ProtectSettingSecret(const QString& plain) {
+  return plain.isEmpty() ? plain : ScrambleSecret(plain);
+}
+
+bool IsProtectedSettingSecret(const QString& stored) {
+  if (stored.isEmpty()) return false;
+  for (QChar c : stored)
+    if (c.unicode() <= 0x20 || c.unicode() >= 0x7f) return false;
+  const QByteArray text = stored.toLatin1();
+  // Every character must belong to the alphabet and the text must be exactly what encoding its
+  // bytes gives (no stray bits at the end, no impossible length).
+  if (EncodeSixBitText(DecodeSixBitText(text)) != text) return false;
+  const QByteArray plain = UnscrambleText(text);
+  if (plain.isEmpty()) return false;
+  for (char byte : plain) {
+    const auto b = static_cast<unsigned char>(byte);
+    if (b < 0x20 || b == 0x7f) return false;
+  }
+  const QString decoded = QString::fromLocal8Bit(plain);
+  return !decoded.contains(QChar::ReplacementCharacter);
+}
+
+QString RevealSettingSecret(const QString& stored) {
+  return IsProtectedSettingSecret(stored) ? UnscrambleSecret(stored) : stored;
+}
+
+QString ProtectConnectionStringPassword(const QString& connectionString) {
+  return MapPasswordItem(connectionString, [](const QString& v) { return ProtectSettingSecret(v); });
+}
+
+QString RevealConnectionStringPassword(const QString& connectionString) {
+  return MapPasswordItem(connectionString, [](const QString& v) { return RevealSettingSecret(v); });
+}
+
+bool IsSecretSettingName(const QString& storageName) {
+  return storageName.compare(kProxyPassword, Qt::CaseInsensitive) == 0 ||
+         storageName.compare(kVorlundPassword, Qt::CaseInsensitive) == 0 ||
+         storageName.compare(kConnectionString, Qt::CaseInsensitive) == 0;
+}
+
+QString SecretInStoredForm(const QString& storageName, const QString& value) {
+  if (value.isEmpty()) return value;
+  if (storageName.compare(kConnectionString, Qt::CaseInsensitive) == 0)
+    return MapPasswordItem(value, [](const QString& v) {
+      return IsProtectedSettingSecret(v) ? v : ProtectSettingSecret(v);
+    });
+  if (storageName.compare(kProxyPassword, Qt::CaseInsensitive) == 0 ||
+      storageName.compare(kVorlundPassword, Qt::CaseInsensitive) == 0)
+    return IsProtectedSettingSecret(value) ? value : ProtectSettingSecret(value);
+  return value;
+}
