@@ -164,6 +164,7 @@ bool ToInteger(const QString& text, int& value) {
 // --- Construction and the load -----------------------------------------------------------------
 
 TReportingSettings::TReportingSettings() {
+  ForgetKeyIndexes();
   for (int i = 0; i < ReportingSettingCount; ++i)
     foldedStorageNames_[i] = Fold(GetReportingSettingStorageName(static_cast<TReportingSetting>(i)));
   LoadReportingSettings();
@@ -324,7 +325,7 @@ bool TReportingSettings::RunSettingsStateStep(int State, int& NextState) {
 QString TReportingSettings::GetReportingSetting(TReportingSetting aSetting) {
   if (!IsReportingSetting(aSetting)) return QStringLiteral("0");
   QString result;
-  const int index = index_.value(foldedStorageNames_[aSetting], -1);
+  const int index = IndexOfKey(aSetting);
   if (index >= 0) {
     result = ReportingSettingsList[index]->ReportingSettingValue();
   } else {
@@ -480,6 +481,12 @@ void TReportingSettings::SetSetting(const TReportingSettingsLine& aSettingLine) 
 
 int TReportingSettings::IndexOfSetting(const QString& Name) const { return index_.value(Fold(Name), -1); }
 
+int TReportingSettings::IndexOfKey(TReportingSetting aSetting) const {
+  int& index = keyIndex_[aSetting];
+  if (index == -2) index = index_.value(foldedStorageNames_[aSetting], -1);
+  return index;
+}
+
 void TReportingSettings::StoreInList(const QString& Name, const QString& Value) {
   const QString folded = Fold(Name);
   const int index = index_.value(folded, -1);
@@ -489,6 +496,7 @@ void TReportingSettings::StoreInList(const QString& Name, const QString& Value) 
   }
   ReportingSettingsList.push_back(std::make_unique<TReportingSettingsLine>(Name, Value));
   index_.insert(folded, static_cast<int>(ReportingSettingsList.size()) - 1);
+  ForgetKeyIndexes();
 }
 
 void TReportingSettings::SaveSettingToDatabase(const QString& Name, const QString& Value) {
@@ -521,10 +529,12 @@ void TReportingSettings::DeleteDatabaseSetting(const QString& Name) {
 void TReportingSettings::ClearSettingsList() {
   ReportingSettingsList.clear();
   index_.clear();
+  ForgetKeyIndexes();
 }
 
 void TReportingSettings::RebuildIndex() {
   index_.clear();
+  ForgetKeyIndexes();
   for (int i = 0; i < Count(); ++i) {
     const QString folded = Fold(ReportingSettingsList[i]->ReportingSettingName());
     if (!index_.contains(folded)) index_.insert(folded, i);

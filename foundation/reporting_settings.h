@@ -88,7 +88,13 @@ class TReportingSettings {
   // Catalogue defaults, computed once per load.
   std::array<QString, ReportingSettingCount> defaults_;
   std::array<QString, ReportingSettingCount> foldedStorageNames_;
+  // Per key: the index of its line, -1 for none, -2 not yet looked up. Reset whenever the
+  // list changes its lines.
+  mutable std::array<int, ReportingSettingCount> keyIndex_;
   bool settingsStepFailed_ = false;
+
+  int IndexOfKey(TReportingSetting aSetting) const;
+  void ForgetKeyIndexes() { keyIndex_.fill(-2); }
 };
 
 // The one global store, created and owned by the program body (nullptr until it is set).
