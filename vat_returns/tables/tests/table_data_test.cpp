@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 #include <set>
 
@@ -261,6 +262,29 @@ TEST(Lookup, TransactionTableContract) {
   combination = 99;
   GetCombination_ATJU(758, combination, Day(2009, 1, 1));
   EXPECT_EQ(combination, 99);
+}
+
+TEST(Lookup, EveryCountryAnswersUnknownIDsAndEveryBoundary) {
+  for (const auto& tables : AllCountryTables()) {
+    const std::string code = TableText(tables.Code).toStdString();
+    QString special;
+    TBoxList basis, vat;
+    for (TDateTime date : LayoutDates(tables.Boxes)) {
+      for (int id : {std::numeric_limits<int>::min(), -1, 20001, std::numeric_limits<int>::max()}) {
+        basis.AddObject(QStringLiteral("stale"), 1);
+        GetReturnFromTable(tables.Boxes, &basis, &vat, id, date, special);
+        EXPECT_TRUE(basis.IsEmpty() && vat.IsEmpty()) << code << " " << id;
+        int combination = 5;
+        GetCombinationFromTable(tables.Transactions, id, combination, date);
+        EXPECT_EQ(combination, 5) << code << " " << id;
+      }
+      for (const auto& c : tables.Boxes.Combinations) {
+        GetReturnFromTable(tables.Boxes, &basis, &vat, c.CombinationID, date, special);
+        for (const auto* list : {&basis, &vat})
+          for (const auto& line : list->Lines()) EXPECT_FALSE(line.Name.isEmpty() || line.Name == u"-") << code;
+      }
+    }
+  }
 }
 
 TEST(Lookup, Letters) {
