@@ -2,6 +2,7 @@
 
 #include "foundation/exception.h"
 #include "foundation/log.h"
+#include "foundation/reporting_settings.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -41,9 +42,11 @@ QString ErrorMessage(const std::exception& e) {
   return QString::fromLocal8Bit(e.what());
 }
 
-// The settings store is not part of this build yet: the purge waits for it.
-bool SettingsStoreExists() { return false; }
-QString MaximumLogFileCountSetting() { return QStringLiteral("100"); }
+bool SettingsStoreExists() { return GlobalReportingSettings() != nullptr; }
+
+QString MaximumLogFileCountSetting() {
+  return GlobalReportingSettings()->GetReportingSetting(rsMaximumLogFileCount);
+}
 
 }  // namespace
 

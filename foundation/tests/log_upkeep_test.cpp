@@ -1,5 +1,8 @@
 #include "foundation/log_upkeep.h"
 
+#include "foundation/log.h"
+#include "foundation/tests/fake_settings_warehouse.h"
+
 #include "tests/support/test_environment.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +37,50 @@ TEST(LogUpkeepTest, PurgesFilesOfThePrefixByTheirDate) {
                                "Log Other (WS01) 2020-01-01.txt"};
   kept.sort();
   EXPECT_EQ(left, kept);
+}
+
+}  // namespace
+
+namespace {
+
+class RecordingDatabase : public ILogDatabase {
+ public:
+  void LogDBMessage(const QString& text) override { lines << text; }
+  void RemoveOldDBLoggingMessages(int days) override { removed.push_back(days); }
+  QStringList lines;
+  std::vector<int> removed;
+};
+
+// The maximum age comes from the settings store; 0 keeps every file and every database message.
+TEST(LogUpkeepTest, MaximumAgeFromTheSettings) {
+  const struct {
+    const char* setting;
+    bool oldFileKept;
+    std::vector<int> removed;
+  } cases[] = {{"0", true, {}}, {"30", false, {30}}, {"many", false, {100}}, {"-5", true, {}}};
+  for (const auto& c : cases) {
+    auto table = dovrin::test::InstallFakeSettingsWarehouse();
+    TReportingSettings settings;
+    ASSERT_TRUE(settings.SetReportingSetting(rsMaximumLogFileCount, c.setting));
+    SetGlobalReportingSettings(&settings);
+    const QString folder = dovrin::test::NewTempFolder("age");
+    const QString old = folder + "/Log Upkeep (WS01) 2000-01-01.txt";
+    QFile(old).open(QIODevice::WriteOnly);
+    {
+      TLog log;
+      log.setSaveFilename(folder, "Log Upkeep");
+      log.AddText("line", AppLog);
+      RecordingDatabase database;
+      log.SetDataModule(&database);
+      EXPECT_EQ(database.removed, c.removed) << c.setting;
+      log.AddText("mirrored", AppLog);
+      EXPECT_EQ(database.lines, QStringList{"mirrored"});
+      log.SetDataModule(nullptr);
+    }
+    EXPECT_EQ(QFile::exists(old), c.oldFileKept) << c.setting;
+    SetGlobalReportingSettings(nullptr);
+  }
+  FreeApplicationLog();
 }
 
 }  // namespace
