@@ -1,8 +1,8 @@
 #include "vat_returns/engine/reporting_combination.h"
 
-#include "foundation/exception.h"
-
 #include <QStringList>
+
+#include "foundation/exception.h"
 
 void TReportingCombination::Assign(const TReportingCombination& Source) {
   if (&Source == this) return;
@@ -166,29 +166,48 @@ bool TReportingCombination::CalculateDerivedLine(TCountry CompanyCountry, TRepor
   int credit = 0;
   if (vatCodeFlow_ != 1) {
     switch (CompanyCountry) {
-      case laBE: invoice = 8; credit = 11; break;
-      case laFI: invoice = 4; credit = 14; break;
-      case laDE: invoice = 30; credit = 70; break;
-      case laLT: invoice = 15; credit = 65; break;
+      case laBE:
+        invoice = 8;
+        credit = 11;
+        break;
+      case laFI:
+        invoice = 4;
+        credit = 14;
+        break;
+      case laDE:
+        invoice = 30;
+        credit = 70;
+        break;
+      case laLT:
+        invoice = 15;
+        credit = 65;
+        break;
       case laCH:
         if (ninthLine) {
-          invoice = 7; credit = 27;
+          invoice = 7;
+          credit = 27;
         } else {
-          invoice = 12; credit = 32;
+          invoice = 12;
+          credit = 32;
         }
         break;
-      default: return false;
+      default:
+        return false;
     }
   } else if (CompanyCountry == laBE) {
     if (goodType_ == 2 || goodType_ == 40) {
-      invoice = 26; credit = 46;
+      invoice = 26;
+      credit = 46;
     } else if (goodType_ == 3 || goodType_ == 37) {
-      invoice = 32; credit = 52;
+      invoice = 32;
+      credit = 52;
     } else {
-      invoice = 20; credit = 40;
+      invoice = 20;
+      credit = 40;
     }
   } else if (CompanyCountry == laCH && !ninthLine) {
-    invoice = 0; credit = 0;
+    invoice = 0;
+    credit = 0;
   } else {
     return false;
   }

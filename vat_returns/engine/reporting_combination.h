@@ -4,12 +4,12 @@
 // deductible share, with which listing, Intrastat, refund and one-stop-shop flags, and which extra
 // boxes it books. TReportingCombinationHistory is a dated copy of such a row.
 
+#include <QString>
+
 #include "foundation/country.h"
 #include "foundation/date_time.h"
 #include "vat_returns/engine/reporting_vocabulary.h"
 #include "vat_returns/tables/box_list.h"
-
-#include <QString>
 
 class TReportingCombination {
  public:

@@ -1,10 +1,10 @@
 #include "vat_returns/engine/vat_return_combination.h"
 
-#include "vat_returns/tables/table_lookup.h"
-
 #include <algorithm>
 #include <map>
 #include <vector>
+
+#include "vat_returns/tables/table_lookup.h"
 
 namespace {
 
@@ -159,9 +159,7 @@ bool TVATReturnCombination::HasBoxesWithDigit(TDateTime SimulationDate, int digi
 
 bool TVATReturnCombination::HasMonthlyBoxes(TDateTime SimulationDate) { return HasBoxesWithDigit(SimulationDate, 1); }
 
-bool TVATReturnCombination::HasQuarterlyBoxes(TDateTime SimulationDate) {
-  return HasBoxesWithDigit(SimulationDate, 2);
-}
+bool TVATReturnCombination::HasQuarterlyBoxes(TDateTime SimulationDate) { return HasBoxesWithDigit(SimulationDate, 2); }
 
 bool TVATReturnCombination::HasMonthlyAndNoQuarterlyBoxes(TDateTime SimulationDate) {
   return HasMonthlyBoxes(SimulationDate) && !HasQuarterlyBoxes(SimulationDate);

@@ -4,12 +4,12 @@
 // the reporting combination of a generic transaction code (TVATReturnTransaction). Both dispatch on
 // the country to its generated table pair; a country without a pair gives empty lists and 0.
 
+#include <QString>
+
 #include "foundation/country.h"
 #include "foundation/date_time.h"
 #include "vat_returns/engine/company_lookup.h"
 #include "vat_returns/tables/box_list.h"
-
-#include <QString>
 
 class TVATReturnCombination {
  public:

@@ -6,7 +6,6 @@
 // marks a box that exists only for companies operating in a VAT group.
 
 #include <QString>
-
 #include <vector>
 
 struct TBoxListLine {

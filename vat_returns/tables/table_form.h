@@ -5,12 +5,12 @@
 // layouts sorted by their first day; a layout is valid from its first day (inclusive) to the next
 // layout's first day (exclusive). First days are whole-day serials.
 
-#include "foundation/country.h"
-
 #include <cstdint>
 #include <limits>
 #include <span>
 #include <string_view>
+
+#include "foundation/country.h"
 
 // First day of a layout that is valid from the beginning.
 inline constexpr std::int32_t kFromBeginning = std::numeric_limits<std::int32_t>::min();

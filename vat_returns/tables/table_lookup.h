@@ -2,14 +2,13 @@
 // The one lookup over the generated VAT-return tables (binary search on the key, then the date
 // layout), and the registry of the countries and regions that have a table pair.
 
+#include <QString>
+#include <span>
+
 #include "foundation/country.h"
 #include "foundation/date_time.h"
 #include "vat_returns/tables/box_list.h"
 #include "vat_returns/tables/table_form.h"
-
-#include <QString>
-
-#include <span>
 
 // The box-table contract: SpecialType becomes empty; without both lists nothing else happens;
 // otherwise both lists are cleared and filled with the layout of CombinationID valid at StartDate,

@@ -1,11 +1,11 @@
 // Timings of the combination engine: the box-name walk of Belgium and France at two dates, and
 // random box lookups over the four countries with tables.
 
-#include "vat_returns/engine/vat_return_combination.h"
-
 #include <benchmark/benchmark.h>
 
 #include <random>
+
+#include "vat_returns/engine/vat_return_combination.h"
 
 namespace {
 
@@ -51,9 +51,8 @@ void BM_MillionRandomGetReturn(benchmark::State& state) {
       benchmark::DoNotOptimize(basis.Count() + vat.Count());
     }
   }
-  state.counters["ns_per_call"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * queries.size(),
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_call"] = benchmark::Counter(static_cast<double>(state.iterations()) * queries.size(),
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_MillionRandomGetReturn)->Unit(benchmark::kMillisecond);
 

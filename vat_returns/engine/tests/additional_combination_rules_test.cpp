@@ -3,9 +3,9 @@
 
 #include "vat_returns/engine/additional_combination_rules.h"
 
-#include "vat_returns/engine/tests/test_boxes.h"
-
 #include <gtest/gtest.h>
+
+#include "vat_returns/engine/tests/test_boxes.h"
 
 namespace {
 
@@ -36,19 +36,18 @@ TEST_P(AdditionalRule, AppendsBehindWhatTheListsHold) {
   EXPECT_EQ(BoxText(vat), c.VAT);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rules, AdditionalRule,
-    ::testing::Values(AdditionalCase{"MEFullyDeductible", laME, 100, 1, false, "1=1", "2=11"},
-                      AdditionalCase{"MEPartlyInvoice", laME, 99.5, 1, false, "1=1|22=1", "2=11"},
-                      AdditionalCase{"MEPartlyCredit", laME, 99.5, 1, true, "1=1|-22=1", "2=11"},
-                      AdditionalCase{"FixedPairInvoice", laBE, 100, -99999, false, "1=1|Fenwy - TAXB=0",
-                                     "2=11|Fenwy - VAT=0"},
-                      AdditionalCase{"FixedPairCredit", laBE, 0, -99999, true, "1=1|Fenwy - TAXB=0",
-                                     "2=11|Fenwy - VAT=0"},
-                      AdditionalCase{"MEBoth", laME, 50, -99999, false, "1=1|22=1|Fenwy - TAXB=0",
-                                     "2=11|Fenwy - VAT=0"},
-                      AdditionalCase{"OtherCountryPartly", laRS, 50, 1, false, "1=1", "2=11"}),
-    [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Rules, AdditionalRule,
+                         ::testing::Values(AdditionalCase{"MEFullyDeductible", laME, 100, 1, false, "1=1", "2=11"},
+                                           AdditionalCase{"MEPartlyInvoice", laME, 99.5, 1, false, "1=1|22=1", "2=11"},
+                                           AdditionalCase{"MEPartlyCredit", laME, 99.5, 1, true, "1=1|-22=1", "2=11"},
+                                           AdditionalCase{"FixedPairInvoice", laBE, 100, -99999, false,
+                                                          "1=1|Fenwy - TAXB=0", "2=11|Fenwy - VAT=0"},
+                                           AdditionalCase{"FixedPairCredit", laBE, 0, -99999, true,
+                                                          "1=1|Fenwy - TAXB=0", "2=11|Fenwy - VAT=0"},
+                                           AdditionalCase{"MEBoth", laME, 50, -99999, false, "1=1|22=1|Fenwy - TAXB=0",
+                                                          "2=11|Fenwy - VAT=0"},
+                                           AdditionalCase{"OtherCountryPartly", laRS, 50, 1, false, "1=1", "2=11"}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 struct LegacyCase {
   const char* Name;

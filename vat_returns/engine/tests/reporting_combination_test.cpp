@@ -3,10 +3,10 @@
 
 #include "vat_returns/engine/reporting_combination.h"
 
+#include <gtest/gtest.h>
+
 #include "foundation/exception.h"
 #include "vat_returns/engine/tests/test_boxes.h"
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -226,25 +226,24 @@ TEST_P(DerivedLines, GiveTheCompanyCountrysCombination) {
   EXPECT_EQ(source.AsTxtString(), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rules, DerivedLines,
-    ::testing::Values(DerivedCase{"BESales", laBE, 2, 0, true, 8, 11, true, 8, 11},
-                      DerivedCase{"FISales", laFI, 2, 0, true, 4, 14, true, 4, 14},
-                      DerivedCase{"DESales", laDE, 2, 0, true, 30, 70, true, 30, 70},
-                      DerivedCase{"LTSales", laLT, 2, 0, true, 15, 65, true, 15, 65},
-                      DerivedCase{"CHSales", laCH, 2, 0, true, 12, 32, true, 7, 27},
-                      DerivedCase{"BEPurchaseGood2", laBE, 1, 2, true, 26, 46, true, 26, 46},
-                      DerivedCase{"BEPurchaseGood40", laBE, 1, 40, true, 26, 46, true, 26, 46},
-                      DerivedCase{"BEPurchaseGood3", laBE, 1, 3, true, 32, 52, true, 32, 52},
-                      DerivedCase{"BEPurchaseGood37", laBE, 1, 37, true, 32, 52, true, 32, 52},
-                      DerivedCase{"BEPurchaseOther", laBE, 1, 9, true, 20, 40, true, 20, 40},
-                      DerivedCase{"CHPurchase", laCH, 1, 0, true, 0, 0, false, 0, 0},
-                      DerivedCase{"FIPurchase", laFI, 1, 0, false, 0, 0, false, 0, 0},
-                      DerivedCase{"DEPurchase", laDE, 1, 0, false, 0, 0, false, 0, 0},
-                      DerivedCase{"LTPurchase", laLT, 1, 0, false, 0, 0, false, 0, 0},
-                      DerivedCase{"OtherCountry", laFR, 2, 0, false, 0, 0, false, 0, 0},
-                      DerivedCase{"OwnCountry", laNL, 2, 0, false, 0, 0, false, 0, 0}),
-    [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Rules, DerivedLines,
+                         ::testing::Values(DerivedCase{"BESales", laBE, 2, 0, true, 8, 11, true, 8, 11},
+                                           DerivedCase{"FISales", laFI, 2, 0, true, 4, 14, true, 4, 14},
+                                           DerivedCase{"DESales", laDE, 2, 0, true, 30, 70, true, 30, 70},
+                                           DerivedCase{"LTSales", laLT, 2, 0, true, 15, 65, true, 15, 65},
+                                           DerivedCase{"CHSales", laCH, 2, 0, true, 12, 32, true, 7, 27},
+                                           DerivedCase{"BEPurchaseGood2", laBE, 1, 2, true, 26, 46, true, 26, 46},
+                                           DerivedCase{"BEPurchaseGood40", laBE, 1, 40, true, 26, 46, true, 26, 46},
+                                           DerivedCase{"BEPurchaseGood3", laBE, 1, 3, true, 32, 52, true, 32, 52},
+                                           DerivedCase{"BEPurchaseGood37", laBE, 1, 37, true, 32, 52, true, 32, 52},
+                                           DerivedCase{"BEPurchaseOther", laBE, 1, 9, true, 20, 40, true, 20, 40},
+                                           DerivedCase{"CHPurchase", laCH, 1, 0, true, 0, 0, false, 0, 0},
+                                           DerivedCase{"FIPurchase", laFI, 1, 0, false, 0, 0, false, 0, 0},
+                                           DerivedCase{"DEPurchase", laDE, 1, 0, false, 0, 0, false, 0, 0},
+                                           DerivedCase{"LTPurchase", laLT, 1, 0, false, 0, 0, false, 0, 0},
+                                           DerivedCase{"OtherCountry", laFR, 2, 0, false, 0, 0, false, 0, 0},
+                                           DerivedCase{"OwnCountry", laNL, 2, 0, false, 0, 0, false, 0, 0}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(DerivedLines, SameCountryTransitAndMissingTargetGiveFalse) {
   TReportingCombination source;

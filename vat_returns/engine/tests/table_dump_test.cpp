@@ -1,14 +1,14 @@
 // Diffs an exact-text dump of every combination and transaction ID of the Belgian, Danish, Dutch and
 // French tables, at each threshold date and just before it, against the golden file.
 
-#include "vat_returns/engine/vat_return_combination.h"
+#include <gtest/gtest.h>
 
 #include <QFile>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTextStream>
 
-#include <gtest/gtest.h>
+#include "vat_returns/engine/vat_return_combination.h"
 
 namespace {
 

@@ -1,11 +1,10 @@
 #pragma once
 // Test helpers: box lists written as "name=code|name=code" for compact expectations.
 
-#include "vat_returns/tables/box_list.h"
-
 #include <QStringList>
-
 #include <string>
+
+#include "vat_returns/tables/box_list.h"
 
 inline std::string BoxText(const TBoxList& list) {
   QStringList parts;

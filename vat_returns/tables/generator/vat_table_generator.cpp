@@ -110,8 +110,7 @@ CsvFile ReadCsv(const fs::path& file, const std::vector<std::string>& header) {
       headerSeen = true;
       continue;
     }
-    if (cells.size() != header.size())
-      Fail(result.Path, line, "expected " + std::to_string(header.size()) + " cells");
+    if (cells.size() != header.size()) Fail(result.Path, line, "expected " + std::to_string(header.size()) + " cells");
     result.Rows.push_back({line, std::move(cells)});
   }
   if (!headerSeen) Fail(result.Path, line, "no column header");
@@ -144,8 +143,8 @@ std::int64_t ParseFrom(const std::string& text, const CsvFile& file, int line) {
   if (text.empty()) return kFromBeginning;
   int y = 0, m = 0, d = 0;
   char tail = 0;
-  if (text.size() != 10 || std::sscanf(text.c_str(), "%4d-%2d-%2d%c", &y, &m, &d, &tail) != 3 || m < 1 ||
-      m > 12 || d < 1 || d > 31)
+  if (text.size() != 10 || std::sscanf(text.c_str(), "%4d-%2d-%2d%c", &y, &m, &d, &tail) != 3 || m < 1 || m > 12 ||
+      d < 1 || d > 31)
     Fail(file.Path, line, "bad date (yyyy-mm-dd expected): " + text);
   static const int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
@@ -299,8 +298,8 @@ std::string EmitBoxTable(std::ostream& out, const std::string& prefix, const Box
   }
   out << "constexpr std::array<TBoxCombination, " << table.size() << "> k" << prefix << "Combinations{{\n"
       << combinations.str() << "}};\n";
-  out << "constexpr std::array<TBoxLayout, " << layoutCount << "> k" << prefix << "Layouts{{\n" << layouts.str()
-      << "}};\n";
+  out << "constexpr std::array<TBoxLayout, " << layoutCount << "> k" << prefix << "Layouts{{\n"
+      << layouts.str() << "}};\n";
   out << "constexpr std::array<TTableBox, " << boxCount << "> k" << prefix << "Boxes{{\n" << boxes.str() << "}};\n";
   return "TBoxTable{k" + prefix + "Combinations, k" + prefix + "Layouts, k" + prefix + "Boxes}";
 }
@@ -315,8 +314,8 @@ std::string EmitTransactionTable(std::ostream& out, const std::string& prefix, c
       ++layoutCount;
     }
   }
-  out << "constexpr std::array<TTransactionRow, " << table.size() << "> k" << prefix << "Rows{{\n" << rows.str()
-      << "}};\n";
+  out << "constexpr std::array<TTransactionRow, " << table.size() << "> k" << prefix << "Rows{{\n"
+      << rows.str() << "}};\n";
   out << "constexpr std::array<TTransactionLayout, " << layoutCount << "> k" << prefix << "Layouts{{\n"
       << layouts.str() << "}};\n";
   return "TTransactionTable{k" + prefix + "Rows, k" + prefix + "Layouts}";
@@ -433,7 +432,8 @@ void Generate(const fs::path& source, const fs::path& output) {
     data << "void GetReturn_" << c
          << "(TBoxList* BasisBoxes, TBoxList* VATBoxes, int CombinationID, TDateTime StartDate, QString& SpecialType) "
             "{\n"
-         << "  GetReturnFromTable(k" << c << "Tables.Boxes, BasisBoxes, VATBoxes, CombinationID, StartDate, SpecialType);\n"
+         << "  GetReturnFromTable(k" << c
+         << "Tables.Boxes, BasisBoxes, VATBoxes, CombinationID, StartDate, SpecialType);\n"
          << "}\n"
          << "void GetCombination_" << c << "(int TransactionID, int& CombinationID, TDateTime StartDate) {\n"
          << "  GetCombinationFromTable(k" << c << "Tables.Transactions, TransactionID, CombinationID, StartDate);\n"

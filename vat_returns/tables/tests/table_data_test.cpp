@@ -2,14 +2,14 @@
 // and layouts, the box names and codes of each country, the credit-note twins and pairs, and the
 // contract of the generic lookup.
 
-#include "vat_returns/tables/country_table_functions.h"
-#include "vat_returns/tables/table_lookup.h"
-
 #include <gtest/gtest.h>
 
 #include <limits>
 #include <map>
 #include <set>
+
+#include "vat_returns/tables/country_table_functions.h"
+#include "vat_returns/tables/table_lookup.h"
 
 namespace {
 
@@ -46,7 +46,8 @@ int TransactionsWithCombination(const TTransactionTable& table) {
   int count = 0;
   for (const auto& row : table.Rows) {
     bool any = false;
-    for (std::uint32_t i = 0; i < row.LayoutCount; ++i) any = any || table.Layouts[row.FirstLayout + i].CombinationID != 0;
+    for (std::uint32_t i = 0; i < row.LayoutCount; ++i)
+      any = any || table.Layouts[row.FirstLayout + i].CombinationID != 0;
     count += any;
   }
   return count;
@@ -107,7 +108,8 @@ TEST(Counts, AsTheTablesState) {
     int TransactionsWithCombination;
   } counts[] = {{laBE, 78, 888}, {laDK, 30, 246}, {laNL, 28, 1162 - 614}, {laFR, 84, 1142 - 418}};
   for (const auto& c : counts) {
-    EXPECT_EQ(CombinationsWithBoxes(Boxes(c.Country)), c.CombinationsWithBoxes) << CountryToCode(c.Country).toStdString();
+    EXPECT_EQ(CombinationsWithBoxes(Boxes(c.Country)), c.CombinationsWithBoxes)
+        << CountryToCode(c.Country).toStdString();
     EXPECT_EQ(TransactionsWithCombination(Transactions(c.Country)), c.TransactionsWithCombination)
         << CountryToCode(c.Country).toStdString();
   }
@@ -145,10 +147,11 @@ TEST(BoxNames, DutchAndFrenchNamesWithTheirCodes) {
   std::set<std::pair<std::u16string_view, int>> basis, vat;
   CollectNames(Boxes(laNL), basis, vat);
   std::set<std::pair<std::u16string_view, int>> nlBasis, nlVAT;
-  for (auto n : {u"1a", u"1b", u"1c", u"1d", u"1e", u"2a", u"3a", u"3b", u"3c", u"4a", u"4b", u"-1a", u"-1b", u"-1c",
-                 u"-1d", u"-1e", u"-2a", u"-3a", u"-3b", u"-3c", u"-4a", u"-4b"})
+  for (auto n : {u"1a",  u"1b",  u"1c",  u"1d",  u"1e",  u"2a",  u"3a",  u"3b",  u"3c",  u"4a",  u"4b",
+                 u"-1a", u"-1b", u"-1c", u"-1d", u"-1e", u"-2a", u"-3a", u"-3b", u"-3c", u"-4a", u"-4b"})
     nlBasis.insert({n, 1});
-  for (auto n : {u"1a", u"1b", u"1c", u"1d", u"2a", u"4a", u"4b", u"-1a", u"-1b", u"-1c", u"-1d", u"-2a", u"-4a", u"-4b"})
+  for (auto n :
+       {u"1a", u"1b", u"1c", u"1d", u"2a", u"4a", u"4b", u"-1a", u"-1b", u"-1c", u"-1d", u"-2a", u"-4a", u"-4b"})
     nlVAT.insert({n, 11});
   for (auto n : {u"5b", u"6a", u"-5b", u"-6a"}) nlVAT.insert({n, 41});
   EXPECT_EQ(basis, nlBasis);
@@ -158,8 +161,8 @@ TEST(BoxNames, DutchAndFrenchNamesWithTheirCodes) {
   vat.clear();
   CollectNames(Boxes(laFR), basis, vat);
   std::set<std::pair<std::u16string_view, int>> frBasis, frVAT;
-  for (auto n : {u"01", u"02", u"03", u"(03)", u"04", u"05", u"06", u"07", u"08", u"09", u"13", u"14", u"2A", u"35",
-                 u"36", u"37", u"3A", u"3B", u"3C", u"6A", u"7A", u"7B", u"9B"})
+  for (auto n : {u"01", u"02", u"03", u"(03)", u"04", u"05", u"06", u"07", u"08", u"09", u"13", u"14",
+                 u"2A", u"35", u"36", u"37",   u"3A", u"3B", u"3C", u"6A", u"7A", u"7B", u"9B"})
     frBasis.insert({n, 1});
   for (auto n : {u"08", u"09", u"13", u"14", u"17", u"21", u"(21)", u"35", u"36", u"37", u"9B", u"-21", u"-(21)"})
     frVAT.insert({n, 11});
@@ -212,11 +215,34 @@ void ExpectTwins(TCountry country, std::initializer_list<std::pair<int, int>> tw
 }
 
 TEST(Invariants, CreditNoteTwins) {
-  ExpectTwins(laDK, {{1, 11}, {2, 12}, {3, 13}, {4, 14}, {5, 15}, {6, 16}, {21, 31}, {22, 32}, {25, 35},
-                     {26, 36}, {27, 37}, {28, 38}});
-  ExpectTwins(laNL, {{1, 11}, {2, 12}, {3, 13}, {4, 14}, {5, 15}, {6, 16}, {7, 17}, {8, 18}, {20, 40},
-                     {21, 41}, {22, 42}, {23, 43}, {24, 44}, {50, 70}});
-  ExpectTwins(laBE, {{2, 102}, {3, 103}, {4, 104}});
+  ExpectTwins(laDK, {{1, 11},
+                     {2, 12},
+                     {3, 13},
+                     {4, 14},
+                     {5, 15},
+                     {6, 16},
+                     {21, 31},
+                     {22, 32},
+                     {25, 35},
+                     {26, 36},
+                     {27, 37},
+                     {28, 38}});
+  ExpectTwins(laNL, {{1, 11},
+                     {2, 12},
+                     {3, 13},
+                     {4, 14},
+                     {5, 15},
+                     {6, 16},
+                     {7, 17},
+                     {8, 18},
+                     {20, 40},
+                     {21, 41},
+                     {22, 42},
+                     {23, 43},
+                     {24, 44},
+                     {50, 70}});
+  ExpectTwins(laBE, {{1, 101}, {2, 102}, {3, 103}, {4, 104}});
+  ExpectTwins(laFR, {{310, 311}});
 }
 
 TEST(Invariants, EveryCombinationOfATransactionTableHasBoxes) {

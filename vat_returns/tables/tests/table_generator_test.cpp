@@ -1,15 +1,14 @@
 // The table generator on small data folders: what it writes from valid data, and that faulty data
 // stops the build with the file and line of the fault.
 
-#include "tests/support/test_environment.h"
+#include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-
-#include <gtest/gtest.h>
-
 #include <map>
+
+#include "tests/support/test_environment.h"
 
 namespace {
 
@@ -20,7 +19,8 @@ const Files& ValidFiles() {
       {"countries.csv", "# countries\ncountry,folder\nlaBE,be\n"},
       {"be/boxes.csv",
        "# Belgian boxes\ncombination,from,special,basis,vat\n"
-       "5,2014-01-01,VG,\"a,b=1\",K\xc3\xb8" "b=41\n"
+       "5,2014-01-01,VG,\"a,b=1\",K\xc3\xb8"
+       "b=41\n"
        "2,,,01=1|-02=11,54=11\n"
        "5,,,,\n"},
       {"be/transactions.csv", "# Belgian transactions\ntransaction,from,combination\n9,,3\n4,2010-01-01,7\n"},
