@@ -7,6 +7,8 @@
 //
 // All types are cheap value handles. A node handle keeps its document alive.
 
+#include "foundation/exception.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -45,16 +47,12 @@ struct TDomParseError {
 };
 
 // Raised by operations that cannot report failure by their result (an invalid name, an XPath
-// expression that does not compile, a node from another document inserted, a file not writable).
-class EDomError : public std::exception {
+// expression that does not compile, a node from another document inserted, a file not writable,
+// a schema that cannot be compiled). One of the engine's exceptions, as the platform's DOM errors
+// are.
+class EDomError : public Exception {
  public:
-  explicit EDomError(QString message) : message_(std::move(message)), utf8_(message_.toStdString()) {}
-  const QString& Message() const { return message_; }
-  const char* what() const noexcept override { return utf8_.c_str(); }
-
- private:
-  QString message_;
-  std::string utf8_;
+  explicit EDomError(QString message) : Exception(std::move(message)) {}
 };
 
 class TDomNode {
