@@ -1,18 +1,9 @@
 #pragma once
 // What the filing window takes from the engine around it: the program folder, its
 // remembered values under HKEY_CURRENT_USER (the PIN protected for this user), the log
-// folder setting, the proxy parameters of the reporting settings and the shell.
+// folder setting and the shell.
 
 #include <QString>
-
-// The proxy parameters that go to ERiC.
-struct TProxyParameters {
-  QString Server;
-  int Port = 0;
-  QString UserName;
-  QString Password;
-  bool BasicAuthentication = false;
-};
 
 // The folder of the running executable, with a trailing separator.
 QString FrontendProgramFolder();
@@ -30,9 +21,6 @@ bool IsPinProtected(const QString& stored);
 // The engine's log folder setting for this program ("Log File Directory Talvik"), the program
 // folder when not set.
 QString ReadLogFolderSetting();
-
-// The proxy parameters from the reporting settings.
-void LoadProxyParameters(TProxyParameters& parameters);
 
 // Opens a file with the desktop's handler; failures are not reported.
 void OpenWithShell(const QString& file, const QString& workingFolder);

@@ -212,8 +212,8 @@ void TFormMain::FormCreate() {
   EditCertificate->setText(StartCertificate);
   EditPin->setText(StartPin);
   FobjEricDLL = std::make_unique<TEricDLL>();
-  EricProxyHTTP = std::make_unique<TProxyParameters>();
-  LoadProxyParameters(*EricProxyHTTP);
+  EricProxyHTTP = std::make_unique<THttpProxyParameters>();
+  SetProxyFromSettings(EricProxyHTTP.get());
 }
 
 void TFormMain::showEvent(QShowEvent* event) {
@@ -308,8 +308,8 @@ void TFormMain::SetEricLogFolder() {
 }
 
 void TFormMain::SetEricProxy() {
-  const TProxyParameters& proxy = *EricProxyHTTP;
-  if (proxy.Server.isEmpty() || proxy.Port <= 0) return;
+  const THttpProxyParameters& proxy = *EricProxyHTTP;
+  if (proxy.ProxyServer.isEmpty() || proxy.ProxyPort <= 0) return;
   struct Setting {
     QString name;
     QString shortName;
@@ -317,11 +317,13 @@ void TFormMain::SetEricProxy() {
     QString shown;
   };
   const Setting settings[] = {
-      {QStringLiteral("http.proxy_host"), QStringLiteral("proxy_host"), proxy.Server, proxy.Server},
-      {QStringLiteral("http.proxy_port"), QStringLiteral("proxy_port"), QString::number(proxy.Port),
-       QString::number(proxy.Port)},
-      {QStringLiteral("http.proxy_username"), QStringLiteral("proxy_username"), proxy.UserName, proxy.UserName},
-      {QStringLiteral("http.proxy_password"), QStringLiteral("proxy_password"), proxy.Password, Stars(proxy.Password)},
+      {QStringLiteral("http.proxy_host"), QStringLiteral("proxy_host"), proxy.ProxyServer, proxy.ProxyServer},
+      {QStringLiteral("http.proxy_port"), QStringLiteral("proxy_port"), QString::number(proxy.ProxyPort),
+       QString::number(proxy.ProxyPort)},
+      {QStringLiteral("http.proxy_username"), QStringLiteral("proxy_username"), proxy.ProxyUsername,
+       proxy.ProxyUsername},
+      {QStringLiteral("http.proxy_password"), QStringLiteral("proxy_password"), proxy.ProxyPassword,
+       Stars(proxy.ProxyPassword)},
       {QStringLiteral("http.proxy_auth"), QStringLiteral("proxy_auth"), QStringLiteral("any"), QStringLiteral("any")},
   };
   for (const Setting& setting : settings) {

@@ -5,6 +5,7 @@
 
 #include "filing_frontend/eric/eric_dll.h"
 #include "filing_frontend/frontend_environment.h"
+#include "foundation/proxy_settings.h"
 
 #include <QString>
 #include <QStringList>
@@ -101,5 +102,5 @@ class TFormMain : public QWidget {
   QString StartCertificate;
   QString StartPin;
   bool PinStoredInClear = false;
-  std::unique_ptr<TProxyParameters> EricProxyHTTP;
+  std::unique_ptr<THttpProxyParameters> EricProxyHTTP;
 };

@@ -2,8 +2,14 @@
 
 #include "filing_frontend/main_window.h"
 #include "filing_frontend/qt_user_interface.h"
+#include "foundation/constants.h"
 #include "foundation/exception.h"
+#include "foundation/language.h"
 #include "foundation/log.h"
+#include "foundation/program_data.h"
+#include "foundation/program_folders.h"
+#include "foundation/reporting_settings_persistence.h"
+#include "foundation/system_utils.h"
 #include "platform/user_interface.h"
 
 #include <QApplication>
@@ -33,9 +39,23 @@ void ShowUnhandledError(const QString& message) {
 void CoInitialize() {}
 void CoUninitialize() {}
 
-void StartUpModules() {}
+// The modules' start-ups, in the order later ones rely on: the program folder, the translation
+// component on the file beside the program, the program's identity, then the shared constants
+// with the instance name (the log and the settings store start empty).
+void StartUpModules() {
+  ProgramFolder();
+  GetTranslator();
+  ProgramData();
+  InitializeConstants();
+}
 
-void ShutDownModules() {}
+// The shut-downs in reverse order; the instance mutexes go last.
+void ShutDownModules() {
+  FinalizeConstants();
+  FreeGlobalWarehouseDataModule();
+  FreeApplicationLog();
+  ReleaseInstanceMutexes();
+}
 
 }  // namespace
 

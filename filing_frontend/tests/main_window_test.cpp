@@ -1,5 +1,7 @@
 // The main window's submission workflow against the local ERiC stand-in, offscreen.
 #include "filing_frontend/main_window.h"
+#include "foundation/secret_protection.h"
+#include "platform/registry.h"
 #include "tests/support/scripted_user_interface.h"
 #include "tests/support/test_environment.h"
 
@@ -248,6 +250,50 @@ TEST_F(MainWindowTest, CertificateCheckBoxEnablesItsControls) {
   EXPECT_FALSE(window_->EditPin->isEnabled());
   window_->CheckBoxCertificate->click();
   EXPECT_TRUE(window_->EditPin->isEnabled());
+}
+
+QString StoredValue(const QString& name) {
+  TRegistry registry;
+  registry.SetRootKey(HKEY_CURRENT_USER);
+  if (!registry.OpenKeyReadOnly(QStringLiteral("\\Software\\Talvik\\Settings"))) return QStringLiteral("<no key>");
+  return registry.ValueExists(name) ? registry.ReadString(name) : QStringLiteral("<no value>");
+}
+
+void StoreValue(const QString& name, const QString& value) {
+  TRegistry registry;
+  registry.SetRootKey(HKEY_CURRENT_USER);
+  ASSERT_TRUE(registry.OpenKey(QStringLiteral("\\Software\\Talvik\\Settings"), true));
+  registry.WriteString(name, value);
+}
+
+TEST(MainWindowRememberedValuesTest, PathsAndProtectedPinSurviveARestart) {
+  {
+    TFormMain window;
+    window.EditDocumentPath->setText(QStringLiteral("/data/steuersatz.xml"));
+    window.EditCertificate->setText(QStringLiteral("/data/cert.pfx"));
+    window.EditPin->setText(QStringLiteral("739182"));
+  }
+  const QString storedPin = StoredValue(QString::fromLatin1(RememberedPin));
+  EXPECT_NE(storedPin, QStringLiteral("739182"));
+  EXPECT_FALSE(storedPin.contains(QStringLiteral("739182")));
+  EXPECT_TRUE(IsProtectedForUser(storedPin)) << storedPin.toStdString();
+  EXPECT_EQ(StoredValue(QString::fromLatin1(RememberedDocumentPath)), QStringLiteral("/data/steuersatz.xml"));
+
+  TFormMain again;
+  EXPECT_EQ(again.EditDocumentPath->text(), QStringLiteral("/data/steuersatz.xml"));
+  EXPECT_EQ(again.EditCertificate->text(), QStringLiteral("/data/cert.pfx"));
+  EXPECT_EQ(again.EditPin->text(), QStringLiteral("739182"));
+}
+
+TEST(MainWindowRememberedValuesTest, PinLeftInClearIsReadAndStoredProtected) {
+  StoreValue(QString::fromLatin1(RememberedPin), QStringLiteral("4711"));
+  {
+    TFormMain window;
+    EXPECT_EQ(window.EditPin->text(), QStringLiteral("4711"));
+  }
+  const QString storedPin = StoredValue(QString::fromLatin1(RememberedPin));
+  EXPECT_TRUE(IsProtectedForUser(storedPin)) << storedPin.toStdString();
+  EXPECT_EQ(RevealForUser(storedPin), QStringLiteral("4711"));
 }
 
 TEST(MainWindowHealthTest, LibraryWithoutAnEntryPointClosesTheWindow) {
