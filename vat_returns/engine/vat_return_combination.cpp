@@ -1,30 +1,12 @@
 #include "vat_returns/engine/vat_return_combination.h"
 
 #include <algorithm>
-#include <map>
+#include <optional>
 #include <vector>
 
 #include "vat_returns/tables/table_lookup.h"
 
 namespace {
-
-// Answers each company once per walk: the walks ask the same company for every combination that
-// the table marks as a VAT-group combination.
-class CachedCompanyLookup : public ICompanyLookup {
- public:
-  explicit CachedCompanyLookup(ICompanyLookup* source) : source_(source) {}
-  bool OperatesInVATGroup(int UserID) override {
-    const auto it = answers_.find(UserID);
-    if (it != answers_.end()) return it->second;
-    const bool answer = source_->OperatesInVATGroup(UserID);
-    answers_.emplace(UserID, answer);
-    return answer;
-  }
-
- private:
-  ICompanyLookup* source_;
-  std::map<int, bool> answers_;
-};
 
 // Calls visit(id) for every combination ID of the country's box table within 0..20000, in
 // ascending order. IDs the table does not hold give empty lists, so they add nothing to a walk.
@@ -120,8 +102,9 @@ void TVATReturnCombination::CleanSpecialBoxes(TBoxList& BasisBoxes, TBoxList& VA
 void TVATReturnCombination::GetAllBoxNames(TBoxList& BasisBoxes, TBoxList& VATBoxes, TDateTime StartDate,
                                            TDateTime EndDate, int aPeriodicity, int UserID,
                                            ICompanyLookup* DataModuleToUse) {
-  CachedCompanyLookup cache(DataModuleToUse);
-  ICompanyLookup* lookup = DataModuleToUse != nullptr ? &cache : nullptr;
+  std::optional<TCachedCompanyLookup> cache;
+  if (DataModuleToUse != nullptr) cache.emplace(*DataModuleToUse);
+  ICompanyLookup* lookup = cache ? &*cache : nullptr;
   std::vector<CollectedName> basisNames, vatNames;
   TBoxList workBasis, workVAT;
   auto ask = [&](TDateTime date) {

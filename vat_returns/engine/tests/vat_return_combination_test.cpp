@@ -220,6 +220,19 @@ TEST(CleanSpecialBoxes, AsksTheCompanyOnlyForVGAndPassesItsFailureOn) {
   EXPECT_EQ(BoxText(basis), "01=5");
 }
 
+TEST(CachedCompanyLookup, AsksEachCompanyOnceAndForgetsFailures) {
+  FakeCompanies companies;
+  companies.InGroup[7] = true;
+  TCachedCompanyLookup cache(companies);
+  EXPECT_TRUE(cache.OperatesInVATGroup(7));
+  EXPECT_TRUE(cache.OperatesInVATGroup(7));
+  EXPECT_FALSE(cache.OperatesInVATGroup(8));
+  EXPECT_EQ(companies.Questions, 2);
+  EXPECT_THROW(cache.OperatesInVATGroup(666), Exception);
+  EXPECT_THROW(cache.OperatesInVATGroup(666), Exception);
+  EXPECT_EQ(companies.Questions, 4);
+}
+
 // The walk as it is specified: every ID from 0 to 20000, a sorted list that ignores a line equal
 // (ignoring case) to one it holds, the digit prefix, and the prefix stripped at the end.
 void ReferenceAllBoxNames(TVATReturnCombination& c, TBoxList& basisOut, TBoxList& vatOut, TDateTime start,
