@@ -214,8 +214,9 @@ QStringList TableStatements(const TWarehouseTable& t, TDatabaseType dt, bool bas
   }
   if (baseOnly) return result;
   for (const auto* ix : t.IndexesFor(dt)) {
-    // The create builder already makes an Oracle auto-increment column the table's key.
-    if (dt == dt_Oracle && ix->Kind == TWarehouseIndexKind::PrimaryKey && HasAutoIncrement(t, dt)) continue;
+    // On Oracle the create builder already makes the auto-increment column the table's key, and
+    // so does the SQLite file behind the Access dialect; a second key statement would fail there.
+    if (dt != dt_SqlServer && ix->Kind == TWarehouseIndexKind::PrimaryKey && HasAutoIncrement(t, dt)) continue;
     result << IndexText(t, *ix, dt);
   }
   return result;

@@ -1,0 +1,67 @@
+#include "warehouse/schema/embedded_warehouse.h"
+
+#include "foundation/engine_registry.h"
+#include "platform/ado.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+QString EmbeddedWarehouseFolder() {
+  QString folder = qEnvironmentVariable("DOVRIN_DATA_DIR");
+  if (folder.isEmpty()) {
+    folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (folder.isEmpty()) folder = QDir::homePath() + QStringLiteral("/.local/share");
+    folder += QStringLiteral("/dovrin");
+  }
+  if (!folder.endsWith(u'/')) folder += u'/';
+  return folder;
+}
+
+QString EmbeddedWarehouseFileName() { return EmbeddedWarehouseFolder() + QStringLiteral("EngineWarehouse.mdb"); }
+
+QString JetConnectionString(const QString& FileName, const QString& MaxLocksPerFile) {
+  QString text = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + FileName;
+  if (!MaxLocksPerFile.isEmpty()) text += QStringLiteral(";Jet OLEDB:Max Locks Per File=") + MaxLocksPerFile;
+  return text;
+}
+
+QString ConfiguredWarehouseConnectionString(TDatabaseType DatabaseType) {
+  QString fallback;
+  switch (DatabaseType) {
+    case dt_Access:
+      fallback = JetConnectionString(EmbeddedWarehouseFileName());
+      break;
+    case dt_SqlServer:
+      fallback = QStringLiteral(
+          "Provider=SQLOLEDB.1;Integrated Security=SSPI;Persist Security Info=False;Initial Catalog=EngineWarehouse;"
+          "Data Source=localhost");
+      break;
+    case dt_MySQL:
+      fallback = QStringLiteral(
+          "Provider=MSDASQL.1;Extended Properties=\"DRIVER={MySQL ODBC 3.51 Driver};SERVER=localhost;"
+          "DATABASE=enginewarehouse;UID=root;OPTION=3\"");
+      break;
+    default:
+      break;
+  }
+  if (static_cast<int>(DatabaseType) > 4) return QString();
+  return ReadSentrixRegistryString(QStringLiteral("EngineWarehouse Connection String"), fallback,
+                                   QStringLiteral("\\Settings"));
+}
+
+void ResolveEngineWarehouseConnection(TDatabaseType& DatabaseType, QString& ConnectionString,
+                                      const QString& AccessDatabasePath, const QString& MaxLocksPerFile) {
+  if (!AccessDatabasePath.isEmpty()) {
+    DatabaseType = dt_Access;
+    ConnectionString = JetConnectionString(AccessDatabasePath, MaxLocksPerFile);
+    return;
+  }
+  DatabaseType = ReadDatabaseTypeSetting();
+  ConnectionString = ConfiguredWarehouseConnectionString(DatabaseType);
+}
+
+QString JetDatabaseFile(const QString& ConnectionString) {
+  const TADOConnectionString items(ConnectionString);
+  if (items.Provider() != TADOProvider::Jet) return QString();
+  return items.FirstValue({QStringLiteral("Data Source"), QStringLiteral("DBQ")});
+}

@@ -1,0 +1,29 @@
+#pragma once
+// Where the warehouse is when nothing else is configured: an embedded SQLite warehouse file in
+// the program's data folder, and the resolution of the configured warehouse connection from
+// the registry (database type, stored connection string, that default).
+
+#include "sql/database_type.h"
+
+#include <QString>
+
+// The data folder of the embedded warehouse, with a trailing "/": DOVRIN_DATA_DIR when set,
+// else the user's data folder for the program ($XDG_DATA_HOME/dovrin/).
+QString EmbeddedWarehouseFolder();
+// The embedded warehouse file: "EngineWarehouse.mdb" in that folder.
+QString EmbeddedWarehouseFileName();
+// The connection string of the Jet provider for a warehouse file.
+QString JetConnectionString(const QString& FileName, const QString& MaxLocksPerFile = QString());
+
+// The connection string stored for the database type ("EngineWarehouse Connection String" of
+// the engine's settings key), with the per-type default: the embedded file for Access, a local
+// server database for SQL Server and MySQL, nothing for Oracle and DB2. No password is built in.
+QString ConfiguredWarehouseConnectionString(TDatabaseType DatabaseType);
+
+// The dialect and connection string of the warehouse: an explicit Access file gives a Jet
+// connection to it; otherwise the registered database type and its configured connection.
+void ResolveEngineWarehouseConnection(TDatabaseType& DatabaseType, QString& ConnectionString,
+                                      const QString& AccessDatabasePath, const QString& MaxLocksPerFile);
+
+// The file a Jet connection string names, empty for another provider.
+QString JetDatabaseFile(const QString& ConnectionString);

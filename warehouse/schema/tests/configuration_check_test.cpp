@@ -1,0 +1,212 @@
+// The configuration check and the upgrade driver on SQLite warehouses.
+
+#include "warehouse/schema/warehouse_data_module.h"
+
+#include "foundation/exception.h"
+#include "platform/registry.h"
+#include "warehouse/schema/tests/warehouse_test_support.h"
+
+#include <gtest/gtest.h>
+
+using namespace warehouse_test;
+
+namespace {
+
+// A module on an existing warehouse file, as a later run of the program finds it.
+std::unique_ptr<TEngineWarehouseDataModule> Reopen(const QString& file, const TUpgradeStepTable* steps = nullptr) {
+  ResetWarehouseUnitState();
+  auto m = std::make_unique<TEngineWarehouseDataModule>(dt_Access, JetConnectionString(file));
+  if (steps) m->SetUpgradeSteps(steps);
+  return m;
+}
+
+void SetStoredVersion(const QString& file, int version) {
+  auto m = Reopen(file);
+  m->EngineWarehouseConnection().Open();
+  ASSERT_TRUE(Exec(*m, QStringLiteral("UPDATE [Database State] SET Version = %1").arg(version)));
+}
+
+TEST(ConfigurationCheck, UpToDateWarehouseLogsOneLineAndRunsNoTransaction) {
+  QString file;
+  NewWarehouseModule(&file);
+  auto m = Reopen(file);
+  LogCapture log;
+  m->CheckDatabaseConfiguration();
+  EXPECT_EQ(log.Count(QStringLiteral("Database version: 435 - no update required")), 1);
+  EXPECT_EQ(log.CountStartingWith(QStringLiteral("Transaction")), 0);
+  EXPECT_EQ(StartDatabaseVersion, 435);
+  EXPECT_FALSE(m->EngineWarehouseConnection().Connected());  // the check closes what it opened
+}
+
+TEST(ConfigurationCheck, NewerWarehouseIsLoggedAndLeftAlone) {
+  QString file;
+  NewWarehouseModule(&file);
+  SetStoredVersion(file, 436);
+  auto m = Reopen(file);
+  LogCapture log;
+  m->CheckDatabaseConfiguration();
+  EXPECT_EQ(log.Count(QStringLiteral("Database version: 436 - Warning: This executable was compiled for database "
+                                     "version 435 - NOT RECOMMENDED !!!!!")),
+            1);
+  EXPECT_EQ(m->GetDatabaseVersion(), 436);
+}
+
+TEST(ConfigurationCheck, SecondModuleOnTheSameDatabaseDoesNotCheckAgain) {
+  QString file;
+  NewWarehouseModule(&file);
+  auto first = Reopen(file);
+  first->CheckDatabaseConfiguration();
+  TEngineWarehouseDataModule second(dt_Access, JetConnectionString(file));
+  LogCapture log;
+  second.CheckDatabaseConfiguration();
+  EXPECT_TRUE(log.lines.filter(QStringLiteral("Database version")).isEmpty());
+}
+
+TEST(ConfigurationCheck, SwitchedOffCheckStillReadsTheVersion) {
+  QString file;
+  NewWarehouseModule(&file);
+  SetStoredVersion(file, 430);
+  {
+    TRegistry reg;
+    reg.SetRootKey(HKEY_LOCAL_MACHINE);
+    ASSERT_TRUE(reg.OpenKey(QStringLiteral("\\SOFTWARE\\Quenlo\\Sentrix\\Settings"), true));
+    reg.WriteBool(QStringLiteral("Check database configuration at start"), false);
+  }
+  TUpgradeStepTable steps;
+  bool ran = false;
+  steps.Add(430, [&](TUpgradeStepContext&) { ran = true; });
+  auto m = Reopen(file, &steps);
+  m->CheckDatabaseConfiguration();
+  {
+    TRegistry reg;
+    reg.SetRootKey(HKEY_LOCAL_MACHINE);
+    ASSERT_TRUE(reg.OpenKey(QStringLiteral("\\SOFTWARE\\Quenlo\\Sentrix\\Settings"), true));
+    reg.DeleteValue(QStringLiteral("Check database configuration at start"));
+  }
+  EXPECT_FALSE(ran);
+  EXPECT_EQ(StartDatabaseVersion, 430);
+}
+
+// A step that fails rolls back its own changes only; the steps before it stay committed, the
+// stored version stays at the failed step, and a later run resumes there.
+TEST(UpgradeDriver, FailingStepRollsBackThatStepAlone) {
+  QString file;
+  NewWarehouseModule(&file);
+  SetStoredVersion(file, 431);
+  TUpgradeStepTable steps;
+  steps.Add(431, [](TUpgradeStepContext& c) {
+    c.Query.SetSQL(QStringLiteral("CREATE TABLE StepOne (ID int)"));
+    c.Query.ExecSQL();
+  });
+  bool fail = true;
+  steps.Add(432, [&](TUpgradeStepContext& c) {
+    c.Query.SetSQL(QStringLiteral("CREATE TABLE StepTwo (ID int)"));
+    c.Query.ExecSQL();
+    c.Query.SetSQL(QStringLiteral("INSERT INTO StepTwo (ID) VALUES (1)"));
+    c.Query.ExecSQL();
+    if (fail) throw Exception(QStringLiteral("step two failed"));
+  });
+  {
+    auto m = Reopen(file, &steps);
+    LogCapture log;
+    EXPECT_THROW(m->CheckDatabaseConfiguration(), Exception);
+    EXPECT_EQ(log.Count(QStringLiteral("RollBack transaction 432 with message: step two failed")), 1);
+    EXPECT_EQ(log.Count(QStringLiteral("Transaction 432 rollbacked")), 1);
+    EXPECT_EQ(log.Count(QStringLiteral("!! DATABASE UPGRADE FAILED !!")), 1);
+    EXPECT_EQ(log.Count(QStringLiteral("Transaction 431 committed")), 1);
+    EXPECT_EQ(StartDatabaseVersion, 432);
+    m->EngineWarehouseConnection().Open();
+    EXPECT_EQ(m->GetDatabaseVersion(), 432);
+    EXPECT_TRUE(TableExists(*m, QStringLiteral("StepOne")));
+    EXPECT_FALSE(TableExists(*m, QStringLiteral("StepTwo")));
+  }
+  fail = false;
+  auto m = Reopen(file, &steps);
+  LogCapture log;
+  m->CheckDatabaseConfiguration();
+  EXPECT_EQ(log.Count(QStringLiteral("Database version @ start: 432")), 1);
+  EXPECT_EQ(log.Count(QStringLiteral("Transaction 434 committed")), 1);
+  m->EngineWarehouseConnection().Open();
+  EXPECT_EQ(m->GetDatabaseVersion(), 435);
+  EXPECT_TRUE(TableExists(*m, QStringLiteral("StepTwo")));
+  // History rows for 434 and 435 besides the one of the new warehouse.
+  EXPECT_EQ(Scalar(*m, QStringLiteral("SELECT COUNT(*) FROM DatabaseUpdateHistory WHERE uDbVersion = 435")).toInt(), 2);
+  EXPECT_EQ(Scalar(*m, QStringLiteral("SELECT COUNT(*) FROM DatabaseUpdateHistory WHERE uDbVersion = 434")).toInt(), 1);
+}
+
+// A step that sets the version itself: the pass of 25 ends at 27, so the step of 26 never runs.
+TEST(UpgradeDriver, StepMaySetTheVersionItself) {
+  QString file;
+  NewWarehouseModule(&file);
+  SetStoredVersion(file, 25);
+  TUpgradeStepTable steps;
+  bool ran26 = false;
+  int dialectStep = -1;
+  steps.Add(25, [](TUpgradeStepContext&) { StartDatabaseVersion = 26; });
+  steps.Add(26, [&](TUpgradeStepContext&) { ran26 = true; });
+  steps.Add(300, [&](TUpgradeStepContext&) { dialectStep = 0; });
+  steps.Add(300, dt_Access, [&](TUpgradeStepContext& c) { dialectStep = static_cast<int>(c.DatabaseType) + 10; });
+  auto m = Reopen(file, &steps);
+  LogCapture log;
+  m->CheckDatabaseConfiguration();
+  EXPECT_FALSE(ran26);
+  EXPECT_EQ(dialectStep, 10);  // the Access step takes precedence over the common one
+  EXPECT_EQ(log.Count(QStringLiteral("Transaction 26 committed")), 1);
+  EXPECT_EQ(log.Count(QStringLiteral("DB Version 26")), 0);
+  EXPECT_EQ(log.Count(QStringLiteral("DB Version 27")), 1);
+  EXPECT_EQ(StartDatabaseVersion, 435);
+}
+
+TEST(DatabaseVersion, MissingStateTableIsMinusOneButAnUnreadableOneRaises) {
+  auto m = NewWarehouseModule();
+  m->EngineWarehouseConnection().Open();
+  ASSERT_TRUE(Exec(*m, QStringLiteral("DELETE FROM [Database State]")));
+  EXPECT_EQ(m->GetDatabaseVersion(), 0);
+  ASSERT_TRUE(Exec(*m, QStringLiteral("DROP TABLE [Database State]")));
+  ASSERT_TRUE(Exec(*m, QStringLiteral("CREATE TABLE [Database State] (Other int)")));
+  EXPECT_THROW(m->GetDatabaseVersion(), Exception);
+  ASSERT_TRUE(Exec(*m, QStringLiteral("DROP TABLE [Database State]")));
+  EXPECT_EQ(m->GetDatabaseVersion(), -1);
+}
+
+TEST(DatabaseCheckKey, DataSourceAndCatalogue) {
+  struct Row {
+    const char* connection;
+    const char* key;
+  } rows[] = {
+      {"Provider=SQLOLEDB.1;Data Source=srv1; Initial Catalog = EW ;User Id=x", "SRV1-EW"},
+      {"Provider=SQLOLEDB.1;;initial catalog=ew", "-EW"},
+      {"Provider=Microsoft.Jet.OLEDB.4.0", "-"},
+  };
+  for (const auto& r : rows)
+    EXPECT_EQ(TEngineWarehouseDataModule::DatabaseCheckKey(QLatin1String(r.connection)).toStdString(), r.key) << r.connection;
+}
+
+TEST(UpgradeHelpers, BracketSpacedName) {
+  for (auto [in, out] : {std::pair{"Invoice Lines", "[Invoice Lines]"}, std::pair{"[Invoice Lines]", "[Invoice Lines]"},
+                         std::pair{"InvoiceLines", "InvoiceLines"}}) {
+    QString name = QLatin1String(in);
+    TEngineWarehouseDataModule::BracketSpacedName(name);
+    EXPECT_EQ(name.toStdString(), out);
+  }
+}
+
+TEST(UpgradeHelpers, VATReturnHistoryPeriod) {
+  struct Row {
+    int type, period, year;
+    QDate start, end;
+  } rows[] = {
+      {2, 3, 2012, QDate(2012, 7, 1), QDate(2012, 9, 30)},
+      {2, 9, 2012, QDate(2012, 10, 1), QDate(2012, 12, 31)},
+      {1, 2, 2012, QDate(2012, 2, 1), QDate(2012, 2, 29)},
+      {5, 1, 2013, QDate(2013, 1, 1), QDate(2013, 12, 31)},
+  };
+  for (const auto& r : rows) {
+    TDateTime s = 0, e = 0;
+    TEngineWarehouseDataModule::GetVATReturnHistoryPeriod(r.type, r.period, r.year, s, e);
+    EXPECT_EQ(SerialToDate(s), r.start) << r.type << "/" << r.period;
+    EXPECT_EQ(SerialToDate(e), r.end) << r.type << "/" << r.period;
+  }
+}
+
+}  // namespace

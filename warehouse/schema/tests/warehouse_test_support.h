@@ -1,0 +1,67 @@
+#pragma once
+// Shared pieces of the warehouse tests: a fresh warehouse file made by the real schema code,
+// plain SQL on its connection, and a view that collects the lines of the application log.
+
+#include "foundation/log.h"
+#include "warehouse/schema/embedded_warehouse.h"
+#include "warehouse/schema/warehouse_data_module.h"
+
+#include "tests/support/test_environment.h"
+
+#include <QSqlQuery>
+#include <QStringList>
+#include <QVariant>
+
+#include <memory>
+
+namespace warehouse_test {
+
+// Collects the log lines (without their time stamps) while it is attached.
+class LogCapture : public ILogView {
+ public:
+  LogCapture() {
+    LogMessage(QStringLiteral("log capture attached"));
+    if (ApplicationLog()) ApplicationLog()->SetLogLines(this);
+  }
+  ~LogCapture() override {
+    if (ApplicationLog()) ApplicationLog()->SetLogLines(nullptr);
+  }
+  void Clear() override { lines.clear(); }
+  void AppendLine(const QString& line, const TLogColor&) override {
+    const int at = line.indexOf(QStringLiteral("  "));
+    lines << (at < 0 ? line : line.mid(at + 2));
+  }
+  int Count(const QString& text) const { return static_cast<int>(lines.count(text)); }
+  int CountStartingWith(const QString& text) const {
+    int n = 0;
+    for (const auto& l : lines) n += l.startsWith(text) ? 1 : 0;
+    return n;
+  }
+  QStringList lines;
+};
+
+// A module on a new warehouse file (created at version 435 by the configuration check).
+inline std::unique_ptr<TEngineWarehouseDataModule> NewWarehouseModule(QString* fileName = nullptr) {
+  ResetWarehouseUnitState();
+  const QString file = dovrin::test::NewTempFolder(QStringLiteral("wh")) + QStringLiteral("/EngineWarehouse.mdb");
+  auto module = std::make_unique<TEngineWarehouseDataModule>(dt_Access, JetConnectionString(file));
+  module->CheckDatabaseConfiguration();
+  if (fileName) *fileName = file;
+  return module;
+}
+
+// Runs plain SQLite SQL on the module's connection, bypassing the dialect layer.
+inline QVariant Scalar(TEngineWarehouseDataModule& m, const QString& sql) {
+  QSqlQuery q(m.EngineWarehouseConnection().Database());
+  if (!q.exec(sql) || !q.next()) return QVariant();
+  return q.value(0);
+}
+inline bool Exec(TEngineWarehouseDataModule& m, const QString& sql) {
+  QSqlQuery q(m.EngineWarehouseConnection().Database());
+  return q.exec(sql);
+}
+inline bool TableExists(TEngineWarehouseDataModule& m, const QString& table) {
+  return Scalar(m, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type='table' AND name='%1'").arg(table)).toInt() == 1;
+}
+
+}  // namespace warehouse_test

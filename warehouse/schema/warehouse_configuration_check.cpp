@@ -1,0 +1,454 @@
+// The configuration check of the warehouse data module and the schema-upgrade driver.
+
+#include "warehouse/schema/warehouse_data_module.h"
+
+#include "foundation/engine_registry.h"
+#include "foundation/exception.h"
+#include "foundation/instance_name.h"
+#include "foundation/program_data.h"
+#include "foundation/reporting_settings.h"
+#include "foundation/reporting_settings_user.h"
+#include "foundation/system_utils.h"
+#include "platform/user_interface.h"
+#include "sql/modify_table_query.h"
+#include "sql/query.h"
+#include "sql/query_field.h"
+#include "warehouse/schema/embedded_warehouse.h"
+#include "warehouse/schema/warehouse_ddl.h"
+#include "warehouse/schema/warehouse_seed_data.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QSqlDatabase>
+
+namespace {
+
+QString Int(int v) { return QString::number(v); }
+
+QString Right(const QString& text, int n) { return text.size() <= n ? text : text.right(n); }
+
+// Whether the connection's database has a table of that name (letter case ignored).
+bool TableExists(TADOConnection& connection, const QString& name, TDatabaseType dt) {
+  const QString formatted = TQueryField::FormatQueryFieldName(name, dt).remove(u'[').remove(u']');
+  const QStringList tables = connection.Database().tables(QSql::Tables);
+  for (const QString& t : tables)
+    if (t.compare(name, Qt::CaseInsensitive) == 0 || t.compare(formatted, Qt::CaseInsensitive) == 0) return true;
+  return false;
+}
+
+QString UpdateHistoryUserName() {
+  QString name;
+  try {
+    name = ReportingSettingsChangingUserName();
+  } catch (...) {
+  }
+  if (name.isEmpty()) {
+    try {
+      name = GetWindowsUserName();
+    } catch (...) {
+    }
+  }
+  if (name.isEmpty()) name = QStringLiteral("Zarn");
+  return Right(name, 255);
+}
+
+}  // namespace
+
+void TEngineWarehouseDataModule::CheckDatabaseConfiguration() {
+  const QString connection = fConnection->ConnectionString();
+  const QString key = DatabaseCheckKey(connection);
+  if (key == LastCheckedDatabaseKey) return;
+  LastCheckedDatabaseKey = key;
+  StartDatabaseVersion = -1;
+  try {
+    bool opened = false;
+    const QString file = JetDatabaseFile(connection);
+    const bool newWarehouse = !file.isEmpty() && !QFileInfo::exists(file);
+    if (newWarehouse) {
+      QDir().mkpath(QFileInfo(file).absolutePath());
+      LogMessage(QStringLiteral("Creating a new warehouse: ") + file);
+    }
+    if (!fConnection->Connected()) {
+      fConnection->Open();
+      opened = true;
+    }
+    try {
+      if (newWarehouse) CreateNewWarehouse();
+      CheckDatabaseVersion();
+    } catch (...) {
+      if (opened) fConnection->Close();
+      throw;
+    }
+    if (opened) fConnection->Close();
+  } catch (...) {
+    if (fConnection->ConnectionString() != connection) fConnection->SetConnectionString(connection);
+    throw;
+  }
+  if (fConnection->ConnectionString() != connection) fConnection->SetConnectionString(connection);
+}
+
+QString TEngineWarehouseDataModule::DatabaseCheckKey(const QString& ConnectionString) {
+  QString source, catalogue;
+  for (const QString& raw : ConnectionString.toUpper().split(u';')) {
+    const QString item = raw.trimmed();
+    if (item.isEmpty()) continue;
+    const int eq = item.indexOf(u'=');
+    const QString name = (eq < 0 ? item : item.left(eq)).trimmed();
+    const QString value = eq < 0 ? QString() : item.mid(eq + 1).trimmed();
+    if (name == QLatin1String("DATA SOURCE") && source.isNull()) source = value;
+    if (name == QLatin1String("INITIAL CATALOG") && catalogue.isNull()) catalogue = value;
+  }
+  return source + u'-' + catalogue;
+}
+
+void TEngineWarehouseDataModule::CheckDatabaseVersion() {
+  if (StartDatabaseVersion != -1) return;
+  StartDatabaseVersion = GetDatabaseVersion();
+  if (!ReadSentrixRegistryBool(QStringLiteral("Check database configuration at start"), true)) return;
+  if (StartDatabaseVersion == TargetDatabaseVersion) {
+    LogMessage(QStringLiteral("Database version: ") + Int(StartDatabaseVersion) + QStringLiteral(" - no update required"));
+    return;
+  }
+  if (StartDatabaseVersion > TargetDatabaseVersion) {
+    LogMessage(QStringLiteral("Database version: %1 - Warning: This executable was compiled for database version %2 - "
+                              "NOT RECOMMENDED !!!!!")
+                   .arg(StartDatabaseVersion)
+                   .arg(TargetDatabaseVersion));
+    return;
+  }
+  ShowUpgradeProgress(QStringLiteral("Database upgrade"));
+  LogMessage(QStringLiteral("Database version @ start: ") + Int(StartDatabaseVersion));
+  try {
+    TWarehouseQuery* q = FindAvailableGenericQuery();
+    UpdateDatabaseStructure(*q);
+    UpdateDatabaseStructure2(*q);
+  } catch (...) {
+    HideBusyScreen();
+    throw;
+  }
+  HideBusyScreen();
+}
+
+int TEngineWarehouseDataModule::GetDatabaseVersion() {
+  TWarehouseQuery* q = FindAvailableGenericQuery();
+  q->Close();
+  q->SetSQL(TQuery::FormatQuery(QStringLiteral("SELECT [Database State].Version FROM [Database State]"), DatabaseType));
+  ReattachQueryConnection(q);
+  try {
+    q->Open();
+  } catch (const Exception&) {
+    q->Close();
+    // Only a warehouse without the state table is new; any other failure to read the version
+    // must not start the upgrade from the beginning.
+    if (!TableExists(*fConnection, QStringLiteral("Database State"), DatabaseType)) return -1;
+    throw;
+  }
+  const int version = q->IsEmpty() ? 0 : q->Fields(0).AsInteger();
+  q->Close();
+  return version;
+}
+
+void TEngineWarehouseDataModule::InsertUpdateHistoryRow(TWarehouseQuery& Query, int Version) {
+  try {
+    int type = 0;
+    QString version = QStringLiteral("0.0.0.0");
+    try {
+      type = static_cast<int>(ProgramData().ProgramType());
+      if (!ProgramData().ProgramVersion().isEmpty()) version = ProgramData().ProgramVersion();
+    } catch (...) {
+    }
+    QString machine;
+    try {
+      machine = Right(InstanceName(), 255);
+    } catch (...) {
+    }
+    TInsertQuery insert(QStringLiteral("DatabaseUpdateHistory"), DatabaseType);
+    insert.AddDateTimeField(QStringLiteral("uDate"), DateTimeToSerial(QDateTime::currentDateTime()));
+    insert.AddIntegerField(QStringLiteral("uDbVersion"), Version);
+    insert.AddIntegerField(QStringLiteral("uProgType"), type);
+    insert.AddUnicodeStringField(QStringLiteral("uProgVers"), version.left(25));
+    insert.AddUnicodeStringField(QStringLiteral("uMachine"), machine);
+    insert.AddUnicodeStringField(QStringLiteral("uUserName"), UpdateHistoryUserName());
+    const QString text = insert.GetQueryText();
+    LogQuery(text);
+    Query.Close();
+    Query.SetSQL(text);
+    Query.ExecSQL();
+    Query.Close();
+  } catch (...) {
+    Query.Close();
+  }
+}
+
+void TEngineWarehouseDataModule::SetDatabaseVersion(TWarehouseQuery& Query, int Version) {
+  Query.Close();
+  const QString text = QStringLiteral("UPDATE ") + TQueryField::FormatQueryTableName(QStringLiteral("Database State"), DatabaseType) +
+                       QStringLiteral(" SET ") + TQueryField::FormatQueryFieldName(QStringLiteral("Version"), DatabaseType) +
+                       QStringLiteral(" = ") + Int(Version);
+  LogQuery(text);
+  Query.SetSQL(TQuery::FormatQuery(text, DatabaseType));
+  try {
+    Query.ExecSQL();
+  } catch (...) {
+    Query.Close();
+    throw;
+  }
+  Query.Close();
+  if (Version > 433) InsertUpdateHistoryRow(Query, Version);
+}
+
+void TEngineWarehouseDataModule::RunUpgradePass(TWarehouseQuery& Query, bool SecondRoutine) {
+  const int N = StartDatabaseVersion;
+  QElapsedTimer timer;
+  timer.start();
+  LogMessage(QStringLiteral("DB Version ") + Int(N));
+  Query.Close();
+  TADOTransaction transaction(*fConnection);
+  LogMessage(QStringLiteral("Transaction ") + Int(N) + QStringLiteral(" started"));
+  TUpgradeStepContext context{*this, Query, DatabaseType};
+  try {
+    ShowUpgradeProgress(QStringLiteral("Database upgrade ") + Int(N));
+    const TUpgradeStepTable& steps = fUpgradeSteps ? *fUpgradeSteps : WarehouseUpgradeSteps();
+    if (const TUpgradeStepFunction* step = steps.Find(N, DatabaseType)) (*step)(context);
+    Query.Close();
+    StartDatabaseVersion += 1;
+    SetDatabaseVersion(Query, StartDatabaseVersion);
+    LogMessage(QStringLiteral("Commit transaction ") + Int(StartDatabaseVersion - 1));
+    transaction.Commit();
+    LogMessage(QStringLiteral("Transaction ") + Int(StartDatabaseVersion - 1) + QStringLiteral(" committed"));
+    LogMessage(QStringLiteral("*"));
+  } catch (const Exception& e) {
+    // What the database holds is the version before this pass; the shared value says the same.
+    StartDatabaseVersion = N;
+    LogMessage(QStringLiteral("RollBack transaction ") + Int(StartDatabaseVersion) + QStringLiteral(" with message: ") +
+               e.Message());
+    try {
+      transaction.Rollback();
+    } catch (...) {
+    }
+    LogMessage(QStringLiteral("Transaction ") + Int(StartDatabaseVersion) + QStringLiteral(" rollbacked"));
+    LogMessage(QStringLiteral("!! DATABASE UPGRADE FAILED !!"));
+    LogMessage(QStringLiteral("*"));
+    Query.Close();
+    HideBusyScreen();
+    throw;
+  } catch (...) {
+    StartDatabaseVersion = N;
+    throw;
+  }
+  if (SecondRoutine && context.Timed) {
+    try {
+      const qint64 ms = timer.elapsed();
+      const qint64 hours = ms / 3600000;
+      LogMessage(QString::asprintf("--> Timing for database update %d took: %d hours, %d minutes, %d.%d seconds", N,
+                                   static_cast<int>(hours), static_cast<int>((ms / 60000) % 60),
+                                   static_cast<int>((ms / 1000) % 60), static_cast<int>(ms % 1000)));
+    } catch (...) {
+    }
+  }
+}
+
+void TEngineWarehouseDataModule::UpdateDatabaseStructure(TWarehouseQuery& Query) {
+  while (StartDatabaseVersion < SecondUpgradeRoutineVersion) RunUpgradePass(Query, false);
+}
+
+void TEngineWarehouseDataModule::UpdateDatabaseStructure2(TWarehouseQuery& Query) {
+  while (StartDatabaseVersion < TargetDatabaseVersion) RunUpgradePass(Query, true);
+  Query.Close();
+}
+
+void TEngineWarehouseDataModule::ShowUpgradeProgress(const QString& Text) { ShowBusyScreen(Text); }
+
+void TEngineWarehouseDataModule::CreateNewWarehouse() {
+  const TUpgradeStepTable& steps = fUpgradeSteps ? *fUpgradeSteps : WarehouseUpgradeSteps();
+  const bool direct = steps.IsEmpty();
+  const QStringList statements = direct ? WarehouseCreateStatements(DatabaseType) : WarehouseBaseTableStatements(DatabaseType);
+  TADOTransaction transaction(*fConnection);
+  TWarehouseQuery* q = FindAvailableGenericQuery();
+  for (const QString& s : statements) {
+    q->Close();
+    q->SetSQL(s);
+    q->ExecSQL();
+  }
+  if (direct) {
+    for (const QString& s : WarehouseSeedStatements(DatabaseType)) {
+      q->Close();
+      q->SetSQL(s);
+      q->ExecSQL();
+    }
+    InsertUpdateHistoryRow(*q, TargetDatabaseVersion);
+  }
+  q->Close();
+  transaction.Commit();
+}
+
+void TEngineWarehouseDataModule::CheckVersion(const QString& TxtFieldName) {
+  const bool opened = !fConnection->Connected();
+  if (opened) fConnection->Open();
+  const QString running = ProgramData().ProgramVersion();
+  const QString stored = ReadFirstColumnValue(QStringLiteral("Database State"), TxtFieldName);
+  if (stored.isEmpty() || stored != running) {
+    SetColumnValue(QStringLiteral("Database State"), TxtFieldName, running);
+    if (TxtFieldName != QLatin1String("LatestSXCLVersion"))
+      SetColumnValue(QStringLiteral("Database State"), QStringLiteral("LatestSXCLVersion"), QString());
+  }
+  if (opened) fConnection->Close();
+}
+
+bool TEngineWarehouseDataModule::ClientVersionIsNewer() {
+  const bool opened = !fConnection->Connected();
+  if (opened) fConnection->Open();
+  CheckVersion(QStringLiteral("LatestTKVersion"));
+  const QString stored = ReadFirstColumnValue(QStringLiteral("Database State"), QStringLiteral("LatestSXCLVersion"));
+  bool newer = false;
+  if (!stored.isEmpty()) {
+    const QStringList parts = stored.split(u'.');
+    const int own[3] = {ProgramData().Major1, ProgramData().Major2, ProgramData().Minor1};
+    for (int i = 0; i < 3; ++i) {
+      const int theirs = i < parts.size() ? parts[i].trimmed().toInt() : 0;
+      if (own[i] != theirs) {
+        newer = own[i] > theirs;
+        break;
+      }
+    }
+  }
+  if (opened) fConnection->Close();
+  return newer;
+}
+
+QString TEngineWarehouseDataModule::ReadFirstColumnValue(const QString& TableName, const QString& FieldName) {
+  QString result;
+  TWarehouseQuery* q = nullptr;
+  try {
+    q = FindAvailableGenericQuery();
+    q->Close();
+    q->SetSQL(TQuery::FormatQuery(QStringLiteral("SELECT TOP 1 ") + TQueryField::FormatQueryFieldName(FieldName, DatabaseType) +
+                                      QStringLiteral(" FROM ") + TQueryField::FormatQueryTableName(TableName, DatabaseType),
+                                  DatabaseType));
+    ReattachQueryConnection(q);
+    q->Open();
+    if (!q->IsEmpty()) result = q->Fields(0).AsString();
+  } catch (const Exception&) {
+    result.clear();
+  }
+  if (q) q->Close();
+  return result;
+}
+
+void TEngineWarehouseDataModule::SetColumnValue(const QString& TableName, const QString& FieldName, const QString& Value) {
+  try {
+    ExecuteQuery(QStringLiteral("UPDATE ") + TQueryField::FormatQueryTableName(TableName, DatabaseType) +
+                 QStringLiteral(" SET ") + TQueryField::FormatQueryFieldName(FieldName, DatabaseType) +
+                 QStringLiteral(" = ") + TQueryField::FormatQueryStringValue(Value, DatabaseType));
+  } catch (const Exception&) {
+  }
+}
+
+int TEngineWarehouseDataModule::CheckIfDocumentsTableHasIdentity() {
+  if (DatabaseType != dt_SqlServer) return 1;
+  TWarehouseQuery* q = GetGenericQueryByIndex(1);
+  q->Close();
+  q->SetSQL(TQuery::FormatQuery(QStringLiteral("SELECT COLUMNPROPERTY(OBJECT_ID('Documents'), 'ID', 'IsIdentity')"),
+                                DatabaseType));
+  try {
+    q->Open();
+  } catch (...) {
+    q->Close();
+    throw;
+  }
+  const int result = q->IsEmpty() ? 0 : q->Fields(0).AsInteger();
+  q->Close();
+  return result;
+}
+
+void TEngineWarehouseDataModule::MarkIntrastatCodesUpdate(TWarehouseQuery& Query, int Year) {
+  if (DatabaseType == dt_Access) return;
+  const QString name = QString::asprintf("Update_IntrastatCodes_%d", Year);
+  TReportingSettings* settings = GlobalReportingSettings();
+  QString value = QStringLiteral("1");
+  if (settings) {
+    value = settings->GetReportingSetting(name, QStringLiteral("1"));
+  } else {
+    Query.Close();
+    Query.SetSQL(TQuery::FormatQuery(QStringLiteral("SELECT ReportingSettingsValue FROM ReportingSettings WHERE ReportingSettingsName = ") +
+                                         TQueryField::FormatQueryStringValue(name, DatabaseType),
+                                     DatabaseType));
+    Query.Open();
+    if (!Query.IsEmpty()) value = Query.Fields(0).AsString().trimmed();
+    Query.Close();
+  }
+  if (value == QLatin1String("1")) return;
+  Query.Close();
+  Query.SetSQL(TQuery::FormatQuery(QStringLiteral("SELECT * from [Intrastat Codes] WHERE (StartDate >= ") +
+                                       TQueryField::FormatQueryDateValue(DateToSerial(QDate(Year, 1, 1)), DatabaseType) +
+                                       QStringLiteral(") AND (EndDate <= ") +
+                                       TQueryField::FormatQueryDateValue(DateToSerial(QDate(Year, 12, 31)), DatabaseType) +
+                                       QStringLiteral(")"),
+                                   DatabaseType));
+  Query.Open();
+  const bool none = Query.IsEmpty();
+  Query.Close();
+  if (!none) return;
+  if (settings) {
+    settings->SetReportingSetting(name, QStringLiteral("1"), true);
+  } else {
+    ExecuteQuery(QStringLiteral(" UPDATE ReportingSettings     SET ReportingSettingsValue = ") +
+                 TQueryField::FormatQueryUnicodeStringValue(QStringLiteral("1"), DatabaseType) +
+                 QStringLiteral("   WHERE ReportingSettingsName = ") + TQueryField::FormatQueryStringValue(name, DatabaseType));
+  }
+}
+
+void TEngineWarehouseDataModule::BracketSpacedName(QString& Name) {
+  if (Name.contains(u' ') && !Name.contains(u'[')) Name = u'[' + Name + u']';
+}
+
+void TEngineWarehouseDataModule::CreateOracleSequenceAndTrigger(TWarehouseQuery& Query, const TCreateTableQuery& CreateQuery,
+                                                                const QString& IDColumn) {
+  for (const QString& text : {CreateQuery.GetAutoIncrementOracleSequence(), CreateQuery.GetAutoIncrementOracleTrigger(IDColumn)}) {
+    Query.Close();
+    Query.SetSQL(text);
+    LogQuery(text);
+    try {
+      Query.ExecSQL();
+    } catch (...) {
+      Query.Close();
+      throw;
+    }
+    Query.Close();
+  }
+}
+
+bool TEngineWarehouseDataModule::DocumentsOnHoldHasTransactionDateColumn() {
+  TWarehouseQuery* q = FindAvailableGenericQuery();
+  q->Close();
+  q->SetSQL(QStringLiteral("Select TransactionDate from DocumentsOnHold where ID < 1"));
+  try {
+    q->Open();
+  } catch (const Exception&) {
+    q->Close();
+    return false;
+  }
+  q->Close();
+  return true;
+}
+
+void TEngineWarehouseDataModule::GetVATReturnHistoryPeriod(int DeclarationType, int VATReturnPeriod, int VATReturnYear,
+                                                           TDateTime& StartDate, TDateTime& EndDate) {
+  QDate start, end;
+  if (DeclarationType == 1 && VATReturnPeriod >= 1 && VATReturnPeriod <= 12) {
+    start = QDate(VATReturnYear, VATReturnPeriod, 1);
+    end = start.addMonths(1).addDays(-1);
+  } else if (DeclarationType == 2) {
+    const int quarter = (VATReturnPeriod >= 1 && VATReturnPeriod <= 3) ? VATReturnPeriod : 4;
+    start = QDate(VATReturnYear, (quarter - 1) * 3 + 1, 1);
+    end = start.addMonths(3).addDays(-1);
+  } else {
+    start = QDate(VATReturnYear, 1, 1);
+    end = QDate(VATReturnYear, 12, 31);
+  }
+  StartDate = DateToSerial(start);
+  EndDate = DateToSerial(end);
+}

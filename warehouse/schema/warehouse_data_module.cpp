@@ -1,0 +1,492 @@
+#include "warehouse/schema/warehouse_data_module.h"
+
+#include "foundation/engine_registry.h"
+#include "foundation/exception.h"
+#include "foundation/instance_name.h"
+#include "foundation/program_data.h"
+#include "foundation/program_folders.h"
+#include "foundation/reporting_settings.h"
+#include "foundation/reporting_settings_user.h"
+#include "foundation/system_utils.h"
+#include "platform/user_interface.h"
+#include "sql/modify_table_query.h"
+#include "sql/query.h"
+#include "sql/query_field.h"
+#include "warehouse/schema/embedded_warehouse.h"
+#include "warehouse/schema/warehouse_ddl.h"
+#include "warehouse/schema/warehouse_seed_data.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QUuid>
+
+#include <cmath>
+
+int StartDatabaseVersion = -1;
+QString LastCheckedDatabaseKey;
+
+void ResetWarehouseUnitState() {
+  StartDatabaseVersion = -1;
+  LastCheckedDatabaseKey.clear();
+}
+
+namespace {
+
+QString Int(int v) { return QString::number(v); }
+
+QString Right(const QString& text, int n) { return text.size() <= n ? text : text.right(n); }
+
+// The program identity as the rows record it; 0 and "0.0.0.0" when it cannot be had.
+void ProgramIdentity(int& type, QString& version) {
+  type = 0;
+  version = QStringLiteral("0.0.0.0");
+  try {
+    type = static_cast<int>(ProgramData().ProgramType());
+    const QString v = ProgramData().ProgramVersion();
+    if (!v.isEmpty()) version = v;
+  } catch (...) {
+  }
+}
+
+QString InstanceOwner() {
+  try {
+    return Right(InstanceName(), 255);
+  } catch (...) {
+    return QString();
+  }
+}
+
+QString SettingOrDefault(TReportingSetting setting, const QString& fallback) {
+  if (TReportingSettings* s = GlobalReportingSettings()) return s->GetReportingSetting(setting);
+  return fallback;
+}
+
+// The name/value item of a ";"-separated connection string (names without regard to case).
+QString ConnectionItem(const QString& connection, const QString& name, bool trim) {
+  for (const QString& part : connection.split(u';')) {
+    const int eq = part.indexOf(u'=');
+    if (eq < 0) continue;
+    QString key = part.left(eq);
+    if (trim) key = key.trimmed();
+    if (key.compare(name, Qt::CaseInsensitive) == 0) return trim ? part.mid(eq + 1).trimmed() : part.mid(eq + 1);
+  }
+  return QString();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Life cycle and connection
+
+TEngineWarehouseDataModule::TEngineWarehouseDataModule() {
+  CreateComponents();
+  Initialise();
+  ApplyConnectionSettings(QString(), QString());
+}
+
+TEngineWarehouseDataModule::TEngineWarehouseDataModule(TDatabaseType aDatabaseType, const QString& ConnectionString) {
+  CreateComponents();
+  Initialise();
+  DatabaseType = aDatabaseType;
+  usedConnectionStr = ConnectionString;
+  fConnection->SetConnectionString(ConnectionString);
+}
+
+void TEngineWarehouseDataModule::CreateComponents() {
+  fConnection = std::make_unique<TADOConnection>();
+  fConnection->SetCommandTimeout(DefaultCommandTimeout);
+  fConnection->SetConnectionTimeout(DefaultConnectionTimeout);
+  fConnection->SetLoginPrompt(false);
+  fIDQuery = std::make_unique<TWarehouseQuery>(QStringLiteral("GenericEngineWarehouseID"), fConnection.get());
+  fUpdateQuery = std::make_unique<TWarehouseQuery>(QStringLiteral("GenericEngineWarehouseUpdate"), fConnection.get());
+  for (auto* q : {fIDQuery.get(), fUpdateQuery.get()}) q->SetCommandTimeout(DefaultCommandTimeout);
+  for (int i = 0; i < PoolSize; ++i) {
+    fPool[i] = std::make_unique<TWarehouseQuery>(QStringLiteral("GenericEngineWarehouseData") + Int(i + 1),
+                                                 fConnection.get());
+    fPool[i]->SetCommandTimeout(DefaultCommandTimeout);
+    fPool[i]->SetParamCheck(false);
+  }
+  fCommand = std::make_unique<TADOCommand>(fConnection.get());
+  fCommand->SetCommandTimeout(DefaultCommandTimeout);
+}
+
+void TEngineWarehouseDataModule::Initialise() {
+  UsersBuffered = false;
+  usedConnectionStr.clear();
+  LastCompID_GetVATNumberCountries = -1;
+  LastDate_GetVATNumberCountries = DateToSerial(QDate(1900, 1, 1));
+  LastCompID_GetCompanyCountry = -1;
+  LastCountry_GetCompanyCountry = laNoCountry;
+  FSessionID = QUuid::createUuid().toString(QUuid::Id128).toUpper();
+}
+
+TEngineWarehouseDataModule::~TEngineWarehouseDataModule() {
+  if (!FOracleTempTablesUsed.isEmpty()) {
+    try {
+      TWarehouseQuery* q = FindAvailableGenericQuery();
+      for (const QString& name : FOracleTempTablesUsed) {
+        const QString upper = name.toUpper();
+        q->Close();
+        q->SetSQL(QStringLiteral("DECLARE cnt NUMBER; BEGIN SELECT COUNT(*) INTO cnt FROM all_tables WHERE "
+                                 "TABLE_NAME = '%1' AND OWNER = 'PELMO'; IF cnt > 0 THEN EXECUTE IMMEDIATE "
+                                 "'drop table %1'; END IF; END;")
+                      .arg(upper));
+        q->ExecSQL();
+        q->Close();
+      }
+    } catch (...) {
+      // Dropping this run's temporary tables is best effort; the rest are left to the database.
+    }
+  }
+}
+
+void TEngineWarehouseDataModule::ApplyConnectionSettings(const QString& AccessDatabasePath,
+                                                         const QString& MaxLocksPerFile) {
+  TDatabaseType type = dt_Access;
+  QString connection;
+  ResolveEngineWarehouseConnection(type, connection, AccessDatabasePath, MaxLocksPerFile);
+  DatabaseType = type;
+  usedConnectionStr = connection;
+  fConnection->SetConnectionString(connection);
+}
+
+QString TEngineWarehouseDataModule::GetDotNetConnectionString() const {
+  const QString source = ConnectionItem(usedConnectionStr, QStringLiteral("Data Source"), false);
+  const QString catalogue = ConnectionItem(usedConnectionStr, QStringLiteral("Initial Catalog"), false);
+  const QString user = ConnectionItem(usedConnectionStr, QStringLiteral("User Id"), false);
+  const QString password = ConnectionItem(usedConnectionStr, QStringLiteral("Password"), false);
+  QString result = QStringLiteral("Integrated Security=SSPI;Persist Security Info=False;Initial Catalog=") +
+                   catalogue + QStringLiteral(";Data Source=") + source;
+  if (!user.isEmpty()) result += QStringLiteral("; User Id=") + user + QStringLiteral("; Password=") + password;
+  return result;
+}
+
+void TEngineWarehouseDataModule::CheckConnection() {
+  fConnection->Open();
+  fConnection->Close();
+}
+
+QString TEngineWarehouseDataModule::GetDatabaseFileName() {
+  DatabaseType = ReadDatabaseTypeSetting();
+  return ConfiguredWarehouseConnectionString(DatabaseType);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Query pool
+
+TWarehouseQuery* TEngineWarehouseDataModule::GetGenericQueryByIndex(int N) {
+  if (N < 1 || N > PoolSize) return nullptr;
+  return fPool[N - 1].get();
+}
+
+TWarehouseQuery* TEngineWarehouseDataModule::FindAvailableGenericQuery() {
+  for (int n = 1; n <= PoolSize; ++n) {
+    TWarehouseQuery* q = GetGenericQueryByIndex(n);
+    if (q && !q->Active()) return q;
+  }
+  throw Exception(QStringLiteral("No available dataset to perform operation."));
+}
+
+TWarehouseQuery* TEngineWarehouseDataModule::FindOpenGenericQueryBySQL(const QString& SQL) {
+  // A query's statement text reads back as lines each ended by CR LF.
+  QString normalized;
+  for (const QString& line : SQL.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")))) normalized += line + QStringLiteral("\r\n");
+  if (SQL.endsWith(u'\n') || SQL.endsWith(u'\r')) normalized.chop(2);
+  for (int n = 1; n <= PoolSize; ++n) {
+    TWarehouseQuery* q = GetGenericQueryByIndex(n);
+    if (!q || !q->Active()) continue;
+    QString own;
+    for (const QString& line : q->SQL().split(QRegularExpression(QStringLiteral("\r\n|\r|\n")))) own += line + QStringLiteral("\r\n");
+    if (q->SQL().endsWith(u'\n') || q->SQL().endsWith(u'\r')) own.chop(2);
+    if (own == normalized) return q;
+  }
+  return nullptr;
+}
+
+void TEngineWarehouseDataModule::CloseAllGenericSQLQueries() {
+  for (int n = 1; n <= PoolSize; ++n) {
+    TWarehouseQuery* q = GetGenericQueryByIndex(n);
+    if (q && q->Tag == 100) {
+      q->Close();
+      q->Tag = 0;
+    }
+  }
+}
+
+void TEngineWarehouseDataModule::ReattachQueryConnection(TADOQuery* Query) {
+  if (DatabaseType != dt_SqlServer || !Query) return;
+  Query->SetConnection(nullptr);
+  Query->SetConnection(fConnection.get());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Statements, IDs and limits
+
+void TEngineWarehouseDataModule::ExecuteQuery(const QString& aQuery) {
+  TWarehouseQuery* q = FindAvailableGenericQuery();
+  q->Close();
+  q->SetSQL(TQuery::FormatQuery(aQuery, DatabaseType));
+  try {
+    q->ExecSQL();
+  } catch (...) {
+    q->Close();
+    throw;
+  }
+  q->Close();
+}
+
+TWarehouseQuery* TEngineWarehouseDataModule::ExecuteQueryAndOpenDataSet(const QString& aQuery) {
+  // The statement runs once: opening it is its execution.
+  TWarehouseQuery* q = FindAvailableGenericQuery();
+  q->Close();
+  q->SetSQL(TQuery::FormatQuery(aQuery, DatabaseType));
+  ReattachQueryConnection(q);
+  try {
+    q->Open();
+  } catch (...) {
+    q->Close();
+    throw;
+  }
+  return q;
+}
+
+void TEngineWarehouseDataModule::RunSqlServerQuery(const QString& Query) {
+  if (DatabaseType == dt_SqlServer) ExecuteQuery(Query);
+}
+
+namespace {
+QString HoursMinutesSeconds(int seconds) {
+  return QStringLiteral("%1:%2:%3")
+      .arg(seconds / 3600, 2, 10, QLatin1Char('0'))
+      .arg((seconds / 60) % 60, 2, 10, QLatin1Char('0'))
+      .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+}  // namespace
+
+bool TEngineWarehouseDataModule::ExecuteSQLScript(const QString& FileName, TLog* Logging, int Timeout) {
+  auto report = [&](const QString& text) {
+    if (Logging) Logging->AddText(text, DataLog);
+  };
+  if (!QFileInfo::exists(FileName)) {
+    report(QStringLiteral("SQL script execution error: file ") + FileName + QStringLiteral(" not found"));
+    return false;
+  }
+  TWarehouseQuery* q = FindAvailableGenericQuery();
+  if (Timeout >= 1 && Timeout <= 65534) {
+    q->SetCommandTimeout(Timeout);
+    report(QStringLiteral("Executing ") + FileName + QStringLiteral(": timeout set to ") + Int(Timeout) +
+           QStringLiteral(" (") + HoursMinutesSeconds(Timeout) + QStringLiteral(")."));
+  } else if (Timeout != 0) {
+    report(QStringLiteral("Error executing ") + FileName + QStringLiteral(": bad timeout value (") + Int(Timeout) +
+           QStringLiteral("). The value has to be > 0 and < 65535. Query executed with default value ") +
+           Int(q->CommandTimeout()) + QStringLiteral(" (") + HoursMinutesSeconds(q->CommandTimeout()) +
+           QStringLiteral(")."));
+  }
+  const bool copyLog = Logging && !Logging->DatabaseLogging();
+  int lastID = 0;
+  const QString lastIDText = QStringLiteral("SELECT ISNULL(MAX(ID), 0) from LOGMESSAGES");
+  auto logFailure = [](const char* cls, const QString& stmt, const QString& msg) {
+    LogMessage(QLatin1String(cls) + QStringLiteral(" error raised when executing '") + stmt +
+               QStringLiteral("'. Message: ") + msg + QStringLiteral(" (function ExecuteSQLScript)"));
+  };
+  if (copyLog) {
+    try {
+      TADOQuery probe(fConnection.get());
+      probe.SetParamCheck(false);
+      probe.SetSQL(lastIDText);
+      probe.Open();
+      if (!probe.IsEmpty()) lastID = probe.Fields(0).AsInteger();
+    } catch (const Exception& e) {
+      logFailure("Exception", lastIDText, e.Message());
+    }
+  }
+  bool ran = false;
+  {
+    QFile file(FileName);
+    QString text;
+    if (file.open(QIODevice::ReadOnly)) text = QString::fromUtf8(file.readAll());
+    q->Close();
+    q->SetParamCheck(true);
+    q->SetSQL(text);
+    q->Parameters().Clear();
+    int type = 0;
+    QString version;
+    ProgramIdentity(type, version);
+    // Only the parameters that the script declares are filled.
+    static const QRegularExpression param(QStringLiteral(":([A-Za-z_][A-Za-z0-9_]*)"));
+    for (auto it = param.globalMatch(text); it.hasNext();) {
+      const QString name = it.next().captured(1);
+      if (name.compare(QLatin1String("PROCESSEDP"), Qt::CaseInsensitive) == 0)
+        q->Parameters().SetValue(name, type);
+      else if (name.compare(QLatin1String("PROCESSEDV"), Qt::CaseInsensitive) == 0)
+        q->Parameters().SetValue(name, version);
+      else if (name.compare(QLatin1String("OWNER"), Qt::CaseInsensitive) == 0)
+        q->Parameters().SetValue(name, InstanceOwner());
+    }
+    try {
+      q->SetPrepared(true);
+      ReattachQueryConnection(q);
+      report(QStringLiteral("Query started"));
+      q->ExecSQL();
+      report(QStringLiteral("Query ended"));
+      ran = true;
+    } catch (const Exception& e) {
+      report(QStringLiteral("Exception error raised when executing ") + FileName + QStringLiteral(". Message: ") +
+             e.Message());
+    }
+    q->SetParamCheck(false);
+    q->SetPrepared(false);
+    q->Parameters().Clear();
+    q->Close();
+    q->SetCommandTimeout(DefaultCommandTimeout);
+  }
+  if (copyLog) {
+    const QString read = QStringLiteral("SELECT Message FROM LogMessages WHERE ID > ") + Int(lastID) +
+                         QStringLiteral(" AND Message LIKE 'Logged by script: %'");
+    try {
+      TADOQuery rows(fConnection.get());
+      rows.SetParamCheck(false);
+      rows.SetSQL(read);
+      rows.Open();
+      for (rows.First(); !rows.Eof(); rows.Next()) report(rows.Fields(0).AsString());
+    } catch (const Exception& e) {
+      logFailure("Exception", read, e.Message());
+    }
+  }
+  return ran;
+}
+
+void TEngineWarehouseDataModule::LogQuery(const QString& Text) {
+  QString t = Text;
+  t.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+  t.remove(u'\r');
+  t.remove(u'\n');
+  for (int pass = 0; pass < 2; ++pass) t.replace(QStringLiteral("  "), QStringLiteral(" "));
+  LogMessage(QStringLiteral("Query: ") + t);
+}
+
+void TEngineWarehouseDataModule::ExecuteOnUpdateQuery(const QString& Text) {
+  TWarehouseQuery& q = *fUpdateQuery;
+  q.Close();
+  q.SetSQL(Text);
+  ReattachQueryConnection(&q);
+  try {
+    q.ExecSQL();
+  } catch (...) {
+    q.Close();
+    throw;
+  }
+  q.Close();
+}
+
+void TEngineWarehouseDataModule::DeleteGenericTaxCodes() {
+  ExecuteOnUpdateQuery(TQuery::FormatQuery(QStringLiteral("DELETE FROM [ReportingCombinations] WHERE UserID = ") + Int(-101),
+                                           DatabaseType));
+}
+
+int TEngineWarehouseDataModule::GetMaxIDForTable(const QString& TableName) {
+  TWarehouseQuery* q = FindAvailableGenericQuery();
+  q->Close();
+  q->SetSQL(TQuery::FormatQuery(QStringLiteral("SELECT max([") + TableName + QStringLiteral("].ID) as MaxID FROM [") +
+                                    TableName + QStringLiteral("]"),
+                                DatabaseType));
+  int result = 0;
+  try {
+    ReattachQueryConnection(q);
+    q->Open();
+    if (!q->IsEmpty()) result = q->FieldByName(QStringLiteral("MaxID")).AsInteger();
+  } catch (const Exception&) {
+    result = -1;
+  }
+  q->Close();
+  return result;
+}
+
+int TEngineWarehouseDataModule::GetAutoIncrementValue(const QString& TableName) {
+  if (DatabaseType != dt_SqlServer) {
+    const int v = GetMaxIDForTable(TableName);
+    if (v == -1) LogMessage(QStringLiteral("Unable to Get AutoIncrementValue, with message: no such table ") + TableName);
+    return v;
+  }
+  TWarehouseQuery* q = FindAvailableGenericQuery();
+  q->Close();
+  q->SetSQL(QStringLiteral("SELECT IDENT_CURRENT('") + TableName + QStringLiteral("') as MaxID"));
+  int result = -1;
+  try {
+    q->Open();
+    result = q->IsEmpty() ? 0 : q->Fields(0).AsInteger();
+  } catch (const Exception& e) {
+    LogMessage(QStringLiteral("Unable to Get AutoIncrementValue, with message: ") + e.Message());
+  }
+  q->Close();
+  return result;
+}
+
+int TEngineWarehouseDataModule::GetMaxDocumentNameLength() const {
+  return (DatabaseType == dt_SqlServer || DatabaseType == dt_Oracle) ? 255 : 100;
+}
+
+int TEngineWarehouseDataModule::GetLastInsertedID(const QString& TableNameIfOracle) {
+  TWarehouseQuery& q = *fIDQuery;
+  q.Close();
+  q.SetSQL(TSelectQuery::GetSelectIdentityQuery(DatabaseType, TableNameIfOracle));
+  try {
+    q.Open();
+    const int id = q.IsEmpty() ? 0 : q.Fields(0).AsInteger();
+    q.Close();
+    if (id <= 0) throw Exception(QStringLiteral("The database gave no ID for the new row"));
+    return id;
+  } catch (...) {
+    q.Close();
+    throw;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Company-ID cache
+
+QString TEngineWarehouseDataModule::PadCompanyCode(const QString& Code) {
+  bool ok = false;
+  const int minimal = SettingOrDefault(rsMinimalCompanyCodeLength, QStringLiteral("-1")).trimmed().toInt(&ok);
+  if (!ok || minimal < 0 || Code.size() >= minimal) return Code;
+  return QString(minimal - Code.size(), u'0') + Code;
+}
+
+QString TEngineWarehouseDataModule::CompanyIDCacheKey(const QString& Code, int Namespace, TDateTime aDate) {
+  return Code + QStringLiteral("-/-") + Int(static_cast<int>(std::trunc(aDate))) + QStringLiteral("-/-") + Int(Namespace);
+}
+
+void TEngineWarehouseDataModule::AddToCompanyIDCache(int ID, const QString& Key) {
+  if (ID <= 0) return;
+  for (auto it = CompanyIDBuffer.begin(); it != CompanyIDBuffer.end(); ++it) {
+    if (it->first.compare(Key, Qt::CaseInsensitive) == 0) {
+      CompanyIDBuffer.erase(it);
+      break;
+    }
+  }
+  bool ok = false;
+  int capacity = SettingOrDefault(rsMaxCompanyIDBuffer, QStringLiteral("100")).trimmed().toInt(&ok);
+  if (!ok) capacity = 100;
+  capacity = std::max(capacity, 1);
+  while (static_cast<int>(CompanyIDBuffer.size()) >= capacity) CompanyIDBuffer.erase(CompanyIDBuffer.begin());
+  CompanyIDBuffer.emplace_back(Key, ID);
+}
+
+int TEngineWarehouseDataModule::FindInCompanyIDCache(const QString& Key) const {
+  for (const auto& [key, id] : CompanyIDBuffer)
+    if (key.compare(Key, Qt::CaseInsensitive) == 0) return id;
+  return -1;
+}
+
+QString TEngineWarehouseDataModule::NormalizeCompanyText(const QString& Text) {
+  const QString upper = Text.toUpper();
+  QString result;
+  for (QChar c : upper)
+    if ((c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z')) result += c;
+  return result;
+}

@@ -1,0 +1,203 @@
+#pragma once
+// The one data-access object of the warehouse: its connection, the pool of eighteen reusable
+// queries with the update and ID queries and the command, the per-instance caches, generic
+// statement execution, identity reads, the configuration check with the schema-upgrade driver,
+// and the warehouse side of the reporting settings, the database log and the state counters.
+
+#include "foundation/country.h"
+#include "foundation/country_collection.h"
+#include "foundation/date_time.h"
+#include "foundation/log.h"
+#include "foundation/log_upkeep.h"
+#include "foundation/reporting_settings_persistence.h"
+#include "platform/ado.h"
+#include "sql/database_type.h"
+#include "warehouse/schema/upgrade_step_table.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+// A query of the data module: an ADO query with the component name and the Tag by which the
+// pool marks queries kept open for reuse (100).
+class TWarehouseQuery : public TADOQuery {
+ public:
+  TWarehouseQuery(QString name, TADOConnection* connection) : TADOQuery(connection), fName(std::move(name)) {}
+  const QString& Name() const { return fName; }
+  int Tag = 0;
+
+ private:
+  QString fName;
+};
+
+// One row of LogMessages.
+struct TDataLogging {
+  int ID = 0;
+  TDateTime DateTimeStamp = 0;
+  QString Message;
+  int ProcessedP = 0;
+  QString ProcessedV;
+  QString Owner;
+};
+
+// The name of the last health-check test file that arrived.
+struct THealthCheckTestFile {
+  QString FileName;
+  QString Content;
+};
+
+// Schema version of the warehouse as the first configuration check of the run read it, raised
+// with every committed upgrade step; -1 before. Shared by every data module.
+extern int StartDatabaseVersion;
+// The key of the database checked last in this run (see DatabaseCheckKey).
+extern QString LastCheckedDatabaseKey;
+// The version-435 schema and the first version of the second upgrade routine.
+constexpr int TargetDatabaseVersion = 435;
+constexpr int SecondUpgradeRoutineVersion = 401;
+// Empties the values shared by the modules (unit finalization; tests start over with it).
+void ResetWarehouseUnitState();
+
+class TEngineWarehouseDataModule : public IReportingSettingsPersistence, public ILogDatabase {
+ public:
+  static constexpr int PoolSize = 18;
+  static constexpr int DefaultCommandTimeout = 6000;
+  static constexpr int DefaultConnectionTimeout = 30;
+
+  // Resolves the warehouse connection from the registry (ApplyConnectionSettings("", "")).
+  TEngineWarehouseDataModule();
+  // On an explicit connection (tests, tools and short-lived instances on a chosen database).
+  TEngineWarehouseDataModule(TDatabaseType DatabaseType, const QString& ConnectionString);
+  ~TEngineWarehouseDataModule() override;
+  TEngineWarehouseDataModule(const TEngineWarehouseDataModule&) = delete;
+  TEngineWarehouseDataModule& operator=(const TEngineWarehouseDataModule&) = delete;
+
+  // --- life cycle and connection
+  void ApplyConnectionSettings(const QString& AccessDatabasePath, const QString& MaxLocksPerFile);
+  QString GetConnectionString() const { return usedConnectionStr; }
+  QString GetDotNetConnectionString() const;
+  void CheckConnection();
+  QString GetDatabaseFileName();
+  TDatabaseType GetDatabaseType() const { return DatabaseType; }
+  const QString& SessionID() const { return FSessionID; }
+  TADOConnection& EngineWarehouseConnection() { return *fConnection; }
+
+  // --- query pool
+  TWarehouseQuery* GetGenericQueryByIndex(int N);
+  TWarehouseQuery* FindAvailableGenericQuery();
+  TWarehouseQuery* FindOpenGenericQueryBySQL(const QString& SQL);
+  void CloseAllGenericSQLQueries();
+  void ReattachQueryConnection(TADOQuery* Query);
+  TWarehouseQuery& GenericEngineWarehouseID() { return *fIDQuery; }
+  TWarehouseQuery& GenericEngineWarehouseUpdate() { return *fUpdateQuery; }
+  TADOCommand& ADOCommand1() { return *fCommand; }
+
+  // --- statements, IDs and limits
+  void ExecuteQuery(const QString& aQuery);
+  TWarehouseQuery* ExecuteQueryAndOpenDataSet(const QString& aQuery);
+  void RunSqlServerQuery(const QString& Query);
+  bool ExecuteSQLScript(const QString& FileName, TLog* Logging, int Timeout);
+  static void LogQuery(const QString& Text);
+  void DeleteGenericTaxCodes();
+  int GetMaxIDForTable(const QString& TableName);
+  int GetAutoIncrementValue(const QString& TableName);
+  int GetMaxDocumentNameLength() const;
+  // The ID the database gave the row that the last INSERT on this module's connection made
+  // (the statement of TSelectQuery::GetSelectIdentityQuery); raises when it cannot be read.
+  int GetLastInsertedID(const QString& TableNameIfOracle = QString());
+
+  // --- company-ID cache
+  static QString PadCompanyCode(const QString& Code);
+  static QString CompanyIDCacheKey(const QString& Code, int Namespace, TDateTime aDate);
+  void AddToCompanyIDCache(int ID, const QString& Key);
+  // The cached ID of Key, -1 when it is not cached.
+  int FindInCompanyIDCache(const QString& Key) const;
+  static QString NormalizeCompanyText(const QString& Text);
+
+  // --- configuration check and upgrade driver
+  void CheckDatabaseConfiguration() override;
+  static QString DatabaseCheckKey(const QString& ConnectionString);
+  void CheckDatabaseVersion();
+  int GetDatabaseVersion();
+  void SetDatabaseVersion(TWarehouseQuery& Query, int Version);
+  void UpdateDatabaseStructure(TWarehouseQuery& Query);
+  void UpdateDatabaseStructure2(TWarehouseQuery& Query);
+  static void ShowUpgradeProgress(const QString& Text);
+  void CheckVersion(const QString& TxtFieldName);
+  bool ClientVersionIsNewer();
+  QString ReadFirstColumnValue(const QString& TableName, const QString& FieldName);
+  void SetColumnValue(const QString& TableName, const QString& FieldName, const QString& Value);
+  int CheckIfDocumentsTableHasIdentity();
+  void MarkIntrastatCodesUpdate(TWarehouseQuery& Query, int Year);
+  static void BracketSpacedName(QString& Name);
+  void CreateOracleSequenceAndTrigger(TWarehouseQuery& Query, const class TCreateTableQuery& CreateQuery,
+                                      const QString& IDColumn);
+  bool DocumentsOnHoldHasTransactionDateColumn();
+  static void GetVATReturnHistoryPeriod(int DeclarationType, int VATReturnPeriod, int VATReturnYear,
+                                        TDateTime& StartDate, TDateTime& EndDate);
+  // The steps the upgrade runs (the program's own table unless another is set; tests set theirs).
+  void SetUpgradeSteps(const TUpgradeStepTable* Steps) { fUpgradeSteps = Steps; }
+  // Creates the tables of a new warehouse on the open connection in one transaction: with no
+  // upgrade steps the version-435 tables and their first rows, else only the base tables (the
+  // configuration check then upgrades them from the start).
+  void CreateNewWarehouse();
+
+  // --- reporting settings, database log and state counters
+  void GetAllReportingSettingsFromDataBase(TReportingSettingsList* SettingsList) override;
+  void AddDataSetFieldsToTReportingSettings(TADOQuery& dataSetToUse, TReportingSettingsLine& RepSet);
+  bool AddReportingSettingToDatabase(const TReportingSettingsLine* RepSet) override;
+  bool DeleteReportingSettingFromDatabase(const TReportingSettingsLine* RepSet) override;
+  bool AddReportingSettingHistoryToDatabase(const TReportingSettingsHistoryLine* RepSetHist);
+  int GetReportingSettingsDatabaseState() override;
+  void SetReportingSettingsDatabaseState(int version) override;
+  bool MoveBookYearDatesFromSettingsToCompanies(int aDay, int aMonth) override;
+  void LogDBMessage(const QString& Msg) override;
+  void RemoveOldDBLoggingMessages(int xDays) override;
+  void GetListOfAllLoggingMessages(std::vector<TDataLogging>& LoggingList, const QStringList& Filter);
+  int ReportingStateGetCounterValue();
+  void ReportingStateChangeCounter(int ByValue);
+  void ReportingStateResetCounter();
+  bool ReportingStateCurrentPeriodOK(TDateTime StartDate, TDateTime EndDate, int NrOfCompanies);
+  void RegisterArrivalOfSentrixHealthCheckFile(const THealthCheckTestFile& HealthCheckFile);
+  std::unique_ptr<THealthCheckTestFile> GetLatestProcessedSentrixHealthCheckFile();
+
+  // --- caches and state that the topics of the module share (documents, companies, VAT
+  // numbers, users and reports keep their answers here for the life of the module)
+  QStringList UsersBuffer;
+  bool UsersBuffered = false;
+  QString LastInvoiceNumber;
+  QStringList CompanyCombinationsBuffer;
+  QStringList CompanyIsReporterBuffer;
+  QStringList VATReturnExistsBuffer, ECListingExistsBuffer, IntrastatExistsBuffer, ExtrastatExistsBuffer;
+  int LastCompID_GetVATNumberCountries = -1;
+  TDateTime LastDate_GetVATNumberCountries = 0;
+  TCountryCollection LastCountrySet_GetVATNumberCountries;
+  int LastCompID_GetCompanyCountry = -1;
+  TCountry LastCountry_GetCompanyCountry = laNoCountry;
+  QStringList FOracleTempTablesUsed;
+  QStringList FDB2TempTablesUsed;
+  std::function<void(const QString& FieldName, QString& Value)> OnAskForValue;
+
+ private:
+  void CreateComponents();
+  void Initialise();
+  void InsertUpdateHistoryRow(TWarehouseQuery& Query, int Version);
+  void RunUpgradePass(TWarehouseQuery& Query, bool SecondRoutine);
+  void ExecuteOnUpdateQuery(const QString& Text);
+  QString OpenFirstValue(const QString& Text, bool& Found);
+
+  QString FSessionID;
+  TDatabaseType DatabaseType = dt_Access;
+  std::vector<std::pair<QString, int>> CompanyIDBuffer;  // key, company ID; oldest first
+  QString usedConnectionStr;
+  std::unique_ptr<TADOConnection> fConnection;
+  std::array<std::unique_ptr<TWarehouseQuery>, PoolSize> fPool;
+  std::unique_ptr<TWarehouseQuery> fIDQuery;
+  std::unique_ptr<TWarehouseQuery> fUpdateQuery;
+  std::unique_ptr<TADOCommand> fCommand;
+  const TUpgradeStepTable* fUpgradeSteps = nullptr;
+};
