@@ -149,6 +149,12 @@ void WriteLogMessage(const QString& text) {
     if (HasConsole()) WriteConsole(text);
     return;
   }
+  EnsureApplicationLog()->AddText(text, AppLog);
+}
+
+}  // namespace
+
+TLog* EnsureApplicationLog() {
   std::unique_ptr<TLog>& log = GlobalLog();
   if (!log) {
     const QString exeName = ExecutableFileName();
@@ -171,10 +177,15 @@ void WriteLogMessage(const QString& text) {
     log = std::make_unique<TLog>();
     log->setSaveFilename(folder, prefix);
   }
-  log->AddText(text, AppLog);
+  return log.get();
 }
 
-}  // namespace
+void SetLogDatabase(ILogDatabase* dataModule) {
+  try {
+    EnsureApplicationLog()->SetDataModule(dataModule);
+  } catch (...) {
+  }
+}
 
 void LogMessage(const QString& text) {
   try {

@@ -77,6 +77,11 @@ class TLog {
 
 // The global log object, created by the first LogMessage with logging on (nullptr before).
 TLog* ApplicationLog();
+// The global log object, created now when it does not exist yet.
+TLog* EnsureApplicationLog();
+// Attaches the warehouse log table to the global log (nullptr detaches): from then on every line
+// is mirrored into it.
+void SetLogDatabase(ILogDatabase* dataModule);
 // Frees the global log object and clears the file name (module shut-down).
 void FreeApplicationLog();
 // The full name of the current log file; empty before the first line.

@@ -190,7 +190,7 @@ TEST_F(LogTest, ViewAndDatabaseChannels) {
   log->SetLogLines(&view);
   EXPECT_TRUE(view.lines.isEmpty());
   RecordingDatabase database;
-  log->SetDataModule(&database);
+  SetLogDatabase(&database);
   EXPECT_TRUE(database.removed.empty());  // no settings store: nothing to clean
   EXPECT_TRUE(log->DatabaseLogging());
 
@@ -213,7 +213,8 @@ TEST_F(LogTest, ViewAndDatabaseChannels) {
   EXPECT_TRUE(lines[3].endsWith(
       "  Error writing message \"Error: rejected\" to SQL table 'Log Messages', with message: table is locked"));
   EXPECT_EQ(database.lines.size(), 2);
-  log->SetDataModule(nullptr);
+  SetLogDatabase(nullptr);
+  EXPECT_FALSE(log->DatabaseLogging());
   log->SetLogLines(nullptr);
 }
 
