@@ -1,5 +1,7 @@
 // The main window's submission workflow against the local ERiC stand-in, offscreen.
 #include "filing_frontend/main_window.h"
+#include "foundation/log.h"
+#include "foundation/program_folders.h"
 #include "foundation/secret_protection.h"
 #include "platform/registry.h"
 #include "tests/support/scripted_user_interface.h"
@@ -86,13 +88,40 @@ QString MakeKeyStore(const char* pin) {
   return path;
 }
 
+// The application log of this test program goes to a temporary folder.
+class LogFolderEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    TRegistry registry;
+    registry.SetRootKey(HKEY_LOCAL_MACHINE);
+    ASSERT_TRUE(registry.OpenKey(QStringLiteral("\\SOFTWARE\\Quenlo\\Sentrix\\Settings"), true));
+    registry.WriteString(QStringLiteral("Log File Directory Talvik"),
+                         dovrin::test::NewTempFolder(QStringLiteral("log")) + QLatin1Char('/'));
+  }
+};
+::testing::Environment* const kLogFolder = ::testing::AddGlobalTestEnvironment(new LogFolderEnvironment);
+
+QByteArray ApplicationLogText() {
+  QFile file(LogFileName());
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A program folder of its own for each test (test cases may run at the same time), with the
+// stand-in ERiC under dll/.
+QString OwnProgramFolder() {
+  const QString folder = dovrin::test::NewTempFolder(QStringLiteral("program"));
+  QFile::link(QCoreApplication::applicationDirPath() + QStringLiteral("/dll"), folder + QStringLiteral("/dll"));
+  SetProgramFolder(folder + QLatin1Char('/'));
+  return folder;
+}
+
 class MainWindowTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    qputenv("ERIC_LOG_HOME", ericLogFolder_.toLocal8Bit());
-    QFile::remove(QStringLiteral("ericprint.pdf"));
+  void SetUp() override { qputenv("ERIC_LOG_HOME", ericLogFolder_.toLocal8Bit()); }
+  void TearDown() override {
+    qunsetenv("ERIC_LOG_HOME");
+    SetProgramFolder(QString());
   }
-  void TearDown() override { qunsetenv("ERIC_LOG_HOME"); }
 
   QString Log() const { return window_->RichEditLog->toPlainText(); }
 
@@ -102,7 +131,7 @@ class MainWindowTest : public ::testing::Test {
     window_->ButtonSubmit->click();
   }
 
-  WorkingDirectory cwd_{QCoreApplication::applicationDirPath()};
+  WorkingDirectory cwd_{OwnProgramFolder()};
   QString ericLogFolder_ = dovrin::test::NewTempFolder(QStringLiteral("ericlog"));
   dovrin::test::ScriptedUserInterface ui_;
   std::unique_ptr<TestFormMain> window_ = std::make_unique<TestFormMain>();
@@ -189,6 +218,9 @@ TEST_F(MainWindowTest, PinIsShownAsStarsAndNeverInClear) {
   const QByteArray ericText = ericLog.readAll();
   EXPECT_TRUE(ericText.contains("mit Zertifikat"));
   EXPECT_FALSE(ericText.contains("739182"));
+  const QByteArray applicationLog = ApplicationLogText();
+  EXPECT_TRUE(applicationLog.contains("PIN = ******"));
+  EXPECT_FALSE(applicationLog.contains("739182"));
 
   window_->EditPin->setText(QStringLiteral("111111"));
   Submit(Document("700000004"), true);
@@ -294,6 +326,39 @@ TEST(MainWindowRememberedValuesTest, PinLeftInClearIsReadAndStoredProtected) {
   const QString storedPin = StoredValue(QString::fromLatin1(RememberedPin));
   EXPECT_TRUE(IsProtectedForUser(storedPin)) << storedPin.toStdString();
   EXPECT_EQ(RevealForUser(storedPin), QStringLiteral("4711"));
+}
+
+TEST(MainWindowProxyTest, ProxyGoesToEricWithThePasswordMasked) {
+  {
+    TRegistry registry;
+    registry.SetRootKey(HKEY_LOCAL_MACHINE);
+    ASSERT_TRUE(registry.OpenKey(QStringLiteral("\\Software\\Quenlo\\Zarn Assistant\\Settings\\"), true));
+    registry.WriteString(QStringLiteral("Proxyserver"), QStringLiteral("proxy.example"));
+    registry.WriteString(QStringLiteral("Proxyport"), QStringLiteral("3128"));
+    registry.WriteString(QStringLiteral("Username"), QStringLiteral("anna"));
+    registry.WriteString(QStringLiteral("Password"), QStringLiteral("geheim42"));
+  }
+  WorkingDirectory cwd(OwnProgramFolder());
+  const QString ericLog = dovrin::test::NewTempFolder(QStringLiteral("ericlog"));
+  qputenv("ERIC_LOG_HOME", ericLog.toLocal8Bit());
+  dovrin::test::ScriptedUserInterface ui;
+  TFormMain window;
+  window.EditDocumentPath->setText(WriteFile(QStringLiteral("steuersatz.xml"), Document("700000004")));
+  window.CheckBoxCertificate->setChecked(false);
+  window.ButtonSubmit->click();
+  qunsetenv("ERIC_LOG_HOME");
+  const QString log = window.RichEditLog->toPlainText();
+  EXPECT_TRUE(log.contains(QStringLiteral("proxy_host: proxy.example")));
+  EXPECT_TRUE(log.contains(QStringLiteral("proxy_port: 3128")));
+  EXPECT_TRUE(log.contains(QStringLiteral("proxy_username: anna")));
+  EXPECT_TRUE(log.contains(QStringLiteral("proxy_password: ********\n")));
+  EXPECT_TRUE(log.contains(QStringLiteral("proxy_auth: any")));
+  EXPECT_FALSE(log.contains(QStringLiteral("geheim42")));
+  QFile file(ericLog + QStringLiteral("/eric.log"));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_FALSE(file.readAll().contains("geheim42"));
+  EXPECT_FALSE(ApplicationLogText().contains("geheim42"));
+  SetProgramFolder(QString());
 }
 
 TEST(MainWindowHealthTest, LibraryWithoutAnEntryPointClosesTheWindow) {
