@@ -131,9 +131,15 @@ std::vector<TJetToken> Tokenize(const QString& sql, bool jet) {
 }
 
 QString Quote(const QString& name) {
-  QString r = name;
-  r.replace(u'"', QLatin1String("\"\""));
-  return u'"' + r + u'"';
+  QString r;
+  r.reserve(name.size() + 2);
+  r += u'"';
+  for (QChar c : name) {
+    if (c == u'"') r += u'"';
+    r += c;
+  }
+  r += u'"';
+  return r;
 }
 
 QString QuoteString(const QString& text) {
@@ -342,9 +348,16 @@ class Translator {
 
   QString StringValue(int i) const {
     const QStringView t = Text(i);
-    QString inner = t.mid(1, t.size() - 2).toString();
-    inner.replace(QString(2, t[0]), QString(1, t[0]));
-    return inner;
+    const QChar q = t[0];
+    const QStringView inner = t.mid(1, t.size() - 2);
+    if (!inner.contains(q)) return inner.toString();
+    QString r;
+    r.reserve(inner.size());
+    for (qsizetype k = 0; k < inner.size(); ++k) {
+      r += inner[k];
+      if (inner[k] == q) ++k;  // a doubled quote stands for one
+    }
+    return r;
   }
 
   QString DateText(int i) const {
@@ -483,8 +496,16 @@ class Translator {
       }
     }
     if (st.Bindings.empty()) return std::nullopt;
-    st.Sql = QLatin1String("INSERT INTO ") + Quote(Unquoted(table)) + QLatin1String(" (") +
-             Emit(open + 1, close, nullptr) + QLatin1String(") VALUES (") + placeholders + u')';
+    // Statements of one shape repeat: their translated head is kept.
+    static thread_local QHash<QString, QString> heads;
+    const QString raw = sql_.mid(tokens_[table].start, tokens_[close].start - tokens_[table].start);
+    auto it = heads.constFind(raw);
+    if (it == heads.constEnd()) {
+      if (heads.size() > 256) heads.clear();
+      it = heads.insert(raw, QLatin1String("INSERT INTO ") + Quote(Unquoted(table)) + QLatin1String(" (") +
+                                 Emit(open + 1, close, nullptr) + QLatin1String(") VALUES ("));
+    }
+    st.Sql = it.value() + placeholders + u')';
     return st;
   }
 

@@ -3,7 +3,9 @@
 #include <QChar>
 
 #include <cmath>
-#include <cstdio>
+#include <charconv>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -29,8 +31,8 @@ bool NeedsBrackets(const QString& name) {
         break;
     }
   }
-  const QString upper = name.toUpper();
-  return upper == QLatin1String("DATE") || upper == QLatin1String("CURRENCY");
+  return name.compare(QLatin1String("DATE"), Qt::CaseInsensitive) == 0 ||
+         name.compare(QLatin1String("CURRENCY"), Qt::CaseInsensitive) == 0;
 }
 
 QString Quoted(const QString& text) {
@@ -45,9 +47,6 @@ QString Quoted(const QString& text) {
   return r;
 }
 
-QString Two(int v) { return QString::number(v).rightJustified(2, u'0'); }
-QString Three(int v) { return QString::number(v).rightJustified(3, u'0'); }
-
 struct Parts {
   int y, m, d, h, n, s, z;
 };
@@ -59,52 +58,95 @@ Parts Decode(TDateTime value) {
   return p;
 }
 
+// Writes v with at least `width` digits.
+void PutNumber(QString& out, int v, int width) {
+  char16_t buf[16];
+  int n = 0;
+  bool negative = v < 0;
+  unsigned u = negative ? 0u - static_cast<unsigned>(v) : static_cast<unsigned>(v);
+  do {
+    buf[n++] = static_cast<char16_t>(u'0' + u % 10);
+    u /= 10;
+  } while (u && n < 15);
+  while (n < width && n < 15) buf[n++] = u'0';
+  if (negative) out += u'-';
+  while (n) out += QChar(buf[--n]);
+}
+
 QString Ymd(const Parts& p, QChar sep) {
-  QString r = QString::number(p.y).rightJustified(4, u'0');
+  QString r;
+  r.reserve(24);
+  PutNumber(r, p.y, 4);
   if (!sep.isNull()) r += sep;
-  r += Two(p.m);
+  PutNumber(r, p.m, 2);
   if (!sep.isNull()) r += sep;
-  r += Two(p.d);
+  PutNumber(r, p.d, 2);
   return r;
 }
 
-QString Hns(const Parts& p, QChar sep) { return Two(p.h) + sep + Two(p.n) + sep + Two(p.s); }
+QString Hns(const Parts& p, QChar sep) {
+  QString r;
+  r.reserve(8);
+  PutNumber(r, p.h, 2);
+  r += sep;
+  PutNumber(r, p.n, 2);
+  r += sep;
+  PutNumber(r, p.s, 2);
+  return r;
+}
 
-// Rounds a non-negative decimal digit string with the decimal point after `intDigits` digits to
-// `precision` decimals, half away from zero. Returns the fixed-point text.
-QString RoundDigits(QString digits, int intDigits, int precision) {
-  // Pad so that the digit after the kept ones exists.
-  while (intDigits < 1) {
-    digits.prepend(u'0');
-    ++intDigits;
-  }
-  const int keep = intDigits + precision;
-  while (digits.size() < keep + 1) digits.append(u'0');
-  bool up = digits[keep] >= u'5';
-  digits.truncate(keep);
+QString Three(int v) {
+  QString r;
+  PutNumber(r, v, 3);
+  return r;
+}
+
+// Rounds the decimal digits `digits` (the point after `intDigits` of them, intDigits >= 1) to
+// `precision` decimals, half away from zero, and writes the fixed-point text.
+void RoundDigits(std::string& digits, int intDigits, int precision, QString& out) {
+  int keep = intDigits + precision;
+  if (static_cast<int>(digits.size()) < keep + 1) digits.append(keep + 1 - digits.size(), '0');
+  const bool up = digits[keep] >= '5';
+  digits.resize(keep);
   if (up) {
     int i = keep - 1;
     for (; i >= 0; --i) {
-      if (digits[i] == u'9') {
-        digits[i] = u'0';
+      if (digits[i] == '9') {
+        digits[i] = '0';
       } else {
-        digits[i] = QChar(digits[i].unicode() + 1);
+        ++digits[i];
         break;
       }
     }
     if (i < 0) {
-      digits.prepend(u'1');
+      digits = '1' + digits;
       ++intDigits;
+      ++keep;
     }
   }
-  QString r = digits.left(intDigits);
-  if (precision > 0) r += u'.' + digits.mid(intDigits, precision);
-  return r;
+  int lead = 0;
+  while (lead < intDigits - 1 && digits[lead] == '0') ++lead;
+  for (int i = lead; i < intDigits; ++i) out += QLatin1Char(digits[i]);
+  if (precision > 0) {
+    out += u'.';
+    for (int i = intDigits; i < keep; ++i) out += QLatin1Char(digits[i]);
+  }
 }
 
 }  // namespace
 
 QString TQueryField::FormatQueryFieldName(const QString& FieldName, TDatabaseType DatabaseType) {
+  if (DatabaseType == dt_Access || DatabaseType == dt_SqlServer) {
+    // The common case: a plain name that needs no brackets is written as it stands.
+    bool plain = true;
+    for (QChar c : FieldName) {
+      if (c == u'[' || c == u']' || c == u'.') {
+        plain = false;
+        break;
+      }
+    }
+    if (plain && !NeedsBrackets(FieldName)) return FieldName;
+  }
   QString name = FieldName;
   name.remove(u'[');
   name.remove(u']');
@@ -189,28 +231,31 @@ QString TQueryField::FormatQueryDoubleValue(double FieldValue, int Precision, TD
   if (!std::isfinite(FieldValue)) return QString();
   if (Precision < 0) Precision = 0;
   if (Precision > 30) Precision = 30;
-  // Fifteen significant digits, as the value was meant; then round that decimal text.
+  // Fifteen significant digits, as the value was meant; then that decimal text is rounded.
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%.14e", std::fabs(FieldValue));
-  const QString text = QString::fromLatin1(buf);  // d.dddddddddddddde±xx
-  const int e = text.indexOf(u'e');
-  if (e < 0) return QString();
-  QString digits = text.left(e);
-  digits.remove(u'.');
-  bool ok = false;
-  const int exponent = text.mid(e + 1).toInt(&ok);
-  if (!ok) return QString();
+  const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(FieldValue), std::chars_format::scientific, 14);
+  if (res.ec != std::errc()) return QString();
+  const std::string_view text(buf, res.ptr - buf);  // d.dddddddddddddde±xx
+  const size_t e = text.find('e');
+  if (e == std::string_view::npos) return QString();
+  std::string digits;
+  digits.reserve(48);
+  for (size_t i = 0; i < e; ++i) {
+    if (text[i] != '.') digits += text[i];
+  }
+  int exponent = 0;
+  std::from_chars(text.data() + e + (text[e + 1] == '+' ? 2 : 1), text.data() + text.size(), exponent);
   int intDigits = exponent + 1;
-  if (intDigits < -40) return Precision > 0 ? QStringLiteral("0.") + QString(Precision, u'0') : QStringLiteral("0");
-  if (intDigits < 1) {
-    digits.prepend(QString(1 - intDigits, u'0'));
+  if (intDigits < -40) {
+    digits.assign(1, '0');
+    intDigits = 1;
+  } else if (intDigits < 1) {
+    digits = std::string(static_cast<size_t>(1 - intDigits), '0') + digits;
     intDigits = 1;
   }
-  QString r = RoundDigits(digits, intDigits, Precision);
-  // Strip leading zeros of the integer part.
-  int lead = 0;
-  while (lead + 1 < r.size() && r[lead] == u'0' && r[lead + 1] != u'.') ++lead;
-  r.remove(0, lead);
+  QString r;
+  r.reserve(intDigits + Precision + 2);
+  RoundDigits(digits, intDigits, Precision, r);
   bool allZero = true;
   for (QChar c : r) {
     if (c != u'0' && c != u'.') allZero = false;
