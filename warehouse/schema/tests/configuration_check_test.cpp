@@ -4,6 +4,9 @@
 
 #include "foundation/exception.h"
 #include "platform/registry.h"
+#include "warehouse/schema/warehouse_ddl.h"
+
+#include <QFileInfo>
 #include "warehouse/schema/tests/warehouse_test_support.h"
 
 #include <gtest/gtest.h>
@@ -207,6 +210,61 @@ TEST(UpgradeHelpers, VATReturnHistoryPeriod) {
     EXPECT_EQ(SerialToDate(s), r.start) << r.type << "/" << r.period;
     EXPECT_EQ(SerialToDate(e), r.end) << r.type << "/" << r.period;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// With nothing configured, the module resolves the embedded warehouse in the data folder, and the
+// first check creates it there at version 435.
+TEST(EmbeddedWarehouse, FirstCheckCreatesTheFileInTheDataFolder) {
+  ResetWarehouseUnitState();
+  const QString folder = dovrin::test::NewTempFolder(QStringLiteral("data"));
+  qputenv("DOVRIN_DATA_DIR", folder.toUtf8());
+  const QString file = folder + QStringLiteral("/EngineWarehouse.mdb");
+  ASSERT_FALSE(QFileInfo::exists(file));
+  TEngineWarehouseDataModule m;
+  EXPECT_EQ(m.GetDatabaseType(), dt_Access);
+  EXPECT_EQ(JetDatabaseFile(m.GetConnectionString()), file);
+  LogCapture log;
+  m.CheckDatabaseConfiguration();
+  EXPECT_TRUE(QFileInfo::exists(file));
+  EXPECT_EQ(StartDatabaseVersion, 435);
+  EXPECT_EQ(log.Count(QStringLiteral("Database version: 435 - no update required")), 1);
+}
+
+// With upgrade steps present, a new file gets only the base tables, and the steps carry it from
+// the start; the driver then runs every pass from -1.
+TEST(EmbeddedWarehouse, WithStepsANewFileStartsFromTheBaseTables) {
+  ResetWarehouseUnitState();
+  const QString file = dovrin::test::NewTempFolder(QStringLiteral("base")) + QStringLiteral("/w.mdb");
+  TUpgradeStepTable steps;
+  std::vector<int> ran;
+  steps.Add(-1, [&](TUpgradeStepContext& c) {
+    ran.push_back(-1);
+    c.Query.SetSQL(QStringLiteral("CREATE TABLE [Database State] (Version int)"));
+    c.Query.ExecSQL();
+    c.Query.SetSQL(QStringLiteral("INSERT INTO [Database State] (Version) VALUES (-1)"));
+    c.Query.ExecSQL();
+  });
+  steps.Add(433, [&](TUpgradeStepContext& c) {
+    ran.push_back(433);
+    const auto* t = FindWarehouseTable(QStringLiteral("DatabaseUpdateHistory"));
+    for (const QString& s : WarehouseCreateTableStatements(*t, c.DatabaseType)) {
+      c.Query.SetSQL(s);
+      c.Query.ExecSQL();
+    }
+  });
+  TEngineWarehouseDataModule m(dt_Access, JetConnectionString(file));
+  m.SetUpgradeSteps(&steps);
+  m.CheckDatabaseConfiguration();
+  EXPECT_EQ(ran, (std::vector<int>{-1, 433}));
+  m.EngineWarehouseConnection().Open();
+  EXPECT_EQ(m.GetDatabaseVersion(), 435);
+  EXPECT_TRUE(TableExists(m, QStringLiteral("Documents")));
+  EXPECT_FALSE(TableExists(m, QStringLiteral("Inbox")));  // no step here creates it
+  EXPECT_EQ(Scalar(m, QStringLiteral("SELECT COUNT(*) FROM DatabaseUpdateHistory")).toInt(), 2);  // 434 and 435
 }
 
 }  // namespace

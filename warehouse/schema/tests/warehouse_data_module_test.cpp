@@ -1,0 +1,152 @@
+// The data module's query pool, statements, IDs, company-ID cache and text helpers.
+
+#include "warehouse/schema/warehouse_data_module.h"
+
+#include "foundation/exception.h"
+#include "warehouse/schema/tests/warehouse_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+using namespace warehouse_test;
+
+namespace {
+
+class DataModule : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m = NewWarehouseModule();
+    m->EngineWarehouseConnection().Open();
+  }
+  std::unique_ptr<TEngineWarehouseDataModule> m;
+};
+
+TEST_F(DataModule, PoolOfEighteenRaisesWhenAllAreOpenAndHandsOutTheOneClosedAgain) {
+  std::vector<TWarehouseQuery*> open;
+  for (int i = 0; i < TEngineWarehouseDataModule::PoolSize; ++i) {
+    TWarehouseQuery* q = m->FindAvailableGenericQuery();
+    q->SetSQL(QStringLiteral("SELECT 1"));
+    q->Open();
+    open.push_back(q);
+  }
+  try {
+    m->FindAvailableGenericQuery();
+    FAIL() << "no exception";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), QStringLiteral("No available dataset to perform operation."));
+  }
+  open[7]->Close();
+  EXPECT_EQ(m->FindAvailableGenericQuery(), open[7]);
+  EXPECT_EQ(m->FindAvailableGenericQuery(), open[7]);  // nothing is reserved by handing out
+  EXPECT_EQ(open[7]->Name(), QStringLiteral("GenericEngineWarehouseData8"));
+  EXPECT_EQ(m->GetGenericQueryByIndex(19), nullptr);
+  EXPECT_EQ(m->GetGenericQueryByIndex(0), nullptr);
+}
+
+TEST_F(DataModule, OpenQueryIsFoundByItsExactTextAndTag100QueriesAreClosedTogether) {
+  TWarehouseQuery* kept = m->FindAvailableGenericQuery();
+  kept->SetSQL(QStringLiteral("SELECT ID FROM Companies\r\n"));
+  kept->Open();
+  kept->Tag = 100;
+  TWarehouseQuery* other = m->FindAvailableGenericQuery();
+  other->SetSQL(QStringLiteral("SELECT 2"));
+  other->Open();
+  EXPECT_EQ(m->FindOpenGenericQueryBySQL(QStringLiteral("SELECT ID FROM Companies")), kept);
+  EXPECT_EQ(m->FindOpenGenericQueryBySQL(QStringLiteral("SELECT ID FROM Companies\r\n")), kept);
+  EXPECT_EQ(m->FindOpenGenericQueryBySQL(QStringLiteral("select id from companies")), nullptr);
+  m->CloseAllGenericSQLQueries();
+  EXPECT_FALSE(kept->Active());
+  EXPECT_EQ(kept->Tag, 0);
+  EXPECT_TRUE(other->Active());
+}
+
+TEST_F(DataModule, MaxIDAutoIncrementAndIdentityOfTheLastInsert) {
+  EXPECT_EQ(m->GetMaxIDForTable(QStringLiteral("Inbox")), 0);
+  EXPECT_EQ(m->GetMaxIDForTable(QStringLiteral("NoSuchTable")), -1);
+  LogCapture log;
+  EXPECT_EQ(m->GetAutoIncrementValue(QStringLiteral("NoSuchTable")), -1);
+  EXPECT_EQ(log.CountStartingWith(QStringLiteral("Unable to Get AutoIncrementValue, with message: ")), 1);
+  m->ExecuteQuery(QStringLiteral("INSERT INTO Inbox ([Document Name], XML) VALUES ('a', '<x/>')"));
+  m->ExecuteQuery(QStringLiteral("INSERT INTO Inbox ([Document Name], XML) VALUES ('b', '<y/>')"));
+  const int id = m->GetLastInsertedID(QStringLiteral("Inbox"));
+  EXPECT_EQ(Scalar(*m, QStringLiteral("SELECT ID FROM Inbox WHERE [Document Name] = 'b'")).toInt(), id);
+  EXPECT_EQ(m->GetMaxIDForTable(QStringLiteral("Inbox")), id);
+}
+
+TEST_F(DataModule, ExecuteQueryAndOpenDataSetHandsTheOpenQueryToTheCaller) {
+  TWarehouseQuery* q = m->ExecuteQueryAndOpenDataSet(QStringLiteral("SELECT TOP 1 Version FROM [Database State]"));
+  ASSERT_TRUE(q->Active());
+  EXPECT_EQ(q->Fields(0).AsInteger(), 435);
+  EXPECT_NE(m->FindAvailableGenericQuery(), q);
+  q->Close();
+  EXPECT_THROW(m->ExecuteQuery(QStringLiteral("DELETE FROM NoSuchTable")), Exception);
+  EXPECT_EQ(m->FindAvailableGenericQuery(), m->GetGenericQueryByIndex(1));  // closed after the failure
+}
+
+TEST_F(DataModule, SqlScriptFillsItsParametersAndReports) {
+  struct Lines : ILogView {
+    void Clear() override {}
+    void AppendLine(const QString& line, const TLogColor&) override { lines << line; }
+    QStringList lines;
+  };
+  TLog logging;
+  Lines view;
+  logging.SetLogLines(&view);
+  EXPECT_FALSE(m->ExecuteSQLScript(QStringLiteral("/no/such/script.sql"), &logging, 0));
+  ASSERT_FALSE(view.lines.isEmpty());
+  EXPECT_TRUE(view.lines.last().endsWith(QStringLiteral("SQL script execution error: file /no/such/script.sql not found")));
+
+  const QString script = dovrin::test::NewTempFolder() + QStringLiteral("/s.sql");
+  QFile f(script);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("INSERT INTO LogMessages (DateTimeStamp, Message, ProcessedP, ProcessedV, Owner) "
+          "VALUES ('2020-01-01 00:00:00', 'Logged by script: hello', :PROCESSEDP, :ProcessedV, :owner)");
+  f.close();
+  view.lines.clear();
+  EXPECT_TRUE(m->ExecuteSQLScript(script, &logging, 65535));
+  EXPECT_TRUE(view.lines.first().contains(QStringLiteral(": bad timeout value (65535). The value has to be > 0 and < 65535.")));
+  EXPECT_TRUE(view.lines.last().endsWith(QStringLiteral("Logged by script: hello")));  // copied back from the table
+  EXPECT_EQ(Scalar(*m, QStringLiteral("SELECT COUNT(*) FROM LogMessages WHERE Owner <> ''")).toInt(), 1);
+  EXPECT_FALSE(m->GetGenericQueryByIndex(1)->ParamCheck());
+}
+
+TEST(DataModuleText, LogQueryFlattensTheStatement) {
+  LogCapture log;
+  TEngineWarehouseDataModule::LogQuery(QStringLiteral("SELECT *\r\nFROM  Documents\r\nWHERE    ID = 1\n"));
+  EXPECT_EQ(log.Count(QStringLiteral("Query: SELECT * FROM Documents WHERE ID = 1")), 1);
+}
+
+TEST(DataModuleText, CompanyTexts) {
+  EXPECT_EQ(TEngineWarehouseDataModule::NormalizeCompanyText(QStringLiteral("Acme N.V. 2")), QStringLiteral("ACMENV2"));
+  EXPECT_EQ(TEngineWarehouseDataModule::CompanyIDCacheKey(QStringLiteral("00012"), 3, 41275 + 14.0 / 24),
+            QStringLiteral("00012-/-41275-/-3"));
+  EXPECT_EQ(TEngineWarehouseDataModule::PadCompanyCode(QStringLiteral("12")), QStringLiteral("12"));  // default -1
+}
+
+TEST(DataModuleText, CompanyIDCache) {
+  TEngineWarehouseDataModule m(dt_Access, JetConnectionString(dovrin::test::NewTempFolder() + QStringLiteral("/c.mdb")));
+  m.AddToCompanyIDCache(0, QStringLiteral("a"));
+  m.AddToCompanyIDCache(-1, QStringLiteral("b"));
+  EXPECT_EQ(m.FindInCompanyIDCache(QStringLiteral("a")), -1);
+  m.AddToCompanyIDCache(5, QStringLiteral("key"));
+  m.AddToCompanyIDCache(6, QStringLiteral("KEY"));  // same key (letter case ignored): replaced
+  EXPECT_EQ(m.FindInCompanyIDCache(QStringLiteral("Key")), 6);
+  for (int i = 0; i < 100; ++i) m.AddToCompanyIDCache(100 + i, QStringLiteral("k%1").arg(i));
+  EXPECT_EQ(m.FindInCompanyIDCache(QStringLiteral("key")), -1);  // the oldest gave way at 100 entries
+  EXPECT_EQ(m.FindInCompanyIDCache(QStringLiteral("k0")), 100);
+}
+
+TEST(DataModuleText, ConnectionTextsAndLimits) {
+  TEngineWarehouseDataModule server(dt_SqlServer, QStringLiteral("Provider=SQLOLEDB.1;Data Source=srv;Initial Catalog=EW"));
+  EXPECT_EQ(server.GetDotNetConnectionString(),
+            QStringLiteral("Integrated Security=SSPI;Persist Security Info=False;Initial Catalog=EW;Data Source=srv"));
+  EXPECT_EQ(server.GetMaxDocumentNameLength(), 255);
+  TEngineWarehouseDataModule withUser(dt_SqlServer, QStringLiteral("Data Source=srv;Initial Catalog=EW;User Id=u;Password=p"));
+  EXPECT_TRUE(withUser.GetDotNetConnectionString().endsWith(QStringLiteral(";Data Source=srv; User Id=u; Password=p")));
+  TEngineWarehouseDataModule access(dt_Access, JetConnectionString(QStringLiteral("/tmp/x.mdb")));
+  EXPECT_EQ(access.GetMaxDocumentNameLength(), 100);
+  EXPECT_EQ(access.SessionID().size(), 32);
+}
+
+}  // namespace
