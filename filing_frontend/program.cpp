@@ -8,9 +8,11 @@
 #include "foundation/log.h"
 #include "foundation/program_data.h"
 #include "foundation/program_folders.h"
+#include "foundation/reporting_settings.h"
 #include "foundation/reporting_settings_persistence.h"
 #include "foundation/system_utils.h"
 #include "platform/user_interface.h"
+#include "warehouse/schema/warehouse_data_module.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -46,6 +48,10 @@ void StartUpModules() {
   ProgramFolder();
   GetTranslator();
   ProgramData();
+  // The settings store makes its warehouse data module on the connection in the registry.
+  SetWarehouseDataModuleFactory([]() -> std::unique_ptr<IReportingSettingsPersistence> {
+    return std::make_unique<TEngineWarehouseDataModule>();
+  });
   InitializeConstants();
 }
 
@@ -53,6 +59,7 @@ void StartUpModules() {
 void ShutDownModules() {
   FinalizeConstants();
   FreeGlobalWarehouseDataModule();
+  SetWarehouseDataModuleFactory(nullptr);
   FreeApplicationLog();
   ReleaseInstanceMutexes();
 }
@@ -64,12 +71,18 @@ int RunProgramBody() {
   CoInitialize();
   try {
     LogMessage(QStringLiteral("Creating ReportingSettings"));
-    {
+    std::unique_ptr<TReportingSettings> settings = std::make_unique<TReportingSettings>();
+    SetGlobalReportingSettings(settings.get());
+    try {
       TFormMain window;
       window.show();
       if (Unattended()) QTimer::singleShot(0, &window, &QWidget::close);
       QApplication::exec();
+    } catch (...) {
+      SetGlobalReportingSettings(nullptr);
+      throw;
     }
+    SetGlobalReportingSettings(nullptr);
   } catch (const Exception& e) {
     LogMessage(QStringLiteral("CoUninitialize"));
     CoUninitialize();

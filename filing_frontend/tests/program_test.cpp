@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+
 namespace {
 
 struct TProgramRun {
@@ -98,6 +99,26 @@ TEST(ProgramTest, MissingEricLibraryClosesTheWindowAndEndsNormally) {
   ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
   EXPECT_GE(IndexOf(run.log, QStringLiteral("Error loading \"libericapi.so\"")), 0);
   EXPECT_EQ(run.log.last(), QStringLiteral("Ready"));
+}
+
+TEST(ProgramTest, UnreachableWarehouseEndsBeforeAnyWindow) {
+  // A warehouse file below a plain file can be neither opened nor created.
+  const QString blocker = dovrin::test::NewTempFolder(QStringLiteral("blocked")) + QStringLiteral("/file");
+  QFile plain(blocker);
+  ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+  plain.close();
+  SetEngineSetting(QStringLiteral("EngineWarehouse Connection String"),
+                   QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + blocker +
+                       QStringLiteral("/EngineWarehouse.mdb"));
+  // Started where no ERiC library is: a window, once shown, would log the health-check line.
+  const TProgramRun run = RunDovrin(dovrin::test::NewTempFolder(QStringLiteral("elsewhere")));
+  SetEngineSetting(QStringLiteral("EngineWarehouse Connection String"), QString());
+  EXPECT_NE(run.exitCode, 0);
+  EXPECT_FALSE(run.errors.trimmed().isEmpty()) << "the error's message is shown";
+  ASSERT_FALSE(run.log.isEmpty());
+  EXPECT_EQ(run.log.last(), QStringLiteral("CoUninitialize"));
+  EXPECT_EQ(IndexOf(run.log, QStringLiteral("Ready")), -1);
+  for (const QString& line : run.log) EXPECT_FALSE(line.startsWith(QStringLiteral("Error loading"))) << "no window";
 }
 
 }  // namespace
