@@ -7,7 +7,8 @@ endif()
 
 # dovrin_library(<target> <alias> [WIDGETS] [PUBLIC libs...] [PRIVATE libs...] [SOURCES extra...])
 # One static library per folder: every .cpp of the folder is a source. Each tests/*_test.cpp
-# becomes a test program linked to the library and the shared test support; each
+# becomes a test program linked to the library and the shared test support (a *_gui_test.cpp
+# gets a QGuiApplication, the tests of a WIDGETS library a QApplication); each
 # benchmarks/*_bench.cpp becomes a benchmark program.
 function(dovrin_library target alias)
   cmake_parse_arguments(A "WIDGETS" "" "PUBLIC;PRIVATE;SOURCES;TEST_LIBS" ${ARGN})
@@ -27,10 +28,14 @@ function(dovrin_library target alias)
   foreach(test_src IN LISTS tests)
     get_filename_component(test_name ${test_src} NAME_WE)
     set(test_target ${target}_${test_name})
+    set(this_main ${test_main})
+    if(NOT A_WIDGETS AND test_name MATCHES "_gui_test$")
+      set(this_main Dovrin::GuiTestMain)
+    endif()
     add_executable(${test_target} ${test_src})
     set_target_properties(${test_target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${DOVRIN_PROGRAM_DIR})
     target_compile_options(${test_target} PRIVATE ${DOVRIN_WARNINGS})
-    target_link_libraries(${test_target} PRIVATE ${target} ${A_TEST_LIBS} ${test_main} GTest::gtest GTest::gmock)
+    target_link_libraries(${test_target} PRIVATE ${target} ${A_TEST_LIBS} ${this_main} GTest::gtest GTest::gmock)
     gtest_discover_tests(${test_target}
       WORKING_DIRECTORY ${DOVRIN_PROGRAM_DIR}
       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"

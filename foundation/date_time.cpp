@@ -1,8 +1,20 @@
 #include "foundation/date_time.h"
 
+#include "foundation/exception.h"
+
 #include <cmath>
 
-TDateTime EncodeDate(int year, int month, int day) { return DateToSerial(QDate(year, month, day)); }
+bool TryEncodeDate(int year, int month, int day, TDateTime& value) {
+  if (year < 1 || year > 9999 || !QDate::isValid(year, month, day)) return false;
+  value = DateToSerial(QDate(year, month, day));
+  return true;
+}
+
+TDateTime EncodeDate(int year, int month, int day) {
+  TDateTime value = 0;
+  if (!TryEncodeDate(year, month, day, value)) throw EConvertError(QStringLiteral("Invalid argument to date encode"));
+  return value;
+}
 
 void DecodeDate(TDateTime value, int& year, int& month, int& day) {
   const QDate d = SerialToDate(value);
@@ -12,6 +24,8 @@ void DecodeDate(TDateTime value, int& year, int& month, int& day) {
 }
 
 TDateTime EncodeTime(int hour, int minute, int second, int msec) {
+  if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59 || msec < 0 || msec > 999)
+    throw EConvertError(QStringLiteral("Invalid argument to time encode"));
   return (((hour * 60.0 + minute) * 60.0 + second) * 1000.0 + msec) / 86400000.0;
 }
 
@@ -49,3 +63,8 @@ TDateTime Now() { return DateTimeToSerial(QDateTime::currentDateTime()); }
 TDateTime Date() { return DateToSerial(QDate::currentDate()); }
 
 TDateTime DateOf(TDateTime value) { return std::trunc(value); }
+
+TDateTime IncMonth(TDateTime value, int months) {
+  const double fraction = value - std::trunc(value);
+  return DateToSerial(SerialToDate(value).addMonths(months)) + fraction;
+}

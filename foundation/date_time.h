@@ -13,11 +13,14 @@ inline const QDate& SerialEpoch() {
   return epoch;
 }
 
-// The serial of a calendar date (midnight).
+// The serial of a calendar date (midnight); years 1 to 9999. An impossible date raises
+// EConvertError "Invalid argument to date encode".
 TDateTime EncodeDate(int year, int month, int day);
+bool TryEncodeDate(int year, int month, int day, TDateTime& value);
 // Calendar parts of a serial (the fraction is ignored); serials before day 0 count back.
 void DecodeDate(TDateTime value, int& year, int& month, int& day);
-// The serial of a time of day (fraction of one day).
+// The serial of a time of day (fraction of one day). An impossible time raises EConvertError
+// "Invalid argument to time encode".
 TDateTime EncodeTime(int hour, int minute, int second, int msec);
 void DecodeTime(TDateTime value, int& hour, int& minute, int& second, int& msec);
 
@@ -31,3 +34,5 @@ TDateTime Now();
 TDateTime Date();
 // The whole-day part of a serial.
 TDateTime DateOf(TDateTime value);
+// The same day months later (clipped to the last day of a shorter month), time kept.
+TDateTime IncMonth(TDateTime value, int months);

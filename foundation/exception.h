@@ -17,3 +17,9 @@ class Exception : public std::exception {
   QString message_;
   std::string utf8_;
 };
+
+// A text that does not convert to the number, date or time asked for.
+class EConvertError : public Exception {
+ public:
+  using Exception::Exception;
+};

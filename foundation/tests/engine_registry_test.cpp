@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/qt_printers.h"
+
 namespace {
 
 void Write(HKEY root, const QString& key, const QString& name, int value) {

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/qt_printers.h"
+
 #include <QCoreApplication>
 #include <QProcess>
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/qt_printers.h"
+
 #include <QFileInfo>
 
 #include <thread>

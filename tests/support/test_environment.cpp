@@ -20,11 +20,12 @@ void SetUpTestEnvironment() {
   if (g_root) return;
   g_root = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/dovrin-test-XXXXXX"));
   const QString root = g_root->path();
-  for (const char* sub : {"registry", "config", "runtime", "data"}) QDir(root).mkpath(QString::fromLatin1(sub));
+  for (const char* sub : {"registry", "config", "runtime", "data", "tmp"}) QDir(root).mkpath(QString::fromLatin1(sub));
   SetEnv("DOVRIN_REGISTRY_DIR", root + QStringLiteral("/registry"));
   SetEnv("XDG_CONFIG_HOME", root + QStringLiteral("/config"));
   SetEnv("XDG_RUNTIME_DIR", root + QStringLiteral("/runtime"));
   SetEnv("DOVRIN_DATA_DIR", root + QStringLiteral("/data"));
+  SetEnv("TMPDIR", root + QStringLiteral("/tmp"));
 }
 
 QString TestRoot() { return g_root ? g_root->path() : QDir::tempPath(); }

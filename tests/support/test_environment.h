@@ -8,7 +8,7 @@
 namespace dovrin::test {
 
 // Creates the temporary root and points DOVRIN_REGISTRY_DIR, XDG_CONFIG_HOME,
-// XDG_RUNTIME_DIR and DOVRIN_DATA_DIR into it. Called once by the test main.
+// XDG_RUNTIME_DIR, DOVRIN_DATA_DIR and TMPDIR into it. Called once by the test main.
 void SetUpTestEnvironment();
 
 // The temporary root of this test program (with no trailing slash).

@@ -3,9 +3,12 @@
 
 #include "tests/support/test_environment.h"
 
-#ifdef DOVRIN_WIDGET_TESTS
+#if defined(DOVRIN_WIDGET_TESTS)
 #include <QApplication>
 using TestApplication = QApplication;
+#elif defined(DOVRIN_GUI_TESTS)
+#include <QGuiApplication>
+using TestApplication = QGuiApplication;
 #else
 #include <QCoreApplication>
 using TestApplication = QCoreApplication;

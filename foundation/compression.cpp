@@ -1,0 +1,58 @@
+#include "foundation/compression.h"
+
+#include <zlib.h>
+
+namespace {
+bool Inflate(const QByteArray& data, QByteArray& out) {
+  out.clear();
+  if (data.isEmpty()) return false;
+  z_stream stream{};
+  if (inflateInit(&stream) != Z_OK) return false;
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
+  stream.avail_in = static_cast<uInt>(data.size());
+  char buffer[16384];
+  int status = Z_OK;
+  while (status == Z_OK) {
+    stream.next_out = reinterpret_cast<Bytef*>(buffer);
+    stream.avail_out = sizeof(buffer);
+    status = inflate(&stream, Z_NO_FLUSH);
+    if (status != Z_OK && status != Z_STREAM_END) break;
+    out.append(buffer, static_cast<qsizetype>(sizeof(buffer) - stream.avail_out));
+  }
+  inflateEnd(&stream);
+  if (status != Z_STREAM_END) out.clear();
+  return status == Z_STREAM_END;
+}
+}  // namespace
+
+QByteArray CompressText(const QString& Text) {
+  QByteArray raw;
+  raw.reserve(Text.size() * 2);
+  for (QChar c : Text) {
+    raw.append(static_cast<char>(c.unicode() & 0xFF));
+    raw.append(static_cast<char>(c.unicode() >> 8));
+  }
+  uLongf size = compressBound(static_cast<uLong>(raw.size()));
+  QByteArray out(static_cast<qsizetype>(size), '\0');
+  if (compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(raw.constData()),
+                static_cast<uLong>(raw.size()), Z_DEFAULT_COMPRESSION) != Z_OK)
+    return QByteArray();
+  out.truncate(static_cast<qsizetype>(size));
+  return out;
+}
+
+QString DecompressText(const QByteArray& Data) {
+  QByteArray raw;
+  if (!Inflate(Data, raw) || raw.size() % 2 != 0) return QString();
+  QString text(raw.size() / 2, Qt::Uninitialized);
+  for (qsizetype i = 0; i < text.size(); ++i)
+    text[i] = QChar(static_cast<char16_t>(static_cast<unsigned char>(raw[2 * i]) |
+                                          (static_cast<unsigned char>(raw[2 * i + 1]) << 8)));
+  return text;
+}
+
+QString DecompressAnsiText(const QByteArray& Data) {
+  QByteArray raw;
+  if (!Inflate(Data, raw)) return QString();
+  return QString::fromLocal8Bit(raw);
+}

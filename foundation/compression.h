@@ -1,0 +1,12 @@
+#pragma once
+// Compression of stored texts as one zlib stream at zlib's default level.
+
+#include <QByteArray>
+#include <QString>
+
+// The UTF-16 little-endian bytes of Text (no byte-order mark), compressed.
+QByteArray CompressText(const QString& Text);
+// Inflates and reads UTF-16 little-endian; any error gives the empty text.
+QString DecompressText(const QByteArray& Data);
+// Inflates the older stored form, 8-bit text in the locale's charset; any error gives the empty text.
+QString DecompressAnsiText(const QByteArray& Data);
