@@ -12,7 +12,7 @@
 #include "foundation/reporting_settings_persistence.h"
 #include "foundation/system_utils.h"
 #include "platform/user_interface.h"
-#include "warehouse/schema/warehouse_data_module.h"
+#include "warehouse/schema/warehouse_data_module_factory.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -49,9 +49,7 @@ void StartUpModules() {
   GetTranslator();
   ProgramData();
   // The settings store makes its warehouse data module on the connection in the registry.
-  SetWarehouseDataModuleFactory([]() -> std::unique_ptr<IReportingSettingsPersistence> {
-    return std::make_unique<TEngineWarehouseDataModule>();
-  });
+  InstallWarehouseDataModuleFactory();
   InitializeConstants();
 }
 
