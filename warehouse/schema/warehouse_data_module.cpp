@@ -408,20 +408,22 @@ int TEngineWarehouseDataModule::GetMaxIDForTable(const QString& TableName) {
 }
 
 int TEngineWarehouseDataModule::GetAutoIncrementValue(const QString& TableName) {
-  if (DatabaseType != dt_SqlServer) {
-    const int v = GetMaxIDForTable(TableName);
-    if (v == -1) LogMessage(QStringLiteral("Unable to Get AutoIncrementValue, with message: no such table ") + TableName);
-    return v;
-  }
+  const QString text = DatabaseType == dt_SqlServer
+                           ? QStringLiteral("SELECT IDENT_CURRENT('") + TableName + QStringLiteral("') as MaxID")
+                           : TQuery::FormatQuery(QStringLiteral("SELECT max([") + TableName +
+                                                     QStringLiteral("].ID) as MaxID FROM [") + TableName + QStringLiteral("]"),
+                                                 DatabaseType);
   TWarehouseQuery* q = FindAvailableGenericQuery();
   q->Close();
-  q->SetSQL(QStringLiteral("SELECT IDENT_CURRENT('") + TableName + QStringLiteral("') as MaxID"));
+  q->SetSQL(text);
   int result = -1;
   try {
+    ReattachQueryConnection(q);
     q->Open();
     result = q->IsEmpty() ? 0 : q->Fields(0).AsInteger();
   } catch (const Exception& e) {
     LogMessage(QStringLiteral("Unable to Get AutoIncrementValue, with message: ") + e.Message());
+    result = -1;
   }
   q->Close();
   return result;

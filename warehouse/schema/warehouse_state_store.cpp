@@ -78,7 +78,7 @@ bool TEngineWarehouseDataModule::AddReportingSettingToDatabase(const TReportingS
   insert.AddUnicodeStringField(QStringLiteral("ReportingSettingsValue"), RepSet->ReportingSettingValue());
   insert.AddUnicodeStringField(QStringLiteral("Owner"), RepSet->ReportingSettingOwner());
   insert.AddIntegerField(QStringLiteral("ReportingSettingsType"), static_cast<int>(RepSet->ReportingSettingType()));
-  ExecuteOnUpdateQuery(TQuery::FormatQuery(insert.GetQueryText(), DatabaseType));
+  ExecuteOnUpdateQuery(insert.GetQueryText());  // the builder writes the dialect already
   transaction.Commit();
   return true;
 }
@@ -93,7 +93,11 @@ bool TEngineWarehouseDataModule::AddReportingSettingHistoryToDatabase(const TRep
   insert.AddUnicodeStringField(QStringLiteral("ReportingSettingsValueNew"), RepSetHist->ReportingSettingValueNew());
   insert.AddDateTimeField(QStringLiteral("ChangedOn"), RepSetHist->ChangedOn());
   insert.AddUnicodeStringField(QStringLiteral("ChangedBy"), RepSetHist->ChangedBy());
-  ExecuteQuery(insert.GetQueryText());
+  TWarehouseQuery* q = FindAvailableGenericQuery();
+  CloseOnExit guard{*q};
+  q->Close();
+  q->SetSQL(insert.GetQueryText());
+  q->ExecSQL();
   return true;
 }
 
