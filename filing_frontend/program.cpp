@@ -15,6 +15,7 @@
 #include "warehouse/schema/warehouse_data_module_factory.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QTimer>
 
 #include <cstdio>
@@ -99,6 +100,9 @@ int RunProgramBody() {
 }
 
 int RunProgram(int argc, char** argv) {
+  // The program runs in its own folder, where it finds dll/ with the ERiC library, whatever
+  // folder it was started from.
+  QDir::setCurrent(ProgramFolder());
   StartUpModules();
   int result = 0;
   {

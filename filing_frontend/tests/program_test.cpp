@@ -28,8 +28,17 @@ void SetEngineSetting(const QString& name, const QString& value) {
   registry.WriteString(name, value);
 }
 
-// Starts dovrin in workingDirectory with its log going to a fresh folder and waits for its end.
-TProgramRun RunDovrin(const QString& workingDirectory = QCoreApplication::applicationDirPath()) {
+// A program folder with only the executable in it: no ERiC library beside it.
+QString BareProgramFolder() {
+  const QString folder = dovrin::test::NewTempFolder(QStringLiteral("bare"));
+  EXPECT_TRUE(QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/dovrin"),
+                          folder + QStringLiteral("/dovrin")));
+  return folder;
+}
+
+// Starts the dovrin of programFolder from another working directory, with its log going to a
+// fresh folder, and waits for its end.
+TProgramRun RunDovrin(const QString& programFolder = QCoreApplication::applicationDirPath()) {
   const QString logFolder = dovrin::test::NewTempFolder(QStringLiteral("log"));
   SetEngineSetting(QStringLiteral("Log File Directory Talvik"), logFolder + QLatin1Char('/'));
   QProcess process;
@@ -38,8 +47,8 @@ TProgramRun RunDovrin(const QString& workingDirectory = QCoreApplication::applic
   environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
   environment.insert(QStringLiteral("ERIC_LOG_HOME"), logFolder);
   process.setProcessEnvironment(environment);
-  process.setWorkingDirectory(workingDirectory);
-  process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/dovrin"), {});
+  process.setWorkingDirectory(dovrin::test::NewTempFolder(QStringLiteral("start")));
+  process.start(programFolder + QStringLiteral("/dovrin"), {});
   TProgramRun run;
   if (!process.waitForFinished(30000)) {
     process.kill();
@@ -82,6 +91,8 @@ TEST(ProgramTest, NormalRunLogsItsStepsInOrder) {
   EXPECT_EQ(run.log[2], QStringLiteral("Creating ReportingSettings"));
   EXPECT_EQ(run.log[run.log.size() - 2], QStringLiteral("CoUninitialize"));
   EXPECT_EQ(run.log.last(), QStringLiteral("Ready"));
+  EXPECT_EQ(IndexOf(run.log, QStringLiteral("Error loading \"libericapi.so\"")), -1)
+      << "started elsewhere, the program still finds the library beside it";
 }
 
 TEST(ProgramTest, SecondCopyLogsUnderTheNumberedInstanceName) {
@@ -95,7 +106,7 @@ TEST(ProgramTest, SecondCopyLogsUnderTheNumberedInstanceName) {
 }
 
 TEST(ProgramTest, MissingEricLibraryClosesTheWindowAndEndsNormally) {
-  const TProgramRun run = RunDovrin(dovrin::test::NewTempFolder(QStringLiteral("elsewhere")));
+  const TProgramRun run = RunDovrin(BareProgramFolder());
   ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
   EXPECT_GE(IndexOf(run.log, QStringLiteral("Error loading \"libericapi.so\"")), 0);
   EXPECT_EQ(run.log.last(), QStringLiteral("Ready"));
@@ -110,8 +121,8 @@ TEST(ProgramTest, UnreachableWarehouseEndsBeforeAnyWindow) {
   SetEngineSetting(QStringLiteral("EngineWarehouse Connection String"),
                    QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + blocker +
                        QStringLiteral("/EngineWarehouse.mdb"));
-  // Started where no ERiC library is: a window, once shown, would log the health-check line.
-  const TProgramRun run = RunDovrin(dovrin::test::NewTempFolder(QStringLiteral("elsewhere")));
+  // Without an ERiC library beside it a window, once shown, would log the health-check line.
+  const TProgramRun run = RunDovrin(BareProgramFolder());
   SetEngineSetting(QStringLiteral("EngineWarehouse Connection String"), QString());
   EXPECT_NE(run.exitCode, 0);
   EXPECT_FALSE(run.errors.trimmed().isEmpty()) << "the error's message is shown";
