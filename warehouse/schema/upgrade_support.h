@@ -39,6 +39,9 @@ void UpgradeExecute(TADOQuery& Query, const QString& Text, bool Log = true);
 // Closes the query, sets the text and opens it. Raises the failure; while recording, false.
 bool UpgradeOpen(TADOQuery& Query, const QString& Text);
 
+// The sequence and trigger that number the ID column of a new Oracle table, each logged and run.
+void UpgradeOracleSequenceAndTrigger(TADOQuery& Query, const TCreateTableQuery& CreateQuery, const QString& IDColumn);
+
 // A column as the step tables write it: "integer", "varchar(50)", "nvarchar(250)", "nvarchar(MAX)",
 // "ntext", "float", "datetime", "decimal(28,0)", "byte", "blob", "xml", "varbinary(MAX)",
 // "uniqueidentifier", "auto-increment"; Default nullptr for none.

@@ -21,6 +21,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
 
@@ -77,6 +78,13 @@ void TEngineWarehouseDataModule::CheckDatabaseConfiguration() {
     }
     try {
       if (newWarehouse) CreateNewWarehouse();
+    } catch (...) {
+      // A half-made file would pass for an existing warehouse at the next start.
+      fConnection->Close();
+      QFile::remove(file);
+      throw;
+    }
+    try {
       CheckDatabaseVersion();
     } catch (...) {
       if (opened) fConnection->Close();

@@ -1,0 +1,208 @@
+#include "warehouse/schema/upgrade_support.h"
+
+#include "foundation/exception.h"
+#include "foundation/log.h"
+#include "sql/modify_table_query.h"
+#include "sql/query.h"
+#include "warehouse/schema/warehouse_data_module.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+TUpgradeStatementRecorder* gRecorder = nullptr;
+
+struct ParsedType {
+  QString kind;
+  int a = 0;
+  int b = 0;
+};
+
+ParsedType Parse(const char* type) {
+  static const QRegularExpression re(QStringLiteral("^([a-z\\-]+)(?:\\((MAX|-?\\d+)(?:,(\\d+))?\\))?$"));
+  const auto m = re.match(QString::fromLatin1(type));
+  if (!m.hasMatch()) throw Exception(QStringLiteral("Unknown column type in an upgrade step: ") + QLatin1String(type));
+  ParsedType t;
+  t.kind = m.captured(1);
+  if (m.capturedLength(2) > 0) t.a = m.captured(2) == QLatin1String("MAX") ? -1 : m.captured(2).toInt();
+  if (m.capturedLength(3) > 0) t.b = m.captured(3).toInt();
+  return t;
+}
+
+template <class Builder>
+void AddTo(Builder& q, const TUpgradeColumn& c) {
+  constexpr bool create = std::is_same_v<Builder, TCreateTableQuery>;
+  const QString name = QString::fromLatin1(c.Name);
+  const ParsedType t = Parse(c.Type);
+  const QString def = c.Default ? QString::fromUtf8(c.Default) : QString();
+  if (t.kind == QLatin1String("integer")) {
+    if (c.Default)
+      q.AddIntegerColumn(name, def.toInt(), c.Nullable);
+    else
+      q.AddIntegerColumn(name, c.Nullable);
+  } else if (t.kind == QLatin1String("varchar")) {
+    q.AddVarCharColumn(name, t.a, c.Nullable);
+  } else if (t.kind == QLatin1String("nvarchar")) {
+    if (c.Default)
+      q.AddNVarCharColumn(name, t.a, def, c.Nullable);
+    else
+      q.AddNVarCharColumn(name, t.a, c.Nullable);
+  } else if (t.kind == QLatin1String("ntext")) {
+    q.AddNTextColumn(name, c.Nullable);
+  } else if (t.kind == QLatin1String("float")) {
+    q.AddFloatColumn(name, c.Nullable);
+  } else if (t.kind == QLatin1String("datetime")) {
+    q.AddDateTimeColumn(name, c.Nullable);
+  } else if (t.kind == QLatin1String("decimal")) {
+    if (c.Default) {
+      if constexpr (create)
+        q.AddDecimalColumn(name, t.a, t.b, def.toDouble(), c.Nullable);
+      else
+        q.AddDecimalColumn(name, t.a, t.b, def, c.Nullable);
+    } else {
+      q.AddDecimalColumn(name, t.a, t.b, c.Nullable);
+    }
+  } else if (t.kind == QLatin1String("xml")) {
+    q.AddXmlColumn(name, c.Nullable);
+  } else if (t.kind == QLatin1String("varbinary")) {
+    q.AddVarBinaryColumn(name, t.a, c.Nullable);
+  } else if (t.kind == QLatin1String("uniqueidentifier")) {
+    q.AddUniqueIdentifierColumn(name, c.Nullable);
+  } else if (t.kind == QLatin1String("auto-increment")) {
+    q.AddAutoIncrementColumn(name);
+  } else if constexpr (create) {
+    if (t.kind == QLatin1String("byte"))
+      q.AddByteColumn(name, c.Nullable);
+    else if (t.kind == QLatin1String("blob"))
+      q.AddBlobColumn(name, c.Nullable);
+    else
+      throw Exception(QStringLiteral("Unknown column type in an upgrade step: ") + QLatin1String(c.Type));
+  } else {
+    throw Exception(QStringLiteral("Column type cannot be added by ALTER TABLE: ") + QLatin1String(c.Type));
+  }
+}
+
+}  // namespace
+
+TUpgradeStatementRecorder::TUpgradeStatementRecorder() { gRecorder = this; }
+TUpgradeStatementRecorder::~TUpgradeStatementRecorder() {
+  if (gRecorder == this) gRecorder = nullptr;
+}
+TUpgradeStatementRecorder* TUpgradeStatementRecorder::Current() { return gRecorder; }
+
+void UpgradeExecute(TADOQuery& Query, const QString& Text, bool Log) {
+  Query.Close();
+  Query.SetSQL(Text);
+  if (Log) TEngineWarehouseDataModule::LogQuery(Text);
+  if (gRecorder) {
+    gRecorder->Statements << Text;
+    return;
+  }
+  try {
+    Query.ExecSQL();
+  } catch (...) {
+    Query.Close();
+    throw;
+  }
+  Query.Close();
+}
+
+bool UpgradeOpen(TADOQuery& Query, const QString& Text) {
+  Query.Close();
+  Query.SetSQL(Text);
+  if (gRecorder) return false;
+  try {
+    Query.Open();
+  } catch (...) {
+    Query.Close();
+    throw;
+  }
+  return true;
+}
+
+void UpgradeOracleSequenceAndTrigger(TADOQuery& Query, const TCreateTableQuery& CreateQuery, const QString& IDColumn) {
+  for (const QString& text : {CreateQuery.GetAutoIncrementOracleSequence(), CreateQuery.GetAutoIncrementOracleTrigger(IDColumn)})
+    UpgradeExecute(Query, text, true);
+}
+
+QString UpgradeAddColumnText(const QString& Table, const TUpgradeColumn& Column, TDatabaseType DatabaseType) {
+  TAlterTableQuery q(DatabaseType);
+  q.SetTable(Table);
+  AddTo(q, Column);
+  return q.GetQueryText();
+}
+
+void UpgradeFillCreateBuilder(TCreateTableQuery& Builder, const std::vector<TUpgradeColumn>& Columns) {
+  for (const auto& c : Columns) AddTo(Builder, c);
+}
+
+TUpgradeStep::TUpgradeStep(TUpgradeStepContext& C)
+    : Context(C), Module(C.Module), Query(C.Query), DT(C.DatabaseType) {}
+
+void TUpgradeStep::Exec(const QString& Sql) { UpgradeExecute(Query, TQuery::FormatQuery(Sql, DT), true); }
+
+void TUpgradeStep::ExecRaw(const QString& Sql, bool Log) { UpgradeExecute(Query, Sql, Log); }
+
+bool TUpgradeStep::ExecRawIgnoringFailure(const QString& Sql, bool Log) {
+  try {
+    UpgradeExecute(Query, Sql, Log);
+    return true;
+  } catch (const Exception&) {
+    return false;
+  }
+}
+
+bool TUpgradeStep::ExecIgnoringFailure(const QString& Sql) {
+  return ExecRawIgnoringFailure(TQuery::FormatQuery(Sql, DT), true);
+}
+
+bool TUpgradeStep::Probe(const QString& Sql, bool Raw) {
+  TWarehouseQuery* q = Module.FindAvailableGenericQuery();
+  bool ok = false;
+  try {
+    ok = UpgradeOpen(*q, Raw ? Sql : TQuery::FormatQuery(Sql, DT));
+  } catch (const Exception&) {
+    ok = false;
+  }
+  q->Close();
+  return ok;
+}
+
+void TUpgradeStep::AddColumns(const QString& Table, std::initializer_list<TUpgradeColumn> Columns) {
+  for (const auto& c : Columns) ExecRaw(UpgradeAddColumnText(Table, c, DT));
+}
+
+QString TUpgradeStep::CreateTableText(const QString& Table, const std::vector<TUpgradeColumn>& Columns) const {
+  TCreateTableQuery q(DT);
+  q.SetTable(Table);
+  UpgradeFillCreateBuilder(q, Columns);
+  return q.GetQueryText();
+}
+
+void TUpgradeStep::CreateTable(const QString& Table, const std::vector<TUpgradeColumn>& Columns, bool OracleSequence) {
+  TCreateTableQuery q(DT);
+  q.SetTable(Table);
+  UpgradeFillCreateBuilder(q, Columns);
+  ExecRaw(q.GetQueryText());
+  if (OracleSequence && DT == dt_Oracle) UpgradeOracleSequenceAndTrigger(Query, q, QStringLiteral("ID"));
+}
+
+void TUpgradeStep::OracleSequenceAndTrigger(const QString& Table, const QString& IDColumn) {
+  if (DT != dt_Oracle) return;
+  TCreateTableQuery q(DT);
+  q.SetTable(Table);
+  UpgradeOracleSequenceAndTrigger(Query, q, IDColumn);
+}
+
+void TUpgradeStep::Named(const QString& Name, const std::function<void()>& Body) {
+  LogMessage(QStringLiteral("Start ") + Name);
+  Body();
+  LogMessage(QStringLiteral("Finished ") + Name);
+}
+
+void AddUpgradeStep(TUpgradeStepTable& Table, int Version, std::function<void(TUpgradeStep&)> Step) {
+  Table.Add(Version, [Step = std::move(Step)](TUpgradeStepContext& c) {
+    TUpgradeStep s(c);
+    Step(s);
+  });
+}
