@@ -1,5 +1,7 @@
 #include "foundation/secret_protection.h"
 
+#include "foundation/engine_registry.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -19,6 +21,27 @@ const char kAlphabet[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqr
 
 constexpr TScrambleConstants kDefaultScramble{0x4E2B, 0x8D35, 0x3A71};
 TScrambleConstants g_scramble = kDefaultScramble;
+bool g_scrambleLoaded = false;
+
+// The engine's settings may name other constants (those of an installation that wrote values
+// with them); each missing or unreadable one keeps its default.
+std::uint16_t ScrambleSetting(const QString& name, std::uint16_t fallback) {
+  try {
+    return static_cast<std::uint16_t>(ReadSentrixRegistryInteger(name, fallback) & 0xFFFF);
+  } catch (...) {
+    return fallback;
+  }
+}
+
+const TScrambleConstants& Scramble() {
+  if (!g_scrambleLoaded) {
+    g_scramble.StartKey = ScrambleSetting(QStringLiteral("Secret Scramble Start Key"), kDefaultScramble.StartKey);
+    g_scramble.Multiplier = ScrambleSetting(QStringLiteral("Secret Scramble Multiplier"), kDefaultScramble.Multiplier);
+    g_scramble.Addend = ScrambleSetting(QStringLiteral("Secret Scramble Addend"), kDefaultScramble.Addend);
+    g_scrambleLoaded = true;
+  }
+  return g_scramble;
+}
 
 const QString kUserMark = QStringLiteral("dvu1:");
 const QString kPassphraseMark = QStringLiteral("dvp1:");
@@ -181,8 +204,11 @@ QByteArray DecodeSixBitText(const QByteArray& Text) {
 }
 
 TScrambleConstants DefaultScrambleConstants() { return kDefaultScramble; }
-TScrambleConstants ScrambleConstants() { return g_scramble; }
-void SetScrambleConstants(const TScrambleConstants& constants) { g_scramble = constants; }
+TScrambleConstants ScrambleConstants() { return Scramble(); }
+void SetScrambleConstants(const TScrambleConstants& constants) {
+  g_scramble = constants;
+  g_scrambleLoaded = true;
+}
 
 QByteArray ScrambleBytes(const QByteArray& Data, const TScrambleConstants& constants) {
   QByteArray out(Data);
@@ -208,20 +234,20 @@ QByteArray UnscrambleBytes(const QByteArray& Data, const TScrambleConstants& con
 }
 
 QByteArray ScrambleBytes(const QByteArray& Data, std::uint16_t StartKey) {
-  TScrambleConstants constants = g_scramble;
+  TScrambleConstants constants = Scramble();
   constants.StartKey = StartKey;
   return ScrambleBytes(Data, constants);
 }
 
 QByteArray UnscrambleBytes(const QByteArray& Data, std::uint16_t StartKey) {
-  TScrambleConstants constants = g_scramble;
+  TScrambleConstants constants = Scramble();
   constants.StartKey = StartKey;
   return UnscrambleBytes(Data, constants);
 }
 
-QByteArray ScrambleText(const QByteArray& Plain) { return EncodeSixBitText(ScrambleBytes(Plain, g_scramble)); }
+QByteArray ScrambleText(const QByteArray& Plain) { return EncodeSixBitText(ScrambleBytes(Plain, Scramble())); }
 
-QByteArray UnscrambleText(const QByteArray& Stored) { return UnscrambleBytes(DecodeSixBitText(Stored), g_scramble); }
+QByteArray UnscrambleText(const QByteArray& Stored) { return UnscrambleBytes(DecodeSixBitText(Stored), Scramble()); }
 
 QString ScrambleSecret(const QString& Plain) { return QString::fromLatin1(ScrambleText(Plain.toLocal8Bit())); }
 

@@ -36,7 +36,9 @@ struct TScrambleConstants {
   std::uint16_t Addend;
 };
 TScrambleConstants DefaultScrambleConstants();
-// The constants in force (the defaults unless the settings set others).
+// The constants in force: on first use the engine settings "Secret Scramble Start Key",
+// "Secret Scramble Multiplier" and "Secret Scramble Addend" (integers under the engine's
+// "\Settings" key), each defaulting to the built-in value; SetScrambleConstants overrides them.
 TScrambleConstants ScrambleConstants();
 void SetScrambleConstants(const TScrambleConstants& constants);
 

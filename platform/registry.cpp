@@ -94,6 +94,8 @@ bool ModifyHive(HKEY root, const std::function<bool(QJsonObject&)>& change) {
   top.insert(QStringLiteral("keys"), keys);
   QSaveFile file(TRegistry::HiveFileName(root));
   if (!file.open(QIODevice::WriteOnly)) return false;
+  // The user's hive is the user's alone.
+  if (root == HKEY_CURRENT_USER) file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
   file.write(QJsonDocument(top).toJson(QJsonDocument::Indented));
   return file.commit();
 }

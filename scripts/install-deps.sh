@@ -5,9 +5,9 @@ export DEBIAN_FRONTEND=noninteractive
 packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev libqt6sql6-sqlite libqt6sql6-mysql libqt6sql6-odbc
-  libxml2-dev zlib1g-dev libjpeg62-turbo-dev libxlsxwriter-dev libssl-dev
+  libxml2-dev zlib1g-dev libjpeg62-turbo-dev libxlsxwriter-dev libssl-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  iso-codes unzip xauth xvfb
+  iso-codes unzip xauth xvfb fonts-dejavu-core
 )
 missing=()
 for p in "${packages[@]}"; do

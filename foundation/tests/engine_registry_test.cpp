@@ -1,4 +1,5 @@
 #include "foundation/engine_registry.h"
+#include "foundation/secret_protection.h"
 
 #include <gtest/gtest.h>
 
@@ -92,6 +93,16 @@ TEST_F(EngineRegistry, AppSettingsWriteBackAndProxyDefaults) {
   Write(HKEY_LOCAL_MACHINE, QStringLiteral("\\SOFTWARE\\Quenlo\\Update\\UpdateSettings"),
         QStringLiteral("WebHttpProxyPort"), 3128);
   EXPECT_EQ(GetUpdateProxyPort(), QStringLiteral("3128"));
+}
+
+// The scramble's constants are engine settings; the first use reads them.
+TEST_F(EngineRegistry, ScrambleConstantsComeFromTheSettings) {
+  Write(HKEY_LOCAL_MACHINE, kSettings, QStringLiteral("Secret Scramble Multiplier"), 0x1235);
+  const TScrambleConstants constants = ScrambleConstants();
+  EXPECT_EQ(constants.Multiplier, 0x1235);
+  EXPECT_EQ(constants.StartKey, DefaultScrambleConstants().StartKey);
+  EXPECT_NE(ScrambleText("abc"), EncodeSixBitText(ScrambleBytes("abc", DefaultScrambleConstants())));
+  EXPECT_EQ(UnscrambleText(ScrambleText("abc")), QByteArray("abc"));
 }
 
 }  // namespace

@@ -45,6 +45,9 @@ TEST(Registry, HivesAreSeparate) {
   TRegistry machine;
   machine.SetRootKey(HKEY_LOCAL_MACHINE);
   EXPECT_FALSE(machine.KeyExists(QStringLiteral("Software\\Separate")));
+  EXPECT_EQ(QFileInfo(TRegistry::HiveFileName(HKEY_CURRENT_USER)).permissions() &
+                (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+            QFileDevice::Permissions());
 }
 
 TEST(Registry, MissingAndMistypedValues) {
