@@ -1,22 +1,12 @@
 #include "foundation/proxy_settings.h"
 
 #include "foundation/engine_registry.h"
+#include "foundation/number_utils.h"
 #include "foundation/reporting_settings.h"
 
 namespace {
 
 const QString kAssistantKey = QStringLiteral("Zarn Assistant");
-
-// A whole number as the platform's integer conversion reads it: leading blanks allowed,
-// nothing after the digits.
-bool IsWholeNumberText(const QString& text, int& value) {
-  QString t = text;
-  while (t.startsWith(u' ')) t.remove(0, 1);
-  if (t.isEmpty() || t.back().isSpace()) return false;
-  bool ok = false;
-  value = t.toInt(&ok);
-  return ok;
-}
 
 }  // namespace
 
@@ -32,7 +22,7 @@ void SetProxyFromSettings(THttpProxyParameters* HTTP) {
     port = settings->GetReportingSetting(rsProxyPort);
     user = settings->GetReportingSetting(rsProxyUserName);
     password = settings->GetReportingSetting(rsProxyPassword);
-    if (!IsWholeNumberText(settings->GetReportingSetting(rsProxyBasicAuthentication), flag)) flag = 1;
+    if (!TryStrToInt(settings->GetReportingSetting(rsProxyBasicAuthentication), flag)) flag = 1;
   } else {
     server = ReadAppSettingStringHKLM(kAssistantKey, QStringLiteral("Proxyserver"), QString(), true);
     port = ReadAppSettingStringHKLM(kAssistantKey, QStringLiteral("Proxyport"), QString(), true);
@@ -46,10 +36,9 @@ void SetProxyFromSettings(THttpProxyParameters* HTTP) {
   }
   if (server.isEmpty() || port.isEmpty()) return;
   HTTP->BasicAuthentication = false;
-  int portNumber = 0;
-  if (!IsWholeNumberText(port, portNumber)) return;
+  if (!IsIntegerText(port)) return;
   HTTP->ProxyServer = server;
-  HTTP->ProxyPort = portNumber;
+  HTTP->ProxyPort = StrToInt(port);
   if (!user.isEmpty()) HTTP->ProxyUsername = user;
   if (!password.isEmpty()) HTTP->ProxyPassword = password;
   if (flag == 1) HTTP->BasicAuthentication = true;

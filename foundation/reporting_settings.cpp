@@ -4,9 +4,11 @@
 #include "foundation/engine_registry.h"
 #include "foundation/exception.h"
 #include "foundation/log.h"
+#include "foundation/number_utils.h"
 #include "foundation/program_data.h"
 #include "foundation/program_folders.h"
 #include "foundation/reporting_settings_secrets.h"
+#include "foundation/xml_text.h"
 #include "platform/registry.h"
 #include "platform/xml_dom.h"
 
@@ -27,38 +29,6 @@ TReportingSettings*& GlobalStore() {
 }
 
 QString Fold(const QString& name) { return name.toLower(); }
-
-// --- XML text of the settings file -------------------------------------------------------------
-// Element texts are escaped once before the DOM escapes them again on writing (the form the
-// family's programs write and read); the import undoes the first escape.
-
-QString EscapeXMLText(const QString& text) {
-  QString s = text;
-  s.replace(u'&', QStringLiteral("&amp;"));
-  s.replace(u'<', QStringLiteral("&lt;"));
-  s.replace(u'>', QStringLiteral("&gt;"));
-  s.replace(u'"', QStringLiteral("&quot;"));
-  s.replace(u'\'', QStringLiteral("&apos;"));
-  return s;
-}
-
-QString UnescapeXMLText(const QString& text) {
-  QString s = text;
-  s.replace(QStringLiteral("&#10;"), QStringLiteral("\n"));
-  s.replace(QStringLiteral("&#13;"), QStringLiteral("\r"));
-  s.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
-  s.replace(QStringLiteral("&lt;"), QStringLiteral("<"));
-  s.replace(QStringLiteral("&gt;"), QStringLiteral(">"));
-  s.replace(QStringLiteral("&quot;"), QStringLiteral("\""));
-  s.replace(QStringLiteral("&apos;"), QStringLiteral("'"));
-  return s;
-}
-
-void AppendElement(TDomDocument& doc, TDomNode& parent, const QString& name, const QString& text) {
-  TDomNode node = doc.CreateElement(name);
-  node.SetText(EscapeXMLText(text));
-  parent.AppendChild(node);
-}
 
 // --- Settings-state steps ----------------------------------------------------------------------
 
@@ -153,11 +123,7 @@ QString CopiedName(const TCopy& copy) {
 
 // A whole number in decimal text (with an optional sign), as the engine's integer conversion
 // accepts it.
-bool ToInteger(const QString& text, int& value) {
-  bool ok = false;
-  value = text.trimmed().toInt(&ok);
-  return ok;
-}
+bool ToInteger(const QString& text, int& value) { return TryStrToInt(text, value); }
 
 }  // namespace
 
@@ -556,12 +522,15 @@ void TReportingSettings::ExportAllSettingsFromDatabase(const QString& aFileName)
   for (const auto& row : rows) {
     TDomNode setting = doc.CreateElement(QStringLiteral("ReportingSetting"));
     root.AppendChild(setting);
-    AppendElement(doc, setting, QStringLiteral("ReportingSettingsName"), row->ReportingSettingName());
-    AppendElement(doc, setting, QStringLiteral("ReportingSettingsValue"),
-                  SecretInStoredForm(row->ReportingSettingName(), row->ReportingSettingValue()));
-    AppendElement(doc, setting, QStringLiteral("ReportingSettingsType"),
-                  QString::number(static_cast<int>(row->ReportingSettingType())));
-    AppendElement(doc, setting, QStringLiteral("ReportingSettingsOwner"), row->ReportingSettingOwner());
+    // Element texts are escaped once before the DOM escapes them again on writing: the form the
+    // family's programs write and read. The import undoes the first escape.
+    TDomNode node;
+    AppendDOMElement(doc, QStringLiteral("ReportingSettingsName"), row->ReportingSettingName(), setting, node);
+    AppendDOMElement(doc, QStringLiteral("ReportingSettingsValue"),
+                     SecretInStoredForm(row->ReportingSettingName(), row->ReportingSettingValue()), setting, node);
+    AppendDOMElement(doc, QStringLiteral("ReportingSettingsType"),
+                     QString::number(static_cast<int>(row->ReportingSettingType())), setting, node);
+    AppendDOMElement(doc, QStringLiteral("ReportingSettingsOwner"), row->ReportingSettingOwner(), setting, node);
   }
   doc.Save(aFileName, true);
 }
