@@ -40,12 +40,15 @@ QWidget* Panel(QWidget* parent, const QString& heading, int height, QLayout* con
   if (height > 0) panel->setFixedHeight(height);
   auto* layout = new QVBoxLayout(panel);
   layout->setContentsMargins(0, 0, 0, 4);
-  layout->setSpacing(4);
+  layout->setSpacing(6);
   auto* title = new QLabel(heading, panel);
-  title->setAlignment(Qt::AlignCenter);
+  title->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
   title->setStyleSheet(kHeadingStyle);
+  title->setFixedHeight(20);
   layout->addWidget(title);
-  layout->addLayout(controls);
+  controls->setContentsMargins(6, 0, 6, 0);
+  layout->addLayout(controls, height > 0 ? 0 : 1);
+  if (height > 0) layout->addStretch(1);
   return panel;
 }
 
