@@ -2,6 +2,7 @@
 
 #include "fake_settings_warehouse.h"
 #include "foundation/constants.h"
+#include "foundation/reporting_settings_user.h"
 #include "foundation/secret_protection.h"
 #include "platform/xml_dom.h"
 #include "tests/support/test_environment.h"
@@ -390,6 +391,42 @@ TEST_F(ReportingSettingsTest, BaseReturnsFolderGetsATrailingDelimiter) {
   EXPECT_EQ(GetBaseReturnsFolder(), QStringLiteral("/srv/pictures/"));
   settings.SetReportingSetting(QStringLiteral("LocationBaseReturns"), QString(), false);
   EXPECT_EQ(GetBaseReturnsFolder(), GetReportingSettingDefault(rsLocationBaseReturns));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ReportingSettingsHistoryLineTest, RecordsOneChangeOfASetting) {
+  SetReportingSettingsUserNameProvider([] { return QStringLiteral("jdoe"); });
+  TReportingSettingsLine line(QStringLiteral("Description"), QStringLiteral("old"));
+  line.SetReportingSettingOwner(QStringLiteral("ops"));
+  line.SetReportingSettingType(stUser);
+
+  TReportingSettingsHistoryLine change;
+  EXPECT_EQ(change.ID(), -1);
+  EXPECT_EQ(change.ChangedOn(), -1);
+  change.Assign(line, hltOld);
+  line.SetReportingSettingValue(QStringLiteral("new"));
+  change.Assign(line, hltNew);
+  EXPECT_EQ(change.ReportingSettingValueOld(), QStringLiteral("old"));
+  EXPECT_EQ(change.ReportingSettingValueNew(), QStringLiteral("new"));
+  EXPECT_EQ(change.ChangedBy(), QStringLiteral("jdoe"));
+  EXPECT_GT(change.ChangedOn(), 0);
+  EXPECT_TRUE(change.LineHasChanged());
+  EXPECT_TRUE(change.IsThisSetting(line));
+  line.SetReportingSettingOwner(QStringLiteral("OPS"));
+  EXPECT_FALSE(change.IsThisSetting(line));
+
+  TReportingSettingsHistoryLine copy;
+  copy.SetID(7);
+  change.SetID(3);
+  copy.Assign(change);
+  EXPECT_EQ(copy.ID(), 3);
+  EXPECT_EQ(copy.ReportingSettingValueOld(), QStringLiteral("old"));
+  EXPECT_EQ(copy.ReportingSettingOwner(), QStringLiteral("ops"));
+  EXPECT_EQ(copy.ChangedOn(), change.ChangedOn());
+  SetReportingSettingsUserNameProvider({});
 }
 
 }  // namespace
