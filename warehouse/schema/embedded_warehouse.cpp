@@ -1,7 +1,9 @@
 #include "warehouse/schema/embedded_warehouse.h"
 
 #include "foundation/engine_registry.h"
+#include "foundation/exception.h"
 #include "platform/ado.h"
+#include "platform/registry.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -28,9 +30,21 @@ QString JetConnectionString(const QString& FileName, const QString& MaxLocksPerF
 QString ConfiguredWarehouseConnectionString(TDatabaseType DatabaseType) {
   QString fallback;
   switch (DatabaseType) {
-    case dt_Access:
-      fallback = JetConnectionString(EmbeddedWarehouseFileName());
+    case dt_Access: {
+      // An ODBC data source of the family's other programs names the file; else the embedded one.
+      QString file;
+      try {
+        TRegistry reg(KEY_READ);
+        reg.SetRootKey(HKEY_LOCAL_MACHINE);
+        if (reg.OpenKeyReadOnly(QStringLiteral("SOFTWARE\\ODBC\\ODBC.INI\\PelmoEngineWarehouse")) &&
+            reg.ValueExists(QStringLiteral("DBQ")))
+          file = reg.ReadString(QStringLiteral("DBQ"));
+      } catch (const Exception&) {
+        file.clear();
+      }
+      fallback = JetConnectionString(file.isEmpty() ? EmbeddedWarehouseFileName() : file);
       break;
+    }
     case dt_SqlServer:
       fallback = QStringLiteral(
           "Provider=SQLOLEDB.1;Integrated Security=SSPI;Persist Security Info=False;Initial Catalog=EngineWarehouse;"

@@ -8,6 +8,7 @@
 #include "foundation/reporting_settings.h"
 #include "foundation/reporting_settings_user.h"
 #include "foundation/system_utils.h"
+#include "platform/registry.h"
 #include "platform/user_interface.h"
 #include "sql/modify_table_query.h"
 #include "sql/query.h"
@@ -172,7 +173,26 @@ void TEngineWarehouseDataModule::CheckConnection() {
 }
 
 QString TEngineWarehouseDataModule::GetDatabaseFileName() {
-  DatabaseType = ReadDatabaseTypeSetting();
+  DatabaseType = dt_Access;
+  int stored = dt_Access;
+  try {
+    TRegistry reg;
+    reg.SetRootKey(GetSentrixRegistryRoot());
+    if (reg.OpenKey(QStringLiteral("Software\\Quenlo\\Zarn Assistant"), true)) {
+      try {
+        stored = reg.ValueExists(QStringLiteral("Database type")) ? reg.ReadInteger(QStringLiteral("Database type")) : dt_Access;
+      } catch (const Exception&) {
+        stored = dt_Access;
+      }
+      try {
+        reg.WriteInteger(QStringLiteral("Database type"), stored);
+      } catch (const Exception&) {
+      }
+    }
+  } catch (const Exception&) {
+  }
+  if (stored < dt_Access || stored > dt_DB2) return QString();
+  DatabaseType = static_cast<TDatabaseType>(stored);
   return ConfiguredWarehouseConnectionString(DatabaseType);
 }
 

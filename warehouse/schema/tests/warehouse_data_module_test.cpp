@@ -2,7 +2,9 @@
 
 #include "warehouse/schema/warehouse_data_module.h"
 
+#include "foundation/engine_registry.h"
 #include "foundation/exception.h"
+#include "platform/registry.h"
 #include "warehouse/schema/tests/warehouse_test_support.h"
 
 #include <gtest/gtest.h>
@@ -147,6 +149,28 @@ TEST(DataModuleText, ConnectionTextsAndLimits) {
   TEngineWarehouseDataModule access(dt_Access, JetConnectionString(QStringLiteral("/tmp/x.mdb")));
   EXPECT_EQ(access.GetMaxDocumentNameLength(), 100);
   EXPECT_EQ(access.SessionID().size(), 32);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DataModuleRegistry, DatabaseFileNameOfTheRegisteredType) {
+  TEngineWarehouseDataModule m(dt_Access, JetConnectionString(QStringLiteral("/tmp/unused.mdb")));
+  EXPECT_EQ(JetDatabaseFile(m.GetDatabaseFileName()), EmbeddedWarehouseFileName());
+  {
+    TRegistry reg;
+    reg.SetRootKey(GetSentrixRegistryRoot());
+    ASSERT_TRUE(reg.OpenKey(QStringLiteral("Software\\Quenlo\\Zarn Assistant"), true));
+    EXPECT_EQ(reg.ReadInteger(QStringLiteral("Database type")), 0);  // written back
+    reg.WriteInteger(QStringLiteral("Database type"), 2);
+  }
+  EXPECT_EQ(m.GetDatabaseFileName(), QString());  // Oracle has no default
+  EXPECT_EQ(m.GetDatabaseType(), dt_Oracle);
+  TRegistry reg;
+  reg.SetRootKey(GetSentrixRegistryRoot());
+  ASSERT_TRUE(reg.OpenKey(QStringLiteral("Software\\Quenlo\\Zarn Assistant"), true));
+  reg.DeleteValue(QStringLiteral("Database type"));
 }
 
 }  // namespace
