@@ -1,13 +1,12 @@
 #include "foundation/log_upkeep.h"
 
 #include "foundation/exception.h"
+#include "foundation/file_utils.h"
 #include "foundation/log.h"
 #include "foundation/reporting_settings.h"
 
 #include <QCoreApplication>
 #include <QDate>
-#include <QDir>
-#include <QFile>
 
 #include <cmath>
 
@@ -15,14 +14,6 @@ namespace {
 
 // The setting once read; -1 while not read.
 int gMaxLogFileAgeDays = -1;
-
-// The file deleted even when it is read-only.
-bool ForceDelete(const QString& fileName) {
-  QFile file(fileName);
-  if (!file.exists()) return false;
-  file.setPermissions(file.permissions() | QFileDevice::WriteOwner);
-  return file.remove();
-}
 
 bool ReadDate(const QStringList& pieces, bool yearFirst, QDate& date) {
   bool ok1 = false, ok2 = false, ok3 = false;
@@ -66,12 +57,10 @@ int MaximumLogFileAgeDays() {
 
 void PurgeLogFolder(const QString& folder, const QString& prefix, int maxAgeDays, TDateTime now) {
   const QString start = prefix + u' ';
-  const QStringList names = QDir(folder.isEmpty() ? QStringLiteral(".") : folder)
-                                .entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-  for (const QString& name : names) {
-    if (!name.startsWith(start, Qt::CaseInsensitive) || !name.endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive)) {
-      continue;
-    }
+  const QString dir = IncludeTrailingPathDelimiter(folder.isEmpty() ? QStringLiteral(".") : folder);
+  const std::unique_ptr<QStringList> names = ListFiles(dir + start + QStringLiteral("*.txt"), false, false);
+  if (!names) return;
+  for (const QString& name : *names) {
     QString rest = name.mid(start.size());
     const qsizetype extension = rest.indexOf(QStringLiteral(".txt"));
     if (extension >= 0) rest.truncate(extension);
@@ -83,7 +72,7 @@ void PurgeLogFolder(const QString& folder, const QString& prefix, int maxAgeDays
     QDate date;
     if (!ReadDate(pieces, true, date) && !ReadDate(pieces, false, date)) continue;
     const double days = std::trunc(std::fabs(now - DateToSerial(date)));
-    if (days >= maxAgeDays) ForceDelete(QDir(folder).filePath(name));
+    if (days >= maxAgeDays) ForceDeleteFile(dir + name);
   }
 }
 
