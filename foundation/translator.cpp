@@ -1,10 +1,9 @@
 #include "foundation/translator.h"
 
 #include "foundation/form_translations.h"
-
+#include "foundation/program_folders.h"
 #include "platform/user_interface.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
@@ -94,7 +93,7 @@ void TTaalBox::SetDesignerPresent(std::function<bool()> probe) { DesignerPresent
 void TTaalBox::Execute(std::uint8_t taal, bool alleActieveForms, const QString& pathTaalStr) {
   // A column beyond the twelve of the file leaves language and forms as they are.
   if (taal > TVertaling::kColumnCount) return;
-  fPathTaalStr = pathTaalStr.isEmpty() ? QCoreApplication::applicationDirPath() + u'/' : pathTaalStr;
+  fPathTaalStr = pathTaalStr.isEmpty() ? ProgramFolder() : pathTaalStr;
   if (!DesignerPresent() || !DesignerPresent()()) fDesign = false;
 
   if (fDesign) {
