@@ -275,6 +275,25 @@ TEST_F(MainWindowTest, EricLogIsLookedForInTheCurrentDirectoryBeforeTheFirstRun)
   EXPECT_TRUE(window_->Opened.empty());
 }
 
+TEST_F(MainWindowTest, EricLogFolderComesFromTheLogFileSetting) {
+  qunsetenv("ERIC_LOG_HOME");
+  const QString folder = dovrin::test::NewTempFolder(QStringLiteral("logs"));
+  TRegistry registry;
+  registry.SetRootKey(HKEY_LOCAL_MACHINE);
+  ASSERT_TRUE(registry.OpenKey(QStringLiteral("\\SOFTWARE\\Quenlo\\Sentrix\\Settings"), true));
+  const QString previous = registry.ReadString(QStringLiteral("Log File Directory Talvik"));
+  registry.WriteString(QStringLiteral("Log File Directory Talvik"), folder + QStringLiteral("/run.TXT"));
+  Submit(Document("700000004"));
+  registry.WriteString(QStringLiteral("Log File Directory Talvik"), previous);
+
+  EXPECT_TRUE(Log().contains(QStringLiteral("ERiC log path = ") + folder + QLatin1Char('/'))) << Log().toStdString();
+  EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/eric.log")));
+  window_->ButtonViewEricLogClick();
+  ASSERT_EQ(window_->Opened.size(), 1u);
+  EXPECT_EQ(window_->Opened[0].first, folder + QStringLiteral("/eric.log"));
+  EXPECT_EQ(window_->Opened[0].second, folder + QLatin1Char('/'));
+}
+
 TEST_F(MainWindowTest, CertificateCheckBoxEnablesItsControls) {
   window_->CheckBoxCertificate->click();
   EXPECT_FALSE(window_->CheckBoxCertificate->isChecked());

@@ -74,13 +74,15 @@ std::string Timestamp() {
   return text;
 }
 
+// ERIC_LOG_HOME, when set, wins over the setting "basis.log_dir"; without either the log goes
+// to the current directory.
 std::string LogFolder() {
   const auto setting = Global().Settings.find("basis.log_dir");
   std::string folder;
-  if (setting != Global().Settings.end() && !setting->second.empty()) {
-    folder = setting->second;
-  } else if (const char* home = std::getenv("ERIC_LOG_HOME"); home && *home) {
+  if (const char* home = std::getenv("ERIC_LOG_HOME"); home && *home) {
     folder = home;
+  } else if (setting != Global().Settings.end() && !setting->second.empty()) {
+    folder = setting->second;
   }
   if (!folder.empty() && folder.back() != '/') folder.push_back('/');
   return folder;  // empty: the current directory
