@@ -147,6 +147,9 @@ QString TypeName(TRegDataType type) {
   }
 }
 
+// Whether an access mask allows changes (KEY_WRITE without the shared READ_CONTROL bit).
+bool AllowsWriting(unsigned access) { return (access & (KEY_WRITE & ~0x20000u)) != 0; }
+
 [[noreturn]] void RaiseInvalidType(const QString& name) {
   throw ERegistryException(QStringLiteral("Invalid data type for '%1'").arg(name));
 }
@@ -180,7 +183,7 @@ QString TRegistry::Resolve(const QString& key) const {
 
 bool TRegistry::OpenKey(const QString& key, bool canCreate) {
   const QString path = Resolve(key);
-  const bool mayWrite = (access_ & KEY_WRITE & ~0x20000u) != 0;
+  const bool mayWrite = AllowsWriting(access_);
   if (!KeyIn(LoadKeys(root_), path)) {
     if (!canCreate || !mayWrite) return false;
     if (!ModifyHive(root_, [&](QJsonObject& keys) {
@@ -213,6 +216,7 @@ void TRegistry::CloseKey() {
 bool TRegistry::KeyExists(const QString& key) const { return KeyIn(LoadKeys(root_), Resolve(key)); }
 
 bool TRegistry::CreateKey(const QString& key) {
+  if (!AllowsWriting(access_)) return false;
   const QString path = Resolve(key);
   return ModifyHive(root_, [&](QJsonObject& keys) {
     EnsureKey(keys, path);
@@ -222,7 +226,7 @@ bool TRegistry::CreateKey(const QString& key) {
 
 bool TRegistry::DeleteKey(const QString& key) {
   const QString path = Resolve(key);
-  if (path.isEmpty()) return false;
+  if (path.isEmpty() || !AllowsWriting(access_)) return false;
   bool existed = false;
   const bool written = ModifyHive(root_, [&](QJsonObject& keys) {
     const QString lower = Lower(path);
@@ -280,7 +284,7 @@ QByteArray TRegistry::ReadBinaryData(const QString& name) const {
 }
 
 void TRegistry::RequireOpenForWriting(const QString& name) const {
-  if (openReadOnly_ || (access_ & KEY_WRITE & ~0x20000u) == 0) RaiseSetFailed(name);
+  if (openReadOnly_ || !AllowsWriting(access_)) RaiseSetFailed(name);
 }
 
 void TRegistry::WriteValue(const QString& name, TRegDataType type, const QString& text) {
@@ -319,7 +323,7 @@ void TRegistry::WriteBinaryData(const QString& name, const QByteArray& value) {
 }
 
 bool TRegistry::DeleteValue(const QString& name) {
-  if (openReadOnly_ || (access_ & KEY_WRITE & ~0x20000u) == 0) return false;
+  if (openReadOnly_ || !AllowsWriting(access_)) return false;
   bool existed = false;
   const QString path = current_;
   const bool ok = ModifyHive(root_, [&](QJsonObject& keys) {

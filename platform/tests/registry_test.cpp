@@ -74,6 +74,8 @@ TEST(Registry, ReadOnlyKeysRefuseChangesAndMissingKeysAreNotCreated) {
   ASSERT_TRUE(reg.OpenKeyReadOnly(QStringLiteral("Software\\Locked")));
   EXPECT_THROW(reg.WriteString(QStringLiteral("X"), QStringLiteral("y")), ERegistryException);
   EXPECT_FALSE(reg.ValueExists(QStringLiteral("X")));
+  EXPECT_FALSE(reg.DeleteKey(QStringLiteral("\\Software\\Locked")));
+  EXPECT_TRUE(reg.KeyExists(QStringLiteral("\\Software\\Locked")));
 }
 
 TEST(Registry, SubkeysRelativePathsAndDeletion) {
