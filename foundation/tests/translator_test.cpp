@@ -125,6 +125,30 @@ TEST_F(TranslateFormTest, AppliesColumnAndFallsBack) {
   EXPECT_FALSE(box.Vertaald());
 }
 
+TEST_F(TranslateFormTest, EventsAndAllScreenForms) {
+  FakeForm main("Main");
+  FakeControl& label = main.Add("Label1", {tcCustomLabel});
+  FakeForm other("Other");
+  FakeControl& otherLabel = other.Add("Label1", {tcCustomLabel});
+  TTaalBox::SetScreenForms([&] { return std::vector<ITranslatableForm*>{&main, &other}; });
+  TTaalBox box(&main);
+  std::vector<ITranslatableComponent*> newComponents;
+  box.OnProcessNewComponent = [&](TTaalBox*, ITranslatableComponent* comp) { newComponents.push_back(comp); };
+  box.OnTranslateComponent = [](TTaalBox*, ITranslatableComponent*, const QString& kind, QString& text) {
+    text += " (" + kind + ")";
+  };
+  QStringList translated;
+  box.OnFormTranslated = [&](TTaalBox*, const QString& name) { translated << name; };
+  box.Execute(2, true, folder_);
+  TTaalBox::SetScreenForms(nullptr);
+  EXPECT_EQ(translated, (QStringList{"Main", "Other"}));
+  // once per form for a component with two records
+  EXPECT_EQ(newComponents, (std::vector<ITranslatableComponent*>{&label, &otherLabel}));
+  EXPECT_EQ(label.caption, "Nom (Caption)");
+  EXPECT_EQ(label.hint, "Name hint (Hint)");
+  EXPECT_EQ(otherLabel.caption, "faux (Caption)");
+}
+
 TEST_F(TranslateFormTest, OnlyWhenNeeded) {
   FakeForm form("Main");
   FakeControl& label = form.Add("Label1", {tcCustomLabel});
