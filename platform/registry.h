@@ -7,7 +7,8 @@
 // DOVRIN_REGISTRY_DIR, when set, points both into that folder. Every call reads the file anew
 // (nothing is cached between calls); every change is written to a temporary file that then
 // replaces the hive file, under an advisory lock so that two running copies do not lose each
-// other's changes.
+// other's changes. A hive file that cannot be read as such reads as empty and refuses every
+// change, so that it is never overwritten.
 //
 // TRegistry behaves as the registry object the engine was written against: a key is opened
 // (relative to the current key, or absolute when the path starts with "\"), its values are read

@@ -4,6 +4,7 @@
 
 #include "tests/support/qt_printers.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <thread>
@@ -104,6 +105,31 @@ TEST(Registry, DeleteValue) {
   EXPECT_TRUE(reg.DeleteValue(QStringLiteral("GONE")));
   EXPECT_FALSE(reg.ValueExists(QStringLiteral("Gone")));
   EXPECT_FALSE(reg.DeleteValue(QStringLiteral("Gone")));
+}
+
+TEST(Registry, ADamagedHiveIsNeverOverwritten) {
+  const QString file = TRegistry::HiveFileName(HKEY_LOCAL_MACHINE);
+  QFile original(file);
+  const bool existed = original.exists();
+  const QString saved = file + QStringLiteral(".saved");
+  if (existed) {
+    ASSERT_TRUE(QFile::rename(file, saved));
+  }
+  {
+    QFile damaged(file);
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write("{ not json");
+  }
+  TRegistry reg;
+  reg.SetRootKey(HKEY_LOCAL_MACHINE);
+  EXPECT_FALSE(reg.OpenKey(QStringLiteral("Software\\New"), true));
+  EXPECT_THROW(reg.WriteString(QStringLiteral("V"), QStringLiteral("x")), ERegistryException);
+  QFile check(file);
+  ASSERT_TRUE(check.open(QIODevice::ReadOnly));
+  EXPECT_EQ(check.readAll(), QByteArray("{ not json"));
+  check.close();
+  QFile::remove(file);
+  if (existed) QFile::rename(saved, file);
 }
 
 // Two writers at once: the lock around each change keeps every value.
