@@ -1324,6 +1324,75 @@ void FormatFn(sqlite3_context* ctx, int n, sqlite3_value** a) {
   ResultText(ctx, neg ? u'-' + r : r);
 }
 
+// Jet compares text without regard to case, also beyond ASCII: the NOCASE collation of the
+// connection and LIKE fold case over the whole of Unicode.
+int JetNoCase(void*, int n1, const void* a, int n2, const void* b) {
+  const QStringView sa(static_cast<const QChar*>(a), n1 / 2);
+  const QStringView sb(static_cast<const QChar*>(b), n2 / 2);
+  const int c = sa.compare(sb, Qt::CaseInsensitive);
+  return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+// The same over UTF-8 text, the encoding of the files: ASCII compares directly.
+int JetNoCaseUtf8(void*, int n1, const void* a, int n2, const void* b) {
+  const auto* pa = static_cast<const unsigned char*>(a);
+  const auto* pb = static_cast<const unsigned char*>(b);
+  const int n = std::min(n1, n2);
+  int i = 0;
+  for (; i < n; ++i) {
+    if (pa[i] >= 0x80 || pb[i] >= 0x80) break;
+    const int ca = (pa[i] >= 'A' && pa[i] <= 'Z') ? pa[i] + 32 : pa[i];
+    const int cb = (pb[i] >= 'A' && pb[i] <= 'Z') ? pb[i] + 32 : pb[i];
+    if (ca != cb) return ca < cb ? -1 : 1;
+  }
+  if (i == n && (i == n1 || pa[i] < 0x80) && (i == n2 || pb[i] < 0x80)) return n1 == n2 ? 0 : (n1 < n2 ? -1 : 1);
+  const QString sa = QString::fromUtf8(reinterpret_cast<const char*>(pa + i), n1 - i);
+  const QString sb = QString::fromUtf8(reinterpret_cast<const char*>(pb + i), n2 - i);
+  const int c = sa.compare(sb, Qt::CaseInsensitive);
+  return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+bool LikeMatch(QStringView pattern, QStringView text, QChar escape) {
+  qsizetype p = 0, t = 0, starP = -1, starT = 0;
+  auto fold = [](QChar c) { return c.toCaseFolded(); };
+  while (t < text.size()) {
+    if (p < pattern.size()) {
+      QChar pc = pattern[p];
+      if (!escape.isNull() && pc == escape && p + 1 < pattern.size()) {
+        if (fold(pattern[p + 1]) == fold(text[t])) {
+          p += 2;
+          ++t;
+          continue;
+        }
+      } else if (pc == u'%') {
+        starP = p++;
+        starT = t;
+        continue;
+      } else if (pc == u'_' || fold(pc) == fold(text[t])) {
+        ++p;
+        ++t;
+        continue;
+      }
+    }
+    if (starP < 0) return false;
+    p = starP + 1;
+    t = ++starT;
+  }
+  while (p < pattern.size() && pattern[p] == u'%') ++p;
+  return p == pattern.size();
+}
+
+void LikeFn(sqlite3_context* ctx, int n, sqlite3_value** a) {
+  if (ArgNull(a[0]) || ArgNull(a[1]) || (n > 2 && ArgNull(a[2]))) return sqlite3_result_null(ctx);
+  QChar escape;
+  if (n > 2) {
+    const QString e = ArgText(a[2]);
+    if (e.size() != 1) return sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
+    escape = e[0];
+  }
+  sqlite3_result_int(ctx, LikeMatch(ArgText(a[0]), ArgText(a[1]), escape) ? 1 : 0);
+}
+
 struct FnDef {
   const char* name;
   int args;
@@ -1366,4 +1435,14 @@ void RegisterJetFunctions(void* sqliteHandle) {
     sqlite3_create_function_v2(db, f.name, f.args, SQLITE_UTF16 | (f.deterministic ? SQLITE_DETERMINISTIC : 0), nullptr,
                                f.fn, nullptr, nullptr, nullptr);
   }
+  // Registered for the files' own encoding too, so that they take the place of SQLite's
+  // ASCII-only NOCASE and LIKE.
+  for (int args : {2, 3}) {
+    sqlite3_create_function_v2(db, "like", args, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, LikeFn, nullptr, nullptr,
+                               nullptr);
+    sqlite3_create_function_v2(db, "like", args, SQLITE_UTF16 | SQLITE_DETERMINISTIC, nullptr, LikeFn, nullptr,
+                               nullptr, nullptr);
+  }
+  sqlite3_create_collation_v2(db, "NOCASE", SQLITE_UTF8, nullptr, JetNoCaseUtf8, nullptr);
+  sqlite3_create_collation_v2(db, "NOCASE", SQLITE_UTF16, nullptr, JetNoCase, nullptr);
 }

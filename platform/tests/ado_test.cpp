@@ -88,10 +88,15 @@ TEST_F(AdoTest, DatasetFetchesRowsAndReadsNullsAsEmpty) {
   EXPECT_THROW(q.FieldByName("Nope"), EADOError);
   EXPECT_FALSE(q.FindField("Nope").IsValid());
 
-  // Jet compares text without regard to case.
+  // Jet compares text without regard to case, umlauts included.
   q.SetSQL("SELECT ID FROM Companies WHERE Name = 'BETA'");
   q.Open();
   EXPECT_EQ(q.RecordCount(), 1);
+  db_.Execute("Insert into Companies (Name) values('Müller & Söhne')");
+  q.SetSQL("SELECT Count(*) FROM Companies WHERE Name = 'MÜLLER & SÖHNE' AND Name LIKE '%üLLER%' "
+           "AND Name NOT LIKE 'M_ller' AND Name LIKE 'M_LLER %'");
+  q.Open();
+  EXPECT_EQ(q.Fields(0).AsInteger(), 1);
 }
 
 TEST_F(AdoTest, ParametersAndAffectedRows) {
