@@ -1,6 +1,10 @@
 #include "tests/support/test_environment.h"
 
+#include "platform/registry.h"
+
 #include <QDir>
+#include <QFile>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QUuid>
 
@@ -21,6 +25,9 @@ void SetUpTestEnvironment() {
   g_root = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/dovrin-test-XXXXXX"));
   const QString root = g_root->path();
   for (const char* sub : {"registry", "config", "runtime", "data", "tmp"}) QDir(root).mkpath(QString::fromLatin1(sub));
+  // The runtime folder is private to the user, as the desktop's own is.
+  QFile::setPermissions(root + QStringLiteral("/runtime"),
+                        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
   SetEnv("DOVRIN_REGISTRY_DIR", root + QStringLiteral("/registry"));
   SetEnv("XDG_CONFIG_HOME", root + QStringLiteral("/config"));
   SetEnv("XDG_RUNTIME_DIR", root + QStringLiteral("/runtime"));
