@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/qt_printers.h"
-
 #include <QFile>
 #include <QFileInfo>
+
+#include "tests/support/qt_printers.h"
 
 namespace {
 
@@ -81,8 +81,8 @@ TEST(UserSecret, RoundTripKeyFileModeAndClearValues) {
   EXPECT_EQ(RevealForUser(stored), QStringLiteral("1234-PIN"));
   const QFileInfo key(UserSecretKeyFileName());
   ASSERT_TRUE(key.exists());
-  EXPECT_EQ(key.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup |
-                                 QFileDevice::WriteOther),
+  EXPECT_EQ(key.permissions() &
+                (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther),
             QFileDevice::Permissions());
   EXPECT_EQ(RevealForUser(QStringLiteral("older clear pin")), QStringLiteral("older clear pin"));
 }
@@ -90,7 +90,10 @@ TEST(UserSecret, RoundTripKeyFileModeAndClearValues) {
 TEST(UserSecret, TamperedValueOrOtherKeyIsRefused) {
   QString stored = ProtectForUser(QStringLiteral("secret"));
   QString tampered = stored;
-  tampered[tampered.size() - 3] = tampered[tampered.size() - 3] == QLatin1Char('A') ? QLatin1Char('B') : QLatin1Char('A');
+  // A character in the middle carries six bits of the sealed data (the last ones before the
+  // padding may carry none).
+  const qsizetype at = tampered.size() / 2;
+  tampered[at] = tampered[at] == QLatin1Char('A') ? QLatin1Char('B') : QLatin1Char('A');
   EXPECT_THROW(RevealForUser(tampered), ESecretProtection);
   EXPECT_THROW(RevealForUser(QStringLiteral("dvu1:!!")), ESecretProtection);
   QFile::remove(UserSecretKeyFileName());
