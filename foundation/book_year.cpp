@@ -9,8 +9,8 @@ int TBookYear::FromDateTime(TDateTime ParseDateTime, int BookYearStartMonth, int
   return n;
 }
 
-void TBookYear::GetStartAndEndDateBookYear(int aYear, int aBookYearStartMonth, int aBookYearStartDay,
-                                           TDateTime& sDate, TDateTime& eDate) {
+void TBookYear::GetStartAndEndDateBookYear(int aYear, int aBookYearStartMonth, int aBookYearStartDay, TDateTime& sDate,
+                                           TDateTime& eDate) {
   sDate = EncodeDate(aBookYearStartMonth > 6 ? aYear - 1 : aYear, aBookYearStartMonth, aBookYearStartDay);
   eDate = IncMonth(sDate, 12) - 1;
 }

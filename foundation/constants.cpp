@@ -2,22 +2,53 @@
 
 #include "foundation/instance_name.h"
 
-
 namespace {
 QString g_usedDecimalSeparator;
 QString g_usedThousandsSeparator;
 QString g_activeConnectionDescription;
 
-const char* const kXMLFieldNames[XMLFieldCount] = {
-    "xfSupplierID", "xfSupplierData", "xfCustomerID", "xfCustomerData", "xfCurrency", "xfBoxType",
-    "xfLedgerType", "xfIntrastatCountry", "xfReportingType", "xfTransactionType", "xfIntrastatCode",
-    "xfCountryDispatch", "xfCountryArrival", "xfModeOfTransport", "xfDeliveryConditions",
-    "xfVATNumberSupplier", "xfVATNumberCustomer", "xfFiscalNumber", "xfRegionDispatch", "xfRegionArrival",
-    "xfHarbourDispatch", "xfHarbourArrival", "xfAdditionalDescription", "xfCommercialValue",
-    "xfStatisticalValue", "xfCountryOrigin", "xfUnit1", "xfUnit2", "xfInvoiceNumber", "xfInvoiceDate",
-    "xfDocumentType", "xfLineFlowType", "xfAppliedVATCode", "xfVATReversed", "xfItemType", "xfDescription",
-    "xfGoodType", "xfExtrastatCode", "xfCustomsProcedureCode", "xfPreferentialTreatment",
-    "xfCountryCustomsDeclaration", "xfAdditionalTransactionType"};
+const char* const kXMLFieldNames[XMLFieldCount] = {"xfSupplierID",
+                                                   "xfSupplierData",
+                                                   "xfCustomerID",
+                                                   "xfCustomerData",
+                                                   "xfCurrency",
+                                                   "xfBoxType",
+                                                   "xfLedgerType",
+                                                   "xfIntrastatCountry",
+                                                   "xfReportingType",
+                                                   "xfTransactionType",
+                                                   "xfIntrastatCode",
+                                                   "xfCountryDispatch",
+                                                   "xfCountryArrival",
+                                                   "xfModeOfTransport",
+                                                   "xfDeliveryConditions",
+                                                   "xfVATNumberSupplier",
+                                                   "xfVATNumberCustomer",
+                                                   "xfFiscalNumber",
+                                                   "xfRegionDispatch",
+                                                   "xfRegionArrival",
+                                                   "xfHarbourDispatch",
+                                                   "xfHarbourArrival",
+                                                   "xfAdditionalDescription",
+                                                   "xfCommercialValue",
+                                                   "xfStatisticalValue",
+                                                   "xfCountryOrigin",
+                                                   "xfUnit1",
+                                                   "xfUnit2",
+                                                   "xfInvoiceNumber",
+                                                   "xfInvoiceDate",
+                                                   "xfDocumentType",
+                                                   "xfLineFlowType",
+                                                   "xfAppliedVATCode",
+                                                   "xfVATReversed",
+                                                   "xfItemType",
+                                                   "xfDescription",
+                                                   "xfGoodType",
+                                                   "xfExtrastatCode",
+                                                   "xfCustomsProcedureCode",
+                                                   "xfPreferentialTreatment",
+                                                   "xfCountryCustomsDeclaration",
+                                                   "xfAdditionalTransactionType"};
 }  // namespace
 
 TDateTime MinimumDate() { return EncodeDate(1800, 1, 1); }

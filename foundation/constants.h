@@ -3,13 +3,17 @@
 // the reporting settings, the active connection's description, the kinds of incoming documents
 // and the checked fields of a reporting-document line, and a few small helpers.
 
-#include "foundation/date_time.h"
-
 #include <QString>
 
+#include "foundation/date_time.h"
+
 enum TDocType {
-  tUnknownDocumentType, tDictionnaryDocumentType, tCollectionDocumentType, tReportingDocumentType,
-  tGenericDataDocument, tClearingDocument
+  tUnknownDocumentType,
+  tDictionnaryDocumentType,
+  tCollectionDocumentType,
+  tReportingDocumentType,
+  tGenericDataDocument,
+  tClearingDocument
 };
 
 enum TParentFilesStatus { pfsFound, pfsProcessing, pfsDone };
@@ -19,14 +23,48 @@ enum TXMLFieldType { xtCountry, xtByte, xtString, xtComplex, xtFloat, xtDate };
 enum TGenericDataUse { gduNone, gduGLLinesRecon, gduGLBalancesRecon };
 
 enum TXMLField {
-  xfSupplierID, xfSupplierData, xfCustomerID, xfCustomerData, xfCurrency, xfBoxType, xfLedgerType,
-  xfIntrastatCountry, xfReportingType, xfTransactionType, xfIntrastatCode, xfCountryDispatch,
-  xfCountryArrival, xfModeOfTransport, xfDeliveryConditions, xfVATNumberSupplier, xfVATNumberCustomer,
-  xfFiscalNumber, xfRegionDispatch, xfRegionArrival, xfHarbourDispatch, xfHarbourArrival,
-  xfAdditionalDescription, xfCommercialValue, xfStatisticalValue, xfCountryOrigin, xfUnit1, xfUnit2,
-  xfInvoiceNumber, xfInvoiceDate, xfDocumentType, xfLineFlowType, xfAppliedVATCode, xfVATReversed,
-  xfItemType, xfDescription, xfGoodType, xfExtrastatCode, xfCustomsProcedureCode,
-  xfPreferentialTreatment, xfCountryCustomsDeclaration, xfAdditionalTransactionType
+  xfSupplierID,
+  xfSupplierData,
+  xfCustomerID,
+  xfCustomerData,
+  xfCurrency,
+  xfBoxType,
+  xfLedgerType,
+  xfIntrastatCountry,
+  xfReportingType,
+  xfTransactionType,
+  xfIntrastatCode,
+  xfCountryDispatch,
+  xfCountryArrival,
+  xfModeOfTransport,
+  xfDeliveryConditions,
+  xfVATNumberSupplier,
+  xfVATNumberCustomer,
+  xfFiscalNumber,
+  xfRegionDispatch,
+  xfRegionArrival,
+  xfHarbourDispatch,
+  xfHarbourArrival,
+  xfAdditionalDescription,
+  xfCommercialValue,
+  xfStatisticalValue,
+  xfCountryOrigin,
+  xfUnit1,
+  xfUnit2,
+  xfInvoiceNumber,
+  xfInvoiceDate,
+  xfDocumentType,
+  xfLineFlowType,
+  xfAppliedVATCode,
+  xfVATReversed,
+  xfItemType,
+  xfDescription,
+  xfGoodType,
+  xfExtrastatCode,
+  xfCustomsProcedureCode,
+  xfPreferentialTreatment,
+  xfCountryCustomsDeclaration,
+  xfAdditionalTransactionType
 };
 constexpr int XMLFieldCount = xfAdditionalTransactionType + 1;
 

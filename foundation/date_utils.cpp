@@ -18,13 +18,26 @@ TDateTime StrToDateTimeByFormat(const QString& Text, const QString& Format) {
   QString year, month, day, hour, minute, second;
   for (qsizetype i = 0; i < Text.size(); ++i) {
     switch (Format[i].unicode()) {
-      case 'y': year += Text[i]; break;
-      case 'm': month += Text[i]; break;
-      case 'd': day += Text[i]; break;
-      case 'h': hour += Text[i]; break;
-      case 'n': minute += Text[i]; break;
-      case 's': second += Text[i]; break;
-      default: break;
+      case 'y':
+        year += Text[i];
+        break;
+      case 'm':
+        month += Text[i];
+        break;
+      case 'd':
+        day += Text[i];
+        break;
+      case 'h':
+        hour += Text[i];
+        break;
+      case 'n':
+        minute += Text[i];
+        break;
+      case 's':
+        second += Text[i];
+        break;
+      default:
+        break;
     }
   }
   auto part = [](const QString& digits) { return StrToInt(digits.isEmpty() ? QStringLiteral("0") : digits); };

@@ -1,9 +1,9 @@
 #pragma once
 // Readers of dates in the fixed forms of import files.
 
-#include "foundation/date_time.h"
-
 #include <QString>
+
+#include "foundation/date_time.h"
 
 // yyyy-mm-dd (the characters between the parts are not checked), else dd.mm.yyyy; an empty
 // text gives -1. A text that fits neither raises EConvertError.

@@ -58,9 +58,8 @@ QString WriteDelimitedText(const QStringList& Items, QChar Delimiter, QChar Quot
   if (Items.size() == 1 && Items[0].isEmpty()) return QString(2, QuoteChar);
   QStringList out;
   for (const QString& item : Items) {
-    const bool quote = std::any_of(item.begin(), item.end(), [&](QChar c) {
-      return c.unicode() <= 32 || c == QuoteChar || c == Delimiter;
-    });
+    const bool quote = std::any_of(item.begin(), item.end(),
+                                   [&](QChar c) { return c.unicode() <= 32 || c == QuoteChar || c == Delimiter; });
     if (quote) {
       QString inner = item;
       inner.replace(QuoteChar, QString(2, QuoteChar));

@@ -7,10 +7,10 @@
 // a value of another data type than the reader expects raises ERegistryException except where
 // said otherwise.
 
+#include <QString>
+
 #include "platform/registry.h"
 #include "sql/database_type.h"
-
-#include <QString>
 
 // The switch "Use CurrentUser Registry", always read from HKEY_LOCAL_MACHINE (default false).
 bool UseCurrentUserRegistry();

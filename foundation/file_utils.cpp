@@ -1,15 +1,14 @@
 #include "foundation/file_utils.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+
 #include "platform/file_attributes.h"
 #include "platform/shell_open.h"
 #include "platform/temp_files.h"
 #include "platform/user_interface.h"
-
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-
-#include <algorithm>
 
 bool ForceDeleteFile(const QString& FileName) {
   try {
@@ -34,8 +33,7 @@ std::unique_ptr<QStringList> ListFiles(const QString& Mask, bool ShowErrors, boo
     const QFileInfo mask(Mask);
     const QString folder = IncludeTrailingPathDelimiter(mask.path());
     const QDir dir(folder);
-    const QStringList names =
-        dir.entryList({mask.fileName()}, QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort);
+    const QStringList names = dir.entryList({mask.fileName()}, QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort);
     for (const QString& name : names) {
       if (SkipFilesInUse && IsFileInUse(folder + name)) continue;
       list->append(name);
@@ -57,7 +55,8 @@ std::unique_ptr<QStringList> ListFiles(const QString& Mask, bool ShowErrors, boo
 std::int64_t GetFileSize64(const QString& FileName) {
   const QFileInfo info(FileName);
   if (FileName.contains(QLatin1Char('*')) || FileName.contains(QLatin1Char('?'))) {
-    const QFileInfoList found = QDir(info.path()).entryInfoList({info.fileName()}, QDir::Files | QDir::Hidden | QDir::System);
+    const QFileInfoList found =
+        QDir(info.path()).entryInfoList({info.fileName()}, QDir::Files | QDir::Hidden | QDir::System);
     return found.isEmpty() ? 0 : found.first().size();
   }
   return info.isFile() ? info.size() : 0;
@@ -99,11 +98,21 @@ void ExploreWeb(void* /*Wnd*/, const QString& FileName, const QString& Parameter
   if (result > 32) return;
   QString text;
   switch (result) {
-    case 0: text = QStringLiteral("Error: Out of Memory"); break;
-    case 2: text = QStringLiteral("Error: File not found"); break;
-    case 3: text = QStringLiteral("Error: Directory not found"); break;
-    case 11: text = QStringLiteral("Error: Wrong format in EXE"); break;
-    default: text = QStringLiteral("Error Nr: %1 in ShellExecute").arg(result); break;
+    case 0:
+      text = QStringLiteral("Error: Out of Memory");
+      break;
+    case 2:
+      text = QStringLiteral("Error: File not found");
+      break;
+    case 3:
+      text = QStringLiteral("Error: Directory not found");
+      break;
+    case 11:
+      text = QStringLiteral("Error: Wrong format in EXE");
+      break;
+    default:
+      text = QStringLiteral("Error Nr: %1 in ShellExecute").arg(result);
+      break;
   }
   TMessageDialogRequest request;
   request.Caption = QStringLiteral("Error ExploreWeb");

@@ -2,13 +2,12 @@
 // File helpers: deleting, testing for use, listing, sizes and creation times, unique temporary
 // names and opening a file or address with the desktop.
 
-#include "foundation/date_time.h"
-
 #include <QString>
 #include <QStringList>
-
 #include <cstdint>
 #include <memory>
+
+#include "foundation/date_time.h"
 
 // Clears the read-only attribute and deletes the file; false when it does not exist or cannot
 // be deleted. Never raises.

@@ -1,10 +1,10 @@
 #include "foundation/health_check_paths.h"
 
+#include <QUuid>
+
 #include "foundation/date_time.h"
 #include "foundation/program_folders.h"
 #include "foundation/text_utils.h"
-
-#include <QUuid>
 
 namespace {
 const QString kPrefix = QStringLiteral("SENTRIX HEALTH CHECK ");

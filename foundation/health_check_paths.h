@@ -2,9 +2,9 @@
 // The health-check test file that proves inbox processing runs end to end, and the paths of
 // the background pictures of the national paper forms under "BaseReturns" beside the program.
 
-#include "foundation/country.h"
-
 #include <QString>
+
+#include "foundation/country.h"
 
 class THealthCheckTestFile {
  public:

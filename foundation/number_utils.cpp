@@ -1,11 +1,10 @@
 #include "foundation/number_utils.h"
 
+#include <QRegularExpression>
+#include <climits>
+
 #include "foundation/exception.h"
 #include "foundation/text_utils.h"
-
-#include <QRegularExpression>
-
-#include <climits>
 
 namespace {
 bool g_separatorSwapPending = false;

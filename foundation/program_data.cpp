@@ -1,9 +1,9 @@
 #include "foundation/program_data.h"
 
+#include <QFileInfo>
+
 #include "foundation/system_utils.h"
 #include "platform/system_info.h"
-
-#include <QFileInfo>
 
 TProgramData::TProgramData() : TProgramData(ExecutableFilePath()) {}
 
@@ -35,8 +35,8 @@ TProgramType TProgramData::ProgramTypeOfPath(const QString& executablePath) {
     const char* text;
     TProgramType type;
   };
-  static const Rule rules[] = {{"SXCL.EXE", ptSXCL},   {"SENTRIX.EXE", ptSX}, {"FENWYCL.EXE", ptFenwyCL},
-                               {"HALVO", ptHalvo},      {"KESTWOLD", ptDunmar}, {"DUNMARCL", ptDunmarCL}};
+  static const Rule rules[] = {{"SXCL.EXE", ptSXCL}, {"SENTRIX.EXE", ptSX},  {"FENWYCL.EXE", ptFenwyCL},
+                               {"HALVO", ptHalvo},   {"KESTWOLD", ptDunmar}, {"DUNMARCL", ptDunmarCL}};
   for (const Rule& rule : rules)
     if (path.contains(QLatin1String(rule.text))) return rule.type;
   return ptTalvik;
@@ -44,13 +44,20 @@ TProgramType TProgramData::ProgramTypeOfPath(const QString& executablePath) {
 
 QString TProgramData::Get_App_Name() const {
   switch (fProgramType) {
-    case ptSXCL: return QStringLiteral("SXCL");
-    case ptSX: return QStringLiteral("Sentrix");
-    case ptFenwyCL: return QStringLiteral("FenwyCL");
-    case ptHalvo: return QStringLiteral("Halvo");
-    case ptDunmar: return QStringLiteral("Dunmar");
-    case ptDunmarCL: return QStringLiteral("DunmarCL");
-    default: return QStringLiteral("Zarn Reporting");
+    case ptSXCL:
+      return QStringLiteral("SXCL");
+    case ptSX:
+      return QStringLiteral("Sentrix");
+    case ptFenwyCL:
+      return QStringLiteral("FenwyCL");
+    case ptHalvo:
+      return QStringLiteral("Halvo");
+    case ptDunmar:
+      return QStringLiteral("Dunmar");
+    case ptDunmarCL:
+      return QStringLiteral("DunmarCL");
+    default:
+      return QStringLiteral("Zarn Reporting");
   }
 }
 

@@ -2,9 +2,9 @@
 // The identity of the running program: which program of the family it is and its file
 // version. Type and version are written with every row the program stores.
 
-#include "foundation/program_type.h"
-
 #include <QString>
+
+#include "foundation/program_type.h"
 
 class TProgramData {
  public:

@@ -1,11 +1,11 @@
 #include "foundation/program_folders.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include "foundation/program_data.h"
 #include "platform/registry.h"
 #include "platform/system_info.h"
-
-#include <QDir>
-#include <QFileInfo>
 
 namespace {
 QString g_programFolderOverride;
@@ -48,7 +48,9 @@ void SetProgramFolder(const QString& folder) {
   g_programFolderOverride = folder.isEmpty() ? QString() : WithSlash(folder);
 }
 
-QString GetSharedFolder() { return ReadQuenloFolder(QStringLiteral("Shared Folder"), QStringLiteral("/opt/quenlo/shared/")); }
+QString GetSharedFolder() {
+  return ReadQuenloFolder(QStringLiteral("Shared Folder"), QStringLiteral("/opt/quenlo/shared/"));
+}
 
 QString GetDataFolder() {
   return ReadQuenloFolder(QStringLiteral("Data Folder"), QStringLiteral("/opt/quenlo/pelmodata/"));

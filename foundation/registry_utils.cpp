@@ -1,7 +1,9 @@
 #include "foundation/registry_utils.h"
 
 namespace {
-QString SettingsKey(const QString& key) { return QStringLiteral("\\Software\\") + key + QStringLiteral("\\Settings\\"); }
+QString SettingsKey(const QString& key) {
+  return QStringLiteral("\\Software\\") + key + QStringLiteral("\\Settings\\");
+}
 }  // namespace
 
 QString ReadRegistryString(const QString& Key, const QString& ValueName, const QString& Default, HKEY Root) {

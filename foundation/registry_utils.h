@@ -2,9 +2,9 @@
 // Per-product settings in the registry: the key "\Software\" + Key + "\Settings\" under Root,
 // created when missing. Never raise.
 
-#include "platform/registry.h"
-
 #include <QString>
+
+#include "platform/registry.h"
 
 // The value, or Default (which is then written) when the value is missing; Default when the
 // key cannot be opened.

@@ -1,10 +1,9 @@
 #include "foundation/returns_formatting.h"
 
-#include "foundation/text_utils.h"
-
 #include <QStringList>
-
 #include <vector>
+
+#include "foundation/text_utils.h"
 
 QString TReturnsFormattingUtils::SetStringLength(const QString& TxtInput, QChar TxtFiller, int RequiredLength,
                                                  bool FillOnLeftSide) {

@@ -1,19 +1,17 @@
 #include "foundation/secret_protection.h"
 
-#include "foundation/engine_registry.h"
+#include <fcntl.h>
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
-#include <openssl/evp.h>
-#include <openssl/rand.h>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <memory>
+
+#include "foundation/engine_registry.h"
 
 namespace {
 
@@ -76,12 +74,12 @@ QByteArray SealGcm(const QByteArray& key, const QByteArray& plain, const QByteAr
   int len = 0, total = 0;
   const auto* k = reinterpret_cast<const unsigned char*>(key.constData());
   const auto* n = reinterpret_cast<const unsigned char*>(nonce.constData());
-  bool ok = ctx && EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, k, n) == 1 &&
-            EVP_EncryptUpdate(ctx.get(), nullptr, &len, reinterpret_cast<const unsigned char*>(aad.constData()),
-                              static_cast<int>(aad.size())) == 1 &&
-            EVP_EncryptUpdate(ctx.get(), reinterpret_cast<unsigned char*>(out.data()), &len,
-                              reinterpret_cast<const unsigned char*>(plain.constData()),
-                              static_cast<int>(plain.size())) == 1;
+  bool ok =
+      ctx && EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, k, n) == 1 &&
+      EVP_EncryptUpdate(ctx.get(), nullptr, &len, reinterpret_cast<const unsigned char*>(aad.constData()),
+                        static_cast<int>(aad.size())) == 1 &&
+      EVP_EncryptUpdate(ctx.get(), reinterpret_cast<unsigned char*>(out.data()), &len,
+                        reinterpret_cast<const unsigned char*>(plain.constData()), static_cast<int>(plain.size())) == 1;
   total = len;
   ok = ok && EVP_EncryptFinal_ex(ctx.get(), reinterpret_cast<unsigned char*>(out.data()) + total, &len) == 1;
   total += len;
@@ -93,22 +91,23 @@ QByteArray SealGcm(const QByteArray& key, const QByteArray& plain, const QByteAr
 }
 
 QByteArray OpenGcm(const QByteArray& key, const QByteArray& sealed, const QByteArray& aad) {
-  if (sealed.size() < kNonceLength + kTagLength) throw ESecretProtection(QStringLiteral("The protected value is damaged"));
+  if (sealed.size() < kNonceLength + kTagLength)
+    throw ESecretProtection(QStringLiteral("The protected value is damaged"));
   const QByteArray nonce = sealed.left(kNonceLength);
   QByteArray tag = sealed.right(kTagLength);
   const QByteArray cipher = sealed.mid(kNonceLength, sealed.size() - kNonceLength - kTagLength);
   CipherContext ctx(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
   QByteArray out(cipher.size() + 16, '\0');
   int len = 0, total = 0;
-  bool ok = ctx &&
-            EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr,
-                               reinterpret_cast<const unsigned char*>(key.constData()),
-                               reinterpret_cast<const unsigned char*>(nonce.constData())) == 1 &&
-            EVP_DecryptUpdate(ctx.get(), nullptr, &len, reinterpret_cast<const unsigned char*>(aad.constData()),
-                              static_cast<int>(aad.size())) == 1 &&
-            EVP_DecryptUpdate(ctx.get(), reinterpret_cast<unsigned char*>(out.data()), &len,
-                              reinterpret_cast<const unsigned char*>(cipher.constData()),
-                              static_cast<int>(cipher.size())) == 1;
+  bool ok =
+      ctx &&
+      EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, reinterpret_cast<const unsigned char*>(key.constData()),
+                         reinterpret_cast<const unsigned char*>(nonce.constData())) == 1 &&
+      EVP_DecryptUpdate(ctx.get(), nullptr, &len, reinterpret_cast<const unsigned char*>(aad.constData()),
+                        static_cast<int>(aad.size())) == 1 &&
+      EVP_DecryptUpdate(ctx.get(), reinterpret_cast<unsigned char*>(out.data()), &len,
+                        reinterpret_cast<const unsigned char*>(cipher.constData()),
+                        static_cast<int>(cipher.size())) == 1;
   total = len;
   ok = ok && EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, kTagLength, tag.data()) == 1;
   ok = ok && EVP_DecryptFinal_ex(ctx.get(), reinterpret_cast<unsigned char*>(out.data()) + total, &len) == 1;
@@ -136,14 +135,15 @@ QByteArray UserKey() {
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) throw ESecretProtection(QStringLiteral("The key file for protected secrets cannot be written"));
     ::fchmod(fd, 0600);
-    const bool written = ::write(fd, fresh.constData(), static_cast<size_t>(fresh.size())) == fresh.size() &&
-                         ::fsync(fd) == 0;
+    const bool written =
+        ::write(fd, fresh.constData(), static_cast<size_t>(fresh.size())) == fresh.size() && ::fsync(fd) == 0;
     ::close(fd);
     if (written) ::link(temp.constData(), QFile::encodeName(fileName).constData());
     ::unlink(temp.constData());
     key = ReadKeyFile(fileName);
   }
-  if (key.size() != kKeyLength) throw ESecretProtection(QStringLiteral("The key file for protected secrets is damaged"));
+  if (key.size() != kKeyLength)
+    throw ESecretProtection(QStringLiteral("The key file for protected secrets is damaged"));
   ::chmod(QFile::encodeName(fileName).constData(), 0600);
   return key;
 }
@@ -276,7 +276,8 @@ QString ProtectWithPassphrase(const QString& Plain, const QString& Passphrase) {
   const QByteArray salt = RandomBytes(kSaltLength);
   QByteArray header(4, '\0');
   for (int i = 0; i < 4; ++i) header[i] = static_cast<char>((kPassphraseIterations >> (24 - 8 * i)) & 0xFF);
-  const QByteArray sealed = SealGcm(PassphraseKey(Passphrase, salt, kPassphraseIterations), Plain.toUtf8(), kPassphraseAad);
+  const QByteArray sealed =
+      SealGcm(PassphraseKey(Passphrase, salt, kPassphraseIterations), Plain.toUtf8(), kPassphraseAad);
   return kPassphraseMark + QString::fromLatin1((header + salt + sealed).toBase64());
 }
 
@@ -287,9 +288,11 @@ QString RevealWithPassphrase(const QString& Stored, const QString& Passphrase) {
     throw ESecretProtection(QStringLiteral("The protected value is damaged"));
   int iterations = 0;
   for (int i = 0; i < 4; ++i) iterations = (iterations << 8) | static_cast<unsigned char>(data[i]);
-  if (iterations < 1000 || iterations > 10000000) throw ESecretProtection(QStringLiteral("The protected value is damaged"));
+  if (iterations < 1000 || iterations > 10000000)
+    throw ESecretProtection(QStringLiteral("The protected value is damaged"));
   const QByteArray salt = data.mid(4, kSaltLength);
-  return QString::fromUtf8(OpenGcm(PassphraseKey(Passphrase, salt, iterations), data.mid(4 + kSaltLength), kPassphraseAad));
+  return QString::fromUtf8(
+      OpenGcm(PassphraseKey(Passphrase, salt, iterations), data.mid(4 + kSaltLength), kPassphraseAad));
 }
 
 QString MaskSecret(const QString& Secret) { return QString(Secret.size(), QLatin1Char('*')); }

@@ -11,12 +11,11 @@
 // - The passphrase form: AES-256-GCM under a key derived from a passphrase (PBKDF2-HMAC-SHA256,
 //   a random salt per value), for files meant for another installation. Prefix "dvp1:".
 
-#include "foundation/exception.h"
-
 #include <QByteArray>
 #include <QString>
-
 #include <cstdint>
+
+#include "foundation/exception.h"
 
 // Raised when a protected value cannot be opened (wrong key or passphrase, damaged value).
 class ESecretProtection : public Exception {

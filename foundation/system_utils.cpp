@@ -1,11 +1,11 @@
 #include "foundation/system_utils.h"
 
+#include <vector>
+
 #include "foundation/exception.h"
 #include "platform/file_version.h"
 #include "platform/instance_lock.h"
 #include "platform/system_info.h"
-
-#include <vector>
 
 namespace {
 std::vector<int>& InstanceMutexes() {

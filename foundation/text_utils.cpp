@@ -1,9 +1,9 @@
 #include "foundation/text_utils.h"
 
+#include <utility>
+
 #include "foundation/exception.h"
 #include "platform/guid.h"
-
-#include <utility>
 
 QString DelphiTrim(const QString& Text) {
   qsizetype begin = 0, end = Text.size();
@@ -115,11 +115,10 @@ int HTMLColorToColor(const QString& Text) {
 
 QString FoldC1CharsToASCII(const QString& Text) {
   static const std::pair<int, const char*> table[] = {
-      {128, " "}, {129, " "}, {141, " "}, {142, " "}, {143, " "}, {144, " "}, {157, " "}, {158, " "},
-      {130, "'"}, {145, "'"}, {146, "'"}, {131, "f"}, {132, "\""}, {147, "\""}, {148, "\""},
-      {133, "..."}, {134, "+"}, {135, "++"}, {136, "1"}, {152, "1"}, {137, "/00"}, {138, "S"},
-      {154, "S"}, {139, "<"}, {140, "oe"}, {156, "oe"}, {149, "."}, {150, "-"}, {151, "-"},
-      {153, "T"}, {155, ">"}, {159, "Y"}};
+      {128, " "},  {129, " "},  {141, " "}, {142, " "}, {143, " "},   {144, " "},  {157, " "},  {158, " "},
+      {130, "'"},  {145, "'"},  {146, "'"}, {131, "f"}, {132, "\""},  {147, "\""}, {148, "\""}, {133, "..."},
+      {134, "+"},  {135, "++"}, {136, "1"}, {152, "1"}, {137, "/00"}, {138, "S"},  {154, "S"},  {139, "<"},
+      {140, "oe"}, {156, "oe"}, {149, "."}, {150, "-"}, {151, "-"},   {153, "T"},  {155, ">"},  {159, "Y"}};
   QString result = Text;
   for (const auto& [code, replacement] : table) result.replace(QChar(code), QString::fromLatin1(replacement));
   return result;
@@ -128,22 +127,21 @@ QString FoldC1CharsToASCII(const QString& Text) {
 namespace {
 // Source character and its single-letter replacement, in the order applied.
 const std::pair<char16_t, char16_t> kFoldTable[] = {
-    {u'À', u'A'}, {u'Á', u'A'}, {u'Â', u'A'}, {u'Ã', u'A'}, {u'Ä', u'A'}, {u'Å', u'A'}, {u'Ç', u'C'},
-    {u'È', u'E'}, {u'É', u'E'}, {u'Ê', u'E'}, {u'Ë', u'E'}, {u'Ì', u'I'}, {u'Í', u'I'}, {u'Î', u'I'},
-    {u'Ï', u'I'}, {u'Ñ', u'N'}, {u'Ò', u'O'}, {u'Ó', u'O'}, {u'Ô', u'O'}, {u'Õ', u'O'}, {u'Ö', u'O'},
-    {u'Ø', u'O'}, {u'Ù', u'U'}, {u'Ú', u'U'}, {u'Û', u'U'}, {u'Ü', u'U'}, {u'Ý', u'Y'}, {u'à', u'a'},
-    {u'á', u'a'}, {u'â', u'a'}, {u'ã', u'a'}, {u'ä', u'a'}, {u'å', u'a'}, {u'ç', u'c'}, {u'è', u'e'},
-    {u'é', u'e'}, {u'ê', u'e'}, {u'ë', u'e'}, {u'ì', u'i'}, {u'í', u'i'}, {u'î', u'i'}, {u'ï', u'i'},
-    {u'ñ', u'n'}, {u'ò', u'o'}, {u'ó', u'o'}, {u'ô', u'o'}, {u'õ', u'o'}, {u'ö', u'o'}, {u'ø', u'o'},
-    {u'ù', u'u'}, {u'ú', u'u'}, {u'û', u'u'}, {u'ü', u'u'}, {u'ý', u'y'}, {u'ÿ', u'y'}, {u'€', u'E'},
-    {0x81, u' '}, {u'ƒ', u'f'},   {u'Š', u'S'}, {u'Ž', u'Z'}, {u'š', u's'}, {u'ž', u'z'}, {u'Ÿ', u'Y'},
-    {u'–', u'-'}, {u'—', u'-'},   {u'¢', u'c'}, {u'©', u'C'}, {u'ª', u'a'}, {u'®', u'R'}, {u'²', u'2'},
-    {u'³', u'3'}, {u'µ', u'u'},   {u'·', u'.'}, {u'¹', u'1'}, {u'º', u'0'}, {u'×', u'x'}};
+    {u'À', u'A'}, {u'Á', u'A'}, {u'Â', u'A'}, {u'Ã', u'A'}, {u'Ä', u'A'}, {u'Å', u'A'}, {u'Ç', u'C'}, {u'È', u'E'},
+    {u'É', u'E'}, {u'Ê', u'E'}, {u'Ë', u'E'}, {u'Ì', u'I'}, {u'Í', u'I'}, {u'Î', u'I'}, {u'Ï', u'I'}, {u'Ñ', u'N'},
+    {u'Ò', u'O'}, {u'Ó', u'O'}, {u'Ô', u'O'}, {u'Õ', u'O'}, {u'Ö', u'O'}, {u'Ø', u'O'}, {u'Ù', u'U'}, {u'Ú', u'U'},
+    {u'Û', u'U'}, {u'Ü', u'U'}, {u'Ý', u'Y'}, {u'à', u'a'}, {u'á', u'a'}, {u'â', u'a'}, {u'ã', u'a'}, {u'ä', u'a'},
+    {u'å', u'a'}, {u'ç', u'c'}, {u'è', u'e'}, {u'é', u'e'}, {u'ê', u'e'}, {u'ë', u'e'}, {u'ì', u'i'}, {u'í', u'i'},
+    {u'î', u'i'}, {u'ï', u'i'}, {u'ñ', u'n'}, {u'ò', u'o'}, {u'ó', u'o'}, {u'ô', u'o'}, {u'õ', u'o'}, {u'ö', u'o'},
+    {u'ø', u'o'}, {u'ù', u'u'}, {u'ú', u'u'}, {u'û', u'u'}, {u'ü', u'u'}, {u'ý', u'y'}, {u'ÿ', u'y'}, {u'€', u'E'},
+    {0x81, u' '}, {u'ƒ', u'f'}, {u'Š', u'S'}, {u'Ž', u'Z'}, {u'š', u's'}, {u'ž', u'z'}, {u'Ÿ', u'Y'}, {u'–', u'-'},
+    {u'—', u'-'}, {u'¢', u'c'}, {u'©', u'C'}, {u'ª', u'a'}, {u'®', u'R'}, {u'²', u'2'}, {u'³', u'3'}, {u'µ', u'u'},
+    {u'·', u'.'}, {u'¹', u'1'}, {u'º', u'0'}, {u'×', u'x'}};
 static_assert(std::size(kFoldTable) == 76);
 
-const std::pair<char16_t, const char*> kExpandTable[] = {
-    {u'Œ', "OE"}, {u'™', "TM"}, {u'œ', "oe"}, {u'Æ', "AE"}, {u'Ð', "ETH"},
-    {u'Þ', "THORN"}, {u'ß', "ss"}, {u'æ', "ae"}, {u'ð', "eth"}, {u'þ', "thorn"}};
+const std::pair<char16_t, const char*> kExpandTable[] = {{u'Œ', "OE"},  {u'™', "TM"},    {u'œ', "oe"}, {u'Æ', "AE"},
+                                                         {u'Ð', "ETH"}, {u'Þ', "THORN"}, {u'ß', "ss"}, {u'æ', "ae"},
+                                                         {u'ð', "eth"}, {u'þ', "thorn"}};
 }  // namespace
 
 QString MakeASCIIFileName(const QString& Text, bool ReplaceInvalid, QChar ReplaceBy) {

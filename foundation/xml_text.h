@@ -3,12 +3,12 @@
 // place, number separators converted inside markup; escaping of element text, element paths,
 // and elements and attributes appended to a DOM document.
 
-#include "platform/xml_dom.h"
-
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include "platform/xml_dom.h"
 
 // Each appends one line: 2 * Level blanks, the markup, a line feed. Attribute pairs come from
 // the parallel lists; the names decide how many are read, a pair with an empty name is

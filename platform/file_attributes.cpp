@@ -1,12 +1,12 @@
 #include "platform/file_attributes.h"
 
-#include <QFile>
-#include <QFileInfo>
-
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <QFile>
+#include <QFileInfo>
 
 std::int64_t FileGetAttr(const QString& fileName) {
   const QFileInfo info(fileName);

@@ -5,7 +5,6 @@
 
 #include <QDateTime>
 #include <QString>
-
 #include <cstdint>
 
 constexpr std::uint32_t faReadOnly = 0x01;

@@ -1,9 +1,9 @@
 #include "platform/file_version.h"
 
-#include "platform/system_info.h"
-
 #include <QFileInfo>
 #include <QStringList>
+
+#include "platform/system_info.h"
 
 QString CompiledFileVersion() {
 #ifdef DOVRIN_FILE_VERSION
@@ -21,6 +21,7 @@ bool ReadFileVersion(const QString& fileName, std::array<std::uint16_t, 4>& part
   if (asked.isEmpty() || asked != own) return false;
   const QStringList items = version.split(QLatin1Char('.'));
   parts = {0, 0, 0, 0};
-  for (int i = 0; i < 4 && i < items.size(); ++i) parts[static_cast<std::size_t>(i)] = static_cast<std::uint16_t>(items[i].toUInt());
+  for (int i = 0; i < 4 && i < items.size(); ++i)
+    parts[static_cast<std::size_t>(i)] = static_cast<std::uint16_t>(items[i].toUInt());
   return true;
 }

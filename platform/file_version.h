@@ -4,7 +4,6 @@
 // any file other than the running executable, has no version information.
 
 #include <QString>
-
 #include <array>
 #include <cstdint>
 

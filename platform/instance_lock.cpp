@@ -1,12 +1,12 @@
 #include "platform/instance_lock.h"
 
-#include <QDir>
-#include <QFile>
-
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <cerrno>
 
 QString NamedLockFileName(const QString& name) {
   QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR");

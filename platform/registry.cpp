@@ -1,5 +1,9 @@
 #include "platform/registry.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -8,11 +12,6 @@
 #include <QJsonObject>
 #include <QSaveFile>
 #include <QStandardPaths>
-
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
 #include <functional>
 
 namespace {
@@ -37,7 +36,8 @@ QString HiveFolder(HKEY root) {
     return config + QStringLiteral("/dovrin");
   }
   QString exeDir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
-  if (exeDir.isEmpty()) exeDir = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section(QLatin1Char('/'), 0, -2);
+  if (exeDir.isEmpty())
+    exeDir = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section(QLatin1Char('/'), 0, -2);
   return exeDir + QStringLiteral("/settings");
 }
 
@@ -139,11 +139,16 @@ TRegDataType TypeOf(const QJsonObject& value) {
 
 QString TypeName(TRegDataType type) {
   switch (type) {
-    case rdString: return QStringLiteral("string");
-    case rdExpandString: return QStringLiteral("expand");
-    case rdInteger: return QStringLiteral("integer");
-    case rdBinary: return QStringLiteral("binary");
-    default: return QStringLiteral("unknown");
+    case rdString:
+      return QStringLiteral("string");
+    case rdExpandString:
+      return QStringLiteral("expand");
+    case rdInteger:
+      return QStringLiteral("integer");
+    case rdBinary:
+      return QStringLiteral("binary");
+    default:
+      return QStringLiteral("unknown");
   }
 }
 
@@ -173,7 +178,7 @@ void TRegistry::SetRootKey(HKEY root) {
 
 QString TRegistry::HiveFileName(HKEY root) {
   return HiveFolder(root) + (root == HKEY_LOCAL_MACHINE ? QStringLiteral("/HKEY_LOCAL_MACHINE.json")
-                                                          : QStringLiteral("/HKEY_CURRENT_USER.json"));
+                                                        : QStringLiteral("/HKEY_CURRENT_USER.json"));
 }
 
 QString TRegistry::Resolve(const QString& key) const {
@@ -239,7 +244,8 @@ bool TRegistry::DeleteKey(const QString& key) {
     }
     return existed;
   });
-  if (written && existed && open_ && (Lower(current_) == Lower(path) || Lower(current_).startsWith(Lower(path) + QLatin1Char('\\'))))
+  if (written && existed && open_ &&
+      (Lower(current_) == Lower(path) || Lower(current_).startsWith(Lower(path) + QLatin1Char('\\'))))
     CloseKey();
   return written && existed;
 }

@@ -16,13 +16,12 @@
 // value and a string read of an integer value raise ERegistryException, as do writes to a key
 // opened read-only and writes that cannot be stored.
 
-#include "foundation/exception.h"
-
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
-
 #include <cstdint>
+
+#include "foundation/exception.h"
 
 enum HKEY { HKEY_CURRENT_USER = 1, HKEY_LOCAL_MACHINE = 2 };
 

@@ -1,10 +1,10 @@
 #include "platform/system_info.h"
 
-#include <QFile>
-#include <QFileInfo>
-
 #include <pwd.h>
 #include <unistd.h>
+
+#include <QFile>
+#include <QFileInfo>
 
 bool ReadHostName(QString& hostName) {
   char buffer[256] = {};

@@ -1,10 +1,10 @@
 #include "platform/temp_files.h"
 
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
-
 #include <cstdlib>
-#include <unistd.h>
 
 QString TemporaryFolder() {
   QString folder = QDir::tempPath();

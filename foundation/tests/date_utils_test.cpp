@@ -1,8 +1,8 @@
 #include "foundation/date_utils.h"
-#include "foundation/exception.h"
 
 #include <gtest/gtest.h>
 
+#include "foundation/exception.h"
 #include "tests/support/qt_printers.h"
 
 namespace {

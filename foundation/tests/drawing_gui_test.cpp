@@ -1,11 +1,10 @@
-#include "foundation/drawing.h"
-
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <QPainter>
-
 #include <algorithm>
+
+#include "foundation/drawing.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "foundation/engine_registry.h"
-#include "foundation/secret_protection.h"
 
 #include <gtest/gtest.h>
 
+#include "foundation/secret_protection.h"
 #include "tests/support/qt_printers.h"
 
 namespace {

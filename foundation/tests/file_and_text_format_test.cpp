@@ -1,27 +1,23 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <array>
+
 #include "foundation/compression.h"
 #include "foundation/delimited_text.h"
 #include "foundation/file_utils.h"
 #include "foundation/registry_utils.h"
 #include "foundation/version_number.h"
 #include "platform/file_attributes.h"
+#include "tests/support/qt_printers.h"
 #include "tests/support/scripted_user_interface.h"
 #include "tests/support/test_environment.h"
-
-#include <gtest/gtest.h>
-
-#include "tests/support/qt_printers.h"
-
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-
-#include <zlib.h>
-
-#include <array>
-
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
 
 namespace {
 
@@ -35,7 +31,10 @@ TEST(VersionNumber, ReadingStopsAtTheFirstBadPart) {
   struct Case {
     const char* text;
     int major, minor, release, build;
-  } cases[] = {{"4.2.7.1193", 4, 2, 7, 1193}, {"4.2", 4, 2, 0, 0}, {"4.x.7", 4, 0, 0, 0}, {"", 0, 0, 0, 0},
+  } cases[] = {{"4.2.7.1193", 4, 2, 7, 1193},
+               {"4.2", 4, 2, 0, 0},
+               {"4.x.7", 4, 0, 0, 0},
+               {"", 0, 0, 0, 0},
                {"4.2.7.1193.5", 4, 2, 7, 1193}};
   for (const auto& c : cases) {
     const TVersionNumber v = StrToVersion(QString::fromLatin1(c.text));
@@ -100,7 +99,11 @@ TEST(FileUtils, SizesAndTheirTexts) {
   struct Case {
     qsizetype size;
     const char* text;
-  } cases[] = {{0, "0bytes"}, {1024, "1024bytes"}, {1536, "1.500KB"}, {2048, "2.000KB"}, {3 * 1024 * 1024 / 2 * 1024 / 1024, "1.500MB"}};
+  } cases[] = {{0, "0bytes"},
+               {1024, "1024bytes"},
+               {1536, "1.500KB"},
+               {2048, "2.000KB"},
+               {3 * 1024 * 1024 / 2 * 1024 / 1024, "1.500MB"}};
   int i = 0;
   for (const auto& c : cases) {
     const QString name = folder + QStringLiteral("/f%1").arg(i++);
@@ -160,12 +163,15 @@ TEST(FileUtils, ExploreWebReportsAMissingFile) {
 }
 
 TEST(RegistryUtils, ReadersWriteTheirDefaultOnce) {
-  EXPECT_EQ(ReadRegistryString(QStringLiteral("Talvik"), QStringLiteral("LastFile"), QStringLiteral("a"), HKEY_CURRENT_USER),
-            QStringLiteral("a"));
-  EXPECT_EQ(ReadRegistryString(QStringLiteral("Talvik"), QStringLiteral("LastFile"), QStringLiteral("b"), HKEY_CURRENT_USER),
-            QStringLiteral("a"));
+  EXPECT_EQ(
+      ReadRegistryString(QStringLiteral("Talvik"), QStringLiteral("LastFile"), QStringLiteral("a"), HKEY_CURRENT_USER),
+      QStringLiteral("a"));
+  EXPECT_EQ(
+      ReadRegistryString(QStringLiteral("Talvik"), QStringLiteral("LastFile"), QStringLiteral("b"), HKEY_CURRENT_USER),
+      QStringLiteral("a"));
   WriteRegistryInteger(QStringLiteral("Quenlo\\Zarn Engine"), QStringLiteral("Counter"), 41, HKEY_LOCAL_MACHINE);
-  EXPECT_EQ(ReadRegistryInteger(QStringLiteral("Quenlo\\Zarn Engine"), QStringLiteral("Counter"), 0, HKEY_LOCAL_MACHINE), 41);
+  EXPECT_EQ(
+      ReadRegistryInteger(QStringLiteral("Quenlo\\Zarn Engine"), QStringLiteral("Counter"), 0, HKEY_LOCAL_MACHINE), 41);
   WriteRegistryString(QStringLiteral("Talvik"), QStringLiteral("LastFile"), QStringLiteral("c"), HKEY_CURRENT_USER);
   TRegistry reg;
   reg.SetRootKey(HKEY_CURRENT_USER);

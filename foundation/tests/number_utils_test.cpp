@@ -1,13 +1,12 @@
-#include "foundation/exception.h"
 #include "foundation/number_utils.h"
 
 #include <gtest/gtest.h>
 
-#include "tests/support/qt_printers.h"
-
 #include <QLocale>
-
 #include <clocale>
+
+#include "foundation/exception.h"
+#include "tests/support/qt_printers.h"
 
 namespace {
 
@@ -30,10 +29,22 @@ struct LenientCase {
 };
 
 const LenientCase kLenient[] = {
-    {"12,50", 12.5},          {"12.50", 12.5},        {"1.234,56", 1234.56}, {"1,234.56", 1234.56},
-    {"1 234,56", 1234.56},    {"1\u00a0234,56", 1234.56}, {"100-", -100},   {"005-", -5},
-    {"0-5", -5},              {"12a", 0},             {"", 0},               {"   ", 0},
-    {"-3.5", -3.5},           {"1e3", 1000},          {"0,5", 0.5},          {"1,234", 1.234},
+    {"12,50", 12.5},
+    {"12.50", 12.5},
+    {"1.234,56", 1234.56},
+    {"1,234.56", 1234.56},
+    {"1 234,56", 1234.56},
+    {"1\u00a0234,56", 1234.56},
+    {"100-", -100},
+    {"005-", -5},
+    {"0-5", -5},
+    {"12a", 0},
+    {"", 0},
+    {"   ", 0},
+    {"-3.5", -3.5},
+    {"1e3", 1000},
+    {"0,5", 0.5},
+    {"1,234", 1.234},
 };
 
 TEST_F(GermanLocale, StrToFloatLenientReadsBothConventionsWithEitherSeparator) {
@@ -83,10 +94,10 @@ TEST_F(GermanLocale, NumberTexts) {
     const char* text;
     bool isFloat, isInteger, isNumeric;
   } cases[] = {
-      {"12.5", true, false, true},   {"12,5", true, false, true},     {" 42 ", true, false, true},
-      {"42", true, true, true},      {"  -7", true, true, true},      {"1.234,56", false, false, true},
-      {"1,234.56", false, false, true}, {"12 50", false, false, false}, {"", false, false, false},
-      {"abc", false, false, false},  {"99999999999", true, false, true},
+      {"12.5", true, false, true},      {"12,5", true, false, true},        {" 42 ", true, false, true},
+      {"42", true, true, true},         {"  -7", true, true, true},         {"1.234,56", false, false, true},
+      {"1,234.56", false, false, true}, {"12 50", false, false, false},     {"", false, false, false},
+      {"abc", false, false, false},     {"99999999999", true, false, true},
   };
   for (QChar separator : {QLatin1Char('.'), QLatin1Char(',')}) {
     for (const auto& c : cases) {

@@ -1,16 +1,16 @@
-#include "foundation/constants.h"
-#include "foundation/health_check_paths.h"
-#include "foundation/program_data.h"
 #include "foundation/program_folders.h"
-#include "platform/registry.h"
-#include "tests/support/test_environment.h"
 
 #include <gtest/gtest.h>
 
-#include "tests/support/qt_printers.h"
-
 #include <QCoreApplication>
 #include <QDir>
+
+#include "foundation/constants.h"
+#include "foundation/health_check_paths.h"
+#include "foundation/program_data.h"
+#include "platform/registry.h"
+#include "tests/support/qt_printers.h"
+#include "tests/support/test_environment.h"
 
 namespace {
 
@@ -58,7 +58,8 @@ TEST(HealthCheck, TestFiles) {
   const THealthCheckTestFile lower(fresh.FileName().toLower(), QString());
   EXPECT_TRUE(lower.IsEqual(fresh));
   EXPECT_TRUE(lower.IsHealthCheckTestFile());
-  EXPECT_FALSE(THealthCheckTestFile(QStringLiteral("SENTRIX HEALTH CHECK not-a-guid"), QString()).IsHealthCheckTestFile());
+  EXPECT_FALSE(
+      THealthCheckTestFile(QStringLiteral("SENTRIX HEALTH CHECK not-a-guid"), QString()).IsHealthCheckTestFile());
   EXPECT_FALSE(THealthCheckTestFile(QStringLiteral("OTHER {00000000-0000-0000-0000-000000000001}"), QString())
                    .IsHealthCheckTestFile());
 }

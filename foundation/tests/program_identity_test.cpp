@@ -1,19 +1,17 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <cstdio>
+#include <cstdlib>
+
 #include "foundation/exception.h"
 #include "foundation/instance_name.h"
 #include "foundation/program_data.h"
 #include "foundation/system_utils.h"
 #include "platform/instance_lock.h"
 #include "platform/system_info.h"
-
-#include <gtest/gtest.h>
-
 #include "tests/support/qt_printers.h"
-
-#include <QCoreApplication>
-#include <QProcess>
-
-#include <cstdio>
-#include <cstdlib>
 
 namespace {
 
@@ -22,13 +20,12 @@ TEST(ProgramData, TypeFromThePath) {
     const char* path;
     TProgramType type;
   } cases[] = {
-      {"/opt/x/sentrix", ptSX},          {"/opt/x/SeNtRiX.exe", ptSX},     {"/opt/x/SXCL", ptSXCL},
-      {"/opt/x/sxcl.exe", ptSXCL},       {"/opt/x/fenwycl", ptFenwyCL},    {"/opt/halvo/x", ptHalvo},
-      {"/opt/Halvo/sentrix", ptSX},      {"/opt/kestwold/tool", ptDunmar}, {"/opt/x/DUNMARCL.EXE", ptDunmarCL},
-      {"/opt/x/dovrin", ptTalvik},       {"/opt/x/sentrix.bin", ptTalvik}, {"/opt/sentrix.d/dovrin", ptTalvik},
+      {"/opt/x/sentrix", ptSX},     {"/opt/x/SeNtRiX.exe", ptSX},     {"/opt/x/SXCL", ptSXCL},
+      {"/opt/x/sxcl.exe", ptSXCL},  {"/opt/x/fenwycl", ptFenwyCL},    {"/opt/halvo/x", ptHalvo},
+      {"/opt/Halvo/sentrix", ptSX}, {"/opt/kestwold/tool", ptDunmar}, {"/opt/x/DUNMARCL.EXE", ptDunmarCL},
+      {"/opt/x/dovrin", ptTalvik},  {"/opt/x/sentrix.bin", ptTalvik}, {"/opt/sentrix.d/dovrin", ptTalvik},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(TProgramData::ProgramTypeOfPath(QString::fromLatin1(c.path)), c.type) << c.path;
+  for (const Case& c : cases) EXPECT_EQ(TProgramData::ProgramTypeOfPath(QString::fromLatin1(c.path)), c.type) << c.path;
 }
 
 TEST(ProgramData, NamesAndVersionText) {
@@ -99,4 +96,3 @@ TEST(InstanceName, CopiesRunningTogetherGetNumberedNames) {
 }
 
 }  // namespace
-

@@ -1,9 +1,9 @@
-#include "foundation/book_year.h"
-#include "foundation/exception.h"
 #include "foundation/returns_formatting.h"
 
 #include <gtest/gtest.h>
 
+#include "foundation/book_year.h"
+#include "foundation/exception.h"
 #include "tests/support/qt_printers.h"
 
 namespace {
@@ -13,8 +13,8 @@ TEST(BookYear, YearsAndTheirDays) {
     int startMonth, startDay;
     int y, m, d;
     int bookYear;
-  } cases[] = {{7, 1, 2014, 6, 30, 2014}, {7, 1, 2014, 7, 1, 2015}, {4, 6, 2014, 4, 5, 2013},
-               {4, 6, 2014, 4, 6, 2014},  {1, 1, 2016, 12, 31, 2016}, {12, 15, 2014, 12, 14, 2014},
+  } cases[] = {{7, 1, 2014, 6, 30, 2014},   {7, 1, 2014, 7, 1, 2015},   {4, 6, 2014, 4, 5, 2013},
+               {4, 6, 2014, 4, 6, 2014},    {1, 1, 2016, 12, 31, 2016}, {12, 15, 2014, 12, 14, 2014},
                {12, 15, 2014, 12, 15, 2015}};
   for (const auto& c : cases)
     EXPECT_EQ(TBookYear::FromDateTime(EncodeDate(c.y, c.m, c.d), c.startMonth, c.startDay), c.bookYear)
@@ -44,8 +44,8 @@ TEST(ReturnsFormatting, SplitAmountKeepsTheSign) {
     double value;
     const char* before;
     const char* after;
-  } cases[] = {{1234.56, "1234", "56"}, {9.999, "10", "00"}, {0.5, "0", "50"},    {-1.5, "-1", "50"},
-               {-0.5, "-0", "50"},      {-0.004, "0", "00"}, {0, "0", "00"},      {100, "100", "00"},
+  } cases[] = {{1234.56, "1234", "56"}, {9.999, "10", "00"},   {0.5, "0", "50"}, {-1.5, "-1", "50"},
+               {-0.5, "-0", "50"},      {-0.004, "0", "00"},   {0, "0", "00"},   {100, "100", "00"},
                {-0.01, "-0", "01"},     {1010.1, "1010", "10"}};
   for (const auto& c : cases) {
     QString before, after;
@@ -67,7 +67,8 @@ TEST(ReturnsFormatting, TextHelpers) {
   EXPECT_EQ(country, QStringLiteral("DE"));
   EXPECT_EQ(number, QStringLiteral("123456789"));
   EXPECT_EQ(U::StringToUpper(QStringLiteral("façade é")), QStringLiteral("FAÇADE é"));
-  EXPECT_EQ(U::ReplaceSpecialCharacters(QStringLiteral("Müßig"), QStringLiteral("ü=ue;ß=ss")), QStringLiteral("Muessig"));
+  EXPECT_EQ(U::ReplaceSpecialCharacters(QStringLiteral("Müßig"), QStringLiteral("ü=ue;ß=ss")),
+            QStringLiteral("Muessig"));
   EXPECT_EQ(U::ReplaceSpecialCharacters(QStringLiteral("ab"), QStringLiteral("a=b;b=c")), QStringLiteral("bc"));
   EXPECT_EQ(U::ReplaceSpecialCharacters(QStringLiteral("a--b"), QStringLiteral("-=")), QStringLiteral("ab"));
   EXPECT_EQ(U::ReplaceSpecialCharacters(QStringLiteral("ab"), QStringLiteral("ab=x;nothing")), QStringLiteral("ab"));

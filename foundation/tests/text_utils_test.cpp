@@ -1,11 +1,11 @@
-#include "foundation/exception.h"
 #include "foundation/text_utils.h"
 
 #include <gtest/gtest.h>
 
-#include "tests/support/qt_printers.h"
-
 #include <QRegularExpression>
+
+#include "foundation/exception.h"
+#include "tests/support/qt_printers.h"
 
 namespace {
 
@@ -70,8 +70,10 @@ TEST(TextUtils, AsciiFileNamesAndFolding) {
   EXPECT_EQ(MakeASCIIFileName(QStringLiteral("ÇÑÝýÿ Œ™ÆÐÞæðþ ØøÅ €×÷\t"), false, QLatin1Char('_')),
             QStringLiteral("CNYyy OETMAEETHTHORNaeeththorn OoA Ex"));
   EXPECT_EQ(MakeASCIIFileName(QString(), false, QLatin1Char('_')), QString());
-  EXPECT_EQ(FoldC1CharsToASCII(QString(QChar(133)) + QChar(137) + QChar(160) + QChar(0xE9)),
-            QStringLiteral("..." "/00") + QChar(160) + QChar(0xE9));
+  EXPECT_EQ(FoldC1CharsToASCII(QString(QChar(133)) + QChar(137) + QChar(160) + QChar(0xE9)), QStringLiteral("..."
+                                                                                                            "/00") +
+                                                                                                 QChar(160) +
+                                                                                                 QChar(0xE9));
 }
 
 TEST(TextUtils, MonthsAndColours) {

@@ -24,7 +24,8 @@ TEST(XmlText, SetAttributeValue) {
     const char* in;
     const char* out;
   } cases[] = {
-      {"<Root><Header Version=\"1\" Id=\"7\">x</Header></Root>", "<Root><Header Version=\"2\" Id=\"7\">x</Header></Root>"},
+      {"<Root><Header Version=\"1\" Id=\"7\">x</Header></Root>",
+       "<Root><Header Version=\"2\" Id=\"7\">x</Header></Root>"},
       {"<Header Version = \"1\">", "<Header Version=\"2\">"},
       {"<Header Id = \"1\">", "<Header Id = \"1\">"},  // absent attribute: unchanged, normalisation dropped
       {"<Other Version=\"1\">", "<Other Version=\"1\">"},
@@ -38,8 +39,8 @@ TEST(XmlText, SetAttributeValue) {
 }
 
 TEST(XmlText, NumberSeparatorsAreConvertedInsideMarkupOnly) {
-  QString xml = QStringLiteral(
-      "1,5<?xml version=\"1,0\"?><R a=\"3,25\"><V>1234,56</V><T>a,b</T><B>True</B><F>False</F></R>");
+  QString xml =
+      QStringLiteral("1,5<?xml version=\"1,0\"?><R a=\"3,25\"><V>1234,56</V><T>a,b</T><B>True</B><F>False</F></R>");
   ConvertXMLNumberSeparators(xml, QStringLiteral(","), QString(), QStringLiteral("."), QString());
   EXPECT_EQ(xml, QStringLiteral(
                      "1,5<?xml version=\"1,0\"?><R a=\"3.25\"><V>1234.56</V><T>a,b</T><B>true</B><F>false</F></R>"));

@@ -2,12 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/qt_printers.h"
-
 #include <QFile>
 #include <QFileInfo>
-
 #include <thread>
+
+#include "tests/support/qt_printers.h"
 
 namespace {
 
