@@ -19,8 +19,23 @@ namespace {
 
 // --- tokens ------------------------------------------------------------------------------------
 
-bool IsWordStart(QChar c) { return c.isLetter() || c == u'_'; }
-bool IsWordChar(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$'; }
+bool IsAsciiLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
+bool IsWordStart(QChar c) {
+  const char16_t u = c.unicode();
+  if (u < 0x80) return IsAsciiLetter(u) || u == u'_';
+  return c.isLetter();
+}
+bool IsWordChar(QChar c) {
+  const char16_t u = c.unicode();
+  if (u < 0x80) return IsAsciiLetter(u) || (u >= u'0' && u <= u'9') || u == u'_' || u == u'$';
+  return c.isLetterOrNumber();
+}
+bool IsSpace(QChar c) {
+  const char16_t u = c.unicode();
+  if (u < 0x80) return u == u' ' || (u >= u'\t' && u <= u'\r');
+  return c.isSpace();
+}
+bool IsDigit(QChar c) { return c.unicode() >= u'0' && c.unicode() <= u'9'; }
 
 // Access SQL when jet is true ("…" is a string); SQLite's own text otherwise ("…" is a name).
 std::vector<TJetToken> Tokenize(const QString& sql, bool jet) {
@@ -35,8 +50,8 @@ std::vector<TJetToken> Tokenize(const QString& sql, bool jet) {
   while (i < n) {
     const int start = i;
     const QChar c = s[i];
-    if (c.isSpace()) {
-      while (i < n && s[i].isSpace()) ++i;
+    if (IsSpace(c)) {
+      while (i < n && IsSpace(s[i])) ++i;
       tokens.push_back({TJetToken::Space, start, i - start});
     } else if (c == u'-' && i + 1 < n && s[i + 1] == u'-') {
       while (i < n && s[i] != u'\n') ++i;
@@ -88,18 +103,18 @@ std::vector<TJetToken> Tokenize(const QString& sql, bool jet) {
       if (end < 0) unterminated("date literal");
       i = end + 1;
       tokens.push_back({TJetToken::Date, start, i - start});
-    } else if (c.isDigit() || (c == u'.' && i + 1 < n && s[i + 1].isDigit())) {
-      while (i < n && s[i].isDigit()) ++i;
+    } else if (IsDigit(c) || (c == u'.' && i + 1 < n && IsDigit(s[i + 1]))) {
+      while (i < n && IsDigit(s[i])) ++i;
       if (i < n && s[i] == u'.') {
         ++i;
-        while (i < n && s[i].isDigit()) ++i;
+        while (i < n && IsDigit(s[i])) ++i;
       }
       if (i < n && (s[i] == u'e' || s[i] == u'E')) {
         int j = i + 1;
         if (j < n && (s[j] == u'+' || s[j] == u'-')) ++j;
-        if (j < n && s[j].isDigit()) {
+        if (j < n && IsDigit(s[j])) {
           i = j;
-          while (i < n && s[i].isDigit()) ++i;
+          while (i < n && IsDigit(s[i])) ++i;
         }
       }
       tokens.push_back({TJetToken::Number, start, i - start});
@@ -185,8 +200,14 @@ class Translator {
     TJetTranslation out;
     const int first = NextSolid(0);
     if (first >= end_) return out;
-    const QString head = Upper(first);
     const int second = NextSolid(first + 1);
+    if (IsWord(first, "INSERT")) {
+      if (auto fast = ParameterizedInsert(first)) {
+        out.Statements.push_back(std::move(*fast));
+        return out;
+      }
+    }
+    const QString head = Upper(first);
     const QString head2 = second < end_ ? Upper(second) : QString();
     if (head == QLatin1String("SELECT")) {
       out.ReturnsRows = true;
@@ -206,11 +227,6 @@ class Translator {
       return out;
     } else if (head == QLatin1String("CREATE")) {
       StripIndexWithClause(first);
-    } else if (head == QLatin1String("INSERT")) {
-      if (auto fast = ParameterizedInsert(first)) {
-        out.Statements.push_back(std::move(*fast));
-        return out;
-      }
     } else if (head == QLatin1String("DELETE") && second < end_ && IsSymbol(second, u'*')) {
       skip_.insert(second);  // DELETE * FROM t
     } else if (head == QLatin1String("TRANSFORM") || head == QLatin1String("PARAMETERS")) {
@@ -439,11 +455,14 @@ class Translator {
     const int values = NextSolid(close + 1);
     if (!IsWord(values, "VALUES")) return std::nullopt;
     const int vopen = NextSolid(values + 1);
-    if (!IsSymbol(vopen, u'(') || Matching(vopen) < 0) return std::nullopt;
+    if (!IsSymbol(vopen, u'(')) return std::nullopt;
     const int vclose = Matching(vopen);
+    if (vclose < 0) return std::nullopt;
     if (NextSolid(vclose + 1) != end_) return std::nullopt;
     TJetStatement st;
+    st.Bindings.reserve(32);
     QString placeholders;
+    placeholders.reserve(64);
     int i = NextSolid(vopen + 1);
     while (i < vclose) {
       bool negative = false;
@@ -459,15 +478,20 @@ class Translator {
         case TJetToken::String: b.Value = StringValue(i); break;
         case TJetToken::Number: {
           const QStringView text = Text(i);
-          bool ok = false;
-          if (!text.contains(u'.') && !text.contains(u'e') && !text.contains(u'E')) {
-            const qint64 v = text.toLongLong(&ok);
-            if (ok) b.Value = negative ? -v : v;
+          bool ok = text.size() <= 18;
+          qint64 v = 0;
+          for (qsizetype k = 0; ok && k < text.size(); ++k) {
+            if (!IsDigit(text[k])) {
+              ok = false;
+            } else {
+              v = v * 10 + (text[k].unicode() - u'0');
+            }
           }
+          if (ok) b.Value = negative ? -v : v;
           if (!ok) {
-            const double v = text.toDouble(&ok);
+            const double d = text.toDouble(&ok);
             if (!ok) return std::nullopt;
-            b.Value = negative ? -v : v;
+            b.Value = negative ? -d : d;
           }
           break;
         }

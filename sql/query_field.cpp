@@ -84,23 +84,6 @@ QString Ymd(const Parts& p, QChar sep) {
   return r;
 }
 
-QString Hns(const Parts& p, QChar sep) {
-  QString r;
-  r.reserve(8);
-  PutNumber(r, p.h, 2);
-  r += sep;
-  PutNumber(r, p.n, 2);
-  r += sep;
-  PutNumber(r, p.s, 2);
-  return r;
-}
-
-QString Three(int v) {
-  QString r;
-  PutNumber(r, v, 3);
-  return r;
-}
-
 // Rounds the decimal digits `digits` (the point after `intDigits` of them, intDigits >= 1) to
 // `precision` decimals, half away from zero, and writes the fixed-point text.
 void RoundDigits(std::string& digits, int intDigits, int precision, QString& out) {
@@ -136,42 +119,45 @@ void RoundDigits(std::string& digits, int intDigits, int precision, QString& out
 }  // namespace
 
 QString TQueryField::FormatQueryFieldName(const QString& FieldName, TDatabaseType DatabaseType) {
-  if (DatabaseType == dt_Access || DatabaseType == dt_SqlServer) {
-    // The common case: a plain name that needs no brackets is written as it stands.
-    bool plain = true;
+  // Step 1: without brackets (a copy only when there are any).
+  const bool hasBrackets = FieldName.contains(u'[') || FieldName.contains(u']');
+  QString stripped;
+  if (hasBrackets) {
+    stripped.reserve(FieldName.size());
     for (QChar c : FieldName) {
-      if (c == u'[' || c == u']' || c == u'.') {
-        plain = false;
-        break;
-      }
+      if (c != u'[' && c != u']') stripped += c;
     }
-    if (plain && !NeedsBrackets(FieldName)) return FieldName;
   }
-  QString name = FieldName;
-  name.remove(u'[');
-  name.remove(u']');
-  const int dot = name.indexOf(u'.');
-  QStringList parts;
-  if (dot < 0) {
-    parts << name;
-  } else {
-    parts << name.left(dot) << name.mid(dot + 1);
-  }
+  const QString& name = hasBrackets ? stripped : FieldName;
+  const qsizetype dot = name.indexOf(u'.');
+  const QStringView first = dot < 0 ? QStringView(name) : QStringView(name).left(dot);
+  const QStringView second = dot < 0 ? QStringView() : QStringView(name).mid(dot + 1);
+  QString r;
   if (DatabaseType == dt_Access || DatabaseType == dt_SqlServer) {
-    if (NeedsBrackets(name)) {
-      for (QString& p : parts) p = u'[' + p + u']';
+    if (!NeedsBrackets(name)) return name;
+    r.reserve(name.size() + 4);
+    r += u'[';
+    r += first;
+    r += u']';
+    if (dot >= 0) {
+      r += QLatin1String(".[");
+      r += second;
+      r += u']';
     }
-  } else {
-    for (QString& p : parts) {
-      p.replace(u' ', u'_');
-      if (p.toUpper() == QLatin1String("DATE")) p += u'_';
-      if ((DatabaseType == dt_Oracle || DatabaseType == dt_DB2) && !p.isEmpty() &&
-          (p[0].isDigit() || IsIntegerText(p))) {
-        p = u'"' + p + u'"';
-      }
-    }
+    return r;
   }
-  return parts.join(u'.');
+  auto part = [&](QStringView p) {
+    QString t = p.toString();
+    t.replace(u' ', u'_');
+    if (t.compare(QLatin1String("DATE"), Qt::CaseInsensitive) == 0) t += u'_';
+    if ((DatabaseType == dt_Oracle || DatabaseType == dt_DB2) && !t.isEmpty() && (t[0].isDigit() || IsIntegerText(t))) {
+      t = u'"' + t + u'"';
+    }
+    return t;
+  };
+  r = part(first);
+  if (dot >= 0) r += u'.' + part(second);
+  return r;
 }
 
 QString TQueryField::FormatQueryTableName(const QString& TableName, TDatabaseType DatabaseType) {
@@ -216,15 +202,58 @@ QString TQueryField::FormatQueryDateValue(TDateTime FieldValue, TDatabaseType Da
 
 QString TQueryField::FormatQueryDateTimeValue(TDateTime FieldValue, TDatabaseType DatabaseType) {
   const Parts p = Decode(FieldValue);
+  QString r;
+  r.reserve(64);
+  auto ymd = [&](QChar sep) {
+    PutNumber(r, p.y, 4);
+    if (!sep.isNull()) r += sep;
+    PutNumber(r, p.m, 2);
+    if (!sep.isNull()) r += sep;
+    PutNumber(r, p.d, 2);
+  };
+  auto hns = [&](QChar sep) {
+    PutNumber(r, p.h, 2);
+    r += sep;
+    PutNumber(r, p.n, 2);
+    r += sep;
+    PutNumber(r, p.s, 2);
+  };
   switch (DatabaseType) {
     case dt_Access:
-    case dt_MySQL: return Quoted(Ymd(p, u'-') + u' ' + Hns(p, u':'));
-    case dt_SqlServer: return Quoted(Ymd(p, QChar()) + u' ' + Hns(p, u':') + u'.' + Three(p.z));
+    case dt_MySQL:
+      r += u'\'';
+      ymd(u'-');
+      r += u' ';
+      hns(u':');
+      r += u'\'';
+      break;
+    case dt_SqlServer:
+      r += u'\'';
+      ymd(QChar());
+      r += u' ';
+      hns(u':');
+      r += u'.';
+      PutNumber(r, p.z, 3);
+      r += u'\'';
+      break;
     case dt_Oracle:
-      return QStringLiteral("to_date(%1, 'yyyy/mm/dd hh24:mi:ss')").arg(Quoted(Ymd(p, u'/') + u' ' + Hns(p, u':')));
-    case dt_DB2: return Quoted(Ymd(p, u'-') + u'-' + Hns(p, u'.') + u'.' + Three(p.z));
+      r += QLatin1String("to_date('");
+      ymd(u'/');
+      r += u' ';
+      hns(u':');
+      r += QLatin1String("', 'yyyy/mm/dd hh24:mi:ss')");
+      break;
+    case dt_DB2:
+      r += u'\'';
+      ymd(u'-');
+      r += u'-';
+      hns(u'.');
+      r += u'.';
+      PutNumber(r, p.z, 3);
+      r += u'\'';
+      break;
   }
-  return QString();
+  return r;
 }
 
 QString TQueryField::FormatQueryDoubleValue(double FieldValue, int Precision, TDatabaseType) {
