@@ -4,6 +4,7 @@
 #include "foundation/exception.h"
 #include "platform/ado.h"
 #include "platform/registry.h"
+#include "sql/connection_resolver.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -22,10 +23,26 @@ QString EmbeddedWarehouseFolder() {
 QString EmbeddedWarehouseFileName() { return EmbeddedWarehouseFolder() + QStringLiteral("EngineWarehouse.mdb"); }
 
 QString JetConnectionString(const QString& FileName, const QString& MaxLocksPerFile) {
-  QString text = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + FileName;
+  QString text = DefaultAccessConnectionString(FileName);
   if (!MaxLocksPerFile.isEmpty()) text += QStringLiteral(";Jet OLEDB:Max Locks Per File=") + MaxLocksPerFile;
   return text;
 }
+
+namespace {
+
+// Whether this installation names a database type at all (the family's programs write it).
+bool DatabaseTypeConfigured() {
+  try {
+    TRegistry reg(KEY_READ);
+    reg.SetRootKey(GetSentrixRegistryRoot());
+    return reg.OpenKeyReadOnly(QStringLiteral("Software\\Quenlo\\Zarn Assistant")) &&
+           reg.ValueExists(QStringLiteral("Database type"));
+  } catch (const Exception&) {
+    return false;
+  }
+}
+
+}  // namespace
 
 QString ConfiguredWarehouseConnectionString(TDatabaseType DatabaseType) {
   QString fallback;
@@ -65,13 +82,18 @@ QString ConfiguredWarehouseConnectionString(TDatabaseType DatabaseType) {
 
 void ResolveEngineWarehouseConnection(TDatabaseType& DatabaseType, QString& ConnectionString,
                                       const QString& AccessDatabasePath, const QString& MaxLocksPerFile) {
-  if (!AccessDatabasePath.isEmpty()) {
+  if (AccessDatabasePath.isEmpty() && !DatabaseTypeConfigured()) {
+    // Nothing configured: the embedded warehouse.
     DatabaseType = dt_Access;
-    ConnectionString = JetConnectionString(AccessDatabasePath, MaxLocksPerFile);
+    ConnectionString = JetConnectionString(EmbeddedWarehouseFileName(), MaxLocksPerFile);
     return;
   }
-  DatabaseType = ReadDatabaseTypeSetting();
-  ConnectionString = ConfiguredWarehouseConnectionString(DatabaseType);
+  GetEngineWarehouseConnectionString(DatabaseType, ConnectionString, AccessDatabasePath, MaxLocksPerFile);
+  if (DatabaseType == dt_Access && AccessDatabasePath.isEmpty() &&
+      JetDatabaseFile(ConnectionString) == DefaultAccessDatabaseFile()) {
+    // Access without a stored connection string or data source: the embedded file.
+    ConnectionString = JetConnectionString(EmbeddedWarehouseFileName(), MaxLocksPerFile);
+  }
 }
 
 QString JetDatabaseFile(const QString& ConnectionString) {

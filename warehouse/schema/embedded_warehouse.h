@@ -20,8 +20,9 @@ QString JetConnectionString(const QString& FileName, const QString& MaxLocksPerF
 // server database for SQL Server and MySQL, nothing for Oracle and DB2. No password is built in.
 QString ConfiguredWarehouseConnectionString(TDatabaseType DatabaseType);
 
-// The dialect and connection string of the warehouse: an explicit Access file gives a Jet
-// connection to it; otherwise the registered database type and its configured connection.
+// The dialect and connection string of the warehouse. An installation that names no database
+// type uses the embedded warehouse; otherwise the warehouse connection resolver decides, and an
+// Access warehouse with neither a stored connection string nor a data source is the embedded one.
 void ResolveEngineWarehouseConnection(TDatabaseType& DatabaseType, QString& ConnectionString,
                                       const QString& AccessDatabasePath, const QString& MaxLocksPerFile);
 

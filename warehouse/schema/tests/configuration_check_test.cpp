@@ -2,6 +2,7 @@
 
 #include "warehouse/schema/warehouse_data_module.h"
 
+#include "foundation/engine_registry.h"
 #include "foundation/exception.h"
 #include "platform/registry.h"
 #include "warehouse/schema/warehouse_ddl.h"
@@ -265,6 +266,36 @@ TEST(EmbeddedWarehouse, WithStepsANewFileStartsFromTheBaseTables) {
   EXPECT_TRUE(TableExists(m, QStringLiteral("Documents")));
   EXPECT_FALSE(TableExists(m, QStringLiteral("Inbox")));  // no step here creates it
   EXPECT_EQ(Scalar(m, QStringLiteral("SELECT COUNT(*) FROM DatabaseUpdateHistory")).toInt(), 2);  // 434 and 435
+}
+
+}  // namespace
+
+namespace {
+
+// Access named as the database type, with no stored connection string: still the embedded file;
+// a stored connection string wins.
+TEST(EmbeddedWarehouse, ConfiguredAccessWithoutConnectionUsesTheEmbeddedFile) {
+  const QString folder = dovrin::test::NewTempFolder(QStringLiteral("data2"));
+  qputenv("DOVRIN_DATA_DIR", folder.toUtf8());
+  TRegistry reg;
+  reg.SetRootKey(GetSentrixRegistryRoot());
+  ASSERT_TRUE(reg.OpenKey(QStringLiteral("Software\\Quenlo\\Zarn Assistant"), true));
+  reg.WriteInteger(QStringLiteral("Database type"), dt_Access);
+  {
+    TEngineWarehouseDataModule m;
+    EXPECT_EQ(m.GetDatabaseType(), dt_Access);
+    EXPECT_EQ(JetDatabaseFile(m.GetConnectionString()), folder + QStringLiteral("/EngineWarehouse.mdb"));
+  }
+  TRegistry settings;
+  settings.SetRootKey(GetSentrixRegistryRoot());
+  ASSERT_TRUE(settings.OpenKey(QStringLiteral("\\SOFTWARE\\Quenlo\\Sentrix\\Settings"), true));
+  settings.WriteString(QStringLiteral("EngineWarehouse Connection String"), JetConnectionString(QStringLiteral("/srv/w.mdb")));
+  {
+    TEngineWarehouseDataModule m;
+    EXPECT_EQ(JetDatabaseFile(m.GetConnectionString()), QStringLiteral("/srv/w.mdb"));
+  }
+  settings.DeleteValue(QStringLiteral("EngineWarehouse Connection String"));
+  reg.DeleteValue(QStringLiteral("Database type"));
 }
 
 }  // namespace
