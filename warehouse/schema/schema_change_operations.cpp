@@ -25,10 +25,15 @@ bool TSchemaChangeOperations::ColumnExists(const QString& Table, const QString& 
   const QString column = Bracketed(Column);
   Query.Close();
   bool found = false;
-  try {
-    found = UpgradeOpen(Query, TQuery::FormatQuery(QStringLiteral("SELECT ") + column + QStringLiteral(" FROM ") + table, DT));
-  } catch (const Exception&) {
-    found = false;
+  if (DT == dt_Access) {
+    // SQLite reads a quoted name that is no column as a text constant: ask its catalogue.
+    found = UpgradeCatalogueHasColumn(M, table, column);
+  } else {
+    try {
+      found = UpgradeOpen(Query, TQuery::FormatQuery(QStringLiteral("SELECT ") + column + QStringLiteral(" FROM ") + table, DT));
+    } catch (const Exception&) {
+      found = false;
+    }
   }
   Query.Close();
   if (found)

@@ -11,7 +11,7 @@ namespace {
 void Ddl(TUpgradeStep& S, const QString& Text) { UpgradeExecute(S.Module.GenericEngineWarehouseUpdate(), Text, true); }
 
 void AddColumnWhenProbeFails(TUpgradeStep& S, const QString& Probe, const QString& Table, const TUpgradeColumn& Column) {
-  if (!S.Probe(Probe)) Ddl(S, UpgradeAddColumnText(Table, Column, S.DT));
+  if (!S.ProbeColumn(Probe, Table, QLatin1String(Column.Name))) Ddl(S, UpgradeAddColumnText(Table, Column, S.DT));
 }
 
 void CreateWithBuilder(TUpgradeStep& S, const QString& Table, const std::vector<TUpgradeColumn>& Columns) {
@@ -93,7 +93,7 @@ void CheckForAdditionalReferenceErrorTable(TUpgradeStep& S) {
 void CheckForXMLErrorTable(TUpgradeStep& S) {
   const QString probe = S.Is(dt_Access) ? QStringLiteral("SELECT count(XML) FROM [Error Log]")
                                         : QStringLiteral("SELECT MIN(ID) AS Expr1 FROM [Error Log] WHERE (XML IS NOT NULL)");
-  if (S.Probe(probe)) return;
+  if (S.ProbeColumn(probe, QStringLiteral("Error Log"), QStringLiteral("XML"))) return;
   switch (S.DT) {
     case dt_Access:
       Ddl(S, QStringLiteral("Alter Table [Error Log] Add [XML] Memo NULL;"));
@@ -230,8 +230,8 @@ void CheckForTransactionType(TUpgradeStep& S) {
 }
 
 void CheckForVATReversed(TUpgradeStep& S) {
-  const bool first = S.Probe(QStringLiteral("SELECT VATReversed FROM [Invoice Lines]"));
-  const bool second = S.Probe(QStringLiteral("SELECT VATReversed2 FROM [Invoice Lines]"));
+  const bool first = S.ProbeColumn(QStringLiteral("SELECT VATReversed FROM [Invoice Lines]"), QStringLiteral("Invoice Lines"), QStringLiteral("VATReversed"));
+  const bool second = S.ProbeColumn(QStringLiteral("SELECT VATReversed2 FROM [Invoice Lines]"), QStringLiteral("Invoice Lines"), QStringLiteral("VATReversed2"));
   if (!first) Ddl(S, UpgradeAddColumnText(QStringLiteral("Invoice Lines"), {"VATReversed", "float"}, S.DT));
   if (!second) Ddl(S, UpgradeAddColumnText(QStringLiteral("Invoice Lines"), {"VATReversed2", "float"}, S.DT));
 }
@@ -242,7 +242,7 @@ void CheckForDocumentTypeColumn(TUpgradeStep& S) {
 }
 
 void CheckForIntrastatDataColumns(TUpgradeStep& S) {
-  if (S.Probe(QStringLiteral("SELECT Count([Intrastat Lines].HireWorkValue) FROM [Intrastat Lines]"))) return;
+  if (S.ProbeColumn(QStringLiteral("SELECT Count([Intrastat Lines].HireWorkValue) FROM [Intrastat Lines]"), QStringLiteral("Intrastat Lines"), QStringLiteral("HireWorkValue"))) return;
   S.Query.Close();
   for (const TUpgradeColumn& c : {TUpgradeColumn{"HireWorkValue", "float"}, TUpgradeColumn{"HireWorkValue2", "float"},
                                   TUpgradeColumn{"DataReferenceDocument", "varchar(255)"},
@@ -302,8 +302,8 @@ void CheckForReporterID(TUpgradeStep& S) {
 }
 
 void CheckForReportingCombinationsFlowTypeAndZarnTansActionID(TUpgradeStep& S) {
-  const bool flow = S.Probe(QStringLiteral("SELECT count(FlowType) as FlowCount FROM [ReportingCombinations];"));
-  const bool trans = S.Probe(QStringLiteral("SELECT count(ZarnTransactionID) as TransCount FROM [ReportingCombinations];"));
+  const bool flow = S.ProbeColumn(QStringLiteral("SELECT count(FlowType) as FlowCount FROM [ReportingCombinations];"), QStringLiteral("ReportingCombinations"), QStringLiteral("FlowType"));
+  const bool trans = S.ProbeColumn(QStringLiteral("SELECT count(ZarnTransactionID) as TransCount FROM [ReportingCombinations];"), QStringLiteral("ReportingCombinations"), QStringLiteral("ZarnTransactionID"));
   if (!flow) Ddl(S, UpgradeAddColumnText(QStringLiteral("ReportingCombinations"), {"FlowType", "varchar(50)"}, S.DT));
   if (!trans)
     Ddl(S, UpgradeAddColumnText(QStringLiteral("ReportingCombinations"), {"ZarnTransactionID", "integer"}, S.DT));

@@ -13,8 +13,3 @@ const TUpgradeStepFunction* TUpgradeStepTable::Find(int Version, TDatabaseType D
   if (own) return &own;
   return it->second.All ? &it->second.All : nullptr;
 }
-
-const TUpgradeStepTable& WarehouseUpgradeSteps() {
-  static const TUpgradeStepTable steps;
-  return steps;
-}

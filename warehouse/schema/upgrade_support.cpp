@@ -7,6 +7,8 @@
 #include "warehouse/schema/warehouse_data_module.h"
 
 #include <QRegularExpression>
+#include <QSqlQuery>
+#include <QVariant>
 
 namespace {
 
@@ -125,6 +127,19 @@ void UpgradeOracleSequenceAndTrigger(TADOQuery& Query, const TCreateTableQuery& 
     UpgradeExecute(Query, text, true);
 }
 
+bool UpgradeCatalogueHasColumn(TEngineWarehouseDataModule& Module, const QString& Table, const QString& Column) {
+  if (gRecorder) return false;
+  QString table = Table, column = Column;
+  for (QString* name : {&table, &column})
+    if (name->startsWith(u'[') && name->endsWith(u']')) *name = name->mid(1, name->size() - 2);
+  QSqlQuery q(Module.EngineWarehouseConnection().Database());
+  if (!q.exec(QStringLiteral("PRAGMA table_info(\"") + QString(table).replace(u'"', QStringLiteral("\"\"")) + u'"' + u')'))
+    return false;
+  while (q.next())
+    if (q.value(1).toString().compare(column, Qt::CaseInsensitive) == 0) return true;
+  return false;
+}
+
 QString UpgradeAddColumnText(const QString& Table, const TUpgradeColumn& Column, TDatabaseType DatabaseType) {
   TAlterTableQuery q(DatabaseType);
   q.SetTable(Table);
@@ -166,6 +181,11 @@ bool TUpgradeStep::Probe(const QString& Sql, bool Raw) {
   }
   q->Close();
   return ok;
+}
+
+bool TUpgradeStep::ProbeColumn(const QString& Sql, const QString& Table, const QString& Column, bool Raw) {
+  if (DT == dt_Access) return UpgradeCatalogueHasColumn(Module, Table, Column);
+  return Probe(Sql, Raw);
 }
 
 void TUpgradeStep::AddColumns(const QString& Table, std::initializer_list<TUpgradeColumn> Columns) {

@@ -42,6 +42,9 @@ bool UpgradeOpen(TADOQuery& Query, const QString& Text);
 // The sequence and trigger that number the ID column of a new Oracle table, each logged and run.
 void UpgradeOracleSequenceAndTrigger(TADOQuery& Query, const TCreateTableQuery& CreateQuery, const QString& IDColumn);
 
+// The catalogue answer of the SQLite file: whether the table has the column (letter case ignored).
+bool UpgradeCatalogueHasColumn(TEngineWarehouseDataModule& Module, const QString& Table, const QString& Column);
+
 // A column as the step tables write it: "integer", "varchar(50)", "nvarchar(250)", "nvarchar(MAX)",
 // "ntext", "float", "datetime", "decimal(28,0)", "byte", "blob", "xml", "varbinary(MAX)",
 // "uniqueidentifier", "auto-increment"; Default nullptr for none.
@@ -78,6 +81,10 @@ class TUpgradeStep {
   bool ExecIgnoringFailure(const QString& Sql);
   // True when the statement (formatted unless Raw) can be opened on a free pooled query.
   bool Probe(const QString& Sql, bool Raw = false);
+  // Whether Table has Column. The server systems open Sql; the SQLite file behind the Access
+  // dialect answers from its catalogue, because SQLite reads a quoted name that is no column
+  // as a text constant, so a probe of a missing column would open.
+  bool ProbeColumn(const QString& Sql, const QString& Table, const QString& Column, bool Raw = false);
 
   // One ALTER TABLE per column, in order, whether or not the column exists.
   void AddColumns(const QString& Table, std::initializer_list<TUpgradeColumn> Columns);

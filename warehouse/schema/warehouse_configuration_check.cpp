@@ -14,6 +14,7 @@
 #include "sql/query.h"
 #include "sql/query_field.h"
 #include "warehouse/schema/embedded_warehouse.h"
+#include "warehouse/schema/upgrade_steps.h"
 #include "warehouse/schema/warehouse_ddl.h"
 #include "warehouse/schema/warehouse_seed_data.h"
 
@@ -273,7 +274,7 @@ void TEngineWarehouseDataModule::ShowUpgradeProgress(const QString& Text) { Show
 void TEngineWarehouseDataModule::CreateNewWarehouse() {
   const TUpgradeStepTable& steps = fUpgradeSteps ? *fUpgradeSteps : WarehouseUpgradeSteps();
   const bool direct = steps.IsEmpty();
-  const QStringList statements = direct ? WarehouseCreateStatements(DatabaseType) : WarehouseBaseTableStatements(DatabaseType);
+  const QStringList statements = direct ? WarehouseCreateStatements(DatabaseType) : UpgradeBaseTableStatements(DatabaseType);
   TADOTransaction transaction(*fConnection);
   TWarehouseQuery* q = FindAvailableGenericQuery();
   for (const QString& s : statements) {

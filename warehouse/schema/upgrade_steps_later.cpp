@@ -1,0 +1,8 @@
+// Upgrade steps not yet carried over; their ranges add nothing to the table for now.
+
+#include "warehouse/schema/upgrade_steps.h"
+
+void AddUpgradeSteps90To179(TUpgradeStepTable&) {}
+void AddUpgradeSteps180To299(TUpgradeStepTable&) {}
+void AddUpgradeSteps300To400(TUpgradeStepTable&) {}
+void AddUpgradeSteps401To434(TUpgradeStepTable&) {}
