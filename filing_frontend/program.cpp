@@ -1,8 +1,8 @@
 #include "filing_frontend/program.h"
 
 #include "filing_frontend/main_window.h"
-#include "filing_frontend/qt_user_interface.h"
 #include "foundation/constants.h"
+#include "foundation/dialogs/dialogs_user_interface.h"
 #include "foundation/exception.h"
 #include "foundation/language.h"
 #include "foundation/log.h"
@@ -108,7 +108,7 @@ int RunProgram(int argc, char** argv) {
   {
     QApplication application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(true);
-    TQtUserInterface ui(QStringLiteral("Zarn Dovrin DE"));
+    TDialogsUserInterface ui(QStringLiteral("Zarn Dovrin DE"));
     SetUserInterface(&ui);
     result = RunProgramBody();
     SetUserInterface(nullptr);

@@ -118,12 +118,25 @@ TEST(ProgramTest, UnreachableWarehouseEndsBeforeAnyWindow) {
   QFile plain(blocker);
   ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
   plain.close();
+  {
+    TRegistry registry;
+    registry.SetRootKey(HKEY_LOCAL_MACHINE);
+    ASSERT_TRUE(registry.OpenKey(QStringLiteral("\\Software\\Quenlo\\Zarn Assistant"), true));
+    registry.WriteInteger(QStringLiteral("Database type"), 0);  // an Access warehouse, configured
+  }
   SetEngineSetting(QStringLiteral("EngineWarehouse Connection String"),
                    QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + blocker +
                        QStringLiteral("/EngineWarehouse.mdb"));
   // Without an ERiC library beside it a window, once shown, would log the health-check line.
   const TProgramRun run = RunDovrin(BareProgramFolder());
-  SetEngineSetting(QStringLiteral("EngineWarehouse Connection String"), QString());
+  {
+    TRegistry registry;
+    registry.SetRootKey(HKEY_LOCAL_MACHINE);
+    registry.OpenKey(QStringLiteral("\\Software\\Quenlo\\Zarn Assistant"), true);
+    registry.DeleteValue(QStringLiteral("Database type"));
+    registry.OpenKey(QStringLiteral("\\SOFTWARE\\Quenlo\\Sentrix\\Settings"), true);
+    registry.DeleteValue(QStringLiteral("EngineWarehouse Connection String"));
+  }
   EXPECT_NE(run.exitCode, 0);
   EXPECT_FALSE(run.errors.trimmed().isEmpty()) << "the error's message is shown";
   ASSERT_FALSE(run.log.isEmpty());
