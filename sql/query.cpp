@@ -2,6 +2,30 @@
 
 #include "foundation/exception.h"
 
+namespace {
+
+// MySQL knows no TOP: " TOP n" goes, and when it limited the statement's leading SELECT the
+// statement ends in " LIMIT n" instead (a TOP of an inner SELECT is dropped as on Oracle and DB2).
+QString MySQLLimit(QString text) {
+  QString limit;
+  for (qsizetype at = text.indexOf(QLatin1String(" TOP "), 0, Qt::CaseInsensitive); at >= 0;
+       at = text.indexOf(QLatin1String(" TOP "), 0, Qt::CaseInsensitive)) {
+    const qsizetype blank = text.indexOf(u' ', at + 5);
+    const qsizetype end = blank < 0 ? text.size() : blank;
+    const QString count = text.mid(at + 5, end - at - 5);
+    const QString before = text.left(at).trimmed();
+    if (limit.isEmpty() && (before.compare(QLatin1String("SELECT"), Qt::CaseInsensitive) == 0 ||
+                            before.compare(QLatin1String("SELECT DISTINCT"), Qt::CaseInsensitive) == 0)) {
+      limit = count;
+    }
+    text.remove(at, end - at);
+  }
+  if (!limit.isEmpty()) text += QLatin1String(" LIMIT ") + limit;
+  return text;
+}
+
+}  // namespace
+
 TQuery::TQuery(const QString& TableName, TDatabaseType DatabaseType)
     : DBType(DatabaseType), DBTableName(TQueryField::FormatQueryTableName(TableName, DatabaseType)) {}
 
@@ -13,6 +37,7 @@ QString TQuery::FormatQuery(const QString& Query, TDatabaseType DBType) {
   QString text = Query;
   if (text.endsWith(u';')) text.chop(1);
   if (DBType == dt_Oracle) text.replace(QLatin1String(" as "), QLatin1String(" "), Qt::CaseInsensitive);
+  if (DBType == dt_MySQL) text = MySQLLimit(text);
   if (DBType == dt_Oracle || DBType == dt_DB2) {
     text = text.toUpper();
     for (int at = text.indexOf(QLatin1String(" TOP ")); at >= 0; at = text.indexOf(QLatin1String(" TOP "))) {

@@ -99,6 +99,33 @@ TEST_F(AdoTest, DatasetFetchesRowsAndReadsNullsAsEmpty) {
   EXPECT_EQ(q.Fields(0).AsInteger(), 1);
 }
 
+TEST_F(AdoTest, Navigation) {
+  TADOQuery q(&db_);
+  q.SetSQL("SELECT Name FROM Companies");
+  q.Open();
+  EXPECT_TRUE(q.IsEmpty());
+  EXPECT_TRUE(q.Eof());
+  EXPECT_EQ(q.FieldByName("Name").AsString(), "");  // an empty dataset reads as NULL
+  for (const char* n : {"a", "b", "c"}) db_.Execute(QString("Insert into Companies (Name) values('%1')").arg(n));
+  q.SetSQL("SELECT TOP 2 Name FROM Companies ORDER BY Name DESC");
+  q.Open();
+  ASSERT_EQ(q.RecordCount(), 2);
+  EXPECT_TRUE(q.Bof());
+  q.Last();
+  EXPECT_TRUE(q.Eof());
+  EXPECT_EQ(q.Fields(0).AsString(), "b");
+  q.Prior();
+  EXPECT_FALSE(q.Eof());
+  EXPECT_EQ(q.Fields(0).AsString(), "c");
+  q.Prior();
+  EXPECT_TRUE(q.Bof());
+  EXPECT_EQ(q.RecNo(), 1);
+  EXPECT_THROW(q.Fields(1), EADOError);
+  q.Close();
+  EXPECT_FALSE(q.Active());
+  EXPECT_EQ(q.RecordCount(), 0);
+}
+
 TEST_F(AdoTest, ParametersAndAffectedRows) {
   TADOCommand cmd(&db_);
   cmd.SetCommandText("Insert into Companies (Name,Logo,Created) values(:Name,:Logo,:When)");

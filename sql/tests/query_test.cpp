@@ -13,7 +13,9 @@ TEST(QueryTest, DialectRewrite) {
   const QString q = "SELECT TOP 10 [Invoice Number], Companies.Name as SupplierName FROM [Invoice Properties];";
   EXPECT_EQ(TQuery::FormatQuery(q, dt_Oracle), "SELECT INVOICE_NUMBER, COMPANIES.NAME SUPPLIERNAME FROM INVOICE_PROPERTIES");
   EXPECT_EQ(TQuery::FormatQuery(q, dt_DB2), "SELECT INVOICE_NUMBER, COMPANIES.NAME AS SUPPLIERNAME FROM INVOICE_PROPERTIES");
-  EXPECT_EQ(TQuery::FormatQuery(q, dt_MySQL), "SELECT TOP 10 Invoice_Number, Companies.Name as SupplierName FROM Invoice_Properties");
+  // MySQL has no TOP: the statement gets a LIMIT instead.
+  EXPECT_EQ(TQuery::FormatQuery(q, dt_MySQL),
+            "SELECT Invoice_Number, Companies.Name as SupplierName FROM Invoice_Properties LIMIT 10");
   EXPECT_EQ(TQuery::FormatQuery(q, dt_Access), q);
   EXPECT_EQ(TQuery::FormatQuery(q, dt_SqlServer), q);
 
@@ -32,6 +34,8 @@ TEST(QueryTest, DialectRewrite) {
       {dt_MySQL, "SELECT 1; ", "SELECT 1; "},
       {dt_DB2, "SELECT TOP 5", "SELECT"},
       {dt_MySQL, "a [b", "a [b"},
+      {dt_MySQL, "SELECT a FROM t WHERE b IN (SELECT TOP 1 c FROM u)", "SELECT a FROM t WHERE b IN (SELECT c FROM u)"},
+      {dt_MySQL, "select distinct top 3 [a b] from t order by 1", "select distinct a_b from t order by 1 LIMIT 3"},
   };
   for (const auto& c : cases) EXPECT_EQ(TQuery::FormatQuery(QString::fromUtf8(c.in), c.type), QString::fromUtf8(c.out)) << c.in;
 }
