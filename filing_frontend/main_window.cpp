@@ -1,5 +1,6 @@
 #include "filing_frontend/main_window.h"
 
+#include "foundation/dialogs/file_choice.h"
 #include "foundation/exception.h"
 #include "foundation/log.h"
 #include "platform/user_interface.h"
@@ -9,7 +10,6 @@
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -535,26 +535,27 @@ void TFormMain::ButtonCreateTHClick() {
   if (!failure.isEmpty()) ShowFailure(failure);
 }
 
-QString TFormMain::AskOpenFileName(const QString& title, const QString& filter, const QString& initialFolder,
-                                   const QString& fileName) {
-  const QString start = fileName.isEmpty() ? initialFolder : fileName;
-  return QFileDialog::getOpenFileName(this, title, start, filter);
-}
-
 void TFormMain::ShellOpen(const QString& file, const QString& workingFolder) { OpenWithShell(file, workingFolder); }
 
 void TFormMain::ButtonSelectClick() {
   const QString current = EditDocumentPath->text().trimmed();
   const QString folder = current.isEmpty() ? QString() : QFileInfo(current).path();
-  const QString chosen =
-      AskOpenFileName(QStringLiteral("Open from..."), QStringLiteral("VAT Return (*.xml *.XML)"), folder, QString());
+  TFileChoiceRequest request;
+  request.Save = false;
+  request.Title = QStringLiteral("Open from...");
+  request.Filter = QStringLiteral("VAT Return (*.xml)|*.XML");
+  request.Folder = folder;
+  const QString chosen = ChooseFile(this, request);
   if (!chosen.isEmpty()) EditDocumentPath->setText(chosen);
 }
 
 void TFormMain::ButtonSelectCertificateClick() {
-  const QString current = EditCertificate->text();
-  const QString chosen = AskOpenFileName(QStringLiteral("Open from..."), QStringLiteral("Certificate (*.pfx *.PFX)"),
-                                         QString(), current);
+  TFileChoiceRequest request;
+  request.Save = false;
+  request.Title = QStringLiteral("Open from...");
+  request.Filter = QStringLiteral("Certificate (*.pfx)|*.PFX");
+  request.FileName = EditCertificate->text();
+  const QString chosen = ChooseFile(this, request);
   if (!chosen.isEmpty()) EditCertificate->setText(chosen);
 }
 

@@ -65,9 +65,6 @@ class TFormMain : public QWidget {
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
-  // The file dialog; empty when cancelled. Tests answer it themselves.
-  virtual QString AskOpenFileName(const QString& title, const QString& filter, const QString& initialFolder,
-                                  const QString& fileName);
   // Opens a file with the shell's "open"; a failure is not reported.
   virtual void ShellOpen(const QString& file, const QString& workingFolder);
 

@@ -1,5 +1,6 @@
 // The main window's submission workflow against the local ERiC stand-in, offscreen.
 #include "filing_frontend/main_window.h"
+#include "foundation/dialogs/file_choice.h"
 #include "foundation/log.h"
 #include "foundation/program_folders.h"
 #include "foundation/secret_protection.h"
@@ -34,16 +35,12 @@ class WorkingDirectory {
   QString previous_;
 };
 
-// The window with the file dialog and the shell answered by the test.
+// The window with the shell answered by the test.
 class TestFormMain : public TFormMain {
  public:
-  QString NextFileName;
   std::vector<std::pair<QString, QString>> Opened;
 
  protected:
-  QString AskOpenFileName(const QString&, const QString&, const QString&, const QString&) override {
-    return NextFileName;
-  }
   void ShellOpen(const QString& file, const QString& folder) override { Opened.emplace_back(file, folder); }
 };
 
@@ -292,6 +289,29 @@ TEST_F(MainWindowTest, EricLogFolderComesFromTheLogFileSetting) {
   ASSERT_EQ(window_->Opened.size(), 1u);
   EXPECT_EQ(window_->Opened[0].first, folder + QStringLiteral("/eric.log"));
   EXPECT_EQ(window_->Opened[0].second, folder + QLatin1Char('/'));
+}
+
+TEST_F(MainWindowTest, SelectButtonsAskForAFileToOpen) {
+  std::vector<TFileChoiceRequest> asked;
+  SetFileChoiceHook([&asked](const TFileChoiceRequest& request) {
+    asked.push_back(request);
+    return asked.size() == 1 ? QStringLiteral("/data/new.xml") : QString();
+  });
+  window_->EditDocumentPath->setText(QStringLiteral("/data/old/steuersatz.xml"));
+  window_->EditCertificate->setText(QStringLiteral("/data/cert.pfx"));
+  window_->ButtonSelect->click();
+  window_->ButtonSelectCertificate->click();  // cancelled
+  SetFileChoiceHook(nullptr);
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_FALSE(asked[0].Save);
+  EXPECT_EQ(asked[0].Title, QStringLiteral("Open from..."));
+  EXPECT_EQ(asked[0].Filter, QStringLiteral("VAT Return (*.xml)|*.XML"));
+  EXPECT_EQ(asked[0].Folder, QStringLiteral("/data/old"));
+  EXPECT_EQ(asked[0].FileName, QString());
+  EXPECT_EQ(asked[1].Filter, QStringLiteral("Certificate (*.pfx)|*.PFX"));
+  EXPECT_EQ(asked[1].FileName, QStringLiteral("/data/cert.pfx"));
+  EXPECT_EQ(window_->EditDocumentPath->text(), QStringLiteral("/data/new.xml"));
+  EXPECT_EQ(window_->EditCertificate->text(), QStringLiteral("/data/cert.pfx"));
 }
 
 TEST_F(MainWindowTest, CertificateCheckBoxEnablesItsControls) {
