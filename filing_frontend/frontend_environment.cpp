@@ -3,40 +3,25 @@
 #include "foundation/engine_registry.h"
 #include "foundation/log.h"
 #include "foundation/program_folders.h"
+#include "foundation/registry_utils.h"
 #include "foundation/secret_protection.h"
-#include "platform/registry.h"
 #include "platform/shell_open.h"
 
 namespace {
 
-// The window's own key under HKEY_CURRENT_USER: "\Software\" + application key + "\Settings\".
-const QString kRememberedKey = QStringLiteral("\\Software\\Talvik\\Settings\\");
+// The application key of the window's remembered values.
+const QString kApplicationKey = QStringLiteral("Talvik");
 
 }  // namespace
 
 QString FrontendProgramFolder() { return ProgramFolder(); }
 
 QString ReadRememberedValue(const QString& name) {
-  try {
-    TRegistry registry;
-    registry.SetRootKey(HKEY_CURRENT_USER);
-    if (!registry.OpenKey(kRememberedKey, true)) return QString();
-    if (registry.ValueExists(name)) return registry.ReadString(name);
-    registry.WriteString(name, QString());
-  } catch (const std::exception&) {
-    // A value that cannot be read or created reads as empty.
-  }
-  return QString();
+  return ReadRegistryString(kApplicationKey, name, QString(), HKEY_CURRENT_USER);
 }
 
 void WriteRememberedValue(const QString& name, const QString& value) {
-  try {
-    TRegistry registry;
-    registry.SetRootKey(HKEY_CURRENT_USER);
-    if (registry.OpenKey(kRememberedKey, true)) registry.WriteString(name, value);
-  } catch (const std::exception&) {
-    // Not stored; the window keeps working.
-  }
+  WriteRegistryString(kApplicationKey, name, value, HKEY_CURRENT_USER);
 }
 
 QString ProtectPin(const QString& pin) { return pin.isEmpty() ? QString() : ProtectForUser(pin); }
