@@ -158,6 +158,9 @@ class TEngineWarehouseDataModule : public IReportingSettingsPersistence, public 
   void LogDBMessage(const QString& Msg) override;
   void RemoveOldDBLoggingMessages(int xDays) override;
   void GetListOfAllLoggingMessages(std::vector<TDataLogging>& LoggingList, const QStringList& Filter);
+  // The statement of GetListOfAllLoggingMessages for a filter of name=value lines; raises when
+  // StartDate or EndDate is missing or no whole number.
+  static QString LoggingMessagesStatement(const QStringList& Filter, TDatabaseType DBType);
   int ReportingStateGetCounterValue();
   void ReportingStateChangeCounter(int ByValue);
   void ReportingStateResetCounter();

@@ -201,8 +201,7 @@ void TEngineWarehouseDataModule::RemoveOldDBLoggingMessages(int xDays) {
                TQueryField::FormatQueryDateValue(std::floor(limit), DatabaseType));
 }
 
-void TEngineWarehouseDataModule::GetListOfAllLoggingMessages(std::vector<TDataLogging>& LoggingList, const QStringList& Filter) {
-  if (DatabaseType != dt_SqlServer) return;
+QString TEngineWarehouseDataModule::LoggingMessagesStatement(const QStringList& Filter, TDatabaseType DBType) {
   auto value = [&](const QString& name) {
     for (const QString& line : Filter)
       if (line.section(u'=', 0, 0).compare(name, Qt::CaseInsensitive) == 0) return line.section(u'=', 1);
@@ -218,11 +217,16 @@ void TEngineWarehouseDataModule::GetListOfAllLoggingMessages(std::vector<TDataLo
   QString text = QStringLiteral("SELECT ID, DateTimeStamp, Message, ProcessedP, ProcessedV, Owner FROM LogMessages ");
   if (dates || messageFilter) text += QStringLiteral(" WHERE ");
   if (dates)
-    text += QStringLiteral(" DateTimeStamp >= ") + TQueryField::FormatQueryDateValue(start, DatabaseType) +
-            QStringLiteral(" AND DateTimeStamp <= ") + TQueryField::FormatQueryDateValue(end, DatabaseType);
+    text += QStringLiteral(" DateTimeStamp >= ") + TQueryField::FormatQueryDateValue(start, DBType) +
+            QStringLiteral(" AND DateTimeStamp <= ") + TQueryField::FormatQueryDateValue(end, DBType);
   if (dates && messageFilter) text += QStringLiteral(" AND ");
-  if (messageFilter) text += QStringLiteral(" Message LIKE ") + TQueryField::FormatQuerySearchFieldWildcards(pattern, DatabaseType);
-  text += QStringLiteral(" ORDER BY ID");
+  if (messageFilter) text += QStringLiteral(" Message LIKE ") + TQueryField::FormatQuerySearchFieldWildcards(pattern, DBType);
+  return text + QStringLiteral(" ORDER BY ID");
+}
+
+void TEngineWarehouseDataModule::GetListOfAllLoggingMessages(std::vector<TDataLogging>& LoggingList, const QStringList& Filter) {
+  if (DatabaseType != dt_SqlServer) return;
+  const QString text = LoggingMessagesStatement(Filter, DatabaseType);
   TWarehouseQuery* q = FindAvailableGenericQuery();
   CloseOnExit guard{*q};
   q->Close();

@@ -299,3 +299,20 @@ TEST(EmbeddedWarehouse, ConfiguredAccessWithoutConnectionUsesTheEmbeddedFile) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(UpgradeDriver, TimedStepOfTheSecondRoutineLogsItsDuration) {
+  QString file;
+  NewWarehouseModule(&file);
+  SetStoredVersion(file, 410);
+  TUpgradeStepTable steps;
+  steps.Add(411, [](TUpgradeStepContext& c) { c.Timed = true; });
+  auto m = Reopen(file, &steps);
+  LogCapture log;
+  m->CheckDatabaseConfiguration();
+  EXPECT_EQ(log.CountStartingWith(QStringLiteral("--> Timing for database update 411 took: 0 hours, 0 minutes, 0.")), 1);
+  EXPECT_EQ(log.CountStartingWith(QStringLiteral("--> Timing")), 1);
+}
+
+}  // namespace

@@ -133,3 +133,26 @@ TEST_F(StateStore, SettingHistoryRow) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LoggingMessagesStatement, FilterLines) {
+  const QString head = QStringLiteral("SELECT ID, DateTimeStamp, Message, ProcessedP, ProcessedV, Owner FROM LogMessages ");
+  struct Row {
+    QStringList filter;
+    QString tail;
+  } rows[] = {
+      {{QStringLiteral("StartDate=-1"), QStringLiteral("EndDate=-1"), QStringLiteral("FilterMessage=1"), QStringLiteral("Message=")},
+       QStringLiteral(" ORDER BY ID")},
+      {{QStringLiteral("StartDate=45000"), QStringLiteral("EndDate=45001")},
+       QStringLiteral(" WHERE  DateTimeStamp >= '20230315' AND DateTimeStamp <= '20230316' ORDER BY ID")},
+      {{QStringLiteral("StartDate=45000"), QStringLiteral("EndDate=45001"), QStringLiteral("FilterMessage=1"), QStringLiteral("Message=fail")},
+       QStringLiteral(" WHERE  DateTimeStamp >= '20230315' AND DateTimeStamp <= '20230316' AND  Message LIKE '%fail%' ORDER BY ID")},
+  };
+  for (const auto& r : rows)
+    EXPECT_EQ(TEngineWarehouseDataModule::LoggingMessagesStatement(r.filter, dt_SqlServer).toStdString(),
+              (head + r.tail).toStdString());
+  EXPECT_THROW(TEngineWarehouseDataModule::LoggingMessagesStatement({QStringLiteral("StartDate=1")}, dt_SqlServer), Exception);
+}
+
+}  // namespace
