@@ -7,6 +7,8 @@
 #include "foundation/secret_protection.h"
 #include "platform/shell_open.h"
 
+#include <exception>
+
 namespace {
 
 // The application key of the window's remembered values.
@@ -24,7 +26,16 @@ void WriteRememberedValue(const QString& name, const QString& value) {
   WriteRegistryString(kApplicationKey, name, value, HKEY_CURRENT_USER);
 }
 
-QString ProtectPin(const QString& pin) { return pin.isEmpty() ? QString() : ProtectForUser(pin); }
+QString ProtectPin(const QString& pin) {
+  if (pin.isEmpty()) return QString();
+  try {
+    return ProtectForUser(pin);
+  } catch (const std::exception&) {
+    // Never stored in clear: without the user's key the PIN is not remembered.
+    LogMessage(QStringLiteral("The certificate PIN cannot be stored protected and is not remembered"));
+    return QString();
+  }
+}
 
 QString UnprotectPin(const QString& stored) {
   try {

@@ -13,6 +13,8 @@ QString ReadRememberedValue(const QString& name);
 void WriteRememberedValue(const QString& name, const QString& value);
 
 // The PIN in its stored form and back; a value stored in clear by an earlier version reads as is.
+// Neither raises: a PIN that cannot be protected is stored empty, one that cannot be opened reads
+// as empty.
 QString ProtectPin(const QString& pin);
 QString UnprotectPin(const QString& stored);
 // True when a stored PIN is in its protected form (or empty, with nothing to protect).
