@@ -108,8 +108,11 @@ void FillReporterTypeField(TUpgradeStep& S) {
 
 namespace {
 
+// SQLite takes no table name before the column that SET assigns, so the Access form leaves it out.
+QString SetTarget(TUpgradeStep& S) { return S.Is(dt_Access) ? QString() : QStringLiteral("[VAT Numbers]."); }
+
 void SetReporterFrequency(TUpgradeStep& S, const char* Column) {
-  S.Exec(QStringLiteral("UPDATE [VAT Numbers] SET [VAT Numbers].") + QLatin1String(Column) + QStringLiteral(" = ") +
+  S.Exec(QStringLiteral("UPDATE [VAT Numbers] SET ") + SetTarget(S) + QLatin1String(Column) + QStringLiteral(" = ") +
          QString::number(1) + QStringLiteral(" WHERE [VAT Numbers].ID IN (") + QStringLiteral("SELECT [VAT Numbers].ID ") +
          QStringLiteral(" FROM Companies INNER JOIN [VAT Numbers] ON Companies.ID = [VAT Numbers].[Company ID] ") +
          QStringLiteral(" WHERE (((Companies.ReporterType)>0))") + QStringLiteral(")"));
@@ -118,7 +121,7 @@ void SetReporterFrequency(TUpgradeStep& S, const char* Column) {
 }  // namespace
 
 void SetExistingVATNumbersECListingFrequency(TUpgradeStep& S) {
-  S.Exec(QStringLiteral("UPDATE [VAT Numbers] SET [VAT Numbers].ECListingFrequency = 1 WHERE [VAT Numbers].ID IN (SELECT [VAT "
+  S.Exec(QStringLiteral("UPDATE [VAT Numbers] SET ") + SetTarget(S) + QStringLiteral("ECListingFrequency = 1 WHERE [VAT Numbers].ID IN (SELECT [VAT "
                         "Numbers].ID FROM Companies INNER JOIN [VAT Numbers] ON Companies.ID = [VAT Numbers].[Company ID] "
                         "WHERE (((Companies.ReporterType)>0)))"));
 }

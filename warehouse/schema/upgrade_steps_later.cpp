@@ -2,7 +2,6 @@
 
 #include "warehouse/schema/upgrade_steps.h"
 
-void AddUpgradeSteps90To179(TUpgradeStepTable&) {}
 void AddUpgradeSteps180To299(TUpgradeStepTable&) {}
 void AddUpgradeSteps300To400(TUpgradeStepTable&) {}
 void AddUpgradeSteps401To434(TUpgradeStepTable&) {}
