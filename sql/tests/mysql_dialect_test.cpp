@@ -68,4 +68,22 @@ TEST_F(MySQLDialectTest, BuiltStatementsRun) {
   EXPECT_DOUBLE_EQ(q.FieldByName("Invoice_Date").AsDateTime(), EncodeDate(2010, 1, 31) + EncodeTime(14, 5, 9, 0));
 }
 
+TEST_F(MySQLDialectTest, ParametersAndTransactions) {
+  db_.Execute("CREATE TABLE Invoice_Lines (ID int NOT NULL PRIMARY KEY AUTO_INCREMENT, Description varchar(50))");
+  {
+    TADOTransaction tx(db_);
+    TADOCommand cmd(&db_);
+    cmd.SetCommandText("INSERT INTO Invoice_Lines (Description) VALUES (:Text)");
+    cmd.Parameters().SetValue("text", "rolled back");
+    EXPECT_EQ(cmd.Execute(), 1);
+  }
+  EXPECT_FALSE(db_.InTransaction());
+  TADOQuery q(&db_);
+  q.SetSQL("SELECT Count(*) AS N FROM Invoice_Lines");
+  q.Open();
+  EXPECT_EQ(q.FieldByName("n").AsInteger(), 0);
+  db_.Execute("INSERT INTO Invoice_Lines (Description) VALUES ('kept')");
+  EXPECT_EQ(db_.LastIdentity(), 2);
+}
+
 }  // namespace
