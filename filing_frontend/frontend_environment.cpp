@@ -1,13 +1,13 @@
 #include "filing_frontend/frontend_environment.h"
 
+#include <exception>
+
 #include "foundation/engine_registry.h"
 #include "foundation/log.h"
 #include "foundation/program_folders.h"
 #include "foundation/registry_utils.h"
 #include "foundation/secret_protection.h"
 #include "platform/shell_open.h"
-
-#include <exception>
 
 namespace {
 

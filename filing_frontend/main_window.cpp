@@ -1,10 +1,5 @@
 #include "filing_frontend/main_window.h"
 
-#include "foundation/dialogs/file_choice.h"
-#include "foundation/exception.h"
-#include "foundation/log.h"
-#include "platform/user_interface.h"
-
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -24,9 +19,13 @@
 #include <QStyle>
 #include <QTextCursor>
 #include <QVBoxLayout>
-
 #include <cstdlib>
 #include <exception>
+
+#include "foundation/dialogs/file_choice.h"
+#include "foundation/exception.h"
+#include "foundation/log.h"
+#include "platform/user_interface.h"
 
 namespace {
 
@@ -124,7 +123,8 @@ void TFormMain::BuildControls() {
   auto* documentRow = new QHBoxLayout;
   EditDocumentPath = new QLineEdit(this);
   EditDocumentPath->setToolTip(QStringLiteral("The XML document you wish to submit"));
-  ButtonSelect = Button(this, QStringLiteral("S&elect document..."), QStringLiteral("Click here to browse for a document"));
+  ButtonSelect =
+      Button(this, QStringLiteral("S&elect document..."), QStringLiteral("Click here to browse for a document"));
   documentRow->addWidget(EditDocumentPath, 1);
   documentRow->addWidget(ButtonSelect);
 
@@ -254,9 +254,7 @@ void TFormMain::FormDestroy() {
   EricProxyHTTP.reset();
 }
 
-void TFormMain::AppendLine(const QString& Text) {
-  RichEditLog->appendPlainText(Text);
-}
+void TFormMain::AppendLine(const QString& Text) { RichEditLog->appendPlainText(Text); }
 
 void TFormMain::LogLine(const QString& Text) {
   QString line = Text;

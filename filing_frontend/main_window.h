@@ -3,16 +3,15 @@
 // and send it through ERiC, ask ERiC for a transfer header, open ERiC's print file and log.
 // Every step goes to the on-screen log and to the application log.
 
-#include "filing_frontend/eric/eric_dll.h"
-#include "filing_frontend/frontend_environment.h"
-#include "foundation/proxy_settings.h"
-
 #include <QString>
 #include <QStringList>
 #include <QWidget>
-
 #include <cstdint>
 #include <memory>
+
+#include "filing_frontend/eric/eric_dll.h"
+#include "filing_frontend/frontend_environment.h"
+#include "foundation/proxy_settings.h"
 
 class QCheckBox;
 class QLabel;

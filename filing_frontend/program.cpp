@@ -1,5 +1,12 @@
 #include "filing_frontend/program.h"
 
+#include <QApplication>
+#include <QDir>
+#include <QTimer>
+#include <cstdio>
+#include <exception>
+#include <memory>
+
 #include "filing_frontend/main_window.h"
 #include "foundation/constants.h"
 #include "foundation/dialogs/dialogs_user_interface.h"
@@ -13,14 +20,6 @@
 #include "foundation/system_utils.h"
 #include "platform/user_interface.h"
 #include "warehouse/schema/warehouse_data_module_factory.h"
-
-#include <QApplication>
-#include <QDir>
-#include <QTimer>
-
-#include <cstdio>
-#include <exception>
-#include <memory>
 
 namespace {
 

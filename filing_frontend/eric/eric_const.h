@@ -22,8 +22,8 @@ typedef struct {
 // Crypto parameters.
 typedef struct {
   TEricHandle zertifikatHandle;  // from EricGetHandleToCertificate
-  const char* pin;              // the certificate's PIN
-  const char* abrufCode;        // retrieval code
+  const char* pin;               // the certificate's PIN
+  const char* abrufCode;         // retrieval code
 } eric_verschluesselungs_parameter_t;
 
 }  // extern "C"

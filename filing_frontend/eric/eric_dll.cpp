@@ -1,18 +1,17 @@
 #include "filing_frontend/eric/eric_dll.h"
 
-#include "platform/user_interface.h"
+#include <cxxabi.h>
+#include <dlfcn.h>
 
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
-
-#include <cxxabi.h>
-#include <dlfcn.h>
-
 #include <cstdlib>
 #include <exception>
 #include <memory>
 #include <typeinfo>
+
+#include "platform/user_interface.h"
 
 namespace {
 
@@ -126,19 +125,18 @@ void TEricDLL::Destroy() {
 QString TEricDLL::CheckHealth() const {
   const QString library = EricLibraryFileName();
   if (hHandleDLL == 0) return QStringLiteral("Error loading \"%1\"").arg(library);
-  const void* entries[12] = {
-      reinterpret_cast<const void*>(FfuncEricBearbeiteVorgang),
-      reinterpret_cast<const void*>(FfuncEricCloseHandleToCertificate),
-      reinterpret_cast<const void*>(FfuncEricEinstellungSetzen),
-      reinterpret_cast<const void*>(FfuncEricGetHandleToCertificate),
-      reinterpret_cast<const void*>(FfuncEricHoleFehlerText),
-      reinterpret_cast<const void*>(FfuncEricVersion),
-      reinterpret_cast<const void*>(FfuncEricRueckgabepufferErzeugen),
-      reinterpret_cast<const void*>(FfuncEricRueckgabepufferFreigeben),
-      reinterpret_cast<const void*>(FfuncEricRueckgabepufferInhalt),
-      reinterpret_cast<const void*>(FfuncEricRueckgabepufferLaenge),
-      reinterpret_cast<const void*>(FfuncEricCreateTH),
-      reinterpret_cast<const void*>(FfuncEricPruefeSteuernummer)};
+  const void* entries[12] = {reinterpret_cast<const void*>(FfuncEricBearbeiteVorgang),
+                             reinterpret_cast<const void*>(FfuncEricCloseHandleToCertificate),
+                             reinterpret_cast<const void*>(FfuncEricEinstellungSetzen),
+                             reinterpret_cast<const void*>(FfuncEricGetHandleToCertificate),
+                             reinterpret_cast<const void*>(FfuncEricHoleFehlerText),
+                             reinterpret_cast<const void*>(FfuncEricVersion),
+                             reinterpret_cast<const void*>(FfuncEricRueckgabepufferErzeugen),
+                             reinterpret_cast<const void*>(FfuncEricRueckgabepufferFreigeben),
+                             reinterpret_cast<const void*>(FfuncEricRueckgabepufferInhalt),
+                             reinterpret_cast<const void*>(FfuncEricRueckgabepufferLaenge),
+                             reinterpret_cast<const void*>(FfuncEricCreateTH),
+                             reinterpret_cast<const void*>(FfuncEricPruefeSteuernummer)};
   for (int i = 0; i < 12; ++i) {
     if (!entries[i])
       return QStringLiteral("(%1) Error loading DLL function \"%2\"")
@@ -149,8 +147,8 @@ QString TEricDLL::CheckHealth() const {
 
 std::int32_t TEricDLL::MyBearbeiteVorgang(const QString& datenpuffer, const QString& datenartVersion,
                                           std::int32_t bearbeitungsFlags, eric_druck_parameter_t druckParameter,
-                                          eric_verschluesselungs_parameter_t cryptoParameter,
-                                          TEricHandle& EricHandle, QString& Antwort) {
+                                          eric_verschluesselungs_parameter_t cryptoParameter, TEricHandle& EricHandle,
+                                          QString& Antwort) {
   // The records arrive as copies; the caller's stay untouched.
   const TEricBufferHandle bufferA = MyRueckgabepufferErzeugen();
   BufferGuard freeA(*this, bufferA);
@@ -160,9 +158,8 @@ std::int32_t TEricDLL::MyBearbeiteVorgang(const QString& datenpuffer, const QStr
   const QByteArray document = Ansi(datenpuffer);
   const QByteArray dataKind = Ansi(datenartVersion);
   const std::int32_t code = FfuncEricBearbeiteVorgang(
-      document.constData(), dataKind.constData(), bearbeitungsFlags,
-      druckParameter.pdfName ? &druckParameter : nullptr, cryptoParameter.pin ? &cryptoParameter : nullptr,
-      &EricHandle, bufferA, bufferB);
+      document.constData(), dataKind.constData(), bearbeitungsFlags, druckParameter.pdfName ? &druckParameter : nullptr,
+      cryptoParameter.pin ? &cryptoParameter : nullptr, &EricHandle, bufferA, bufferB);
 
   const QString serverResponse = MyRueckgabepufferInhalt(bufferB);
   const QString returnedXml = MyRueckgabepufferInhalt(bufferA);
@@ -173,24 +170,23 @@ std::int32_t TEricDLL::MyBearbeiteVorgang(const QString& datenpuffer, const QStr
   else if (serverResponse.isEmpty())
     Antwort = QStringLiteral("Returned XML = ") + returnedXml;
   else
-    Antwort = QStringLiteral("Server response = ") + serverResponse + QStringLiteral("\n\rReturned XML = ") +
-              returnedXml;
+    Antwort =
+        QStringLiteral("Server response = ") + serverResponse + QStringLiteral("\n\rReturned XML = ") + returnedXml;
   return code;
 }
 
 std::int32_t TEricDLL::MyCreateTH(const QString& xml, const QString& verfahren, const QString& datenart,
                                   const QString& vorgang, const QString& testmerker, const QString& herstellerId,
-                                  const QString& datenLieferant, const QString& versionClient,
-                                  const QString& publicKey, QString& Antwort) {
+                                  const QString& datenLieferant, const QString& versionClient, const QString& publicKey,
+                                  QString& Antwort) {
   const TEricBufferHandle buffer = MyRueckgabepufferErzeugen();
   BufferGuard freeBuffer(*this, buffer);
-  const QByteArray texts[9] = {Ansi(xml),          Ansi(verfahren),      Ansi(datenart),
-                               Ansi(vorgang),      Ansi(testmerker),     Ansi(herstellerId),
-                               Ansi(datenLieferant), Ansi(versionClient), Ansi(publicKey)};
-  const std::int32_t code =
-      FfuncEricCreateTH(texts[0].constData(), texts[1].constData(), texts[2].constData(), texts[3].constData(),
-                        texts[4].constData(), texts[5].constData(), texts[6].constData(), texts[7].constData(),
-                        texts[8].constData(), buffer);
+  const QByteArray texts[9] = {Ansi(xml),        Ansi(verfahren),    Ansi(datenart),       Ansi(vorgang),
+                               Ansi(testmerker), Ansi(herstellerId), Ansi(datenLieferant), Ansi(versionClient),
+                               Ansi(publicKey)};
+  const std::int32_t code = FfuncEricCreateTH(texts[0].constData(), texts[1].constData(), texts[2].constData(),
+                                              texts[3].constData(), texts[4].constData(), texts[5].constData(),
+                                              texts[6].constData(), texts[7].constData(), texts[8].constData(), buffer);
   const QString contents = MyRueckgabepufferInhalt(buffer);
   if (!contents.isEmpty())
     Antwort = QStringLiteral("Returned XML = ") + contents;
@@ -250,13 +246,15 @@ QString TEricDLL::MyHoleFehlerText(const QString& FunctionName, std::int32_t feh
       return QStringLiteral("Fehler in Funktion '%1', Fehler kode %2, Fehlertext: %3")
           .arg(FunctionName, QString::number(fehlerkode), text);
     case 610001007:
-      return QStringLiteral("Fehler in Funktion 'EricHoleFehlerText', Fehlertext: Keine Klartextfehlermeldung vorhanden");
+      return QStringLiteral(
+          "Fehler in Funktion 'EricHoleFehlerText', Fehlertext: Keine Klartextfehlermeldung vorhanden");
     case 610001222:
       return QStringLiteral(
           "Fehler in Funktion 'EricHoleFehlerText', Fehlertext: Die angegeben Parameter sind ungültig oder "
           "unvollständig.");
     default:
-      return QStringLiteral("Unbekannter Fehler kode %1 in Funktion '%2'").arg(QString::number(fehlerkode), FunctionName);
+      return QStringLiteral("Unbekannter Fehler kode %1 in Funktion '%2'")
+          .arg(QString::number(fehlerkode), FunctionName);
   }
 }
 

@@ -3,12 +3,11 @@
 // resolves its twelve entry points by name and wraps each in a call that takes and gives
 // the program's own UTF-16 texts. The library is never linked.
 
+#include <QString>
+#include <cstdint>
+
 #include "filing_frontend/eric/eric_const.h"
 #include "filing_frontend/eric/eric_entry_points.h"
-
-#include <QString>
-
-#include <cstdint>
 
 // The library's file name inside the "dll" folder of the working directory.
 QString EricLibraryFileName();
@@ -36,10 +35,9 @@ class TEricDLL {
                                   std::int32_t bearbeitungsFlags, eric_druck_parameter_t druckParameter,
                                   eric_verschluesselungs_parameter_t cryptoParameter, TEricHandle& EricHandle,
                                   QString& Antwort);
-  std::int32_t MyCreateTH(const QString& xml, const QString& verfahren, const QString& datenart,
-                          const QString& vorgang, const QString& testmerker, const QString& herstellerId,
-                          const QString& datenLieferant, const QString& versionClient, const QString& publicKey,
-                          QString& Antwort);
+  std::int32_t MyCreateTH(const QString& xml, const QString& verfahren, const QString& datenart, const QString& vorgang,
+                          const QString& testmerker, const QString& herstellerId, const QString& datenLieferant,
+                          const QString& versionClient, const QString& publicKey, QString& Antwort);
   std::int32_t MyEinstellungSetzen(const QString& name, const QString& wert);
   std::int32_t MyGetHandleToCertificate(TEricHandle& hToken, std::int32_t iInfo_Pin_Support,
                                         const QString& path_to_keystore);

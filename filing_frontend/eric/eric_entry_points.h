@@ -3,9 +3,9 @@
 // Texts are zero-terminated strings in the system's code page; results are 32-bit codes
 // unless stated otherwise.
 
-#include "filing_frontend/eric/eric_const.h"
-
 #include <cstdint>
+
+#include "filing_frontend/eric/eric_const.h"
 
 extern "C" {
 
@@ -13,8 +13,7 @@ typedef std::int32_t (*TEricBearbeiteVorgang)(const char* datenpuffer, const cha
                                               std::int32_t bearbeitungsFlags,
                                               const eric_druck_parameter_t* druckParameter,
                                               const eric_verschluesselungs_parameter_t* cryptoParameter,
-                                              TEricHandle* transferHandle,
-                                              TEricBufferHandle rueckgabeXmlPuffer,
+                                              TEricHandle* transferHandle, TEricBufferHandle rueckgabeXmlPuffer,
                                               TEricBufferHandle serverantwortXmlPuffer);
 typedef std::int32_t (*TEricCloseHandleToCertificate)(TEricHandle hToken);
 typedef std::int32_t (*TEricEinstellungSetzen)(const char* name, const char* wert);
@@ -26,17 +25,24 @@ typedef TEricBufferHandle (*TEricRueckgabepufferErzeugen)();
 typedef std::int32_t (*TEricRueckgabepufferFreigeben)(TEricBufferHandle Handle);
 typedef const char* (*TEricRueckgabepufferInhalt)(TEricBufferHandle Handle);
 typedef std::uint32_t (*TEricRueckgabepufferLaenge)(TEricBufferHandle Handle);
-typedef std::int32_t (*TEricCreateTH)(const char* xml, const char* verfahren, const char* datenart,
-                                      const char* vorgang, const char* testmerker, const char* herstellerId,
-                                      const char* datenLieferant, const char* versionClient,
-                                      const char* publicKey, TEricBufferHandle rueckgabeXmlPuffer);
+typedef std::int32_t (*TEricCreateTH)(const char* xml, const char* verfahren, const char* datenart, const char* vorgang,
+                                      const char* testmerker, const char* herstellerId, const char* datenLieferant,
+                                      const char* versionClient, const char* publicKey,
+                                      TEricBufferHandle rueckgabeXmlPuffer);
 typedef std::int32_t (*TEricPruefeSteuernummer)(const char* steuernummer);
 
 }  // extern "C"
 
 // Exported names, in the order the binding resolves and checks them.
-inline constexpr const char* EricEntryPointNames[12] = {
-    "EricBearbeiteVorgang",         "EricCloseHandleToCertificate", "EricEinstellungSetzen",
-    "EricGetHandleToCertificate",   "EricHoleFehlerText",           "EricVersion",
-    "EricRueckgabepufferErzeugen",  "EricRueckgabepufferFreigeben", "EricRueckgabepufferInhalt",
-    "EricRueckgabepufferLaenge",    "EricCreateTH",                 "EricPruefeSteuernummer"};
+inline constexpr const char* EricEntryPointNames[12] = {"EricBearbeiteVorgang",
+                                                        "EricCloseHandleToCertificate",
+                                                        "EricEinstellungSetzen",
+                                                        "EricGetHandleToCertificate",
+                                                        "EricHoleFehlerText",
+                                                        "EricVersion",
+                                                        "EricRueckgabepufferErzeugen",
+                                                        "EricRueckgabepufferFreigeben",
+                                                        "EricRueckgabepufferInhalt",
+                                                        "EricRueckgabepufferLaenge",
+                                                        "EricCreateTH",
+                                                        "EricPruefeSteuernummer"};

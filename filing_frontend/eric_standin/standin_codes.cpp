@@ -4,25 +4,38 @@ namespace eric_standin {
 
 const char* StandinCodeText(std::int32_t code) {
   switch (code) {
-    case kOk: return "Verarbeitung fehlerfrei (lokale ERiC-Gegenstelle).";
-    case kInvalidParameters: return "Die angegebenen Parameter sind ungültig oder unvollständig.";
-    case kXmlNotWellFormed: return "Der Datensatz ist kein wohlgeformtes XML-Dokument.";
+    case kOk:
+      return "Verarbeitung fehlerfrei (lokale ERiC-Gegenstelle).";
+    case kInvalidParameters:
+      return "Die angegebenen Parameter sind ungültig oder unvollständig.";
+    case kXmlNotWellFormed:
+      return "Der Datensatz ist kein wohlgeformtes XML-Dokument.";
     case kFrameIncomplete:
       return "Der Datensatz entspricht nicht dem ELSTER-Rahmen (Elster, TransferHeader mit Verfahren, DatenArt, "
              "Vorgang, Testmerker, HerstellerID, dann DatenTeil).";
-    case kDataKindMismatch: return "Die angegebene Datenart passt nicht zur Datenart im TransferHeader.";
-    case kUnknownFlags: return "Unbekannte Bearbeitungsflags: erwartet werden Validieren (2) oder Senden (4).";
+    case kDataKindMismatch:
+      return "Die angegebene Datenart passt nicht zur Datenart im TransferHeader.";
+    case kUnknownFlags:
+      return "Unbekannte Bearbeitungsflags: erwartet werden Validieren (2) oder Senden (4).";
     case kNoTransmission:
       return "Keine Übermittlung: die lokale ERiC-Gegenstelle sendet nichts an die Steuerverwaltung. Nur der "
              "ELSTER-Testfall (Testmerker 700000004) wird simuliert angenommen.";
-    case kPrintFailed: return "Die Druckdatei (PDF) konnte nicht geschrieben werden.";
-    case kKeystoreUnreadable: return "Die Zertifikatsdatei kann nicht gelesen werden oder ist keine PKCS#12-Datei.";
-    case kWrongPin: return "Die PIN passt nicht zum Zertifikat.";
-    case kUnknownCertificate: return "Das Zertifikat-Handle ist unbekannt oder bereits geschlossen.";
-    case kInvalidTaxNumber: return "Die Steuernummer hat nicht das 13-stellige ELSTER-Format.";
-    case kUnknownSetting: return "Die Einstellung ist der lokalen ERiC-Gegenstelle unbekannt.";
-    case kInvalidSettingValue: return "Der Wert der Einstellung ist ungültig.";
-    default: return nullptr;
+    case kPrintFailed:
+      return "Die Druckdatei (PDF) konnte nicht geschrieben werden.";
+    case kKeystoreUnreadable:
+      return "Die Zertifikatsdatei kann nicht gelesen werden oder ist keine PKCS#12-Datei.";
+    case kWrongPin:
+      return "Die PIN passt nicht zum Zertifikat.";
+    case kUnknownCertificate:
+      return "Das Zertifikat-Handle ist unbekannt oder bereits geschlossen.";
+    case kInvalidTaxNumber:
+      return "Die Steuernummer hat nicht das 13-stellige ELSTER-Format.";
+    case kUnknownSetting:
+      return "Die Einstellung ist der lokalen ERiC-Gegenstelle unbekannt.";
+    case kInvalidSettingValue:
+      return "Der Wert der Einstellung ist ungültig.";
+    default:
+      return nullptr;
   }
 }
 

@@ -12,8 +12,8 @@ namespace eric_standin {
 
 struct ElsterFrame {
   bool WellFormed = false;
-  std::vector<std::string> Errors;                 // empty when the frame is complete
-  std::map<std::string, std::string> Header;       // TransferHeader child elements found, trimmed text
+  std::vector<std::string> Errors;            // empty when the frame is complete
+  std::map<std::string, std::string> Header;  // TransferHeader child elements found, trimmed text
   bool Complete() const { return WellFormed && Errors.empty(); }
 };
 

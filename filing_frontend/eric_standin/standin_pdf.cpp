@@ -68,8 +68,7 @@ std::string BuildSummaryPdf(const std::string& title, const std::vector<std::str
   if (!footer.empty()) content += "BT\n/F1 8 Tf\n50 40 Td\n(" + Escape(ToLatin1(footer)) + ") Tj\nET\n";
 
   const std::string objects[] = {
-      "<< /Type /Catalog /Pages 2 0 R >>",
-      "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+      "<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
       "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /Font << /F1 5 0 R >> >> "
       "/Contents 4 0 R >>",
       "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "endstream",

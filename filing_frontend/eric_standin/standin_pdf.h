@@ -9,8 +9,7 @@ namespace eric_standin {
 
 // The complete PDF file for a title, the summary lines and a footer. Texts are UTF-8;
 // characters outside Latin-1 become "?". Long lines are wrapped, lines beyond one page dropped.
-std::string BuildSummaryPdf(const std::string& title, const std::vector<std::string>& lines,
-                            const std::string& footer);
+std::string BuildSummaryPdf(const std::string& title, const std::vector<std::string>& lines, const std::string& footer);
 
 // Writes BuildSummaryPdf to a file; false when the file cannot be written.
 bool WriteSummaryPdf(const std::string& path, const std::string& title, const std::vector<std::string>& lines,

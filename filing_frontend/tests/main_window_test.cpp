@@ -1,12 +1,10 @@
 // The main window's submission workflow against the local ERiC stand-in, offscreen.
 #include "filing_frontend/main_window.h"
-#include "foundation/dialogs/file_choice.h"
-#include "foundation/log.h"
-#include "foundation/program_folders.h"
-#include "foundation/secret_protection.h"
-#include "platform/registry.h"
-#include "tests/support/scripted_user_interface.h"
-#include "tests/support/test_environment.h"
+
+#include <gtest/gtest.h>
+#include <openssl/evp.h>
+#include <openssl/pkcs12.h>
+#include <openssl/x509.h>
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -15,14 +13,16 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-
-#include <gtest/gtest.h>
-#include <openssl/evp.h>
-#include <openssl/pkcs12.h>
-#include <openssl/x509.h>
-
 #include <utility>
 #include <vector>
+
+#include "foundation/dialogs/file_choice.h"
+#include "foundation/log.h"
+#include "foundation/program_folders.h"
+#include "foundation/secret_protection.h"
+#include "platform/registry.h"
+#include "tests/support/scripted_user_interface.h"
+#include "tests/support/test_environment.h"
 
 namespace {
 
@@ -56,11 +56,11 @@ QByteArray Document(const QByteArray& testmerker, const QByteArray& data = "<Jah
                     const QByteArray& datenArt = "<DatenArt>UStVA</DatenArt>") {
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
          "<Elster xmlns=\"http://www.elster.de/elsterxml/schema/v11\">\r\n"
-         "<TransferHeader version=\"11\"><Verfahren>ElsterAnmeldung</Verfahren>" + datenArt +
-         "<Vorgang>send-Auth</Vorgang><Testmerker>" + testmerker +
+         "<TransferHeader version=\"11\"><Verfahren>ElsterAnmeldung</Verfahren>" +
+         datenArt + "<Vorgang>send-Auth</Vorgang><Testmerker>" + testmerker +
          "</Testmerker><HerstellerID>74931</HerstellerID></TransferHeader>\r\n"
-         "<DatenTeil><Nutzdaten><Steuernummer>9198011310010</Steuernummer>" + data +
-         "</Nutzdaten></DatenTeil>\r\n</Elster>\r\n";
+         "<DatenTeil><Nutzdaten><Steuernummer>9198011310010</Steuernummer>" +
+         data + "</Nutzdaten></DatenTeil>\r\n</Elster>\r\n";
 }
 
 QString MakeKeyStore(const char* pin) {
@@ -156,8 +156,9 @@ TEST_F(MainWindowTest, MalformedDocumentIsStillSentAndEndsNotOk) {
   Submit("<Elster><TransferHeader><DatenArt>UStVA</DatenArt>");
   const QString log = Log();
   EXPECT_TRUE(log.contains(QStringLiteral("steuersatz.xml: nicht ok")));
-  EXPECT_TRUE(log.contains(QStringLiteral("Fehler in Funktion 'EricBearbeiteVorgang', Fehler kode 610101001, "
-                                          "Fehlertext: Der Datensatz ist kein wohlgeformtes XML-Dokument.")));
+  EXPECT_TRUE(
+      log.contains(QStringLiteral("Fehler in Funktion 'EricBearbeiteVorgang', Fehler kode 610101001, "
+                                  "Fehlertext: Der Datensatz ist kein wohlgeformtes XML-Dokument.")));
   EXPECT_TRUE(log.contains(QStringLiteral("*** Sende Steuerdatensatz ***")));
   EXPECT_TRUE(log.contains(QStringLiteral("Fehler in Funktion 'EricSend', Fehler kode 610101001")));
   EXPECT_TRUE(log.trimmed().endsWith(QStringLiteral("* END *  not OK")));

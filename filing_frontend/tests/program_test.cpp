@@ -1,7 +1,5 @@
 // The program's start-up and shut-down, run as the real executable (offscreen, unattended).
-#include "foundation/instance_name.h"
-#include "platform/registry.h"
-#include "tests/support/test_environment.h"
+#include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -9,8 +7,9 @@
 #include <QProcess>
 #include <QRegularExpression>
 
-#include <gtest/gtest.h>
-
+#include "foundation/instance_name.h"
+#include "platform/registry.h"
+#include "tests/support/test_environment.h"
 
 namespace {
 
@@ -59,7 +58,8 @@ TProgramRun RunDovrin(const QString& programFolder = QCoreApplication::applicati
   run.errors = QString::fromLocal8Bit(process.readAllStandardError());
   QStringList files;
   for (const QString& name : QDir(logFolder).entryList(QDir::Files))
-    if (name.startsWith(QStringLiteral("Log dovrin (")) && !name.endsWith(QStringLiteral("-EXCEPT-.txt"))) files << name;
+    if (name.startsWith(QStringLiteral("Log dovrin (")) && !name.endsWith(QStringLiteral("-EXCEPT-.txt")))
+      files << name;
   if (files.size() != 1) {
     ADD_FAILURE() << "expected one log file in " << logFolder.toStdString() << ", found " << files.size() << ": "
                   << run.errors.toStdString();

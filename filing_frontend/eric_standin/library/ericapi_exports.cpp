@@ -1,11 +1,6 @@
 // The local ERiC stand-in: a shared library with the twelve exports of the tax administration's
 // client library. It behaves like a local ELSTER test counterpart and never transmits anything.
 
-#include "filing_frontend/eric/eric_entry_points.h"
-#include "filing_frontend/eric_standin/standin_codes.h"
-#include "filing_frontend/eric_standin/standin_frame.h"
-#include "filing_frontend/eric_standin/standin_pdf.h"
-
 #include <openssl/bio.h>
 #include <openssl/evp.h>
 #include <openssl/pkcs12.h>
@@ -22,6 +17,11 @@
 #include <string>
 #include <type_traits>
 #include <vector>
+
+#include "filing_frontend/eric/eric_entry_points.h"
+#include "filing_frontend/eric_standin/standin_codes.h"
+#include "filing_frontend/eric_standin/standin_frame.h"
+#include "filing_frontend/eric_standin/standin_pdf.h"
 
 #define ERIC_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -110,11 +110,20 @@ std::string XmlEscape(const std::string& text) {
   std::string out;
   for (char c : text) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out.push_back(c);
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out.push_back(c);
     }
   }
   return out;
@@ -144,8 +153,8 @@ bool PinOpens(const std::vector<unsigned char>& der, const char* pin) {
   if (!p12) return false;
   EVP_PKEY* key = nullptr;
   X509* certificate = nullptr;
-  bool ok = PKCS12_verify_mac(p12, pin, -1) == 1 && PKCS12_parse(p12, pin, &key, &certificate, nullptr) == 1 &&
-            key && certificate;
+  bool ok = PKCS12_verify_mac(p12, pin, -1) == 1 && PKCS12_parse(p12, pin, &key, &certificate, nullptr) == 1 && key &&
+            certificate;
   EVP_PKEY_free(key);
   X509_free(certificate);
   PKCS12_free(p12);
@@ -153,9 +162,9 @@ bool PinOpens(const std::vector<unsigned char>& der, const char* pin) {
 }
 
 std::string ErrorListXml(const std::vector<std::string>& errors) {
-  std::string xml = std::string(kXmlDeclaration) + "<EricBearbeiteVorgang>\n  " +
-                    Element("Gegenstelle", kName) + "\n";
-  for (const std::string& error : errors) xml += "  <FehlerRegelpruefung>" + Element("Text", error) + "</FehlerRegelpruefung>\n";
+  std::string xml = std::string(kXmlDeclaration) + "<EricBearbeiteVorgang>\n  " + Element("Gegenstelle", kName) + "\n";
+  for (const std::string& error : errors)
+    xml += "  <FehlerRegelpruefung>" + Element("Text", error) + "</FehlerRegelpruefung>\n";
   xml += "</EricBearbeiteVorgang>\n";
   return xml;
 }
@@ -199,8 +208,8 @@ ERIC_EXPORT std::int32_t EricVersion(TEricBufferHandle Returnbuffer) {
   Buffer* buffer = FindBuffer(Returnbuffer);
   if (!buffer) return kInvalidParameters;
   buffer->Data = std::string(kXmlDeclaration) + "<EricVersion>\n  <Bibliothek>\n    " + Element("Name", kName) +
-                 "\n    " + Element("Produktversion", DOVRIN_ERIC_STANDIN_VERSION) +
-                 "\n    " + Element("Hinweis", "Lokale Gegenstelle: es wird nichts an die Steuerverwaltung übermittelt.") +
+                 "\n    " + Element("Produktversion", DOVRIN_ERIC_STANDIN_VERSION) + "\n    " +
+                 Element("Hinweis", "Lokale Gegenstelle: es wird nichts an die Steuerverwaltung übermittelt.") +
                  "\n  </Bibliothek>\n</EricVersion>\n";
   return kOk;
 }
@@ -282,9 +291,9 @@ ERIC_EXPORT std::int32_t EricPruefeSteuernummer(const char* steuernummer) {
 static_assert(std::is_same_v<decltype(&EricPruefeSteuernummer), TEricPruefeSteuernummer>);
 #endif
 
-ERIC_EXPORT std::int32_t EricCreateTH(const char* xml, const char* verfahren, const char* datenart,
-                                      const char* vorgang, const char* testmerker, const char* herstellerId,
-                                      const char* datenLieferant, const char* versionClient, const char* publicKey,
+ERIC_EXPORT std::int32_t EricCreateTH(const char* xml, const char* verfahren, const char* datenart, const char* vorgang,
+                                      const char* testmerker, const char* herstellerId, const char* datenLieferant,
+                                      const char* versionClient, const char* publicKey,
                                       TEricBufferHandle rueckgabeXmlPuffer) {
   std::lock_guard<std::mutex> guard(Global().Lock);
   Buffer* buffer = FindBuffer(rueckgabeXmlPuffer);
@@ -321,8 +330,8 @@ ERIC_EXPORT std::int32_t EricBearbeiteVorgang(const char* datenpuffer, const cha
   const bool validate = (bearbeitungsFlags & ERIC_VALIDIERE) != 0;
   const bool send = (bearbeitungsFlags & ERIC_SENDE) != 0;
   const std::string dataKind = datenartVersion ? datenartVersion : "";
-  const std::string call = "EricBearbeiteVorgang (Flags " + std::to_string(bearbeitungsFlags) + ", Datenart " +
-                           dataKind + ")";
+  const std::string call =
+      "EricBearbeiteVorgang (Flags " + std::to_string(bearbeitungsFlags) + ", Datenart " + dataKind + ")";
   if (!returned || !response || !datenpuffer) {
     Log(call + " -> " + std::to_string(kInvalidParameters));
     return kInvalidParameters;
@@ -362,11 +371,11 @@ ERIC_EXPORT std::int32_t EricBearbeiteVorgang(const char* datenpuffer, const cha
     if (code == kOk) {
       accepted = true;
       ticket = "LOKAL-" + std::to_string(Global().NextTicket++);
-      response->Data = std::string(kXmlDeclaration) + "<Serverantwort>\n  " + Element("Gegenstelle", kName) +
-                       "\n  " + Element("Ergebnis", "Simulierte Annahme des ELSTER-Testfalls") + "\n  " +
+      response->Data = std::string(kXmlDeclaration) + "<Serverantwort>\n  " + Element("Gegenstelle", kName) + "\n  " +
+                       Element("Ergebnis", "Simulierte Annahme des ELSTER-Testfalls") + "\n  " +
                        Element("Hinweis", "Es wurde nichts an die Steuerverwaltung übermittelt.") + "\n  " +
-                       Element("TransferTicket", ticket) + "\n  " + Element("DatenArt", header("DatenArt")) +
-                       "\n  " + Element("Testmerker", header("Testmerker")) + "\n</Serverantwort>\n";
+                       Element("TransferTicket", ticket) + "\n  " + Element("DatenArt", header("DatenArt")) + "\n  " +
+                       Element("Testmerker", header("Testmerker")) + "\n</Serverantwort>\n";
     }
   }
   if (code != kOk) {
@@ -376,11 +385,9 @@ ERIC_EXPORT std::int32_t EricBearbeiteVorgang(const char* datenpuffer, const cha
 
   if (code == kOk && druckParameter && druckParameter->pdfName && *druckParameter->pdfName) {
     std::vector<std::string> lines = {
-        std::string("Gegenstelle: ") + kName,
-        "Erstellt: " + Timestamp(),
+        std::string("Gegenstelle: ") + kName, "Erstellt: " + Timestamp(),
         std::string("Vorgang: ") + (send ? "Senden" : "Validieren") + (druckParameter->vorschau ? " (Vorschau)" : ""),
-        "Datenart: " + dataKind,
-        ""};
+        "Datenart: " + dataKind, ""};
     for (const char* name : RequiredHeaderElements) lines.push_back(std::string(name) + ": " + header(name));
     if (!header("DatenLieferant").empty()) lines.push_back("DatenLieferant: " + header("DatenLieferant"));
     lines.push_back("");

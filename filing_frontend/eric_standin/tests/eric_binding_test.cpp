@@ -1,19 +1,18 @@
 // The ERiC binding against the project's local stand-in library.
-#include "filing_frontend/eric/eric_dll.h"
-#include "filing_frontend/eric_standin/standin_codes.h"
-#include "tests/support/test_environment.h"
-
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QRegularExpression>
-
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
 #include <openssl/pkcs12.h>
 #include <openssl/x509.h>
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
 #include <memory>
+
+#include "filing_frontend/eric/eric_dll.h"
+#include "filing_frontend/eric_standin/standin_codes.h"
+#include "tests/support/test_environment.h"
 
 namespace {
 
@@ -154,14 +153,13 @@ TEST_F(EricBindingTest, FrameErrorsGiveACodeAndAnErrorList) {
        QStringLiteral("'Testmerker' leer")},
       {"no data part", Document(QStringLiteral("700000004")).replace(QStringLiteral("DatenTeil"), QStringLiteral("X")),
        QStringLiteral("UStVA_2014"), eric_standin::kFrameIncomplete, QStringLiteral("'DatenTeil' fehlt")},
-      {"data kind", Document(QStringLiteral("700000004")), QStringLiteral("ESt_2011"),
-       eric_standin::kDataKindMismatch, QStringLiteral("ESt_2011")},
+      {"data kind", Document(QStringLiteral("700000004")), QStringLiteral("ESt_2011"), eric_standin::kDataKindMismatch,
+       QStringLiteral("ESt_2011")},
   };
   for (const Case& c : cases) {
     TEricHandle transfer = 0;
     QString answer;
-    EXPECT_EQ(eric_.MyBearbeiteVorgang(c.document, c.dataKind, ERIC_VALIDIERE, NoPrint(), NoCrypto(), transfer,
-                                       answer),
+    EXPECT_EQ(eric_.MyBearbeiteVorgang(c.document, c.dataKind, ERIC_VALIDIERE, NoPrint(), NoCrypto(), transfer, answer),
               c.code)
         << c.name;
     EXPECT_TRUE(answer.startsWith(QStringLiteral("Returned XML = "))) << c.name;
@@ -195,8 +193,9 @@ TEST_F(EricBindingTest, SendingAcceptsOnlyTheTestCaseAndWritesThePrintFile) {
 }
 
 TEST_F(EricBindingTest, UnknownCodesAndFunctionNamesInErrorTexts) {
-  EXPECT_EQ(eric_.MyHoleFehlerText(QStringLiteral("X"), 4711),
-            QStringLiteral("Fehler in Funktion 'EricHoleFehlerText', Fehlertext: Keine Klartextfehlermeldung vorhanden"));
+  EXPECT_EQ(
+      eric_.MyHoleFehlerText(QStringLiteral("X"), 4711),
+      QStringLiteral("Fehler in Funktion 'EricHoleFehlerText', Fehlertext: Keine Klartextfehlermeldung vorhanden"));
 }
 
 TEST_F(EricBindingTest, CertificatePinIsCheckedOnUseAndNeverLogged) {
