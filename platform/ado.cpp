@@ -236,7 +236,8 @@ struct TADOConnection::Impl : IJetSchema {
   QStringList IndexSql(const QString& table) override {
     QSqlQuery q(Db());
     q.prepare(QStringLiteral(
-        "SELECT sql FROM sqlite_master WHERE type = 'index' AND tbl_name = ? COLLATE NOCASE AND sql IS NOT NULL"));
+        "SELECT sql FROM sqlite_master WHERE type IN ('index', 'trigger') AND tbl_name = ? COLLATE NOCASE "
+        "AND sql IS NOT NULL ORDER BY type"));
     q.addBindValue(table);
     QStringList r;
     if (q.exec()) {
@@ -578,6 +579,7 @@ RunResult RunStatement(TADOConnection::Impl& d, bool jet, const QString& sql, co
       QSqlQuery undo(db);
       undo.exec(QStringLiteral("ROLLBACK TO dovrin_statement"));
       undo.exec(QStringLiteral("RELEASE dovrin_statement"));
+      undo.exec(QStringLiteral("PRAGMA legacy_alter_table = OFF"));
       Fail(QStringLiteral("The statement failed"), error, sql);
     }
     q.finish();

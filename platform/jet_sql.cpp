@@ -961,8 +961,11 @@ class Translator {
                                     QLatin1String(", seq FROM sqlite_sequence WHERE name = ") + QuoteString(table),
                                 {}});
     }
+    // Views that name the table stay as they are: the rename must neither check nor rewrite them.
+    out.Statements.push_back({QStringLiteral("PRAGMA legacy_alter_table = ON"), {}});
     out.Statements.push_back({QLatin1String("DROP TABLE ") + Quote(table), {}});
     out.Statements.push_back({QLatin1String("ALTER TABLE ") + Quote(temp) + QLatin1String(" RENAME TO ") + Quote(table), {}});
+    out.Statements.push_back({QStringLiteral("PRAGMA legacy_alter_table = OFF"), {}});
     for (const QString& ix : indexes) out.Statements.push_back({ix, {}});
   }
 

@@ -31,7 +31,8 @@ class IJetSchema {
   virtual ~IJetSchema() = default;
   // The CREATE TABLE text of a table as the database keeps it, empty when there is no such table.
   virtual QString TableSql(const QString& table) = 0;
-  // The CREATE INDEX texts of the explicit indexes of a table.
+  // The CREATE INDEX and CREATE TRIGGER texts of the explicit indexes and the triggers of a table
+  // (made again after a rebuild).
   virtual QStringList IndexSql(const QString& table) = 0;
   // True when an index of that name exists.
   virtual bool IndexExists(const QString& index) = 0;

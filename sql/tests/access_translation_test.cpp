@@ -7,6 +7,7 @@
 #include "tests/support/test_environment.h"
 
 #include <QDir>
+#include <QSqlQuery>
 #include <gtest/gtest.h>
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -116,6 +117,12 @@ TEST_F(AccessTranslationTest, AlterColumnRebuildKeepsRowsIndexesAndIdentity) {
   const int b = AddDocument(EncodeDate(2010, 1, 2), 2, "x");
   db_.Execute("DELETE FROM Documents WHERE ID = " + QString::number(b));
   db_.Execute("CREATE UNIQUE INDEX IX_Doc_User ON Documents ([User ID])");
+  db_.Execute("CREATE VIEW DocumentRemarks AS SELECT ID, Remark FROM Documents");
+  // Access has no triggers; one made on the file directly survives the rebuild too.
+  QSqlQuery raw(db_.Database());
+  ASSERT_TRUE(raw.exec("CREATE TRIGGER TR_Doc AFTER DELETE ON Documents BEGIN DELETE FROM \"Invoice Lines\" "
+                       "WHERE \"Document ID\" = old.ID; END"));
+  raw.finish();
 
   TAlterTableQuery alter(dt_Access);
   alter.SetTable("Documents");
@@ -124,7 +131,11 @@ TEST_F(AccessTranslationTest, AlterColumnRebuildKeepsRowsIndexesAndIdentity) {
 
   EXPECT_TRUE(Sql("Documents").contains("\"Remark\" TEXT(200) COLLATE NOCASE not null"));
   EXPECT_FALSE(Sql("IX_Doc_User").isEmpty());
+  EXPECT_FALSE(Sql("TR_Doc").isEmpty());
   TADOQuery q(&db_);
+  q.SetSQL("SELECT Remark FROM DocumentRemarks");
+  q.Open();
+  EXPECT_EQ(q.RecordCount(), 1);
   q.SetSQL("SELECT ID, Remark, [Transaction Date] FROM Documents");
   q.Open();
   ASSERT_EQ(q.RecordCount(), 1);
