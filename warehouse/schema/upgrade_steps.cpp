@@ -10,7 +10,7 @@
 namespace {
 
 // The last version whose step is written; the table is handed to the driver once it is 434.
-constexpr int kLastWrittenStep = 179;
+constexpr int kLastWrittenStep = 299;
 
 }  // namespace
 
@@ -53,5 +53,8 @@ QStringList UpgradeBaseTableStatements(TDatabaseType DatabaseType) {
   result << UpgradeAddColumnText(QStringLiteral("Customer Listing"), {"Amount", "float"}, DatabaseType);
   result << UpgradeAddColumnText(QStringLiteral("Quarterly Sales Listing"), {"Triangulation", "integer", true, "0"},
                                  DatabaseType);
+  // The Access warehouses of the oldest layout carry an index named Code on the company code,
+  // which version 185 drops.
+  if (DatabaseType == dt_Access) result << QStringLiteral("CREATE INDEX Code ON Companies (Code)");
   return result;
 }

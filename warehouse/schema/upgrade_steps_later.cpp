@@ -2,6 +2,5 @@
 
 #include "warehouse/schema/upgrade_steps.h"
 
-void AddUpgradeSteps180To299(TUpgradeStepTable&) {}
 void AddUpgradeSteps300To400(TUpgradeStepTable&) {}
 void AddUpgradeSteps401To434(TUpgradeStepTable&) {}

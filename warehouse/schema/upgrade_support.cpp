@@ -4,6 +4,7 @@
 #include "foundation/log.h"
 #include "sql/modify_table_query.h"
 #include "sql/query.h"
+#include "sql/query_field.h"
 #include "warehouse/schema/warehouse_data_module.h"
 
 #include <QRegularExpression>
@@ -149,6 +150,70 @@ QString UpgradeAddColumnText(const QString& Table, const TUpgradeColumn& Column,
 
 void UpgradeFillCreateBuilder(TCreateTableQuery& Builder, const std::vector<TUpgradeColumn>& Columns) {
   for (const auto& c : Columns) AddTo(Builder, c);
+}
+
+QVariant TUpgradeRow::Value(const QString& Column) const {
+  for (const auto& [name, value] : Values)
+    if (name.compare(Column, Qt::CaseInsensitive) == 0) return value;
+  return QVariant();
+}
+
+std::vector<TUpgradeRow> UpgradeReadRows(TUpgradeStep& Step, const QString& Table, const std::vector<TUpgradeColumn>& Layout) {
+  std::vector<TUpgradeRow> rows;
+  TWarehouseQuery* q = Step.Module.FindAvailableGenericQuery();
+  try {
+    if (UpgradeOpen(*q, TQuery::FormatQuery(QStringLiteral("SELECT * FROM ") + TQueryField::FormatQueryTableName(Table, Step.DT),
+                                            Step.DT))) {
+      for (q->First(); !q->Eof(); q->Next()) {
+        TUpgradeRow row;
+        for (const auto& c : Layout) {
+          const QString name = QString::fromLatin1(c.Name);
+          const TADOField f = q->FindField(name);
+          if (!f.IsValid() || f.IsNull()) continue;
+          const QString kind = Parse(c.Type).kind;
+          if (kind == QLatin1String("datetime"))
+            row.Values.emplace_back(name, f.AsDateTime());
+          else if (kind == QLatin1String("integer") || kind == QLatin1String("auto-increment") || kind == QLatin1String("byte"))
+            row.Values.emplace_back(name, f.AsInteger());
+          else if (kind == QLatin1String("float") || kind == QLatin1String("decimal"))
+            row.Values.emplace_back(name, f.AsFloat());
+          else
+            row.Values.emplace_back(name, f.AsString());
+        }
+        rows.push_back(std::move(row));
+      }
+    }
+  } catch (...) {
+    q->Close();
+    throw;
+  }
+  q->Close();
+  return rows;
+}
+
+QString UpgradeInsertText(TDatabaseType DatabaseType, const QString& Table, const std::vector<TUpgradeColumn>& Layout,
+                          const TUpgradeRow& Row, const std::vector<std::pair<QString, QVariant>>& Override) {
+  TInsertQuery insert(Table, DatabaseType);
+  for (const auto& c : Layout) {
+    const QString name = QString::fromLatin1(c.Name);
+    const QString kind = Parse(c.Type).kind;
+    if (kind == QLatin1String("auto-increment")) continue;
+    QVariant value = Row.Value(name);
+    for (const auto& [column, v] : Override)
+      if (column.compare(name, Qt::CaseInsensitive) == 0) value = v;
+    if (!value.isValid()) continue;
+    if (kind == QLatin1String("datetime"))
+      insert.AddDateTimeField(name, value.toDouble());
+    else if (kind == QLatin1String("integer") || kind == QLatin1String("byte"))
+      insert.AddIntegerField(name, value.toInt());
+    else if (kind == QLatin1String("float") || kind == QLatin1String("decimal"))
+      insert.AddDoubleField(name, value.toDouble(), 8);
+    else if (kind == QLatin1String("varchar"))
+      insert.AddStringField(name, value.toString());
+    else
+      insert.AddUnicodeStringField(name, value.toString());
+  }
+  return insert.GetQueryText();
 }
 
 TUpgradeStep::TUpgradeStep(TUpgradeStepContext& C)

@@ -12,12 +12,15 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <functional>
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 class TCreateTableQuery;
+class TUpgradeStep;
 class TEngineWarehouseDataModule;
 class TWarehouseQuery;
 
@@ -59,6 +62,19 @@ struct TUpgradeColumn {
 QString UpgradeAddColumnText(const QString& Table, const TUpgradeColumn& Column, TDatabaseType DatabaseType);
 // Fills a create builder with the columns, in their order.
 void UpgradeFillCreateBuilder(TCreateTableQuery& Builder, const std::vector<TUpgradeColumn>& Columns);
+
+// Rows read from a table, keyed by the columns of a layout that the table has; values typed by
+// that layout (dates as day serials). Columns the table lacks and NULLs are left out.
+struct TUpgradeRow {
+  std::vector<std::pair<QString, QVariant>> Values;
+  QVariant Value(const QString& Column) const;
+};
+std::vector<TUpgradeRow> UpgradeReadRows(TUpgradeStep& Step, const QString& Table,
+                                         const std::vector<TUpgradeColumn>& Layout);
+// The INSERT of a row into a table of that layout (auto-increment columns are left to the
+// database; Override replaces or adds values by column).
+QString UpgradeInsertText(TDatabaseType DatabaseType, const QString& Table, const std::vector<TUpgradeColumn>& Layout,
+                          const TUpgradeRow& Row, const std::vector<std::pair<QString, QVariant>>& Override = {});
 
 // The working set of one step: the module, the upgrade query and the dialect, with the ways
 // the step tables run statements.
