@@ -138,7 +138,13 @@ TEST_F(NewWarehouse, IndexesOfAccessExist) {
   for (const auto& table : WarehouseTables()) {
     const QStringList names = IndexNames(QLatin1String(table.Name));
     for (const auto* ix : table.IndexesFor(dt_Access)) {
-      if (ix->Kind == TWarehouseIndexKind::PrimaryKey) continue;  // checked through the key columns
+      if (ix->Kind == TWarehouseIndexKind::PrimaryKey) {
+        for (const auto& [name, c] : Columns(QLatin1String(table.Name)))
+          if (name == QLatin1String(ix->Columns)) {
+            EXPECT_TRUE(c.primaryKey) << table.Name << " key " << ix->Columns;
+          }
+        continue;
+      }
       EXPECT_TRUE(names.contains(QLatin1String(ix->Name), Qt::CaseInsensitive)) << table.Name << " " << ix->Name;
     }
   }
