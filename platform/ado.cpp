@@ -220,6 +220,13 @@ struct TADOConnection::Impl : IJetSchema {
   int connectionTimeout = 15;
   // Prepared INSERT statements of the Jet translation by their text.
   std::unordered_map<QString, std::unique_ptr<QSqlQuery>> prepared;
+  QSqlQuery* lastPrepared = nullptr;  // the entry of `prepared` used last
+  QString lastPreparedSql;
+  void ClearPrepared() {
+    lastPrepared = nullptr;
+    lastPreparedSql.clear();
+    prepared.clear();
+  }
 
   QSqlDatabase Db() const { return QSqlDatabase::database(qtName, false); }
 
@@ -426,7 +433,7 @@ void TADOConnection::Open() {
 
 void TADOConnection::Close() {
   if (!d_->open) return;
-  d_->prepared.clear();
+  d_->ClearPrepared();
   {
     QSqlDatabase db = d_->Db();
     if (d_->inTransaction) db.rollback();
@@ -527,14 +534,20 @@ RunResult RunStatement(TADOConnection::Impl& d, bool jet, const QString& sql, co
   if (tr.Statements.size() == 1) {
     const TJetStatement& st = tr.Statements.front();
     if (!st.Bindings.empty() && !tr.ReturnsRows && !fetch) {
-      auto it = d.prepared.find(st.Sql);
-      if (it == d.prepared.end()) {
-        if (d.prepared.size() >= 64) d.prepared.clear();
-        auto q = std::make_unique<QSqlQuery>(db);
-        if (!q->prepare(st.Sql)) Fail(QStringLiteral("The statement cannot be prepared"), q->lastError(), sql);
-        it = d.prepared.emplace(st.Sql, std::move(q)).first;
+      QSqlQuery* cached = (d.lastPrepared && st.Sql == d.lastPreparedSql) ? d.lastPrepared : nullptr;
+      if (!cached) {
+        auto it = d.prepared.find(st.Sql);
+        if (it == d.prepared.end()) {
+          if (d.prepared.size() >= 64) d.ClearPrepared();
+          auto q = std::make_unique<QSqlQuery>(db);
+          if (!q->prepare(st.Sql)) Fail(QStringLiteral("The statement cannot be prepared"), q->lastError(), sql);
+          it = d.prepared.emplace(st.Sql, std::move(q)).first;
+        }
+        cached = it->second.get();
+        d.lastPrepared = cached;
+        d.lastPreparedSql = st.Sql;
       }
-      QSqlQuery& q = *it->second;
+      QSqlQuery& q = *cached;
       bind(q, st);
       if (!q.exec()) Fail(QStringLiteral("The statement failed"), q.lastError(), sql);
       result.affected = q.numRowsAffected();
@@ -557,7 +570,7 @@ RunResult RunStatement(TADOConnection::Impl& d, bool jet, const QString& sql, co
     return result;
   }
   // Several statements (a table rebuild): all or nothing, inside any open transaction.
-  d.prepared.clear();
+  d.ClearPrepared();
   QSqlQuery q(db);
   if (!q.exec(QStringLiteral("SAVEPOINT dovrin_statement"))) {
     Fail(QStringLiteral("The statement failed"), q.lastError(), sql);

@@ -521,15 +521,34 @@ class Translator {
     }
     if (st.Bindings.empty()) return std::nullopt;
     // Statements of one shape repeat: their translated head is kept.
+    // Statements of one shape repeat: the last translated shape is kept, others in a small table.
+    struct Shape {
+      QString raw;    // the text from the table name up to the closing ")" of the column list
+      QString head;   // "INSERT INTO … (…) VALUES ("
+      int values = 0;
+      QString sql;    // head with the placeholders
+    };
+    static thread_local Shape last;
     static thread_local QHash<QString, QString> heads;
-    const QString raw = sql_.mid(tokens_[table].start, tokens_[close].start - tokens_[table].start);
-    auto it = heads.constFind(raw);
-    if (it == heads.constEnd()) {
-      if (heads.size() > 256) heads.clear();
-      it = heads.insert(raw, QLatin1String("INSERT INTO ") + Quote(Unquoted(table)) + QLatin1String(" (") +
-                                 Emit(open + 1, close, nullptr) + QLatin1String(") VALUES ("));
+    const QStringView raw = QStringView(sql_).mid(tokens_[table].start, tokens_[close].start - tokens_[table].start);
+    const int count = static_cast<int>(st.Bindings.size());
+    if (raw != last.raw) {
+      const QString key = raw.toString();
+      auto it = heads.constFind(key);
+      if (it == heads.constEnd()) {
+        if (heads.size() > 256) heads.clear();
+        it = heads.insert(key, QLatin1String("INSERT INTO ") + Quote(Unquoted(table)) + QLatin1String(" (") +
+                                   Emit(open + 1, close, nullptr) + QLatin1String(") VALUES ("));
+      }
+      last.raw = key;
+      last.head = it.value();
+      last.values = -1;
     }
-    st.Sql = it.value() + placeholders + u')';
+    if (last.values != count) {
+      last.values = count;
+      last.sql = last.head + placeholders + u')';
+    }
+    st.Sql = last.sql;  // shared, not copied
     return st;
   }
 

@@ -29,7 +29,10 @@ QString MySQLLimit(QString text) {
 TQuery::TQuery(const QString& TableName, TDatabaseType DatabaseType)
     : DBType(DatabaseType), DBTableName(TQueryField::FormatQueryTableName(TableName, DatabaseType)) {}
 
-TQueryField& TQuery::NewSetField() { return SetFieldValues.emplace_back(); }
+TQueryField& TQuery::NewSetField() {
+  if (SetFieldValues.empty()) SetFieldValues.reserve(24);
+  return SetFieldValues.emplace_back();
+}
 TQueryField& TQuery::NewCondition() { return ConditionFieldValues.emplace_back(); }
 
 QString TQuery::FormatQuery(const QString& Query, TDatabaseType DBType) {
