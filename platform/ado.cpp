@@ -170,6 +170,60 @@ TADOProvider TADOConnectionString::Provider() const {
   return TADOProvider::Unknown;
 }
 
+QString TADOConnectionString::OdbcConnectionText() const {
+  const TADOProvider provider = Provider();
+  const QString user = FirstValue({QStringLiteral("UID"), QStringLiteral("User ID"), QStringLiteral("User")});
+  const QString password = FirstValue({QStringLiteral("PWD"), QStringLiteral("Password")});
+  QStringList items;
+  auto add = [&](const QString& k, const QString& v) {
+    if (!v.isEmpty()) items << k + u'=' + OdbcValue(v);
+  };
+  auto driver = [&](const char* fallback) {
+    const QString given = Value(QStringLiteral("Driver"));
+    items << QLatin1String("DRIVER=") + (given.isEmpty() ? QString::fromLatin1(fallback) : given);
+  };
+  switch (provider) {
+    case TADOProvider::SqlServer:
+      driver("{ODBC Driver 18 for SQL Server}");
+      add(QStringLiteral("SERVER"), FirstValue({QStringLiteral("Server"), QStringLiteral("Data Source")}));
+      add(QStringLiteral("DATABASE"), FirstValue({QStringLiteral("Initial Catalog"), QStringLiteral("Database")}));
+      if (Value(QStringLiteral("Integrated Security")).compare(QLatin1String("SSPI"), Qt::CaseInsensitive) == 0 &&
+          password.isEmpty()) {
+        items << QStringLiteral("Trusted_Connection=yes");
+      }
+      add(QStringLiteral("UID"), user);
+      add(QStringLiteral("PWD"), password);
+      break;
+    case TADOProvider::Oracle:
+      driver("{Oracle}");
+      add(QStringLiteral("DBQ"), FirstValue({QStringLiteral("Data Source"), QStringLiteral("DBQ")}));
+      add(QStringLiteral("UID"), user);
+      add(QStringLiteral("PWD"), password);
+      break;
+    case TADOProvider::DB2:
+      driver("{IBM DB2 ODBC DRIVER}");
+      add(QStringLiteral("DATABASE"),
+          FirstValue({QStringLiteral("Database"), QStringLiteral("Data Source"), QStringLiteral("Initial Catalog")}));
+      add(QStringLiteral("HOSTNAME"), FirstValue({QStringLiteral("Hostname"), QStringLiteral("Server")}));
+      add(QStringLiteral("PORT"), Value(QStringLiteral("Port")));
+      if (Has(QStringLiteral("Hostname")) || Has(QStringLiteral("Server"))) items << QStringLiteral("PROTOCOL=TCPIP");
+      add(QStringLiteral("UID"), user);
+      add(QStringLiteral("PWD"), password);
+      break;
+    default:
+      for (const auto& [k, v] : items_) {
+        if (k.compare(QLatin1String("Provider"), Qt::CaseInsensitive) == 0) continue;
+        if (v.startsWith(u'{') && v.endsWith(u'}')) {
+          items << k + u'=' + v;
+        } else {
+          add(k, v);
+        }
+      }
+      break;
+  }
+  return items.join(u';');
+}
+
 // --- parameters --------------------------------------------------------------------------------
 
 void TADOParameters::SetValue(const QString& name, const QVariant& value) {
@@ -362,41 +416,7 @@ void TADOConnection::Open() {
         break;
       }
       default: {
-        QStringList items;
-        auto add = [&](const QString& k, const QString& v) {
-          if (!v.isEmpty()) items << k + u'=' + OdbcValue(v);
-        };
-        const QString given = cs.Value(QStringLiteral("Driver"));
-        if (provider == TADOProvider::SqlServer) {
-          items << QLatin1String("DRIVER=") + (given.isEmpty() ? QStringLiteral("{ODBC Driver 18 for SQL Server}") : given);
-          add(QStringLiteral("SERVER"), cs.FirstValue({QStringLiteral("Server"), QStringLiteral("Data Source")}));
-          add(QStringLiteral("DATABASE"), cs.FirstValue({QStringLiteral("Initial Catalog"), QStringLiteral("Database")}));
-          if (cs.Value(QStringLiteral("Integrated Security")).compare(QLatin1String("SSPI"), Qt::CaseInsensitive) == 0 &&
-              password.isEmpty()) {
-            items << QStringLiteral("Trusted_Connection=yes");
-          }
-          add(QStringLiteral("UID"), user);
-          add(QStringLiteral("PWD"), password);
-        } else if (provider == TADOProvider::Oracle) {
-          items << QLatin1String("DRIVER=") + (given.isEmpty() ? QStringLiteral("{Oracle}") : given);
-          add(QStringLiteral("DBQ"), cs.FirstValue({QStringLiteral("Data Source"), QStringLiteral("DBQ")}));
-          add(QStringLiteral("UID"), user);
-          add(QStringLiteral("PWD"), password);
-        } else if (provider == TADOProvider::DB2) {
-          items << QLatin1String("DRIVER=") + (given.isEmpty() ? QStringLiteral("{IBM DB2 ODBC DRIVER}") : given);
-          add(QStringLiteral("DATABASE"), cs.FirstValue({QStringLiteral("Database"), QStringLiteral("Data Source"),
-                                                        QStringLiteral("Initial Catalog")}));
-          add(QStringLiteral("HOSTNAME"), cs.FirstValue({QStringLiteral("Hostname"), QStringLiteral("Server")}));
-          add(QStringLiteral("PORT"), cs.Value(QStringLiteral("Port")));
-          if (cs.Has(QStringLiteral("Hostname")) || cs.Has(QStringLiteral("Server"))) items << QStringLiteral("PROTOCOL=TCPIP");
-          add(QStringLiteral("UID"), user);
-          add(QStringLiteral("PWD"), password);
-        } else {
-          for (const auto& [k, v] : cs.Items()) {
-            if (k.compare(QLatin1String("Provider"), Qt::CaseInsensitive) != 0) items << k + u'=' + v;
-          }
-        }
-        db.setDatabaseName(items.join(u';'));
+        db.setDatabaseName(cs.OdbcConnectionText());
         db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(qMax(1, d_->connectionTimeout)));
         break;
       }

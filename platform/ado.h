@@ -43,6 +43,10 @@ class TADOConnectionString {
   // The value of the first of several alternative names that is present ("Data Source", "DBQ").
   QString FirstValue(const QStringList& names) const;
   TADOProvider Provider() const;
+  // The ODBC connection text for QODBC: SQL Server, Oracle and DB2 items mapped onto their ODBC
+  // drivers' keywords (the driver named by a "Driver" item, else the vendor's usual one); any
+  // other provider's items as they stand. Values with ";" or braces are enclosed in braces.
+  QString OdbcConnectionText() const;
   // The items in their order.
   const std::vector<std::pair<QString, QString>>& Items() const { return items_; }
 

@@ -46,6 +46,22 @@ TEST(AdoConnectionStringTest, ItemsAndProviders) {
   EXPECT_EQ(TADOConnectionString("Data Source=x").Provider(), TADOProvider::Unknown);
 }
 
+TEST(AdoConnectionStringTest, OdbcTexts) {
+  EXPECT_EQ(TADOConnectionString("Provider=SQLOLEDB.1;Integrated Security=SSPI;Persist Security Info=False;"
+                                 "Initial Catalog=EngineWarehouse;Database=EngineWarehouse;Server=127.0.0.1;UID=Orvel")
+                .OdbcConnectionText(),
+            "DRIVER={ODBC Driver 18 for SQL Server};SERVER=127.0.0.1;DATABASE=EngineWarehouse;Trusted_Connection=yes;"
+            "UID=Orvel");
+  EXPECT_EQ(TADOConnectionString("Provider=SQLOLEDB.1;Data Source=db\\inst;User ID=sa;Password=\"a;b}\"")
+                .OdbcConnectionText(),
+            "DRIVER={ODBC Driver 18 for SQL Server};SERVER=db\\inst;UID=sa;PWD={a;b}}}");
+  EXPECT_EQ(TADOConnectionString("Provider=OraOLEDB.Oracle;Data Source=ORCL;User ID=w;Password=p").OdbcConnectionText(),
+            "DRIVER={Oracle};DBQ=ORCL;UID=w;PWD=p");
+  EXPECT_EQ(TADOConnectionString("Provider=IBMDADB2;Database=W;Hostname=h;Port=50000;UID=u;PWD=p").OdbcConnectionText(),
+            "DRIVER={IBM DB2 ODBC DRIVER};DATABASE=W;HOSTNAME=h;PORT=50000;PROTOCOL=TCPIP;UID=u;PWD=p");
+  EXPECT_EQ(TADOConnectionString("Provider=MSDASQL;DSN=Warehouse;UID=u").OdbcConnectionText(), "DSN=Warehouse;UID=u");
+}
+
 TEST(AdoConnectionStringTest, OpenFailureNamesNoPassword) {
   TADOConnection c("Provider=MSDASQL;DRIVER={MySQL ODBC 3.51 Driver};SERVER=127.0.0.1;PORT=1;UID=root;"
                    "PASSWORD=sekret99");
