@@ -227,6 +227,8 @@ class Translator {
       return out;
     } else if (head == QLatin1String("CREATE")) {
       StripIndexWithClause(first);
+    } else if (head == QLatin1String("UPDATE")) {
+      StripSetQualifiers(second);
     } else if (head == QLatin1String("DELETE") && second < end_ && IsSymbol(second, u'*')) {
       skip_.insert(second);  // DELETE * FROM t
     } else if (head == QLatin1String("TRANSFORM") || head == QLatin1String("PARAMETERS")) {
@@ -421,6 +423,34 @@ class Translator {
         if (depth == 0 && (IsWord(k, "UNION") || IsWord(k, "LIMIT"))) throw Untranslatable{QStringLiteral("TOP with UNION")};
       }
       insertBefore_[k] += QLatin1String(" LIMIT ") + Text(num).toString();
+    }
+  }
+
+  // Access accepts "SET t.col = …"; SQLite wants the bare column: the qualifier goes.
+  void StripSetQualifiers(int from) {
+    int depth = 0, k = from;
+    for (; k < end_; ++k) {
+      if (IsSymbol(k, u'(')) ++depth;
+      if (IsSymbol(k, u')')) --depth;
+      if (depth == 0 && IsWord(k, "SET")) break;
+    }
+    bool atTarget = true;
+    for (int i = NextSolid(k + 1); i < end_; ++i) {
+      if (IsSymbol(i, u'(')) ++depth;
+      if (IsSymbol(i, u')')) --depth;
+      if (depth != 0) continue;
+      if (IsWord(i, "WHERE") || IsWord(i, "FROM")) break;
+      if (IsSymbol(i, u',')) {
+        atTarget = true;
+        continue;
+      }
+      if (!atTarget || tokens_[i].kind == TJetToken::Space || tokens_[i].kind == TJetToken::Comment) continue;
+      atTarget = false;
+      const int dot = NextSolid(i + 1);
+      if ((tokens_[i].kind == TJetToken::Word || tokens_[i].kind == TJetToken::Name) && IsSymbol(dot, u'.')) {
+        for (int h = i; h <= dot; ++h) skip_.insert(h);
+        i = dot;
+      }
     }
   }
 

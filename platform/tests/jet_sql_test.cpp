@@ -35,6 +35,10 @@ TEST(JetSqlTest, TranslatesStatementsToSqlite) {
       {"UPDATE t SET a = N'x', b = 7 MOD 2 WHERE d = #1/31/2010 14:05#",
        "UPDATE t SET a = 'x', b = 7 % 2 WHERE d = '2010-01-31 14:05:00'"},
       {"DELETE * FROM [Invoice Lines] WHERE ID = 3", "DELETE FROM \"Invoice Lines\" WHERE ID = 3"},
+      {"UPDATE [VAT Numbers] SET [VAT Numbers].ECListingFrequency = 1, v.[Local] = Mid(v.x, 2) WHERE [VAT Numbers].ID IN "
+       "(SELECT [VAT Numbers].ID FROM Companies)",
+       "UPDATE \"VAT Numbers\" SET ECListingFrequency = 1, \"Local\" = jet_mid(v.x, 2) WHERE \"VAT Numbers\".ID IN "
+       "(SELECT \"VAT Numbers\".ID FROM Companies)"},
       {"DROP INDEX IX_Doc ON Documents", "DROP INDEX \"IX_Doc\""},
       {"CREATE UNIQUE INDEX PK_A ON A (ID) WITH PRIMARY", "CREATE UNIQUE INDEX PK_A ON A (ID)"},
       {"CREATE TABLE Parents (ID AUTOINCREMENT(1, 1) , Type int not null,Filename varchar(255))",

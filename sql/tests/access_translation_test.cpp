@@ -203,4 +203,23 @@ TEST_F(AccessTranslationTest, AddIdentityAddKeyAndDropConstraint) {
   EXPECT_TRUE(Sql("IX_Lines_Doc").isEmpty());
 }
 
+TEST_F(AccessTranslationTest, AccessStyleUpdateWithQualifiedTargetsAndSubquery) {
+  db_.Execute("CREATE TABLE Companies (ID COUNTER PRIMARY KEY, ReporterType int)");
+  db_.Execute("CREATE TABLE [VAT Numbers] (ID COUNTER PRIMARY KEY, [Company ID] int, ECListingFrequency int)");
+  db_.Execute("INSERT INTO Companies (ReporterType) VALUES (1)");
+  db_.Execute("INSERT INTO Companies (ReporterType) VALUES (0)");
+  db_.Execute("INSERT INTO [VAT Numbers] ([Company ID], ECListingFrequency) VALUES (1, 0)");
+  db_.Execute("INSERT INTO [VAT Numbers] ([Company ID], ECListingFrequency) VALUES (2, 0)");
+  EXPECT_EQ(db_.Execute("UPDATE [VAT Numbers] SET [VAT Numbers].ECListingFrequency = 1 WHERE [VAT Numbers].ID IN "
+                        "(SELECT [VAT Numbers].ID FROM Companies INNER JOIN [VAT Numbers] ON Companies.ID = "
+                        "[VAT Numbers].[Company ID] WHERE (((Companies.ReporterType)>0)))"),
+            1);
+  TADOQuery q(&db_);
+  q.SetSQL("SELECT ECListingFrequency FROM [VAT Numbers] ORDER BY ID");
+  q.Open();
+  EXPECT_EQ(q.Fields(0).AsInteger(), 1);
+  q.Next();
+  EXPECT_EQ(q.Fields(0).AsInteger(), 0);
+}
+
 }  // namespace
