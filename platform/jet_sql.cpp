@@ -912,6 +912,22 @@ class Translator {
     }
     if (add && StartsConstraint(what)) {
       const TableConstraint c = Constraint(what, end_);
+      if (c.primaryKey && c.columns.size() == 1 && schema_) {
+        // An identity column is already the table's key here: the key asked for is that one.
+        for (const StoredDef& d : StoredDefs(schema_->TableSql(table))) {
+          if (d.constraint || !d.primaryKey || d.name.compare(c.columns.first(), Qt::CaseInsensitive) != 0) continue;
+          if (c.name.isEmpty() || d.sql.contains(QLatin1String("CONSTRAINT"), Qt::CaseInsensitive)) return;
+          Rebuild(table, out, [&](std::vector<StoredDef>& defs) {
+            for (StoredDef& x : defs) {
+              if (!x.constraint && x.name.compare(d.name, Qt::CaseInsensitive) == 0) {
+                x.sql.replace(QLatin1String(" PRIMARY KEY"), QLatin1String(" CONSTRAINT ") + Quote(c.name) +
+                                                                 QLatin1String(" PRIMARY KEY"), Qt::CaseInsensitive);
+              }
+            }
+          });
+          return;
+        }
+      }
       Rebuild(table, out, [&](std::vector<StoredDef>& defs) {
         for (const StoredDef& d : defs) {
           if (c.primaryKey && d.primaryKey) throw Untranslatable{QStringLiteral("a second primary key")};

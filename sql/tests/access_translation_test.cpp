@@ -199,6 +199,12 @@ TEST_F(AccessTranslationTest, AddIdentityAddKeyAndDropConstraint) {
   db_.Execute("INSERT INTO Keyed (Code) VALUES ('A')");
   EXPECT_THROW(db_.Execute("ALTER TABLE Keyed DROP CONSTRAINT PK_Keyed"), EADOError);
 
+  // The key of an identity column exists already; asking for it again names it or does nothing.
+  db_.Execute("ALTER TABLE Plain ADD PRIMARY KEY (ID)");
+  db_.Execute("ALTER TABLE [Invoice Lines] ADD CONSTRAINT PK_Lines PRIMARY KEY (ID)");
+  EXPECT_TRUE(Sql("Invoice Lines").contains("CONSTRAINT \"PK_Lines\" PRIMARY KEY AUTOINCREMENT"));
+  EXPECT_THROW(db_.Execute("ALTER TABLE Plain ADD CONSTRAINT PK_Two PRIMARY KEY (Code)"), EADOError);
+
   db_.Execute("DROP INDEX IX_Lines_Doc ON [Invoice Lines]");
   EXPECT_TRUE(Sql("IX_Lines_Doc").isEmpty());
 }
