@@ -10,7 +10,7 @@
 namespace {
 
 // The last version whose step is written; the table is handed to the driver once it is 434.
-constexpr int kLastWrittenStep = 299;
+constexpr int kLastWrittenStep = 400;
 
 }  // namespace
 

@@ -44,17 +44,6 @@ void DropColumn(Step& s, const char* table, const char* column) {
   s.ExecRaw(q.GetQueryText());
 }
 
-// On the SQLite file the auto-increment column already is the table's key (the Jet form adds
-// it by this statement); there the key is added only where the table has none.
-bool AccessTableHasPrimaryKey(Step& s, const char* table) {
-  if (!s.Is(dt_Access) || TUpgradeStatementRecorder::Current()) return false;
-  QSqlQuery q(s.Module.EngineWarehouseConnection().Database());
-  if (!q.exec(QStringLiteral("PRAGMA table_info(\"%1\")").arg(QLatin1String(table)))) return false;
-  while (q.next())
-    if (q.value(5).toInt() != 0) return true;
-  return false;
-}
-
 const std::vector<TUpgradeColumn> kIntrastatHistory = {{"ID", "auto-increment"},
                                                        {"UserID", "integer", false},
                                                        {"Country", "varchar(4)", false},
@@ -319,10 +308,10 @@ void AddUpgradeSteps180To299(TUpgradeStepTable& t) {
   add(227, [](Step& s) { TakeOffHold(s, {laFR, laBE}); });
   add(228, [](Step& s) { TakeOffHold(s, {laBG, laES, laRO}); });
   add(229, [](Step& s) {
-    if (!AccessTableHasPrimaryKey(s, "DocumentsOnHold")) s.ExecRaw(QStringLiteral("ALTER TABLE DocumentsOnHold ADD PRIMARY KEY (ID)"));
+    if (!UpgradeSqliteTableHasPrimaryKey(s, QStringLiteral("DocumentsOnHold"))) s.ExecRaw(QStringLiteral("ALTER TABLE DocumentsOnHold ADD PRIMARY KEY (ID)"));
   });
   add(230, [](Step& s) {
-    if (!AccessTableHasPrimaryKey(s, "Inbox")) s.ExecRaw(QStringLiteral("ALTER TABLE Inbox ADD PRIMARY KEY (ID)"));
+    if (!UpgradeSqliteTableHasPrimaryKey(s, QStringLiteral("Inbox"))) s.ExecRaw(QStringLiteral("ALTER TABLE Inbox ADD PRIMARY KEY (ID)"));
   });
   add(231, [](Step& s) { s.AddColumns(QStringLiteral("VAT Numbers"), {{"Representative_TaxNr", "nvarchar(50)"}}); });
   add(232, [](Step& s) { TakeOffHold(s, {laAT, lrESGC}); });

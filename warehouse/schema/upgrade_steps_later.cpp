@@ -2,5 +2,4 @@
 
 #include "warehouse/schema/upgrade_steps.h"
 
-void AddUpgradeSteps300To400(TUpgradeStepTable&) {}
 void AddUpgradeSteps401To434(TUpgradeStepTable&) {}

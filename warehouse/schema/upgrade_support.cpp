@@ -8,6 +8,8 @@
 #include "warehouse/schema/warehouse_data_module.h"
 
 #include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -139,6 +141,53 @@ bool UpgradeCatalogueHasColumn(TEngineWarehouseDataModule& Module, const QString
   while (q.next())
     if (q.value(1).toString().compare(column, Qt::CaseInsensitive) == 0) return true;
   return false;
+}
+
+bool UpgradeSqliteTableHasPrimaryKey(TUpgradeStep& Step, const QString& Table) {
+  if (Step.DT != dt_Access || gRecorder) return false;
+  QSqlQuery q(Step.Module.EngineWarehouseConnection().Database());
+  if (!q.exec(QStringLiteral("PRAGMA table_info(\"") + QString(Table).replace(u'"', QStringLiteral("\"\"")) + QStringLiteral("\")")))
+    return false;
+  while (q.next())
+    if (q.value(5).toInt() != 0) return true;
+  return false;
+}
+
+void UpgradeSqliteReleaseIdKey(TUpgradeStep& Step, const QString& Table) {
+  if (Step.DT != dt_Access || gRecorder) return;
+  QSqlDatabase db = Step.Module.EngineWarehouseConnection().Database();
+  QSqlQuery q(db);
+  const auto run = [&](const QString& sql) {
+    TEngineWarehouseDataModule::LogQuery(sql);
+    if (!q.exec(sql)) throw Exception(QStringLiteral("The statement failed: ") + q.lastError().text() + QStringLiteral(" Statement: ") + sql);
+  };
+  q.prepare(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?"));
+  q.addBindValue(Table);
+  if (!q.exec() || !q.next()) throw Exception(QStringLiteral("No such table: ") + Table);
+  const QString create = q.value(0).toString();
+  q.prepare(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' AND tbl_name = ? AND sql IS NOT NULL"));
+  q.addBindValue(Table);
+  QStringList indexes;
+  if (q.exec())
+    while (q.next()) indexes << q.value(0).toString();
+  static const QRegularExpression key(
+      QStringLiteral("(\"ID\"\\s+INTEGER)(\\s+CONSTRAINT\\s+\"(?:[^\"]|\"\")*\")?\\s+PRIMARY\\s+KEY(\\s+AUTOINCREMENT)?"),
+      QRegularExpression::CaseInsensitiveOption);
+  QString plain = create;
+  plain.replace(key, QStringLiteral("\\1"));
+  if (plain == create) return;
+  const QString quoted = u'"' + QString(Table).replace(u'"', QStringLiteral("\"\"")) + u'"';
+  const QString temp = u'"' + QString(Table).replace(u'"', QStringLiteral("\"\"")) + QStringLiteral("__rekey\"");
+  static const QRegularExpression head(QStringLiteral("^\\s*CREATE\\s+TABLE\\s+(\"(?:[^\"]|\"\")*\"|\\S+)"),
+                                       QRegularExpression::CaseInsensitiveOption);
+  const auto m = head.match(plain);
+  if (!m.hasMatch()) throw Exception(QStringLiteral("Unexpected table definition: ") + create);
+  plain.replace(m.capturedStart(1), m.capturedLength(1), temp);
+  run(plain);
+  run(QStringLiteral("INSERT INTO ") + temp + QStringLiteral(" SELECT * FROM ") + quoted);
+  run(QStringLiteral("DROP TABLE ") + quoted);
+  run(QStringLiteral("ALTER TABLE ") + temp + QStringLiteral(" RENAME TO ") + quoted);
+  for (const QString& index : indexes) run(index);
 }
 
 QString UpgradeAddColumnText(const QString& Table, const TUpgradeColumn& Column, TDatabaseType DatabaseType) {

@@ -48,6 +48,16 @@ void UpgradeOracleSequenceAndTrigger(TADOQuery& Query, const TCreateTableQuery& 
 // The catalogue answer of the SQLite file: whether the table has the column (letter case ignored).
 bool UpgradeCatalogueHasColumn(TEngineWarehouseDataModule& Module, const QString& Table, const QString& Column);
 
+// On the SQLite file behind the Access dialect an auto-increment column is the table's key from
+// its creation on (Access adds that key by a later statement): true there when the table already
+// has a primary key, so that the later statement is left out. False on every other system.
+bool UpgradeSqliteTableHasPrimaryKey(TUpgradeStep& Step, const QString& Table);
+
+// The SQLite file only: makes the auto-increment key column ID of a table a plain integer column
+// again (the table is rebuilt with its rows and indexes inside the running transaction), so that
+// a step can drop it; Access drops the key by its index instead. Raises on failure.
+void UpgradeSqliteReleaseIdKey(TUpgradeStep& Step, const QString& Table);
+
 // A column as the step tables write it: "integer", "varchar(50)", "nvarchar(250)", "nvarchar(MAX)",
 // "ntext", "float", "datetime", "decimal(28,0)", "byte", "blob", "xml", "varbinary(MAX)",
 // "uniqueidentifier", "auto-increment"; Default nullptr for none.
