@@ -44,7 +44,8 @@ class TDataFilterOperationConverter {
 };
 
 class IDataFilter;
-// Filters are shared: a tree lives as long as a reference to its root.
+// Filters are shared: a tree lives as long as a reference to its root. Nodes are made with
+// std::make_shared (AndFilter and OrFilter share the receiver).
 using IDataFilterPtr = std::shared_ptr<IDataFilter>;
 
 class IDataFilter {
