@@ -129,6 +129,25 @@ TEST_F(ConnectionStoreTest, ExportAndImportWithPassphrase) {
   EXPECT_EQ(TDatabaseConnectionStore::ReadConnectionFromRegistry("0000000003").DatabaseType, 3);
 }
 
+TEST_F(ConnectionStoreTest, NoPassphraseNoExport) {
+  TRegistry reg;
+  Open(reg, TDatabaseConnectionStore::StoreKey()).WriteInteger("DBConState", 4);
+  const QString file = File("none.xml");
+  // Without passwords nothing is asked.
+  ASSERT_TRUE(TDatabaseConnectionStore::WriteConnectionToRegistry("0000000000", Entry("Plain", 0, "Provider=x")));
+  EXPECT_TRUE(TDatabaseConnectionStore::SaveAllConnectionsAsXML(file));
+  // With a password and nobody to ask (headless) or a cancel, no file is written.
+  ASSERT_TRUE(TDatabaseConnectionStore::WriteConnectionToRegistry("0000000001", Entry("Secret", 1, kServer)));
+  QFile::remove(file);
+  EXPECT_FALSE(TDatabaseConnectionStore::SaveAllConnectionsAsXML(file));
+  {
+    dovrin::test::ScriptedUserInterface ui;
+    ui.QueueInput(QString(), true);
+    EXPECT_FALSE(TDatabaseConnectionStore::SaveAllConnectionsAsXML(file));
+  }
+  EXPECT_FALSE(QFile::exists(file));
+}
+
 TEST_F(ConnectionStoreTest, ImportOfAnOlderClearFile) {
   ASSERT_TRUE(TDatabaseConnectionStore::WriteConnectionToRegistry("0000000000", Entry("Old", 1, "x")));
   const QString file = File("old.xml");
