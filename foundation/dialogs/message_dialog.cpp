@@ -1,5 +1,7 @@
 #include "foundation/dialogs/message_dialog.h"
 
+#include "foundation/dialogs/busy_screen.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFontMetrics>
@@ -21,6 +23,12 @@ constexpr int kMargin = 16;
 const char* const kModalResultProperty = "dovrinModalResult";
 
 TMessageDialogHook g_hook = nullptr;
+
+// The window a dialog belongs to: the active one, never the busy screen (which goes away on its own).
+QWidget* DialogParent() {
+  QWidget* active = QApplication::activeWindow();
+  return qobject_cast<TBusyScreen*>(active) ? nullptr : active;
+}
 
 QStyle::StandardPixmap IconOf(TMsgDlgType type, bool& hasIcon) {
   hasIcon = true;
@@ -204,7 +212,7 @@ int MessageDlgCustom(const QString& Msg, const QString& Caption, TMsgDlgType Dlg
   TMsgDlgButtons set = 0;
   for (TMsgDlgBtn b : Buttons)
     if (static_cast<int>(b) <= 15) set |= (1u << static_cast<unsigned>(b));
-  TMessageDialogForm dialog(Msg, DlgType, set, QApplication::activeWindow());
+  TMessageDialogForm dialog(Msg, DlgType, set, DialogParent());
   dialog.setWindowTitle(Caption);
 
   QPushButton* timeoutButton = nullptr;

@@ -1,3 +1,4 @@
+#include "foundation/dialogs/dialogs_user_interface.h"
 #include "foundation/dialogs/email_form.h"
 #include "foundation/dialogs/file_choice.h"
 #include "foundation/dialogs/message_dialog.h"
@@ -149,6 +150,25 @@ TEST_F(MessageReportTest, SaveAndCopyKeepTheDialogOpen) {
   EXPECT_EQ(lines[2], QStringLiteral("Message=Box check"));
   EXPECT_EQ(lines[3], QStringLiteral("Text=line 1"));
   EXPECT_EQ(lines[4], QStringLiteral("line 2"));
+}
+
+TEST_F(MessageReportTest, RequestsWithDetailsShowTheReport) {
+  QString details, caption, second;
+  g_reportAction = [&](TFrmAdvMessageReport& d) {
+    details = d.Memo1()->toPlainText();
+    caption = d.windowTitle();
+    second = d.Button(2)->text();
+    QTimer::singleShot(0, &d, [&d]() { d.Button(2)->click(); });
+  };
+  TDialogsUserInterface ui(QStringLiteral("Program"));
+  TMessageDialogRequest request;
+  request.Text = QStringLiteral("Checks done");
+  request.Details = QStringLiteral("box 1 ok\rbox 2 wrong");
+  request.Buttons = ButtonSet({mbYes, mbNo});
+  EXPECT_EQ(ui.MessageDialog(request), mrNo);
+  EXPECT_EQ(details, QStringLiteral("box 1 ok\nbox 2 wrong"));
+  EXPECT_EQ(caption, QStringLiteral("Program"));
+  EXPECT_EQ(second, QStringLiteral("&No"));
 }
 
 TEST(MessageReportMailTest, LinkIsPercentEncoded) {
