@@ -10,7 +10,7 @@
 namespace {
 
 // The last version whose step is written; the table is handed to the driver once it is 434.
-constexpr int kLastWrittenStep = 400;
+constexpr int kLastWrittenStep = 434;
 
 }  // namespace
 
@@ -18,10 +18,10 @@ const TUpgradeStepTable& WrittenUpgradeSteps() {
   static const TUpgradeStepTable steps = [] {
     TUpgradeStepTable t;
     AddUpgradeSteps0To89(t);
-    if (kLastWrittenStep >= 90) AddUpgradeSteps90To179(t);
-    if (kLastWrittenStep >= 180) AddUpgradeSteps180To299(t);
-    if (kLastWrittenStep >= 300) AddUpgradeSteps300To400(t);
-    if (kLastWrittenStep >= 401) AddUpgradeSteps401To434(t);
+    AddUpgradeSteps90To179(t);
+    AddUpgradeSteps180To299(t);
+    AddUpgradeSteps300To400(t);
+    AddUpgradeSteps401To434(t);
     return t;
   }();
   return steps;

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 #include <map>
 
@@ -55,6 +56,39 @@ QString ExpectedSqliteType(const TWarehouseColumn& c) {
       return QStringLiteral("BLOB");
   }
   return QString();
+}
+
+// Where the upgraded SQLite warehouse differs from the direct creation, as the steps make it:
+// - the float columns of Invoice Lines that version 76 retypes on Access allow nulls afterwards
+//   (the statements set only the type);
+// - the IDs of Extrastat and ReportingCombinations that the Access checks of versions 1 and 3
+//   make the key by ALTER COLUMN lose their default 0;
+// - Database State.ReportingSettingsVersion carries as its default the settings version that
+//   version 270 found;
+// - Ledgers.InvoiceNumberForAutoDocument comes with version 392 on the path through version 25,
+//   so it stands after VATCodeExtraDescription.
+struct Allowance {
+  const char* table;
+  const char* column;
+  enum { Nullability, Default, Order } what;
+};
+const Allowance kAllowances[] = {
+    {"Invoice Lines", "Value Excl VAT", Allowance::Nullability},
+    {"Invoice Lines", "Value Taxable Basis", Allowance::Nullability},
+    {"Invoice Lines", "Value VAT", Allowance::Nullability},
+    {"Invoice Lines", "Value Deductible VAT", Allowance::Nullability},
+    {"Invoice Lines", "Value Non Deductible VAT", Allowance::Nullability},
+    {"Invoice Lines", "Applied VAT Rate", Allowance::Nullability},
+    {"Extrastat", "ID", Allowance::Default},
+    {"ReportingCombinations", "ID", Allowance::Default},
+    {"Database State", "ReportingSettingsVersion", Allowance::Default},
+    {"Ledgers", "VATCodeExtraDescription", Allowance::Order},
+};
+
+bool Allowed(const char* table, const char* column, decltype(Allowance::what) what) {
+  for (const auto& a : kAllowances)
+    if (a.what == what && qstrcmp(a.table, table) == 0 && qstrcmp(a.column, column) == 0) return true;
+  return false;
 }
 
 class UpgradePath : public ::testing::Test {
@@ -145,21 +179,93 @@ TEST_F(UpgradePath, TablesMatchTheDescription) {
       // Later steps re-create some key columns and retype others, so order, type and
       // nullability are compared once every step is written.
       if (!complete) continue;
-      EXPECT_GT(position, lastPosition) << where << " out of order";
+      if (!Allowed(table.Name, c->Name, Allowance::Order)) {
+        EXPECT_GT(position, lastPosition) << where << " out of order";
+      }
       lastPosition = position;
       const SqliteColumn& a = actual[static_cast<size_t>(position)];
       EXPECT_EQ(a.type.toStdString(), ExpectedSqliteType(*c).toStdString()) << where;
-      if (!a.primaryKey) {
+      if (!a.primaryKey && !Allowed(table.Name, c->Name, Allowance::Nullability)) {
         EXPECT_EQ(a.notNull, !c->Nullable) << where;
       }
       QString def = c->Default ? QLatin1String(c->Default) : QString();
       if (ParseWarehouseColumnType(QLatin1String(c->Type)).Kind == TWarehouseColumnKind::Float) def.clear();
-      EXPECT_EQ(a.defaultValue.toStdString(), def.toStdString()) << where;
+      if (!Allowed(table.Name, c->Name, Allowance::Default)) {
+        EXPECT_EQ(a.defaultValue.toStdString(), def.toStdString()) << where;
+      }
     }
     if (complete) {
       EXPECT_EQ(actual.size(), expected.size()) << table.Name;
     }
   }
+}
+
+// No table is left over that the steps retire (the old delete log, exchange rates, attached
+// documents, the first Reconciliation), and none is missing.
+TEST_F(UpgradePath, HoldsExactlyTheTablesOfTheDescription) {
+  if (LastWrittenUpgradeStep() < 434) GTEST_SKIP() << "steps written up to " << LastWrittenUpgradeStep();
+  QStringList expected, actual;
+  for (const auto& table : WarehouseTables())
+    if (table.ExistsOn(dt_Access)) expected << QString::fromLatin1(table.Name).toLower();
+  QSqlQuery q(module_->EngineWarehouseConnection().Database());
+  ASSERT_TRUE(q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%'")));
+  while (q.next()) actual << q.value(0).toString().toLower();
+  expected.sort();
+  actual.sort();
+  EXPECT_EQ(actual, expected);
+}
+
+TEST_F(UpgradePath, IndexesOfAccessExist) {
+  if (LastWrittenUpgradeStep() < 434) GTEST_SKIP() << "steps written up to " << LastWrittenUpgradeStep();
+  for (const auto& table : WarehouseTables()) {
+    QStringList names;
+    QSqlQuery q(module_->EngineWarehouseConnection().Database());
+    ASSERT_TRUE(q.exec(QStringLiteral("PRAGMA index_list(\"%1\")").arg(QLatin1String(table.Name))));
+    while (q.next()) names << q.value(1).toString();
+    for (const auto* ix : table.IndexesFor(dt_Access)) {
+      if (ix->Kind == TWarehouseIndexKind::PrimaryKey) continue;
+      EXPECT_TRUE(names.contains(QLatin1String(ix->Name), Qt::CaseInsensitive)) << table.Name << " " << ix->Name;
+    }
+  }
+}
+
+// The fixed rows: the four roles, the functions granted to them, the history rows of the last
+// two versions and the settings row of version 192, as the direct creation writes them.
+TEST_F(UpgradePath, FirstRowsMatchTheDirectCreation) {
+  const auto rows = [](const QString& sql) {
+    QStringList result;
+    QSqlQuery q(module_->EngineWarehouseConnection().Database());
+    EXPECT_TRUE(q.exec(sql)) << sql.toStdString();
+    while (q.next()) {
+      QStringList fields;
+      for (int i = 0; i < q.record().count(); ++i) fields << q.value(i).toString();
+      result << fields.join(u'|');
+    }
+    return result;
+  };
+  EXPECT_EQ(rows(QStringLiteral("SELECT ID, Role FROM UserRoles ORDER BY ID")),
+            (QStringList{QStringLiteral("0|SystemAdministrators"), QStringLiteral("1|ReportingAdministrators"),
+                         QStringLiteral("2|ReportingUsers"), QStringLiteral("3|ReportingReaders")}));
+  EXPECT_EQ(rows(QStringLiteral("SELECT uDbVersion FROM DatabaseUpdateHistory ORDER BY ID")),
+            (QStringList{QStringLiteral("434"), QStringLiteral("435")}));
+  EXPECT_EQ(rows(QStringLiteral("SELECT ReportingSettingsName, ReportingSettingsValue FROM ReportingSettings")),
+            (QStringList{QStringLiteral("Update_IntrastatCodes_2011|1")}));
+
+  // The grants of the direct creation, from a second warehouse made that way.
+  ResetWarehouseUnitState();
+  const QString file = dovrin::test::NewTempFolder(QStringLiteral("direct")) + QStringLiteral("/EngineWarehouse.mdb");
+  TEngineWarehouseDataModule direct(dt_Access, JetConnectionString(file));
+  static const TUpgradeStepTable none;
+  direct.SetUpgradeSteps(&none);
+  direct.CheckDatabaseConfiguration();
+  direct.EngineWarehouseConnection().Open();
+  QStringList directGrants;
+  QSqlQuery q(direct.EngineWarehouseConnection().Database());
+  ASSERT_TRUE(q.exec(QStringLiteral("SELECT RoleID, FunctionName FROM UserRoleFunctions ORDER BY RoleID, FunctionName")));
+  while (q.next()) directGrants << q.value(0).toString() + u'|' + q.value(1).toString();
+  EXPECT_EQ(rows(QStringLiteral("SELECT RoleID, FunctionName FROM UserRoleFunctions ORDER BY RoleID, FunctionName")),
+            directGrants);
+  EXPECT_GT(directGrants.size(), 60);
 }
 
 }  // namespace
