@@ -130,6 +130,16 @@ TEST_F(NewDatabaseWizardTest, SelectingAnotherSystemEmptiesTheFieldsAndMarksACha
   wizard.btnNewClick();
   EXPECT_EQ(wizard.EditConnectioName->text(), QStringLiteral("kept"));
   EXPECT_EQ(Texts(ui_).last(), QStringLiteral("You have changed data without saving.\r\nSave or discard changes first."));
+  // Closing is refused too until the changes are discarded.
+  wizard.show();
+  wizard.close();
+  EXPECT_TRUE(wizard.isVisible());
+  EXPECT_EQ(Texts(ui_).last(), QStringLiteral("You have changed data without saving first.\r\nSave or discard changes first."));
+  wizard.btnDiscardClick();
+  EXPECT_EQ(wizard.EditConnectioName->text(), QStringLiteral("kept"));
+  EXPECT_TRUE(wizard.btnClose->isEnabled());
+  wizard.close();
+  EXPECT_FALSE(wizard.isVisible());
 }
 
 TEST_F(NewDatabaseWizardTest, SavesANewEntryUnderTheNextKeyAndRefusesADuplicateName) {
