@@ -84,7 +84,9 @@ void UpdateVATReturnHistoryTable(TUpgradeStep& S) {
 void UpdateBEVATNumbersInCustomerListingTo10Digits(TUpgradeStep& S) {
   switch (S.DT) {
     case dt_Access:
-      S.Exec(QStringLiteral("UPDATE [Customer Listing] SET [VAT Number Customer] = 'BE0' + Mid([VAT number customer], 3, 9) "
+      // Jet joins texts with "&" as well as "+"; on the SQLite file "+" adds numbers, so the
+      // text operator is written.
+      S.Exec(QStringLiteral("UPDATE [Customer Listing] SET [VAT Number Customer] = 'BE0' & Mid([VAT number customer], 3, 9) "
                             "WHERE (LEN([VAT number customer]) = 11) AND (Country) = 'BE'"));
       break;
     case dt_SqlServer:
