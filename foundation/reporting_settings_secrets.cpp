@@ -16,12 +16,14 @@ bool IsPasswordItemName(const QString& key) {
          k.compare(QStringLiteral("Pwd"), Qt::CaseInsensitive) == 0;
 }
 
-// Splits a connection string at the ";" that stand outside double quotes.
-QStringList SplitItems(const QString& text) {
+}  // namespace
+
+QString MapConnectionStringPasswordItems(const QString& connectionString,
+                                         const std::function<QString(const QString&)>& fn) {
   QStringList items;
   QString current;
   bool quoted = false;
-  for (QChar c : text) {
+  for (QChar c : connectionString) {
     if (c == u'"') quoted = !quoted;
     if (c == u';' && !quoted) {
       items << current;
@@ -31,36 +33,25 @@ QStringList SplitItems(const QString& text) {
     }
   }
   items << current;
-  return items;
-}
-
-QString Unquote(const QString& value) {
-  const QString v = value.trimmed();
-  if (v.size() >= 2 && v.startsWith(u'"') && v.endsWith(u'"')) return v.mid(1, v.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
-  return value;
-}
-
-QString QuoteWhenNeeded(const QString& value) {
-  if (!value.contains(u';') && !value.contains(u'"') && value == value.trimmed()) return value;
-  QString v = value;
-  v.replace(u'"', QStringLiteral("\"\""));
-  return u'"' + v + u'"';
-}
-
-template <typename Fn>
-QString MapPasswordItem(const QString& connectionString, Fn fn) {
-  QStringList items = SplitItems(connectionString);
   for (QString& item : items) {
     const int eq = item.indexOf(u'=');
     if (eq < 0 || !IsPasswordItemName(item.left(eq))) continue;
-    const QString value = Unquote(item.mid(eq + 1));
+    QString value = item.mid(eq + 1).trimmed();
+    bool wasQuoted = false;
+    if (value.size() >= 2 && value.startsWith(u'"') && value.endsWith(u'"')) {
+      value = value.mid(1, value.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
+      wasQuoted = true;
+    }
     if (value.isEmpty()) continue;
-    item = item.left(eq + 1) + QuoteWhenNeeded(fn(value));
+    QString mapped = fn(value);
+    if (wasQuoted || mapped.contains(u';') || mapped.contains(u'"') || mapped != mapped.trimmed()) {
+      mapped.replace(u'"', QStringLiteral("\"\""));
+      mapped = u'"' + mapped + u'"';
+    }
+    item = item.left(eq + 1) + mapped;
   }
   return items.join(u';');
 }
-
-}  // namespace
 
 QString ProtectSettingSecret(const QString& plain) {
   return plain.isEmpty() ? plain : ScrambleSecret(plain);
@@ -89,11 +80,11 @@ QString RevealSettingSecret(const QString& stored) {
 }
 
 QString ProtectConnectionStringPassword(const QString& connectionString) {
-  return MapPasswordItem(connectionString, [](const QString& v) { return ProtectSettingSecret(v); });
+  return MapConnectionStringPasswordItems(connectionString, [](const QString& v) { return ProtectSettingSecret(v); });
 }
 
 QString RevealConnectionStringPassword(const QString& connectionString) {
-  return MapPasswordItem(connectionString, [](const QString& v) { return RevealSettingSecret(v); });
+  return MapConnectionStringPasswordItems(connectionString, [](const QString& v) { return RevealSettingSecret(v); });
 }
 
 bool IsSecretSettingName(const QString& storageName) {
@@ -105,7 +96,7 @@ bool IsSecretSettingName(const QString& storageName) {
 QString SecretInStoredForm(const QString& storageName, const QString& value) {
   if (value.isEmpty()) return value;
   if (storageName.compare(kConnectionString, Qt::CaseInsensitive) == 0)
-    return MapPasswordItem(value, [](const QString& v) {
+    return MapConnectionStringPasswordItems(value, [](const QString& v) {
       return IsProtectedSettingSecret(v) ? v : ProtectSettingSecret(v);
     });
   if (storageName.compare(kProxyPassword, Qt::CaseInsensitive) == 0 ||

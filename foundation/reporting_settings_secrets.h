@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <functional>
+
 // The protected form of a non-empty secret (an empty text stays empty).
 QString ProtectSettingSecret(const QString& plain);
 // The secret in clear: a value in the protected form is opened, a value in clear is returned
@@ -15,6 +17,12 @@ QString RevealSettingSecret(const QString& stored);
 // Whether a stored value is in the protected form (a valid six-bit text whose opened bytes are
 // printable text).
 bool IsProtectedSettingSecret(const QString& stored);
+
+// Applies fn to the value of every non-empty password item ("Password=" or "Pwd=") of a
+// connection string, split at the ";" outside double quotes; a value that was quoted, or that
+// needs quotes, is written back quoted. The other items stay as they stand.
+QString MapConnectionStringPasswordItems(const QString& connectionString,
+                                         const std::function<QString(const QString&)>& fn);
 
 // A connection string with the value of its "Password" (or "Pwd") item protected, or opened;
 // the other items stay as they stand.

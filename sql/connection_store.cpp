@@ -36,51 +36,9 @@ QString StoredForm(const QString& connectionString) {
   return ProtectConnectionStringPassword(RevealConnectionStringPassword(connectionString));
 }
 
-bool IsPasswordItemName(const QString& key) {
-  const QString k = key.trimmed();
-  return k.compare(QLatin1String("Password"), Qt::CaseInsensitive) == 0 ||
-         k.compare(QLatin1String("Pwd"), Qt::CaseInsensitive) == 0;
-}
-
-// Applies fn to the value of every non-empty password item ("Password=" or "Pwd="), splitting at
-// the ";" outside double quotes as the stored strings are written.
-QString MapPasswordItems(const QString& connectionString, const std::function<QString(const QString&)>& fn) {
-  QStringList items;
-  QString current;
-  bool quoted = false;
-  for (QChar c : connectionString) {
-    if (c == u'"') quoted = !quoted;
-    if (c == u';' && !quoted) {
-      items << current;
-      current.clear();
-    } else {
-      current += c;
-    }
-  }
-  items << current;
-  for (QString& item : items) {
-    const int eq = item.indexOf(u'=');
-    if (eq < 0 || !IsPasswordItemName(item.left(eq))) continue;
-    QString value = item.mid(eq + 1).trimmed();
-    bool wasQuoted = false;
-    if (value.size() >= 2 && value.startsWith(u'"') && value.endsWith(u'"')) {
-      value = value.mid(1, value.size() - 2).replace(QLatin1String("\"\""), QLatin1String("\""));
-      wasQuoted = true;
-    }
-    if (value.isEmpty()) continue;
-    QString mapped = fn(value);
-    if (wasQuoted || mapped.contains(u';') || mapped.contains(u'"')) {
-      mapped.replace(u'"', QLatin1String("\"\""));
-      mapped = u'"' + mapped + u'"';
-    }
-    item = item.left(eq + 1) + mapped;
-  }
-  return items.join(u';');
-}
-
 bool HasPasswordItem(const QString& connectionString) {
   bool found = false;
-  MapPasswordItems(connectionString, [&](const QString& v) {
+  MapConnectionStringPasswordItems(connectionString, [&](const QString& v) {
     found = true;
     return v;
   });
@@ -89,7 +47,7 @@ bool HasPasswordItem(const QString& connectionString) {
 
 bool HasPassphraseItem(const QString& connectionString) {
   bool found = false;
-  MapPasswordItems(connectionString, [&](const QString& v) {
+  MapConnectionStringPasswordItems(connectionString, [&](const QString& v) {
     if (IsProtectedWithPassphrase(v)) found = true;
     return v;
   });
@@ -237,7 +195,7 @@ bool TDatabaseConnectionStore::SaveAllConnectionsAsXML(const QString& fileName) 
     return false;
   }
   auto exported = [&](const QString& stored) {
-    return MapPasswordItems(RevealConnectionStringPassword(stored),
+    return MapConnectionStringPasswordItems(RevealConnectionStringPassword(stored),
                             [&](const QString& v) { return ProtectWithPassphrase(v, passphrase); });
   };
 
@@ -325,7 +283,7 @@ bool TDatabaseConnectionStore::ImportConnectionsAsXML(const QString& fileName, i
       for (auto& [name, value] : entry.strings) {
         if (name == kDescription) continue;
         // A wrong passphrase raises here, before anything is written.
-        value = StoredForm(MapPasswordItems(value, [&](const QString& v) {
+        value = StoredForm(MapConnectionStringPasswordItems(value, [&](const QString& v) {
           return IsProtectedWithPassphrase(v) ? RevealWithPassphrase(v, passphrase) : v;
         }));
       }
