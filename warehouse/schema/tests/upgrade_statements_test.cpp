@@ -21,7 +21,7 @@ QString DataFolder() { return QFileInfo(QStringLiteral(__FILE__)).absolutePath()
 // per-system index rows, keys, renames, the renumbering of IDs, the SQL Server-only steps and
 // the role grants.
 const int kSampleVersions[] = {-1, 0,   1,   12,  29,  40,  53,  54,  74,  83,  92,  93,  108, 132, 137, 150, 182,
-                               190, 200, 229, 237, 268, 277, 285, 352, 373, 374, 382, 389, 395, 397, 409, 411, 423, 433};
+                               190, 200, 229, 237, 268, 277, 285, 330, 331, 352, 373, 374, 382, 389, 395, 397, 409, 411, 423, 433};
 
 QStringList Record(TDatabaseType dt, int version) {
   ResetWarehouseUnitState();

@@ -89,6 +89,8 @@ ALTER TABLE ParentFiles  ADD CONSTRAINT PK_ParentFiles_ID PRIMARY KEY (ID);
 -- version 277
 -- version 285
 CREATE TABLE ExtrastatHistoryLines (ID number PRIMARY KEY , ExtrastatHistoryID number not null,ExtrastatLineData XML  not null);
+-- version 330
+-- version 331
 -- version 352
 ALTER TABLE Inbox RENAME COLUMN Locked to Status;
 -- version 373

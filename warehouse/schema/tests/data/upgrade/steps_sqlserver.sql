@@ -79,6 +79,168 @@ ALTER TABLE [dbo].[ParentFiles] ADD CONSTRAINT [PK_ParentFiles_ID] PRIMARY KEY (
 ALTER TABLE [Extrastat Lines] ALTER COLUMN [Quantity1] float NULL;
 -- version 285
 CREATE TABLE [dbo].ExtrastatHistoryLines (ID int IDENTITY (1, 1) NOT NULL , ExtrastatHistoryID int not null,ExtrastatLineData XML  not null);
+-- version 330
+IF (OBJECT_ID('SAPIntrastatReconciliation') IS NOT NULL)  DROP PROCEDURE SAPIntrastatReconciliation ;
+SET ANSI_NULLS ON;
+SET QUOTED_IDENTIFIER ON;
+CREATE PROCEDURE [dbo].[SAPIntrastatReconciliation] @StartDate datetime, @EndDate datetime, @FiscalYear int, @UserID int, @BoxName1 varchar(2), @BoxName2 varchar(2), @ReportingType smallint, @Country char(2)
+AS
+BEGIN
+SET NOCOUNT ON
+DECLARE @Users TABLE (UserID int PRIMARY KEY)
+INSERT INTO @Users (UserID) SELECT DISTINCT DivID FROM CompanyCombinations WITH (NOLOCK) WHERE CompID = @UserID AND DivID <> @UserID
+INSERT INTO @Users (UserID) VALUES (@UserID)
+DECLARE @FiscalYearStart datetime, @FiscalYearEnd datetime
+SET @FiscalYearStart = CONVERT(datetime, CAST(@FiscalYear AS varchar(4)) + '0101', 112)
+SET @FiscalYearEnd = CONVERT(datetime, CAST(@FiscalYear AS varchar(4)) + '1231', 112)
+-- VAT documents: the lines that produced a row of the boxes
+DECLARE @VATDocuments TABLE (InvoiceNumber nvarchar(255), InvoiceAmountExclVAT float, Currency nvarchar(3))
+INSERT INTO @VATDocuments (InvoiceNumber, InvoiceAmountExclVAT, Currency)
+SELECT ip.[Invoice Number], SUM(il.[Value Excl VAT]), ip.Currency
+FROM Documents d WITH (NOLOCK)
+INNER JOIN [Invoice Properties] ip WITH (NOLOCK) ON ip.[Document ID] = d.ID
+INNER JOIN [Invoice Lines] il WITH (NOLOCK) ON il.[Invoice properties ID] = ip.ID
+WHERE d.[User ID] IN (SELECT UserID FROM @Users) AND d.[Transaction Date] >= @StartDate AND d.[Transaction Date] <= @EndDate
+AND EXISTS (SELECT 1 FROM [VAT Returns] vr WITH (NOLOCK) WHERE vr.ProducedByInvoiceLineID = il.ID AND vr.[Box Name] IN (@BoxName1, @BoxName2) AND vr.[Box Type] = 0 AND vr.Country = @Country)
+GROUP BY ip.[Invoice Number], d.ID, ip.Currency
+-- Intrastat documents
+DECLARE @IntrastatDocuments TABLE (IntrastatInvoiceNumber nvarchar(255), TotalExclVAT float, Currency nvarchar(3))
+INSERT INTO @IntrastatDocuments (IntrastatInvoiceNumber, TotalExclVAT, Currency)
+SELECT ip.[Invoice Number], SUM(l.[Commercial Value]), ip.Currency
+FROM Intrastat i WITH (NOLOCK)
+INNER JOIN [Intrastat Lines] l WITH (NOLOCK) ON l.[Intrastat ID] = i.ID
+INNER JOIN Documents d WITH (NOLOCK) ON d.ID = i.[Document ID]
+INNER JOIN [Invoice Properties] ip WITH (NOLOCK) ON ip.[Document ID] = d.ID
+WHERE i.[Reporting Type] = @ReportingType AND i.Country = @Country AND d.[User ID] IN (SELECT UserID FROM @Users) AND d.[Transaction Date] >= @StartDate AND d.[Transaction Date] <= @EndDate
+GROUP BY ip.[Invoice Number], ip.Currency
+-- 1: in the VAT return, not in Intrastat
+SELECT v.InvoiceNumber, v.InvoiceAmountExclVAT, v.Currency FROM @VATDocuments v
+WHERE NOT EXISTS (SELECT 1 FROM IntrastatToVATReference r WITH (NOLOCK) WHERE r.FiscalYear = @FiscalYear AND r.UserID IN (SELECT UserID FROM @Users) AND r.VATNumber COLLATE SQL_Latin1_General_CP1_CI_AS = v.InvoiceNumber COLLATE SQL_Latin1_General_CP1_CI_AS AND r.IntrastatNumber COLLATE SQL_Latin1_General_CP1_CI_AS IN (SELECT ip.[Invoice Number] COLLATE SQL_Latin1_General_CP1_CI_AS FROM Intrastat i WITH (NOLOCK) INNER JOIN Documents d WITH (NOLOCK) ON d.ID = i.[Document ID] INNER JOIN [Invoice Properties] ip WITH (NOLOCK) ON ip.[Document ID] = d.ID WHERE i.[Reporting Type] = @ReportingType AND i.Country = @Country AND d.[Transaction Date] >= @FiscalYearStart AND d.[Transaction Date] <= @FiscalYearEnd))
+-- 2 and 3: in both; the Intrastat document in the period, then outside it but in the fiscal year
+SELECT v.InvoiceNumber, v.InvoiceAmountExclVAT, v.Currency, ip.[Invoice Number] AS IntrastatInvoiceNumber, SUM(l.[Commercial Value]) AS TotalExclVAT, ip.Currency AS IntrastatCurrency
+FROM @VATDocuments v
+INNER JOIN IntrastatToVATReference r WITH (NOLOCK) ON r.VATNumber COLLATE SQL_Latin1_General_CP1_CI_AS = v.InvoiceNumber COLLATE SQL_Latin1_General_CP1_CI_AS AND r.UserID IN (SELECT UserID FROM @Users) AND r.FiscalYear = @FiscalYear
+INNER JOIN [Invoice Properties] ip WITH (NOLOCK) ON ip.[Invoice Number] COLLATE SQL_Latin1_General_CP1_CI_AS = r.IntrastatNumber COLLATE SQL_Latin1_General_CP1_CI_AS
+INNER JOIN Documents d WITH (NOLOCK) ON d.ID = ip.[Document ID]
+INNER JOIN Intrastat i WITH (NOLOCK) ON i.[Document ID] = d.ID
+INNER JOIN [Intrastat Lines] l WITH (NOLOCK) ON l.[Intrastat ID] = i.ID
+WHERE i.[Reporting Type] = @ReportingType AND i.Country = @Country AND d.[User ID] IN (SELECT UserID FROM @Users) AND d.[Transaction Date] >= @StartDate AND d.[Transaction Date] <= @EndDate
+GROUP BY v.InvoiceNumber, v.InvoiceAmountExclVAT, v.Currency, ip.[Invoice Number], ip.Currency
+SELECT v.InvoiceNumber, v.InvoiceAmountExclVAT, v.Currency, ip.[Invoice Number] AS IntrastatInvoiceNumber, SUM(l.[Commercial Value]) AS TotalExclVAT, ip.Currency AS IntrastatCurrency, MONTH(d.[Transaction Date]) AS TransactionMonth, YEAR(d.[Transaction Date]) AS TransactionYear
+FROM @VATDocuments v
+INNER JOIN IntrastatToVATReference r WITH (NOLOCK) ON r.VATNumber COLLATE SQL_Latin1_General_CP1_CI_AS = v.InvoiceNumber COLLATE SQL_Latin1_General_CP1_CI_AS AND r.UserID IN (SELECT UserID FROM @Users) AND r.FiscalYear = @FiscalYear
+INNER JOIN [Invoice Properties] ip WITH (NOLOCK) ON ip.[Invoice Number] COLLATE SQL_Latin1_General_CP1_CI_AS = r.IntrastatNumber COLLATE SQL_Latin1_General_CP1_CI_AS
+INNER JOIN Documents d WITH (NOLOCK) ON d.ID = ip.[Document ID]
+INNER JOIN Intrastat i WITH (NOLOCK) ON i.[Document ID] = d.ID
+INNER JOIN [Intrastat Lines] l WITH (NOLOCK) ON l.[Intrastat ID] = i.ID
+WHERE i.[Reporting Type] = @ReportingType AND i.Country = @Country AND d.[User ID] IN (SELECT UserID FROM @Users) AND (d.[Transaction Date] < @StartDate OR d.[Transaction Date] > @EndDate) AND d.[Transaction Date] >= @FiscalYearStart AND d.[Transaction Date] <= @FiscalYearEnd
+GROUP BY v.InvoiceNumber, v.InvoiceAmountExclVAT, v.Currency, ip.[Invoice Number], ip.Currency, MONTH(d.[Transaction Date]), YEAR(d.[Transaction Date])
+-- 4: in Intrastat, not in the VAT return
+SELECT s.IntrastatInvoiceNumber, s.TotalExclVAT, s.Currency FROM @IntrastatDocuments s
+WHERE NOT EXISTS (SELECT 1 FROM IntrastatToVATReference r WITH (NOLOCK) WHERE r.FiscalYearLogistical = @FiscalYear AND r.UserID IN (SELECT UserID FROM @Users) AND r.IntrastatNumber COLLATE SQL_Latin1_General_CP1_CI_AS = s.IntrastatInvoiceNumber COLLATE SQL_Latin1_General_CP1_CI_AS AND r.VATNumber COLLATE SQL_Latin1_General_CP1_CI_AS IN (SELECT ip.[Invoice Number] COLLATE SQL_Latin1_General_CP1_CI_AS FROM [VAT Returns] vr WITH (NOLOCK) INNER JOIN Documents d WITH (NOLOCK) ON d.ID = vr.[Document ID] INNER JOIN [Invoice Properties] ip WITH (NOLOCK) ON ip.[Document ID] = d.ID WHERE vr.[Box Name] IN (@BoxName1, @BoxName2) AND vr.[Box Type] = 0 AND vr.Country = @Country AND d.[Transaction Date] >= @StartDate AND d.[Transaction Date] <= @EndDate))
+-- 5 and 6: in both; the VAT document in the period, then outside it but in the fiscal year
+SELECT s.IntrastatInvoiceNumber, s.TotalExclVAT, s.Currency, ip.[Invoice Number] AS InvoiceNumber, SUM(il.[Value Excl VAT]) AS InvoiceAmountExclVAT, ip.Currency AS InvoiceCurrency
+FROM @IntrastatDocuments s
+INNER JOIN IntrastatToVATReference r WITH (NOLOCK) ON r.IntrastatNumber COLLATE SQL_Latin1_General_CP1_CI_AS = s.IntrastatInvoiceNumber COLLATE SQL_Latin1_General_CP1_CI_AS AND r.FiscalYearLogistical = @FiscalYear AND r.UserID IN (SELECT UserID FROM @Users)
+INNER JOIN [Invoice Properties] ip WITH (NOLOCK) ON ip.[Invoice Number] COLLATE SQL_Latin1_General_CP1_CI_AS = r.VATNumber COLLATE SQL_Latin1_General_CP1_CI_AS
+INNER JOIN Documents d WITH (NOLOCK) ON d.ID = ip.[Document ID]
+INNER JOIN [Invoice Lines] il WITH (NOLOCK) ON il.[Invoice properties ID] = ip.ID
+INNER JOIN [VAT Returns] vr WITH (NOLOCK) ON vr.ProducedByInvoiceLineID = il.ID AND vr.[Document ID] = d.ID
+WHERE vr.[Box Name] IN (@BoxName1, @BoxName2) AND vr.[Box Type] = 0 AND vr.Country = @Country AND d.[User ID] IN (SELECT UserID FROM @Users) AND d.[Transaction Date] >= @StartDate AND d.[Transaction Date] <= @EndDate
+GROUP BY s.IntrastatInvoiceNumber, s.TotalExclVAT, s.Currency, ip.[Invoice Number], ip.Currency
+SELECT s.IntrastatInvoiceNumber, s.TotalExclVAT, s.Currency, ip.[Invoice Number] AS InvoiceNumber, SUM(il.[Value Excl VAT]) AS InvoiceAmountExclVAT, ip.Currency AS InvoiceCurrency, MONTH(d.[Transaction Date]) AS TransactionMonth, YEAR(d.[Transaction Date]) AS TransactionYear
+FROM @IntrastatDocuments s
+INNER JOIN IntrastatToVATReference r WITH (NOLOCK) ON r.IntrastatNumber COLLATE SQL_Latin1_General_CP1_CI_AS = s.IntrastatInvoiceNumber COLLATE SQL_Latin1_General_CP1_CI_AS AND r.FiscalYearLogistical = @FiscalYear AND r.UserID IN (SELECT UserID FROM @Users)
+INNER JOIN [Invoice Properties] ip WITH (NOLOCK) ON ip.[Invoice Number] COLLATE SQL_Latin1_General_CP1_CI_AS = r.VATNumber COLLATE SQL_Latin1_General_CP1_CI_AS
+INNER JOIN Documents d WITH (NOLOCK) ON d.ID = ip.[Document ID]
+INNER JOIN [Invoice Lines] il WITH (NOLOCK) ON il.[Invoice properties ID] = ip.ID
+INNER JOIN [VAT Returns] vr WITH (NOLOCK) ON vr.ProducedByInvoiceLineID = il.ID AND vr.[Document ID] = d.ID
+WHERE vr.[Box Name] IN (@BoxName1, @BoxName2) AND vr.[Box Type] = 0 AND vr.Country = @Country AND d.[User ID] IN (SELECT UserID FROM @Users) AND (d.[Transaction Date] < @StartDate OR d.[Transaction Date] > @EndDate) AND d.[Transaction Date] >= @FiscalYearStart AND d.[Transaction Date] <= @FiscalYearEnd
+GROUP BY s.IntrastatInvoiceNumber, s.TotalExclVAT, s.Currency, ip.[Invoice Number], ip.Currency, MONTH(d.[Transaction Date]), YEAR(d.[Transaction Date])
+END;
+-- version 331
+IF (OBJECT_ID('SAPExtrastatReconciliation') IS NOT NULL)  DROP PROCEDURE SAPExtrastatReconciliation ;
+SET ANSI_NULLS ON;
+SET QUOTED_IDENTIFIER ON;
+CREATE PROCEDURE [dbo].[SAPExtrastatReconciliation] @StartDate datetime, @EndDate datetime, @FiscalYear int, @UserID int, @BoxName1 varchar(2), @BoxName2 varchar(2), @Direction smallint, @Country char(2)
+AS
+BEGIN
+SET NOCOUNT ON
+DECLARE @Users TABLE (UserID int PRIMARY KEY)
+INSERT INTO @Users (UserID) SELECT DISTINCT DivID FROM CompanyCombinations WITH (NOLOCK) WHERE CompID = @UserID AND DivID <> @UserID
+INSERT INTO @Users (UserID) VALUES (@UserID)
+DECLARE @Directions TABLE (Direction int PRIMARY KEY)
+IF @Direction = 1 INSERT INTO @Directions (Direction) SELECT 1 UNION ALL SELECT 5 UNION ALL SELECT 7
+ELSE IF @Direction = 2 INSERT INTO @Directions (Direction) SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 6
+ELSE INSERT INTO @Directions (Direction) SELECT 1 UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 5 UNION ALL SELECT 6 UNION ALL SELECT 7
+DECLARE @FiscalYearStart datetime, @FiscalYearEnd datetime
+SET @FiscalYearStart = CONVERT(datetime, CAST(@FiscalYear AS varchar(4)) + '0101', 112)
+SET @FiscalYearEnd = CONVERT(datetime, CAST(@FiscalYear AS varchar(4)) + '1231', 112)
+-- VAT documents: the lines that produced a row of the boxes
+DECLARE @VATDocuments TABLE (InvoiceNumber nvarchar(255), InvoiceAmountExclVAT float, Currency nvarchar(3))
+INSERT INTO @VATDocuments (InvoiceNumber, InvoiceAmountExclVAT, Currency)
+SELECT ip.[Invoice Number], SUM(il.[Value Excl VAT]), ip.Currency
+FROM Documents d WITH (NOLOCK)
+INNER JOIN [Invoice Properties] ip WITH (NOLOCK) ON ip.[Document ID] = d.ID
+INNER JOIN [Invoice Lines] il WITH (NOLOCK) ON il.[Invoice properties ID] = ip.ID
+WHERE d.[User ID] IN (SELECT UserID FROM @Users) AND d.[Transaction Date] >= @StartDate AND d.[Transaction Date] <= @EndDate
+AND EXISTS (SELECT 1 FROM [VAT Returns] vr WITH (NOLOCK) WHERE vr.ProducedByInvoiceLineID = il.ID AND vr.[Box Name] IN (@BoxName1, @BoxName2) AND vr.[Box Type] = 0 AND vr.Country = @Country)
+GROUP BY ip.[Invoice Number], d.ID, ip.Currency
+-- Extrastat documents
+DECLARE @ExtrastatDocuments TABLE (ExtrastatInvoiceNumber nvarchar(255), TotalExclVAT float, Currency nvarchar(3))
+INSERT INTO @ExtrastatDocuments (ExtrastatInvoiceNumber, TotalExclVAT, Currency)
+SELECT ip.[Invoice Number], SUM(l.[Commercial Value]), ip.Currency
+FROM Extrastat i WITH (NOLOCK)
+INNER JOIN [Extrastat Lines] l WITH (NOLOCK) ON l.[Extrastat ID] = i.ID
+INNER JOIN Documents d WITH (NOLOCK) ON d.ID = i.[Document ID]
+INNER JOIN [Invoice Properties] ip WITH (NOLOCK) ON ip.[Document ID] = d.ID
+WHERE i.Direction IN (SELECT Direction FROM @Directions) AND i.[Extrastat Country] = @Country AND d.[User ID] IN (SELECT UserID FROM @Users) AND d.[Transaction Date] >= @StartDate AND d.[Transaction Date] <= @EndDate
+GROUP BY ip.[Invoice Number], ip.Currency
+-- 1: in the VAT return, not in Extrastat
+SELECT v.InvoiceNumber, v.InvoiceAmountExclVAT, v.Currency FROM @VATDocuments v
+WHERE NOT EXISTS (SELECT 1 FROM IntrastatToVATReference r WITH (NOLOCK) WHERE r.FiscalYear = @FiscalYear AND r.UserID IN (SELECT UserID FROM @Users) AND r.VATNumber COLLATE SQL_Latin1_General_CP1_CI_AS = v.InvoiceNumber COLLATE SQL_Latin1_General_CP1_CI_AS AND r.IntrastatNumber COLLATE SQL_Latin1_General_CP1_CI_AS IN (SELECT ip.[Invoice Number] COLLATE SQL_Latin1_General_CP1_CI_AS FROM Extrastat i WITH (NOLOCK) INNER JOIN Documents d WITH (NOLOCK) ON d.ID = i.[Document ID] INNER JOIN [Invoice Properties] ip WITH (NOLOCK) ON ip.[Document ID] = d.ID WHERE i.Direction IN (SELECT Direction FROM @Directions) AND i.[Extrastat Country] = @Country AND d.[Transaction Date] >= @FiscalYearStart AND d.[Transaction Date] <= @FiscalYearEnd))
+-- 2 and 3: in both; the Extrastat document in the period, then outside it but in the fiscal year
+SELECT v.InvoiceNumber, v.InvoiceAmountExclVAT, v.Currency, ip.[Invoice Number] AS ExtrastatInvoiceNumber, SUM(l.[Commercial Value]) AS TotalExclVAT, ip.Currency AS ExtrastatCurrency
+FROM @VATDocuments v
+INNER JOIN IntrastatToVATReference r WITH (NOLOCK) ON r.VATNumber COLLATE SQL_Latin1_General_CP1_CI_AS = v.InvoiceNumber COLLATE SQL_Latin1_General_CP1_CI_AS AND r.UserID IN (SELECT UserID FROM @Users) AND r.FiscalYear = @FiscalYear
+INNER JOIN [Invoice Properties] ip WITH (NOLOCK) ON ip.[Invoice Number] COLLATE SQL_Latin1_General_CP1_CI_AS = r.IntrastatNumber COLLATE SQL_Latin1_General_CP1_CI_AS
+INNER JOIN Documents d WITH (NOLOCK) ON d.ID = ip.[Document ID]
+INNER JOIN Extrastat i WITH (NOLOCK) ON i.[Document ID] = d.ID
+INNER JOIN [Extrastat Lines] l WITH (NOLOCK) ON l.[Extrastat ID] = i.ID
+WHERE i.Direction IN (SELECT Direction FROM @Directions) AND i.[Extrastat Country] = @Country AND d.[User ID] IN (SELECT UserID FROM @Users) AND d.[Transaction Date] >= @StartDate AND d.[Transaction Date] <= @EndDate
+GROUP BY v.InvoiceNumber, v.InvoiceAmountExclVAT, v.Currency, ip.[Invoice Number], ip.Currency
+SELECT v.InvoiceNumber, v.InvoiceAmountExclVAT, v.Currency, ip.[Invoice Number] AS ExtrastatInvoiceNumber, SUM(l.[Commercial Value]) AS TotalExclVAT, ip.Currency AS ExtrastatCurrency, MONTH(d.[Transaction Date]) AS TransactionMonth, YEAR(d.[Transaction Date]) AS TransactionYear
+FROM @VATDocuments v
+INNER JOIN IntrastatToVATReference r WITH (NOLOCK) ON r.VATNumber COLLATE SQL_Latin1_General_CP1_CI_AS = v.InvoiceNumber COLLATE SQL_Latin1_General_CP1_CI_AS AND r.UserID IN (SELECT UserID FROM @Users) AND r.FiscalYear = @FiscalYear
+INNER JOIN [Invoice Properties] ip WITH (NOLOCK) ON ip.[Invoice Number] COLLATE SQL_Latin1_General_CP1_CI_AS = r.IntrastatNumber COLLATE SQL_Latin1_General_CP1_CI_AS
+INNER JOIN Documents d WITH (NOLOCK) ON d.ID = ip.[Document ID]
+INNER JOIN Extrastat i WITH (NOLOCK) ON i.[Document ID] = d.ID
+INNER JOIN [Extrastat Lines] l WITH (NOLOCK) ON l.[Extrastat ID] = i.ID
+WHERE i.Direction IN (SELECT Direction FROM @Directions) AND i.[Extrastat Country] = @Country AND d.[User ID] IN (SELECT UserID FROM @Users) AND (d.[Transaction Date] < @StartDate OR d.[Transaction Date] > @EndDate) AND d.[Transaction Date] >= @FiscalYearStart AND d.[Transaction Date] <= @FiscalYearEnd
+GROUP BY v.InvoiceNumber, v.InvoiceAmountExclVAT, v.Currency, ip.[Invoice Number], ip.Currency, MONTH(d.[Transaction Date]), YEAR(d.[Transaction Date])
+-- 4: in Extrastat, not in the VAT return
+SELECT s.ExtrastatInvoiceNumber, s.TotalExclVAT, s.Currency FROM @ExtrastatDocuments s
+WHERE NOT EXISTS (SELECT 1 FROM IntrastatToVATReference r WITH (NOLOCK) WHERE r.FiscalYearLogistical = @FiscalYear AND r.UserID IN (SELECT UserID FROM @Users) AND r.IntrastatNumber COLLATE SQL_Latin1_General_CP1_CI_AS = s.ExtrastatInvoiceNumber COLLATE SQL_Latin1_General_CP1_CI_AS AND r.VATNumber COLLATE SQL_Latin1_General_CP1_CI_AS IN (SELECT ip.[Invoice Number] COLLATE SQL_Latin1_General_CP1_CI_AS FROM [VAT Returns] vr WITH (NOLOCK) INNER JOIN Documents d WITH (NOLOCK) ON d.ID = vr.[Document ID] INNER JOIN [Invoice Properties] ip WITH (NOLOCK) ON ip.[Document ID] = d.ID WHERE vr.[Box Name] IN (@BoxName1, @BoxName2) AND vr.[Box Type] = 0 AND vr.Country = @Country AND d.[Transaction Date] >= @FiscalYearStart AND d.[Transaction Date] <= @FiscalYearEnd))
+-- 5 and 6: in both; the VAT document in the period, then outside it but in the fiscal year
+SELECT s.ExtrastatInvoiceNumber, s.TotalExclVAT, s.Currency, ip.[Invoice Number] AS InvoiceNumber, SUM(il.[Value Excl VAT]) AS InvoiceAmountExclVAT, ip.Currency AS InvoiceCurrency
+FROM @ExtrastatDocuments s
+INNER JOIN IntrastatToVATReference r WITH (NOLOCK) ON r.IntrastatNumber COLLATE SQL_Latin1_General_CP1_CI_AS = s.ExtrastatInvoiceNumber COLLATE SQL_Latin1_General_CP1_CI_AS AND r.FiscalYearLogistical = @FiscalYear AND r.UserID IN (SELECT UserID FROM @Users)
+INNER JOIN [Invoice Properties] ip WITH (NOLOCK) ON ip.[Invoice Number] COLLATE SQL_Latin1_General_CP1_CI_AS = r.VATNumber COLLATE SQL_Latin1_General_CP1_CI_AS
+INNER JOIN Documents d WITH (NOLOCK) ON d.ID = ip.[Document ID]
+INNER JOIN [Invoice Lines] il WITH (NOLOCK) ON il.[Invoice properties ID] = ip.ID
+INNER JOIN [VAT Returns] vr WITH (NOLOCK) ON vr.ProducedByInvoiceLineID = il.ID AND vr.[Document ID] = d.ID
+WHERE vr.[Box Name] IN (@BoxName1, @BoxName2) AND vr.[Box Type] = 0 AND vr.Country = @Country AND d.[User ID] IN (SELECT UserID FROM @Users) AND d.[Transaction Date] >= @StartDate AND d.[Transaction Date] <= @EndDate
+GROUP BY s.ExtrastatInvoiceNumber, s.TotalExclVAT, s.Currency, ip.[Invoice Number], ip.Currency
+SELECT s.ExtrastatInvoiceNumber, s.TotalExclVAT, s.Currency, ip.[Invoice Number] AS InvoiceNumber, SUM(il.[Value Excl VAT]) AS InvoiceAmountExclVAT, ip.Currency AS InvoiceCurrency, MONTH(d.[Transaction Date]) AS TransactionMonth, YEAR(d.[Transaction Date]) AS TransactionYear
+FROM @ExtrastatDocuments s
+INNER JOIN IntrastatToVATReference r WITH (NOLOCK) ON r.IntrastatNumber COLLATE SQL_Latin1_General_CP1_CI_AS = s.ExtrastatInvoiceNumber COLLATE SQL_Latin1_General_CP1_CI_AS AND r.FiscalYearLogistical = @FiscalYear AND r.UserID IN (SELECT UserID FROM @Users)
+INNER JOIN [Invoice Properties] ip WITH (NOLOCK) ON ip.[Invoice Number] COLLATE SQL_Latin1_General_CP1_CI_AS = r.VATNumber COLLATE SQL_Latin1_General_CP1_CI_AS
+INNER JOIN Documents d WITH (NOLOCK) ON d.ID = ip.[Document ID]
+INNER JOIN [Invoice Lines] il WITH (NOLOCK) ON il.[Invoice properties ID] = ip.ID
+INNER JOIN [VAT Returns] vr WITH (NOLOCK) ON vr.ProducedByInvoiceLineID = il.ID AND vr.[Document ID] = d.ID
+WHERE vr.[Box Name] IN (@BoxName1, @BoxName2) AND vr.[Box Type] = 0 AND vr.Country = @Country AND d.[User ID] IN (SELECT UserID FROM @Users) AND (d.[Transaction Date] < @StartDate OR d.[Transaction Date] > @EndDate) AND d.[Transaction Date] >= @FiscalYearStart AND d.[Transaction Date] <= @FiscalYearEnd
+GROUP BY s.ExtrastatInvoiceNumber, s.TotalExclVAT, s.Currency, ip.[Invoice Number], ip.Currency, MONTH(d.[Transaction Date]), YEAR(d.[Transaction Date])
+END;
 -- version 352
 EXEC sp_rename 'dbo.Inbox.Locked', 'Status', 'COLUMN';
 -- version 373
