@@ -2,6 +2,7 @@
 // histories and listings when the steps change how a value is kept.
 
 #include "foundation/exception.h"
+#include "platform/user_interface.h"
 #include "sql/query.h"
 #include "sql/query_field.h"
 #include "warehouse/schema/upgrade_named_steps.h"
@@ -253,6 +254,37 @@ void Update_EC_Listing_CorrectionType(TUpgradeStep& S) {
 void Update_Intrastat_ItemType(TUpgradeStep& S) {
   S.Exec(QStringLiteral("UPDATE [Intrastat Lines] SET ItemType = ") + QString::number(0) +
          QStringLiteral(" WHERE ItemType IS NULL"));
+}
+
+void CorrectMissingFieldInLedgerTabel(TEngineWarehouseDataModule& Module) {
+  TWarehouseQuery& ledgers = *Module.GetGenericQueryByIndex(1);
+  TWarehouseQuery& lines = *Module.GetGenericQueryByIndex(2);
+  try {
+    ledgers.Close();
+    ledgers.SetSQL(QStringLiteral("SELECT     [Document ID], ID FROM         Ledgers WHERE     (ProducedByInvoiceLineID IS NULL) "
+                                  "ORDER BY [Document ID], ID"));
+    ledgers.Open();
+    lines.Close();
+    lines.SetSQL(QStringLiteral("SELECT     [Invoice Lines].ID, [Invoice Properties].[Document ID] FROM         [Invoice Lines] "
+                                "INNER JOIN                       [Invoice Properties] ON [Invoice Lines].[Invoice properties ID] "
+                                "= [Invoice Properties].ID ORDER BY [Invoice Properties].[Document ID]"));
+    lines.Open();
+    for (ledgers.First(), lines.First(); !ledgers.Eof(); ledgers.Next(), lines.Next()) {
+      const int ledgerDocument = ledgers.Fields(0).AsInteger();
+      const int lineDocument = lines.Eof() ? 0 : lines.Fields(1).AsInteger();
+      if (lines.Eof() || ledgerDocument != lineDocument) {
+        TMessageDialogRequest request;
+        request.Text = QStringLiteral("nok");
+        ShowMessageDialog(request);
+      }
+    }
+  } catch (...) {
+    ledgers.Close();
+    lines.Close();
+    throw;
+  }
+  ledgers.Close();
+  lines.Close();
 }
 
 }  // namespace upgrade_named

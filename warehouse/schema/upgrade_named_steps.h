@@ -8,6 +8,7 @@
 
 #include <QString>
 
+class TEngineWarehouseDataModule;
 class TUpgradeStep;
 
 namespace upgrade_named {
@@ -47,6 +48,9 @@ void UpdateCountryCodeEL2GR4Refund(TUpgradeStep& S);
 void UpdateVATBoxNamesDK(TUpgradeStep& S);
 void Update_EC_Listing_CorrectionType(TUpgradeStep& S);
 void Update_Intrastat_ItemType(TUpgradeStep& S);
+// A check that writes nothing: walks the ledger rows without an invoice line beside the invoice
+// lines in document order and shows "nok" for every position whose documents differ.
+void CorrectMissingFieldInLedgerTabel(TEngineWarehouseDataModule& Module);
 
 // --- companies, VAT numbers, settings, logs and exchange rates
 void FillExchangeRateConversionsID(TUpgradeStep& S);
