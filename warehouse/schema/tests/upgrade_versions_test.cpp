@@ -1,10 +1,12 @@
 // Single versions on the road from -1 to 435 on SQLite: the road through version 26, the grants
 // of version 423 that follow a setting, and a step that fails and stays at its version.
 
+#include "warehouse/schema/upgrade_named_steps.h"
 #include "warehouse/schema/upgrade_steps.h"
 #include "warehouse/schema/warehouse_data_module.h"
 
 #include "foundation/exception.h"
+#include "tests/support/scripted_user_interface.h"
 #include "tests/support/test_environment.h"
 #include "warehouse/schema/embedded_warehouse.h"
 #include "warehouse/schema/tests/warehouse_test_support.h"
@@ -101,6 +103,26 @@ TEST(UpgradeVersions, AFailingStepStaysAtItsVersion) {
   EXPECT_EQ(road.module->GetDatabaseVersion(), 423);
   EXPECT_EQ(log.CountStartingWith(QStringLiteral("RollBack transaction 423 with message: ")), 1);
   EXPECT_TRUE(road.Grants(QStringLiteral("UserCanCheckForUpdates")).isEmpty());
+}
+
+// The ledger check writes nothing and reports each position where the ledger row without an
+// invoice line and the invoice line belong to different documents.
+TEST(UpgradeVersions, LedgerCheckReportsMismatchedPositions) {
+  Road road;
+  road.module->CheckDatabaseConfiguration();
+  road.module->EngineWarehouseConnection().Open();
+  for (const char* sql : {"INSERT INTO Ledgers (\"Document ID\") VALUES (1), (2), (4)",
+                          "INSERT INTO \"Invoice Properties\" (ID, \"Document ID\") VALUES (10, 1), (11, 3), (12, 4)",
+                          "INSERT INTO \"Invoice Lines\" (\"Invoice properties ID\", Description, \"Value Excl VAT\", "
+                          "\"Value Taxable Basis\", \"Value VAT\", \"Value Deductible VAT\", \"Value Non Deductible VAT\", "
+                          "\"Applied VAT Rate\") VALUES (10, 'a', 1, 1, 0, 0, 0, 0), (11, 'b', 1, 1, 0, 0, 0, 0), "
+                          "(12, 'c', 1, 1, 0, 0, 0, 0)"})
+    ASSERT_TRUE(Exec(*road.module, QString::fromUtf8(sql))) << sql;
+  dovrin::test::ScriptedUserInterface ui;
+  upgrade_named::CorrectMissingFieldInLedgerTabel(*road.module);
+  ASSERT_EQ(ui.Dialogs.size(), 1u);
+  EXPECT_EQ(ui.Dialogs[0].Text, QStringLiteral("nok"));
+  EXPECT_EQ(Scalar(*road.module, QStringLiteral("SELECT COUNT(*) FROM Ledgers")).toInt(), 3);
 }
 
 }  // namespace
