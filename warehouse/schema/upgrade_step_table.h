@@ -43,6 +43,7 @@ class TUpgradeStepTable {
   std::map<int, Entry> steps_;
 };
 
-// The program's own upgrade steps. Until the steps are written the table is empty, and a new
-// warehouse is created at version 435 directly from the table description.
+// The program's own upgrade steps, from -1 to 435. A new warehouse gets the base tables and is
+// carried to 435 by them; with an empty table it is created at 435 straight from the table
+// description.
 const TUpgradeStepTable& WarehouseUpgradeSteps();

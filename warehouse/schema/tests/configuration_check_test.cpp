@@ -218,7 +218,7 @@ TEST(UpgradeHelpers, VATReturnHistoryPeriod) {
 namespace {
 
 // With nothing configured, the module resolves the embedded warehouse in the data folder, and the
-// first check creates it there at version 435.
+// first check creates it there at version 435 (here straight from the description).
 TEST(EmbeddedWarehouse, FirstCheckCreatesTheFileInTheDataFolder) {
   ResetWarehouseUnitState();
   const QString folder = dovrin::test::NewTempFolder(QStringLiteral("data"));
@@ -226,6 +226,7 @@ TEST(EmbeddedWarehouse, FirstCheckCreatesTheFileInTheDataFolder) {
   const QString file = folder + QStringLiteral("/EngineWarehouse.mdb");
   ASSERT_FALSE(QFileInfo::exists(file));
   TEngineWarehouseDataModule m;
+  m.SetUpgradeSteps(&NoUpgradeSteps());
   EXPECT_EQ(m.GetDatabaseType(), dt_Access);
   EXPECT_EQ(JetDatabaseFile(m.GetConnectionString()), file);
   LogCapture log;

@@ -1,4 +1,4 @@
-// A new embedded warehouse on SQLite: created at version 435 by the configuration check, its
+// A new embedded warehouse on SQLite created straight from the version-435 description: its
 // tables match the description column by column, and its keys and indexes are there.
 
 #include "warehouse/schema/warehouse_data_module.h"
@@ -58,6 +58,10 @@ class NewWarehouse : public ::testing::Test {
     ResetWarehouseUnitState();
     file_ = new QString(dovrin::test::NewTempFolder(QStringLiteral("wh")) + QStringLiteral("/sub/EngineWarehouse.mdb"));
     module_ = new TEngineWarehouseDataModule(dt_Access, JetConnectionString(*file_));
+    // Straight from the description: the upgrade path from the base tables is compared with
+    // this creation by the upgrade tests.
+    static const TUpgradeStepTable none;
+    module_->SetUpgradeSteps(&none);
     module_->CheckDatabaseConfiguration();
     module_->EngineWarehouseConnection().Open();
   }

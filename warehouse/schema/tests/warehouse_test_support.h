@@ -41,10 +41,18 @@ class LogCapture : public ILogView {
 };
 
 // A module on a new warehouse file (created at version 435 by the configuration check).
+// No upgrade steps: a new file is then created straight from the version-435 description (the
+// upgrade path from the base tables has tests of its own).
+inline const TUpgradeStepTable& NoUpgradeSteps() {
+  static const TUpgradeStepTable none;
+  return none;
+}
+
 inline std::unique_ptr<TEngineWarehouseDataModule> NewWarehouseModule(QString* fileName = nullptr) {
   ResetWarehouseUnitState();
   const QString file = dovrin::test::NewTempFolder(QStringLiteral("wh")) + QStringLiteral("/EngineWarehouse.mdb");
   auto module = std::make_unique<TEngineWarehouseDataModule>(dt_Access, JetConnectionString(file));
+  module->SetUpgradeSteps(&NoUpgradeSteps());
   module->CheckDatabaseConfiguration();
   if (fileName) *fileName = file;
   return module;
