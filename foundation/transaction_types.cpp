@@ -170,13 +170,6 @@ bool CountryIn(TCountry country, std::initializer_list<TCountry> list) {
   return false;
 }
 
-int ToIntOrRaise(const QString& text) {
-  bool ok = false;
-  const int value = text.trimmed().toInt(&ok);
-  if (!ok) throw Exception(QStringLiteral("'%1' is not a valid integer value").arg(text));
-  return value;
-}
-
 // The set of types named by a ";"-separated setting; unreadable codes are skipped.
 std::set<TTransactionType> TypesOfSetting(TReportingSetting setting, bool trimEntries) {
   std::set<TTransactionType> result;
@@ -241,7 +234,7 @@ TTransactionType StrToTransactionType(const QString& text, int inputFormat, bool
   }
   switch (format) {
     case 0: {
-      switch (ToIntOrRaise(working)) {
+      switch (StrToInt(working)) {
         case 1: result = tt11; break;
         case 2: result = tt21; break;
         case 3: result = tt31; break;

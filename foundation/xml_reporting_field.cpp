@@ -18,13 +18,6 @@ QString SettingValue(TReportingSetting setting) {
 
 QString Msg(const char* format, const QString& tag) { return QString::fromLatin1(format).arg(tag); }
 
-int IntegerOrRaise(const QString& text) {
-  bool ok = false;
-  const int value = text.trimmed().toInt(&ok);
-  if (!ok) throw Exception(QStringLiteral("'%1' is not a valid integer value").arg(text));
-  return value;
-}
-
 QString KeepOnly(const QString& text, const char* allowed) {
   QString result;
   for (QChar c : text)
@@ -137,12 +130,12 @@ QVariant TXMLReportingField::ConvertField(const QString& value, int parameter1, 
         case xfDeliveryConditions:
           return QVariant::fromValue<quint8>(static_cast<quint8>(StrToIncoterm(value)));
         case xfDocumentType: {
-          const int n = IntegerOrRaise(value);
+          const int n = StrToInt(value);
           if (n < 0 || n > 19) throw EConversionException(Msg("Value for %1 is invalid.", tag));
           return QVariant(n);
         }
         case xfGoodType: {
-          const int n = IntegerOrRaise(value);
+          const int n = StrToInt(value);
           if (n >= 1 && n <= 3) return QVariant(n);
           return QVariant();
         }

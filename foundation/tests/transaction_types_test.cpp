@@ -39,7 +39,9 @@ TEST(TransactionTypes, RejectsBadCodesWithTheirText) {
     }
   }
   // ZARN alone is read in the format of the argument: the product format needs an integer.
-  EXPECT_THROW(StrToTransactionType(QStringLiteral("ZARN"), 0, true), Exception);
+  EXPECT_THROW(StrToTransactionType(QStringLiteral("ZARN"), 0, true), EConvertError);
+  for (const char* text : {"ZARNX", "ZARN1 ", "1.0"})
+    EXPECT_THROW(StrToTransactionType(QString::fromLatin1(text), 0, true), EConvertError) << text;
 }
 
 TEST(TransactionTypes, CorrectionRemapFollowsTheSettings) {

@@ -84,4 +84,13 @@ TEST(XMLReportingField, RejectsBadValuesWithTheirMessages) {
   EXPECT_THROW(Convert(xfIntrastatCode, "01012100", 2024), Exception);
 }
 
+TEST(XMLReportingField, NonIntegerCodesFailWithTheIntegerConversionError) {
+  // Not a finding of the document: the integer reader's own error passes through.
+  struct Case { TXMLField field; const char* text; } cases[] = {
+      {xfDocumentType, "x"}, {xfDocumentType, "12 "}, {xfDocumentType, "1.0"},
+      {xfGoodType, "two"},   {xfGoodType, "2 "}};
+  for (const Case& c : cases) EXPECT_THROW(Convert(c.field, c.text), EConvertError) << c.text;
+  EXPECT_EQ(Convert(xfDocumentType, " 12"), QVariant(12));
+}
+
 }  // namespace
