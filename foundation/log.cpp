@@ -264,8 +264,9 @@ void TLog::AddText(const QString& text, TKindLog sender) {
 bool TLog::WriteLineToFile(const QString& line, const QString& text) {
   const QString name = gLogFileName;
   TLogFile file;
+  const bool isNew = gLogFileIsNew;
   try {
-    if (gLogFileIsNew) {
+    if (isNew) {
       gLogFileIsNew = false;
       const bool exists = QFileInfo::exists(name);
       const int code = exists ? file.Append(name) : file.Rewrite(name);
@@ -280,7 +281,13 @@ bool TLog::WriteLineToFile(const QString& line, const QString& text) {
         WriteLogFailure(name, QStringLiteral("Unable to write the header into '") + name + u'\'', headerCode);
         return false;
       }
-    } else {
+    }
+  } catch (const std::exception& e) {
+    WriteLogFailure(name, QStringLiteral("System error : ") + QString::fromLocal8Bit(e.what()), 0);
+    return false;
+  }
+  try {
+    if (!isNew) {
       const int code = file.Append(name);
       if (code == ENOENT || code == 103) {
         if (const int created = file.Rewrite(name); created != 0) {
@@ -294,7 +301,7 @@ bool TLog::WriteLineToFile(const QString& line, const QString& text) {
       }
     }
   } catch (const std::exception& e) {
-    WriteLogFailure(name, QStringLiteral("System error : ") + QString::fromLocal8Bit(e.what()), 0);
+    WriteLogFailure(name, QStringLiteral("System error(2) : ") + QString::fromLocal8Bit(e.what()), 0);
     return false;
   }
   try {
