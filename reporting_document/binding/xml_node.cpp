@@ -54,7 +54,11 @@ int TextToInteger(const QString& text) {
   const std::string s = text.toStdString();
   const char* begin = s.data();
   const char* end = s.data() + s.size();
-  if (*begin == '+') ++begin;
+  if (*begin == '+') {
+    ++begin;
+    // One sign only: "+-5" is no integer.
+    if (begin != end && *begin == '-') throw ConversionError(QStringLiteral("OleStr"), QStringLiteral("Integer"));
+  }
   int value = 0;
   auto [ptr, ec] = std::from_chars(begin, end, value);
   if (ec != std::errc() || ptr != end || begin == end) throw ConversionError(QStringLiteral("OleStr"), QStringLiteral("Integer"));

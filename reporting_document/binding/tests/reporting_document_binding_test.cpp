@@ -133,6 +133,25 @@ TEST(ReportingDocumentBinding, IntegerAndBooleanConversions) {
   second->SetTriangulation(false);
   EXPECT_EQ(second->FindChildNode(QStringLiteral("Triangulation"))->Text(), QStringLiteral("false"));
 
+  // Decimal digits with one optional sign; anything else is the conversion error.
+  const struct {
+    const char* text;
+    const char* result;
+  } integers[] = {{"+7", "7"}, {"-7", "-7"}, {"2147483647", "2147483647"},
+                  {"+-5", "Could not convert variant of type (OleStr) into type (Integer)"},
+                  {"--5", "Could not convert variant of type (OleStr) into type (Integer)"},
+                  {"1.0", "Could not convert variant of type (OleStr) into type (Integer)"},
+                  {"2147483648", "Could not convert variant of type (OleStr) into type (Integer)"}};
+  for (const auto& i : integers) {
+    auto line = Load(QByteArray("<ReportingDocument><VATReturn><ProducedByInvoiceItem>") + i.text +
+                     "</ProducedByInvoiceItem></VATReturn></ReportingDocument>")
+                    ->VATReturn()
+                    ->Items(0);
+    QString result;
+    const QString failure = FailureOf([&] { result = QString::number(line->ProducedByInvoiceItem()); });
+    EXPECT_EQ(result.isEmpty() ? failure : result, QString::fromLatin1(i.result)) << i.text;
+  }
+
   const struct {
     const char* text;
     bool value;
@@ -409,6 +428,17 @@ TEST(ReportingDocumentBinding, SchemaRejectsOutOfOrderAndBadValues) {
   auto tooLong = NewReportingDocument();
   tooLong->VATReturn()->Add()->SetVATReturnCountry(QStringLiteral("GERMANY"));
   EXPECT_NE(ValidateAgainstSchema(tooLong->OwnerDocument()->XML()).ErrorCode, 0);
+
+  // Country fields take every code form the engine reads: reporting codes, ISO alpha-3 and the
+  // four-letter region codes.
+  for (const char* code : {"F2", "FRA", "FRMO"}) {
+    auto region = NewReportingDocument();
+    region->ReporterData()->SetCountry(QString::fromLatin1(code));
+    region->VATReturn()->Add()->SetVATReturnCountry(QString::fromLatin1(code));
+    region->RefundReturn()->Add()->SetRefundingCountry(QString::fromLatin1(code));
+    const TDomParseError result = ValidateAgainstSchema(region->OwnerDocument()->XML());
+    EXPECT_EQ(result.ErrorCode, 0) << code << ": " << result.Reason.toStdString();
+  }
 
   auto free = Load("<ReportingDocument><InvoiceProperties><ExtraDocumentData a=\"1\">t<X><Y/></X></ExtraDocumentData>"
                    "</InvoiceProperties></ReportingDocument>");
