@@ -146,6 +146,7 @@ void TFormMain::BuildControls() {
   LabelPin = new QLabel(QStringLiteral("PIN :"), this);
   EditPin = new QLineEdit(this);
   EditPin->setEchoMode(QLineEdit::Password);
+  EditPin->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));  // "*", whatever the style
   EditPin->setMaximumWidth(160);
   auto* pinExample = new QLabel(QStringLiteral("(e.g.: 739182)"), this);
   pinExample->setStyleSheet(kGreyStyle);

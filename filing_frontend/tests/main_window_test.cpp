@@ -204,6 +204,7 @@ TEST_F(MainWindowTest, PinIsShownAsStarsAndNeverInClear) {
   const QString keyStore = MakeKeyStore("739182");
   window_->EditCertificate->setText(keyStore);
   window_->EditPin->setText(QStringLiteral("739182"));
+  EXPECT_EQ(window_->EditPin->displayText(), QStringLiteral("******"));
   Submit(Document("700000004"), true);
   const QString log = Log();
   EXPECT_TRUE(log.contains(QStringLiteral("Certificate = ") + keyStore));
