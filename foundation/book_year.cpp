@@ -1,6 +1,8 @@
 #include "foundation/book_year.h"
 
 int TBookYear::FromDateTime(TDateTime ParseDateTime, int BookYearStartMonth, int BookYearStartDay) {
+  // A start day that the start month never has fails here as in the dates of the book year.
+  EncodeDate(2000, BookYearStartMonth, BookYearStartDay);
   int y = 0, m = 0, d = 0;
   DecodeDate(ParseDateTime, y, m, d);
   const int n = BookYearStartMonth > 6 ? y + 1 : y;

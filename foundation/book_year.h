@@ -7,6 +7,7 @@
 
 class TBookYear {
  public:
+  // A start day that the start month does not have raises EConvertError.
   static int FromDateTime(TDateTime ParseDateTime, int BookYearStartMonth, int BookYearStartDay);
   // First and last day of book year aYear. A start day that the start month does not have
   // raises EConvertError.

@@ -36,7 +36,17 @@ TEST(BookYear, YearsAndTheirDays) {
   TDateTime s = 0, e = 0;
   TBookYear::GetStartAndEndDateBookYear(EncodeDate(2014, 7, 1) + 0.75, 7, 1, s, e);
   EXPECT_EQ(SerialToDate(s), QDate(2014, 7, 1));
-  EXPECT_THROW(TBookYear::GetStartAndEndDateBookYear(2014, 4, 31, s, e), EConvertError);
+  // A start day that the start month does not have fails every date function.
+  struct BadStart {
+    int month, day;
+  } badStarts[] = {{4, 31}, {2, 30}, {13, 1}, {6, 0}};
+  for (const auto& b : badStarts) {
+    EXPECT_THROW(TBookYear::FromDateTime(EncodeDate(2014, 5, 1), b.month, b.day), EConvertError) << b.month;
+    EXPECT_THROW(TBookYear::GetStartAndEndDateBookYear(2014, b.month, b.day, s, e), EConvertError) << b.month;
+    EXPECT_THROW(TBookYear::GetStartAndEndDateBookYear(EncodeDate(2014, 5, 1), b.month, b.day, s, e), EConvertError)
+        << b.month;
+  }
+  EXPECT_EQ(TBookYear::FromDateTime(EncodeDate(2015, 3, 1), 2, 29), 2015);  // 29 February exists in leap years
 }
 
 TEST(ReturnsFormatting, SplitAmountKeepsTheSign) {
