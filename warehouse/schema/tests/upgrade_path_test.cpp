@@ -20,6 +20,8 @@
 
 namespace {
 
+using warehouse_test::ExpectedSqliteType;
+
 using warehouse_test::Exec;
 using warehouse_test::Scalar;
 
@@ -30,33 +32,6 @@ struct SqliteColumn {
   QString defaultValue;
   bool primaryKey = false;
 };
-
-QString ExpectedSqliteType(const TWarehouseColumn& c) {
-  const auto t = ParseWarehouseColumnType(QLatin1String(c.Type));
-  switch (t.Kind) {
-    case TWarehouseColumnKind::Integer:
-    case TWarehouseColumnKind::Byte:
-    case TWarehouseColumnKind::AutoIncrement:
-      return QStringLiteral("INTEGER");
-    case TWarehouseColumnKind::VarChar:
-      return QStringLiteral("TEXT(%1)").arg(t.Length);
-    case TWarehouseColumnKind::NVarChar:
-      return (t.Length == -1 || t.Length > 255) ? QStringLiteral("TEXT") : QStringLiteral("TEXT(%1)").arg(t.Length);
-    case TWarehouseColumnKind::Float:
-      return QStringLiteral("REAL");
-    case TWarehouseColumnKind::Decimal:
-      return QStringLiteral("NUMERIC(%1,%2)").arg(t.Length).arg(t.Scale);
-    case TWarehouseColumnKind::DateTime:
-      return QStringLiteral("DATETIME TEXT");
-    case TWarehouseColumnKind::Xml:
-      return QStringLiteral("TEXT");
-    case TWarehouseColumnKind::UniqueIdentifier:
-      return QStringLiteral("TEXT(40)");
-    case TWarehouseColumnKind::VarBinary:
-      return QStringLiteral("BLOB");
-  }
-  return QString();
-}
 
 // Where the upgraded SQLite warehouse differs from the direct creation, as the steps make it:
 // - the float columns of Invoice Lines that version 76 retypes on Access allow nulls afterwards

@@ -6,6 +6,7 @@
 
 #include "tests/support/test_environment.h"
 #include "warehouse/schema/embedded_warehouse.h"
+#include "warehouse/schema/tests/warehouse_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -17,40 +18,14 @@
 
 namespace {
 
+using warehouse_test::ExpectedSqliteType;
+
 struct SqliteColumn {
   QString type;
   bool notNull = false;
   QString defaultValue;
   bool primaryKey = false;
 };
-
-// The declared SQLite type that an Access column of the description becomes.
-QString ExpectedSqliteType(const TWarehouseColumn& c) {
-  const auto t = ParseWarehouseColumnType(QLatin1String(c.Type));
-  switch (t.Kind) {
-    case TWarehouseColumnKind::Integer:
-    case TWarehouseColumnKind::Byte:
-    case TWarehouseColumnKind::AutoIncrement:
-      return QStringLiteral("INTEGER");
-    case TWarehouseColumnKind::VarChar:
-      return QStringLiteral("TEXT(%1)").arg(t.Length);
-    case TWarehouseColumnKind::NVarChar:
-      return (t.Length == -1 || t.Length > 255) ? QStringLiteral("TEXT") : QStringLiteral("TEXT(%1)").arg(t.Length);
-    case TWarehouseColumnKind::Float:
-      return QStringLiteral("REAL");
-    case TWarehouseColumnKind::Decimal:
-      return QStringLiteral("NUMERIC(%1,%2)").arg(t.Length).arg(t.Scale);
-    case TWarehouseColumnKind::DateTime:
-      return QStringLiteral("DATETIME TEXT");
-    case TWarehouseColumnKind::Xml:
-      return QStringLiteral("TEXT");
-    case TWarehouseColumnKind::UniqueIdentifier:
-      return QStringLiteral("TEXT(40)");
-    case TWarehouseColumnKind::VarBinary:
-      return QStringLiteral("BLOB");
-  }
-  return QString();
-}
 
 class NewWarehouse : public ::testing::Test {
  protected:

@@ -5,6 +5,7 @@
 #include "foundation/log.h"
 #include "warehouse/schema/embedded_warehouse.h"
 #include "warehouse/schema/warehouse_data_module.h"
+#include "warehouse/schema/warehouse_tables.h"
 
 #include "tests/support/test_environment.h"
 
@@ -41,6 +42,34 @@ class LogCapture : public ILogView {
 };
 
 // A module on a new warehouse file (created at version 435 by the configuration check).
+// The declared SQLite type that an Access column of the description becomes.
+inline QString ExpectedSqliteType(const TWarehouseColumn& c) {
+  const auto t = ParseWarehouseColumnType(QLatin1String(c.Type));
+  switch (t.Kind) {
+    case TWarehouseColumnKind::Integer:
+    case TWarehouseColumnKind::Byte:
+    case TWarehouseColumnKind::AutoIncrement:
+      return QStringLiteral("INTEGER");
+    case TWarehouseColumnKind::VarChar:
+      return QStringLiteral("TEXT(%1)").arg(t.Length);
+    case TWarehouseColumnKind::NVarChar:
+      return (t.Length == -1 || t.Length > 255) ? QStringLiteral("TEXT") : QStringLiteral("TEXT(%1)").arg(t.Length);
+    case TWarehouseColumnKind::Float:
+      return QStringLiteral("REAL");
+    case TWarehouseColumnKind::Decimal:
+      return QStringLiteral("NUMERIC(%1,%2)").arg(t.Length).arg(t.Scale);
+    case TWarehouseColumnKind::DateTime:
+      return QStringLiteral("DATETIME TEXT");
+    case TWarehouseColumnKind::Xml:
+      return QStringLiteral("TEXT");
+    case TWarehouseColumnKind::UniqueIdentifier:
+      return QStringLiteral("TEXT(40)");
+    case TWarehouseColumnKind::VarBinary:
+      return QStringLiteral("BLOB");
+  }
+  return QString();
+}
+
 // No upgrade steps: a new file is then created straight from the version-435 description (the
 // upgrade path from the base tables has tests of its own).
 inline const TUpgradeStepTable& NoUpgradeSteps() {
