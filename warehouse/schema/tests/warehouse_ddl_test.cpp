@@ -3,6 +3,7 @@
 #include "warehouse/schema/warehouse_ddl.h"
 
 #include "foundation/exception.h"
+#include "warehouse/schema/tests/warehouse_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -27,20 +28,7 @@ class WarehouseGoldenDdl : public ::testing::TestWithParam<GoldenCase> {};
 TEST_P(WarehouseGoldenDdl, MatchesGoldenFile) {
   const auto& c = GetParam();
   const QString path = DataFolder() + u'/' + QLatin1String(c.file);
-  const QString actual = Script(c.dialect);
-  if (qEnvironmentVariableIsSet("DOVRIN_UPDATE_GOLDEN")) {
-    QFile out(path);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    out.write(actual.toUtf8());
-    GTEST_SKIP() << "golden file written: " << path.toStdString();
-  }
-  QFile in(path);
-  ASSERT_TRUE(in.open(QIODevice::ReadOnly)) << path.toStdString();
-  const QStringList expected = QString::fromUtf8(in.readAll()).split(u'\n');
-  const QStringList got = actual.split(u'\n');
-  for (int i = 0; i < std::min(expected.size(), got.size()); ++i)
-    ASSERT_EQ(expected[i].toStdString(), got[i].toStdString()) << c.file << " line " << i + 1;
-  EXPECT_EQ(expected.size(), got.size());
+  warehouse_test::ExpectMatchesGoldenFile(path, Script(c.dialect));
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, WarehouseGoldenDdl,

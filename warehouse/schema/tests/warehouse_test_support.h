@@ -1,6 +1,7 @@
 #pragma once
 // Shared pieces of the warehouse tests: a fresh warehouse file made by the real schema code,
-// plain SQL on its connection, and a view that collects the lines of the application log.
+// plain SQL on its connection, a view that collects the lines of the application log, the
+// expected SQLite column types of the description and the comparison with golden scripts.
 
 #include "foundation/log.h"
 #include "warehouse/schema/embedded_warehouse.h"
@@ -9,10 +10,14 @@
 
 #include "tests/support/test_environment.h"
 
+#include <gtest/gtest.h>
+
+#include <QFile>
 #include <QSqlQuery>
 #include <QStringList>
 #include <QVariant>
 
+#include <algorithm>
 #include <memory>
 
 namespace warehouse_test {
@@ -42,6 +47,24 @@ class LogCapture : public ILogView {
 };
 
 // A module on a new warehouse file (created at version 435 by the configuration check).
+// Compares a generated script with its reviewed golden file line by line; with
+// DOVRIN_UPDATE_GOLDEN set the file is written instead and the test is skipped.
+inline void ExpectMatchesGoldenFile(const QString& path, const QString& actual) {
+  if (qEnvironmentVariableIsSet("DOVRIN_UPDATE_GOLDEN")) {
+    QFile out(path);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    out.write(actual.toUtf8());
+    GTEST_SKIP() << "golden file written: " << path.toStdString();
+  }
+  QFile in(path);
+  ASSERT_TRUE(in.open(QIODevice::ReadOnly)) << path.toStdString();
+  const QStringList expected = QString::fromUtf8(in.readAll()).split(u'\n');
+  const QStringList got = actual.split(u'\n');
+  for (int i = 0; i < std::min(expected.size(), got.size()); ++i)
+    ASSERT_EQ(expected[i].toStdString(), got[i].toStdString()) << path.toStdString() << " line " << i + 1;
+  EXPECT_EQ(expected.size(), got.size());
+}
+
 // The declared SQLite type that an Access column of the description becomes.
 inline QString ExpectedSqliteType(const TWarehouseColumn& c) {
   const auto t = ParseWarehouseColumnType(QLatin1String(c.Type));
