@@ -23,8 +23,8 @@
 #include <exception>
 
 #include "foundation/dialogs/file_choice.h"
-#include "foundation/exception.h"
 #include "foundation/log.h"
+#include "platform/exception.h"
 #include "platform/user_interface.h"
 
 namespace {

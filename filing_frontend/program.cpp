@@ -10,7 +10,6 @@
 #include "filing_frontend/main_window.h"
 #include "foundation/constants.h"
 #include "foundation/dialogs/dialogs_user_interface.h"
-#include "foundation/exception.h"
 #include "foundation/language.h"
 #include "foundation/log.h"
 #include "foundation/program_data.h"
@@ -18,6 +17,7 @@
 #include "foundation/reporting_settings.h"
 #include "foundation/reporting_settings_persistence.h"
 #include "foundation/system_utils.h"
+#include "platform/exception.h"
 #include "platform/user_interface.h"
 #include "warehouse/schema/warehouse_data_module_factory.h"
 

@@ -1,6 +1,6 @@
 #include "foundation/date_time.h"
 
-#include "foundation/exception.h"
+#include "platform/exception.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #include "foundation/date_utils.h"
 
-#include "foundation/exception.h"
 #include "foundation/number_utils.h"
+#include "platform/exception.h"
 
 TDateTime ParseISOOrDottedDate(const QString& Text) {
   if (Text.isEmpty()) return -1;

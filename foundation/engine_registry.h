@@ -9,8 +9,8 @@
 
 #include <QString>
 
+#include "platform/database_type.h"
 #include "platform/registry.h"
-#include "sql/database_type.h"
 
 // The switch "Use CurrentUser Registry", always read from HKEY_LOCAL_MACHINE (default false).
 bool UseCurrentUserRegistry();

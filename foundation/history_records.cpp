@@ -1,6 +1,6 @@
 #include "foundation/history_records.h"
 
-#include "foundation/exception.h"
+#include "platform/exception.h"
 #include "platform/user_interface.h"
 
 void TCompanyVATReturnStatus::SetVATReturnResult(const QString& boxName, double value,

@@ -1,6 +1,6 @@
 #include "foundation/intrastat_reference.h"
 
-#include "foundation/exception.h"
+#include "platform/exception.h"
 
 namespace {
 IIntrastatDataModule* g_dataModule = nullptr;

@@ -1,8 +1,8 @@
 #include "foundation/language.h"
 
 #include "foundation/eu_membership.h"
-#include "foundation/exception.h"
 #include "foundation/program_folders.h"
+#include "platform/exception.h"
 #include "platform/registry.h"
 
 #include <array>

@@ -1,9 +1,9 @@
 #include "foundation/log_upkeep.h"
 
-#include "foundation/exception.h"
 #include "foundation/file_utils.h"
 #include "foundation/log.h"
 #include "foundation/reporting_settings.h"
+#include "platform/exception.h"
 
 #include <QCoreApplication>
 #include <QDate>

@@ -3,8 +3,8 @@
 #include <QRegularExpression>
 #include <climits>
 
-#include "foundation/exception.h"
 #include "foundation/text_utils.h"
+#include "platform/exception.h"
 
 namespace {
 bool g_separatorSwapPending = false;

@@ -2,13 +2,13 @@
 
 #include "foundation/constants.h"
 #include "foundation/engine_registry.h"
-#include "foundation/exception.h"
 #include "foundation/log.h"
 #include "foundation/number_utils.h"
 #include "foundation/program_data.h"
 #include "foundation/program_folders.h"
 #include "foundation/reporting_settings_secrets.h"
 #include "foundation/xml_text.h"
+#include "platform/exception.h"
 #include "platform/registry.h"
 #include "platform/xml_dom.h"
 

@@ -1,6 +1,6 @@
 #include "foundation/reporting_settings_persistence.h"
 
-#include "foundation/exception.h"
+#include "platform/exception.h"
 
 namespace {
 

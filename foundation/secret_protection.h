@@ -15,7 +15,7 @@
 #include <QString>
 #include <cstdint>
 
-#include "foundation/exception.h"
+#include "platform/exception.h"
 
 // Raised when a protected value cannot be opened (wrong key or passphrase, damaged value).
 class ESecretProtection : public Exception {

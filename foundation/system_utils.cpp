@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "foundation/exception.h"
+#include "platform/exception.h"
 #include "platform/file_version.h"
 #include "platform/instance_lock.h"
 #include "platform/system_info.h"

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "foundation/exception.h"
+#include "platform/exception.h"
 #include "platform/guid.h"
 
 QString DelphiTrim(const QString& Text) {

@@ -6,8 +6,8 @@
 
 #include "foundation/country.h"
 #include "foundation/date_time.h"
-#include "foundation/exception.h"
 #include "foundation/reporting_types.h"
+#include "platform/exception.h"
 
 #include <QString>
 

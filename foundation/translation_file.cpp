@@ -1,6 +1,6 @@
 #include "foundation/translation_file.h"
 
-#include "foundation/exception.h"
+#include "platform/exception.h"
 #include "platform/user_interface.h"
 
 #include <QFileInfo>

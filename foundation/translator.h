@@ -6,8 +6,8 @@
 // Forms are seen through ITranslatableComponent / ITranslatableForm so that the engine stays free
 // of widgets; the front end adapts its widget classes to them.
 
-#include "foundation/exception.h"
 #include "foundation/translation_file.h"
+#include "platform/exception.h"
 
 #include <QString>
 #include <QStringList>

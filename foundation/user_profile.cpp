@@ -1,8 +1,8 @@
 #include "foundation/user_profile.h"
 
 #include "foundation/engine_registry.h"
-#include "foundation/exception.h"
 #include "foundation/user_rights.h"
+#include "platform/exception.h"
 
 namespace {
 TUserProfileWarehouseFactory& Factory() {

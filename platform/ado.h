@@ -9,7 +9,7 @@
 // Failures raise EADOError (an Exception) with the driver's message and the statement text.
 // Neither the connection string nor its password ever appears in a message.
 
-#include "foundation/exception.h"
+#include "platform/exception.h"
 
 #include <QByteArray>
 #include <QDateTime>

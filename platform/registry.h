@@ -21,7 +21,7 @@
 #include <QStringList>
 #include <cstdint>
 
-#include "foundation/exception.h"
+#include "platform/exception.h"
 
 enum HKEY { HKEY_CURRENT_USER = 1, HKEY_LOCAL_MACHINE = 2 };
 

@@ -7,7 +7,7 @@
 //
 // All types are cheap value handles. A node handle keeps its document alive.
 
-#include "foundation/exception.h"
+#include "platform/exception.h"
 
 #include <QByteArray>
 #include <QString>

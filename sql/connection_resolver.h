@@ -3,7 +3,7 @@
 // the active connection left them in the registry, with built-in defaults per database system.
 // The dialect and the connection string are logged (the password masked) each time they change.
 
-#include "sql/database_type.h"
+#include "platform/database_type.h"
 
 #include <QString>
 

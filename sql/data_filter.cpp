@@ -1,7 +1,7 @@
 #include "sql/data_filter.h"
 
 #include "foundation/date_time.h"
-#include "foundation/exception.h"
+#include "platform/exception.h"
 #include "sql/query_field.h"
 
 #include <QDate>

@@ -3,7 +3,7 @@
 // with AND and OR. Each node renders an SQL condition in the bracketed house style with values
 // written for the dialect; the enclosing statement goes through TQuery::FormatQuery.
 
-#include "sql/database_type.h"
+#include "platform/database_type.h"
 
 #include <QString>
 #include <QStringList>

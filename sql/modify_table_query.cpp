@@ -1,6 +1,6 @@
 #include "sql/modify_table_query.h"
 
-#include "foundation/exception.h"
+#include "platform/exception.h"
 #include "sql/query_field.h"
 
 #include <QLocale>

@@ -3,7 +3,7 @@
 // the column types each database system understands, and on Oracle the sequence and trigger
 // behind an identity column.
 
-#include "sql/database_type.h"
+#include "platform/database_type.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "sql/query.h"
 
-#include "foundation/exception.h"
+#include "platform/exception.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // statement that reads the identity of the last insert, and the rewrite of a statement written
 // in the bracketed house style (Access/SQL Server) into the other dialects.
 
-#include "sql/database_type.h"
+#include "platform/database_type.h"
 #include "sql/query_field.h"
 
 #include <QString>

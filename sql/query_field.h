@@ -3,7 +3,7 @@
 // database system, and the column/value pair of an INSERT or UPDATE statement.
 
 #include "foundation/date_time.h"
-#include "sql/database_type.h"
+#include "platform/database_type.h"
 
 #include <QString>
 

@@ -2,10 +2,10 @@
 
 #include "foundation/dialogs/file_choice.h"
 #include "foundation/dialogs/message_dialog.h"
-#include "foundation/exception.h"
 #include "foundation/file_utils.h"
 #include "foundation/log.h"
 #include "foundation/transaction_types.h"
+#include "platform/exception.h"
 #include "platform/shell_open.h"
 #include "platform/user_interface.h"
 

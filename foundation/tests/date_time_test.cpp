@@ -1,5 +1,5 @@
 #include "foundation/date_time.h"
-#include "foundation/exception.h"
+#include "platform/exception.h"
 
 #include <gtest/gtest.h>
 

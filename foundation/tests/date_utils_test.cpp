@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/exception.h"
+#include "platform/exception.h"
 #include "tests/support/qt_printers.h"
 
 namespace {

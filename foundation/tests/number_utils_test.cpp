@@ -5,7 +5,7 @@
 #include <QLocale>
 #include <clocale>
 
-#include "foundation/exception.h"
+#include "platform/exception.h"
 #include "tests/support/qt_printers.h"
 
 namespace {

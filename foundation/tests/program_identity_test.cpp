@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "foundation/exception.h"
 #include "foundation/instance_name.h"
 #include "foundation/program_data.h"
 #include "foundation/system_utils.h"
+#include "platform/exception.h"
 #include "platform/instance_lock.h"
 #include "platform/system_info.h"
 #include "tests/support/qt_printers.h"

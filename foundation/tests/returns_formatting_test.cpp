@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/book_year.h"
-#include "foundation/exception.h"
+#include "platform/exception.h"
 #include "tests/support/qt_printers.h"
 
 namespace {

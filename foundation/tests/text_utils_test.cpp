@@ -4,7 +4,7 @@
 
 #include <QRegularExpression>
 
-#include "foundation/exception.h"
+#include "platform/exception.h"
 #include "tests/support/qt_printers.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "platform/jet_sql.h"
 
-#include "foundation/exception.h"
+#include "platform/exception.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "reporting_document/binding/company_data_document.h"
 
 #include "foundation/date_time.h"
-#include "foundation/exception.h"
 #include "foundation/language.h"
+#include "platform/exception.h"
 
 #include <QFile>
 #include <QTextStream>

@@ -1,7 +1,7 @@
 #include "reporting_document/binding/light_schema.h"
 
-#include "foundation/exception.h"
 #include "foundation/program_folders.h"
+#include "platform/exception.h"
 
 #include <QDir>
 #include <QFile>

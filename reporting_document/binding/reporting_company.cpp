@@ -1,6 +1,6 @@
 #include "reporting_document/binding/reporting_company.h"
 
-#include "foundation/exception.h"
+#include "platform/exception.h"
 
 namespace {
 

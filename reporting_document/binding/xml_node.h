@@ -5,7 +5,7 @@
 // Node objects are made once per element, the first time the layer reaches it, and live as long
 // as their document; every handle to a node keeps the document alive.
 
-#include "foundation/exception.h"
+#include "platform/exception.h"
 #include "platform/xml_dom.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 #include "reporting_document/binding/xml_number_text.h"
 
-#include "foundation/exception.h"
+#include "platform/exception.h"
 #include "reporting_document/binding/xml_node.h"
 
 #include <charconv>

@@ -1,6 +1,6 @@
 #include "sql/data_filter.h"
 
-#include "foundation/exception.h"
+#include "platform/exception.h"
 
 #include <QDate>
 #include <gtest/gtest.h>

@@ -2,10 +2,10 @@
 
 #include "foundation/constants.h"
 #include "foundation/dialogs/file_choice.h"
-#include "foundation/exception.h"
 #include "foundation/system_utils.h"
 #include "foundation/text_utils.h"
 #include "foundation/user_rights.h"
+#include "platform/exception.h"
 #include "platform/user_interface.h"
 #include "sql/windows/connection_entries.h"
 #include "sql/windows/new_database_wizard.h"

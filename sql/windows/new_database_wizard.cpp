@@ -1,10 +1,10 @@
 #include "sql/windows/new_database_wizard.h"
 
 #include "foundation/dialogs/file_choice.h"
-#include "foundation/exception.h"
 #include "foundation/program_folders.h"
 #include "foundation/text_utils.h"
 #include "platform/ado.h"
+#include "platform/exception.h"
 #include "platform/user_interface.h"
 #include "sql/connection_store.h"
 #include "sql/windows/connection_entries.h"

@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-#include "foundation/exception.h"
+#include "platform/exception.h"
 
 void TReportingCombination::Assign(const TReportingCombination& Source) {
   if (&Source == this) return;

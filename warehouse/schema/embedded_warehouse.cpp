@@ -1,8 +1,8 @@
 #include "warehouse/schema/embedded_warehouse.h"
 
 #include "foundation/engine_registry.h"
-#include "foundation/exception.h"
 #include "platform/ado.h"
+#include "platform/exception.h"
 #include "platform/registry.h"
 #include "sql/connection_resolver.h"
 

@@ -3,7 +3,7 @@
 // the program's data folder, and the resolution of the configured warehouse connection from
 // the registry (database type, stored connection string, that default).
 
-#include "sql/database_type.h"
+#include "platform/database_type.h"
 
 #include <QString>
 

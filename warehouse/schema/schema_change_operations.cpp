@@ -1,7 +1,7 @@
 #include "warehouse/schema/schema_change_operations.h"
 
-#include "foundation/exception.h"
 #include "foundation/log.h"
+#include "platform/exception.h"
 #include "sql/modify_table_query.h"
 #include "sql/query.h"
 #include "sql/query_field.h"

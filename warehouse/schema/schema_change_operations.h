@@ -7,7 +7,7 @@
 // transaction, and is logged with LogQuery.
 
 #include "platform/ado.h"
-#include "sql/database_type.h"
+#include "platform/database_type.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 // Named upgrade steps that rewrite stored values of documents, VAT-return rows, return
 // histories and listings when the steps change how a value is kept.
 
-#include "foundation/exception.h"
+#include "platform/exception.h"
 #include "platform/user_interface.h"
 #include "sql/query.h"
 #include "sql/query_field.h"

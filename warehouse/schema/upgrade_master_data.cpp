@@ -3,8 +3,8 @@
 // delete log, old exchange rates, old attached documents) hand over to their successors.
 
 #include "foundation/country.h"
-#include "foundation/exception.h"
 #include "foundation/return_due_days.h"
+#include "platform/exception.h"
 #include "sql/query.h"
 #include "sql/query_field.h"
 #include "warehouse/schema/upgrade_named_steps.h"

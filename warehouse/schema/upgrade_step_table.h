@@ -4,7 +4,7 @@
 // database system or one per system. A version without an entry changes nothing, so an empty
 // or partial table is a valid table.
 
-#include "sql/database_type.h"
+#include "platform/database_type.h"
 
 #include <array>
 #include <functional>

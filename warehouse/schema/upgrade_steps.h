@@ -2,7 +2,7 @@
 // The numbered upgrade steps, one function per range of versions, which the program's step
 // table is filled from; and the base tables a new warehouse starts from before the steps run.
 
-#include "sql/database_type.h"
+#include "platform/database_type.h"
 #include "warehouse/schema/upgrade_step_table.h"
 
 #include <QStringList>

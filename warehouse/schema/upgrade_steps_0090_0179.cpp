@@ -1,8 +1,8 @@
 // Upgrade steps of versions 90 to 179: the EC-listing line type, the third currency's amounts,
 // the on-hold, user, refund and attachment tables, the refund-listing columns and more indexes.
 
-#include "foundation/exception.h"
 #include "foundation/log.h"
+#include "platform/exception.h"
 #include "sql/modify_table_query.h"
 #include "sql/query.h"
 #include "sql/query_field.h"

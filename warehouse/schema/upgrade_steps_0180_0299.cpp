@@ -3,9 +3,9 @@
 // marks, the countries on hold at the turn of the year, and the system administrators' role.
 
 #include "foundation/country.h"
-#include "foundation/exception.h"
 #include "foundation/log.h"
 #include "foundation/reporting_settings_line.h"
+#include "platform/exception.h"
 #include "sql/modify_table_query.h"
 #include "sql/query.h"
 #include "sql/query_field.h"

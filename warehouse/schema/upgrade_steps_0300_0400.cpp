@@ -4,8 +4,8 @@
 // currency of an invoice.
 
 #include "foundation/country.h"
-#include "foundation/exception.h"
 #include "foundation/log.h"
+#include "platform/exception.h"
 #include "sql/modify_table_query.h"
 #include "sql/query.h"
 #include "sql/query_field.h"

@@ -2,8 +2,8 @@
 // their MAX forms (rewritten in place on SQL Server), unique identifiers, the one-stop shop
 // columns, the role model's functions, and the update history and VAT-number check tables.
 
-#include "foundation/exception.h"
 #include "foundation/log.h"
+#include "platform/exception.h"
 #include "sql/modify_table_query.h"
 #include "sql/query.h"
 #include "sql/query_field.h"

@@ -7,7 +7,7 @@
 // without a server).
 
 #include "platform/ado.h"
-#include "sql/database_type.h"
+#include "platform/database_type.h"
 #include "warehouse/schema/upgrade_step_table.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 // Named upgrade steps that create whole tables, primary keys and indexes, and retype columns.
 
-#include "foundation/exception.h"
+#include "platform/exception.h"
 #include "sql/modify_table_query.h"
 #include "sql/query.h"
 #include "warehouse/schema/upgrade_named_steps.h"

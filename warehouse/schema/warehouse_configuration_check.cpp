@@ -3,12 +3,12 @@
 #include "warehouse/schema/warehouse_data_module.h"
 
 #include "foundation/engine_registry.h"
-#include "foundation/exception.h"
 #include "foundation/instance_name.h"
 #include "foundation/program_data.h"
 #include "foundation/reporting_settings.h"
 #include "foundation/reporting_settings_user.h"
 #include "foundation/system_utils.h"
+#include "platform/exception.h"
 #include "platform/user_interface.h"
 #include "sql/modify_table_query.h"
 #include "sql/query.h"

@@ -11,7 +11,7 @@
 #include "foundation/log_upkeep.h"
 #include "foundation/reporting_settings_persistence.h"
 #include "platform/ado.h"
-#include "sql/database_type.h"
+#include "platform/database_type.h"
 #include "warehouse/schema/upgrade_step_table.h"
 
 #include <QString>

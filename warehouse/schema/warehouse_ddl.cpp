@@ -1,6 +1,6 @@
 #include "warehouse/schema/warehouse_ddl.h"
 
-#include "foundation/exception.h"
+#include "platform/exception.h"
 #include "sql/modify_table_query.h"
 #include "sql/query_field.h"
 

@@ -4,7 +4,7 @@
 // a table gets by ALTER TABLE where a name is too long for the create builder, primary keys,
 // indexes, and on Oracle the sequences and triggers that number ID columns.
 
-#include "sql/database_type.h"
+#include "platform/database_type.h"
 #include "warehouse/schema/warehouse_tables.h"
 
 #include <QStringList>

@@ -3,7 +3,7 @@
 // [Database State] row, the four user roles with the functions granted to them, and the
 // setting that asks for the first import of Intrastat codes.
 
-#include "sql/database_type.h"
+#include "platform/database_type.h"
 
 #include <QStringList>
 

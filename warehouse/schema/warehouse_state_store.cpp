@@ -2,9 +2,9 @@
 
 #include "warehouse/schema/warehouse_data_module.h"
 
-#include "foundation/exception.h"
 #include "foundation/instance_name.h"
 #include "foundation/program_data.h"
+#include "platform/exception.h"
 #include "platform/user_interface.h"
 #include "sql/query.h"
 #include "sql/query_field.h"

@@ -1,6 +1,6 @@
 #include "warehouse/schema/warehouse_tables.h"
 
-#include "foundation/exception.h"
+#include "platform/exception.h"
 
 #include <QRegularExpression>
 

@@ -4,7 +4,7 @@
 // and the keys and indexes each database system carries. The DDL of a new warehouse and the
 // schema checks are made from this one description.
 
-#include "sql/database_type.h"
+#include "platform/database_type.h"
 
 #include <QString>
 #include <QStringList>

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/exception.h"
+#include "platform/exception.h"
 #include "vat_returns/engine/tests/test_boxes.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include <map>
 
-#include "foundation/exception.h"
+#include "platform/exception.h"
 #include "vat_returns/engine/tests/test_boxes.h"
 
 namespace {

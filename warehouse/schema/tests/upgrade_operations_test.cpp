@@ -5,7 +5,7 @@
 #include "warehouse/schema/upgrade_support.h"
 #include "warehouse/schema/warehouse_data_module.h"
 
-#include "foundation/exception.h"
+#include "platform/exception.h"
 #include "tests/support/test_environment.h"
 #include "warehouse/schema/embedded_warehouse.h"
 #include "warehouse/schema/tests/warehouse_test_support.h"

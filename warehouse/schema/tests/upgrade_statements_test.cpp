@@ -6,7 +6,7 @@
 #include "warehouse/schema/upgrade_support.h"
 #include "warehouse/schema/warehouse_data_module.h"
 
-#include "foundation/exception.h"
+#include "platform/exception.h"
 #include "warehouse/schema/tests/warehouse_test_support.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "warehouse/schema/upgrade_steps.h"
 #include "warehouse/schema/warehouse_data_module.h"
 
-#include "foundation/exception.h"
+#include "platform/exception.h"
 #include "tests/support/scripted_user_interface.h"
 #include "tests/support/test_environment.h"
 #include "warehouse/schema/embedded_warehouse.h"

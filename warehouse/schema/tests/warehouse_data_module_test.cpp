@@ -3,7 +3,7 @@
 #include "warehouse/schema/warehouse_data_module.h"
 
 #include "foundation/engine_registry.h"
-#include "foundation/exception.h"
+#include "platform/exception.h"
 #include "platform/registry.h"
 #include "warehouse/schema/tests/warehouse_test_support.h"
 
