@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ReturnCase{"NoCountry", laNoCountry, 1, Day(2015, 1, 1), "", ""},
                       ReturnCase{"RegionESCM", lrESCM, 1, Day(2015, 1, 1), "", ""},
                       ReturnCase{"RegionGRAT", lrGRAT, 1, Day(2015, 1, 1), "", ""},
-                      ReturnCase{"LaterCountryLU", laLU, 1, Day(2015, 1, 1), "", ""}),
+                      ReturnCase{"LU1From2015", laLU, 1, Day(2015, 1, 1), "454=1|701=1|002=3|701=3", "702=11|702=13"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 struct CombinationCase {
