@@ -6,11 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <QRegularExpression>
+#include <algorithm>
+#include <array>
 #include <functional>
 #include <limits>
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "vat_returns/tables/country_table_functions.h"
@@ -245,6 +248,245 @@ TEST(BoxTwins, EveryTwinNegatesItsBaseAtEveryDate) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// Structure that the Parts state across rows
+
+bool In(int c, int a, int b) { return c >= a && c <= b; }
+
+struct Lists {
+  TBoxList Basis, VAT;
+};
+
+Lists ListsAt(TCountry country, int id, TDateTime date) {
+  Lists lists;
+  QString special;
+  GetReturnFromTable(FindCountryTables(country)->Boxes, &lists.Basis, &lists.VAT, id, date, special);
+  return lists;
+}
+
+// The lists with every name mapped through rename.
+std::string Renamed(const Lists& lists, const std::map<QString, QString>& rename) {
+  auto text = [&](const TBoxList& list) {
+    TBoxList out;
+    for (const auto& line : list.Lines()) {
+      const auto it = rename.find(line.Name);
+      out.AddObject(it == rename.end() ? line.Name : it->second, line.Code);
+    }
+    return ListText(out);
+  };
+  return text(lists.Basis) + " / " + text(lists.VAT);
+}
+
+std::string Text(const Lists& lists) { return Renamed(lists, {}); }
+
+TEST(StatedStructure, GreekSeriesDifferOnlyInTheirSeriesBoxes) {
+  const int triples[][3] = {{41, 42, 43}, {44, 45, 46}, {47, 48, 49}, {50, 51, 52}, {53, 54, 55},
+                            {56, 57, 58}, {59, 60, 70}, {71, 72, 73}, {77, 78, 79}, {80, 81, 82}};
+  const std::map<QString, QString> second = {{"301", "302"}, {"331", "332"}, {"351", "352"}, {"371", "372"}};
+  const std::map<QString, QString> third = {{"301", "303"}, {"331", "333"}, {"351", "353"}, {"371", "373"}};
+  for (TDateTime date : SwitchDates(laGR))
+    for (const auto& t : triples) {
+      if (t[0] == 80 && date >= Day(2015, 1, 1)) continue;  // from 2015 only 82 of these has boxes
+      const Lists first = ListsAt(laGR, t[0], date);
+      EXPECT_EQ(Text(ListsAt(laGR, t[1], date)), Renamed(first, second)) << t[1] << " at " << date;
+      EXPECT_EQ(Text(ListsAt(laGR, t[2], date)), Renamed(first, third)) << t[2] << " at " << date;
+    }
+  EXPECT_EQ(BoxesAt(laGR, 81, Day(2015, 1, 1)), " / ");
+}
+
+TEST(StatedStructure, GermanRowsBuiltFromOthers) {
+  struct Derived {
+    int ID, From;
+    const char* Appended;  // a basis box (code 3) appended to the other row's basis list; "" for none
+  } const derived[] = {{161, 12, ""},       {162, 15, ""},       {163, 18, ""},       {203, 202, ""},
+                       {111, 12, "Z55 UR"}, {114, 15, "Z55 UR"}, {116, 18, "Z55 UR"}, {123, 28, "Z59 UR"},
+                       {125, 30, "Z59 UR"}, {112, 12, " UN"},    {117, 18, " UN"},    {154, 15, " UN"}};
+  for (TDateTime date : SwitchDates(laDE))
+    for (const auto& d : derived) {
+      Lists lists = ListsAt(laDE, d.ID, date);
+      if (*d.Appended) {
+        ASSERT_GT(lists.Basis.Count(), 0) << d.ID;
+        const int last = lists.Basis.Count() - 1;
+        EXPECT_TRUE(lists.Basis.Name(last).endsWith(QLatin1String(d.Appended))) << d.ID << " at " << date;
+        EXPECT_EQ(lists.Basis.Code(last), 3);
+        lists.Basis.Delete(last);
+      }
+      EXPECT_EQ(Text(lists), Text(ListsAt(laDE, d.From, date))) << d.ID << " at " << date;
+    }
+}
+
+TEST(StatedStructure, GermanListOrder) {
+  const TBoxTable& table = FindCountryTables(laDE)->Boxes;
+  for (const auto& c : table.Combinations)
+    for (std::uint32_t l = 0; l < c.LayoutCount; ++l) {
+      const TBoxLayout& layout = table.Layouts[c.FirstLayout + l];
+      auto box = [&](std::uint32_t i) { return table.Boxes[i]; };
+      // Basis: at most one code-1 box, then at most two code-3 boxes.
+      std::string basis;
+      for (std::uint32_t i = 0; i < layout.BasisCount; ++i) basis += std::to_string(box(layout.FirstBasis + i).Code);
+      EXPECT_TRUE(basis == "" || basis == "1" || basis == "3" || basis == "13" || basis == "33" || basis == "133")
+          << c.CombinationID << " " << basis;
+      // VAT: 11, 41, 13, 43, each at most once and in this order.
+      int rank = -1;
+      const std::map<int, int> order = {{11, 0}, {41, 1}, {13, 2}, {43, 3}};
+      for (std::uint32_t i = 0; i < layout.VATCount; ++i) {
+        const int next = order.at(box(layout.FirstVAT + i).Code);
+        EXPECT_GT(next, rank) << c.CombinationID;
+        rank = next;
+      }
+      // A code-11 box has the name of the code-1 box (155 and its twin before 2010 aside), and a
+      // code-13 box the name of the first code-3 box.
+      std::map<int, std::u16string_view> firstOf;
+      for (std::uint32_t i = 0; i < layout.BasisCount; ++i) firstOf.emplace(box(layout.FirstBasis + i).Code, box(layout.FirstBasis + i).Name);
+      for (std::uint32_t i = 0; i < layout.VATCount; ++i) firstOf.emplace(box(layout.FirstVAT + i).Code, box(layout.FirstVAT + i).Name);
+      const bool exception = (c.CombinationID == 155 || c.CombinationID == 175) && layout.From < Day(2010, 1, 1);
+      if (firstOf.count(1) && firstOf.count(11) && !exception) {
+        EXPECT_EQ(firstOf[1], firstOf[11]) << c.CombinationID;
+      }
+      if (firstOf.count(3) && firstOf.count(13)) {
+        EXPECT_EQ(firstOf[3], firstOf[13]) << c.CombinationID;
+      }
+    }
+  EXPECT_EQ(BoxesAt(laDE, 175, Day(2009, 6, 1)), "-Z50=1|-Z25 UR=3 / -Z48=11|-Z58=41|-Z25 UR=13|-Z66=43");
+}
+
+TEST(StatedStructure, CroatianMonthlyEntriesPrecedeYearlyOnesInTheSameOrder) {
+  const TBoxTable& table = FindCountryTables(laHR)->Boxes;
+  for (const auto& c : table.Combinations)
+    for (std::uint32_t l = 0; l < c.LayoutCount; ++l) {
+      const TBoxLayout& layout = table.Layouts[c.FirstLayout + l];
+      for (auto [first, count] : {std::pair{layout.FirstBasis, layout.BasisCount}, {layout.FirstVAT, layout.VATCount}}) {
+        std::vector<std::u16string_view> monthly, yearly;
+        bool yearlySeen = false;
+        for (std::uint32_t i = first; i < first + count; ++i) {
+          const TTableBox& b = table.Boxes[i];
+          if (b.Code % 10 == 3) {
+            yearlySeen = true;
+            yearly.push_back(b.Name);
+          } else {
+            EXPECT_EQ(b.Code % 10, 1);
+            EXPECT_FALSE(yearlySeen) << c.CombinationID;
+            monthly.push_back(b.Name);
+          }
+        }
+        std::vector<std::u16string_view> m, y;
+        for (auto n : monthly)
+          if (std::find(yearly.begin(), yearly.end(), n) != yearly.end()) m.push_back(n);
+        for (auto n : yearly)
+          if (std::find(monthly.begin(), monthly.end(), n) != monthly.end()) y.push_back(n);
+        EXPECT_EQ(m, y) << c.CombinationID;
+      }
+    }
+}
+
+TEST(StatedStructure, EstonianEntriesStandInBoxOrder) {
+  auto key = [](std::u16string_view name) {
+    std::vector<int> parts;
+    for (const QString& p : TableText(name).mid(name.starts_with(u'-') ? 1 : 0).split(u'.')) parts.push_back(p.toInt());
+    return parts;
+  };
+  const TBoxTable& table = FindCountryTables(laEE)->Boxes;
+  for (const auto& layout : table.Layouts)
+    for (auto [first, count] : {std::pair{layout.FirstBasis, layout.BasisCount}, {layout.FirstVAT, layout.VATCount}})
+      for (std::uint32_t i = first + 1; i < first + count; ++i)
+        EXPECT_LT(key(table.Boxes[i - 1].Name), key(table.Boxes[i].Name)) << TableText(table.Boxes[i].Name).toStdString();
+}
+
+TEST(StatedStructure, CzechLayoutOf2011RenamesThatOf2009) {
+  const std::map<QString, QString> rename = {{"11", "12"}, {"12", "13"}, {"25", "26"}, {"30L", "30"},
+                                             {"30R", "31"}, {"44", "43"}, {"45", "44"}, {"48", "47"}};
+  int compared = 0;
+  for (const auto& c : FindCountryTables(laCZ)->Boxes.Combinations) {
+    const int id = c.CombinationID;
+    const Lists in2010 = ListsAt(laCZ, id, Day(2010, 6, 1));
+    const Lists in2012 = ListsAt(laCZ, id, Day(2012, 6, 1));
+    // Twins are checked against their bases elsewhere.
+    if (Text(in2010) == " / " || Text(in2012) == " / " || Text(in2010).find('-') != std::string::npos) continue;
+    const std::string expected = id == 19 ? "10=1|43=1 / 10=11|43=41" : Renamed(in2010, rename);
+    EXPECT_EQ(Text(in2012), expected) << id;
+    ++compared;
+  }
+  EXPECT_EQ(compared, 40);  // the base combinations with boxes in both layouts
+  for (int id : {56, 156, 76, 176}) EXPECT_EQ(BoxesAt(laCZ, id, Day(2011, 1, 1)), " / ") << id;
+  for (int id : {102, 103, 302, 303, 304, 305, 202, 203, 402, 403, 404, 405})
+    EXPECT_EQ(BoxesAt(laCZ, id, Day(2010, 12, 31)), " / ") << id;
+}
+
+TEST(StatedStructure, SpanishCoursesOfTheFirstCodes) {
+  const TDateTime dates[] = {Day(2009, 6, 1), Day(2010, 1, 1), Day(2010, 7, 1), Day(2014, 1, 1)};
+  std::map<std::string, std::array<int, 4>> courses;
+  std::array<std::set<int>, 4> idsPerLayout;
+  for (const auto& row : FindCountryTables(laES)->Transactions.Rows) {
+    const int code = row.TransactionID;
+    int v[4];
+    for (int i = 0; i < 4; ++i) {
+      v[i] = CombinationAt(laES, code, dates[i]);
+      if (v[i] != kUnchanged && v[i] != 0) idsPerLayout[i].insert(v[i]);
+    }
+    const bool oddFirst = In(code, 2435, 2764) || In(code, 100001, 100008);
+    if ((code % 2 != 0) != oddFirst) continue;
+    const bool none = std::none_of(v, v + 4, [](int x) { return x != kUnchanged && x != 0; });
+    if (none) continue;
+    const int range = code < 400 ? 0 : code < 800 ? 1 : code < 2000 ? 2 : 3;
+    const int N = kUnchanged;
+    const auto [a, b, c, d] = std::tuple{v[0], v[1], v[2], v[3]};
+    std::string k;
+    if (a != N && a == b && b == c && c == d) k = "one";
+    else if (a != N && b != a && c == a && d == a) k = "another in the first half of 2010";
+    else if (a != N && b != N && c != N && a != b && b != c && a != c && d == c) k = "three";
+    else if (a > 0 && b > 0 && a != b && b == c && c == d) k = "another from 2010";
+    else if (a > 0 && b == 0 && c == 0 && d == 0) k = "0 from 2010";
+    else if (a == N && b == N && c > 0 && d == c) k = "from 2010-07-01";
+    else if (a == N && b > 0 && c > 0 && b != c && d == c) k = "from 2010, another from 2010-07-01";
+    else if (a == N && b == N && c > 0 && d > 0 && c != d) k = "from 2010-07-01, another from 2014";
+    else if (a > 0 && a == b && b == c && d != a) k = "another from 2014";
+    else if (a == N && b > 0 && b == c && d > 0 && d != c) k = "from 2010, another from 2014";
+    else if (a == N && b > 0 && c > 0 && d > 0 && b != c && c != d && b != d) k = "from 2010, new at each date";
+    else k = "unstated";
+    ++courses[k][range];
+  }
+  const std::map<std::string, std::array<int, 4>> expected = {
+      {"one", {34, 33, 21, 18}},
+      {"another in the first half of 2010", {16, 42, 17, 8}},
+      {"three", {12, 0, 8, 7}},
+      {"another from 2010", {9, 2, 3, 1}},
+      {"0 from 2010", {0, 2, 19, 7}},
+      {"from 2010-07-01", {9, 0, 2, 4}},
+      {"from 2010, another from 2010-07-01", {0, 0, 0, 4}},
+      {"from 2010-07-01, another from 2014", {0, 1, 0, 1}},
+      {"another from 2014", {0, 0, 1, 1}},
+      {"from 2010, another from 2014", {0, 0, 0, 2}},
+      {"from 2010, new at each date", {0, 0, 0, 2}},
+  };
+  for (const auto& [course, counts] : expected) {
+    const auto it = courses.find(course);
+    const std::array<int, 4> found = it == courses.end() ? std::array<int, 4>{} : it->second;
+    EXPECT_EQ(found, counts) << course;
+  }
+  EXPECT_EQ(courses.count("unstated"), 0u);
+
+  // Which combination IDs occur in which of the four layouts.
+  auto layoutsOf = [&](int id) {
+    std::string s;
+    for (int i = 0; i < 4; ++i) s += idsPerLayout[i].count(id) ? '1' : '0';
+    return s;
+  };
+  std::set<int> all;
+  for (const auto& ids : idsPerLayout) all.insert(ids.begin(), ids.end());
+  std::map<int, std::string> stated;
+  for (int id : Ids({{802, 803}, {805, 806}, {813, 826}, {829, 834}, {902, 903}, {905, 906}, {913, 926}, {929, 934}}))
+    stated[id] = "0100";
+  for (int id : {679, 680, 779, 780}) stated[id] = "1000";
+  for (int id : {85, 185}) stated[id] = "1100";
+  for (int id : {4, 34, 94, 95, 96, 194, 195, 196}) stated[id] = "0111";
+  for (int id : {6, 36, 694, 794}) stated[id] = "0011";
+  for (int id : {2, 3, 5, 61, 62, 64, 65, 67, 68, 70, 71, 73, 74, 76, 77, 79, 80, 88, 89, 91, 92}) {
+    stated[id] = "1011";
+    stated[id <= 29 ? id + 30 : id + 100] = "1011";
+  }
+  for (int id : all) EXPECT_EQ(layoutsOf(id), stated.count(id) ? stated[id] : "1111") << id;
+}
+
+// ---------------------------------------------------------------------------------------------
 // Pairs of the transaction tables
 
 struct PairRule {
@@ -254,8 +496,6 @@ struct PairRule {
   std::map<int, int> Listed;                         // second codes whose value the Part lists apart
   std::set<int> Alone;                               // codes the Part holds without their partner
 };
-
-bool In(int c, int a, int b) { return c >= a && c <= b; }
 
 TEST(TransactionPairs, SecondCodesFollowTheirFirstCodes) {
   const TDateTime czSwitch = Day(2011, 1, 1);
