@@ -7,8 +7,7 @@
 
 #include <QStringList>
 
-#include "vat_returns/engine/tests/test_boxes.h"
-#include "vat_returns/engine/vat_return_combination.h"
+#include "vat_returns/engine/tests/transaction_road.h"
 
 namespace {
 
@@ -21,14 +20,7 @@ QStringList Names(const TBoxList& list) {
 }
 
 TEST(EngineRoad, ATransactionCodeReachesItsBoxes) {
-  struct Case {
-    TCountry Country;
-    int TransactionID;
-    TDateTime Date;
-    int Combination;
-    const char* Basis;
-    const char* VAT;
-  } const cases[] = {
+  const TRoadCase cases[] = {
       {laGR, 34, Day(2010, 4, 1), 59, "301=1|344=1|351=1", "331=11|371=41"},
       {laDE, 1301, Day(2012, 1, 1), 149, "-Z41=1|-Z57 UR=3", ""},
       {laSE, 2609, Day(2010, 1, 1), 451, "24=1", "30=11|48=41"},
@@ -41,22 +33,7 @@ TEST(EngineRoad, ATransactionCodeReachesItsBoxes) {
       {laCZ, 363, Day(2009, 6, 1), 75, "-42=1", "-42=41"},
       {laEE, 1053, Day(2012, 1, 1), 56, "", "11=41"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(CountryToCode(c.Country).toStdString() + " " + std::to_string(c.TransactionID));
-    TVATReturnTransaction transaction;
-    transaction.Country = c.Country;
-    transaction.TransactionID = c.TransactionID;
-    int combinationID = -1;
-    transaction.GetCombination(combinationID, c.Date);
-    EXPECT_EQ(combinationID, c.Combination);
-    TVATReturnCombination combination;
-    combination.Country = c.Country;
-    combination.CombinationID = combinationID;
-    TBoxList basis, vat;
-    combination.GetReturn(basis, vat, c.Date, 0, nullptr);
-    EXPECT_EQ(BoxText(basis), c.Basis);
-    EXPECT_EQ(BoxText(vat), c.VAT);
-  }
+  for (const auto& c : cases) ExpectRoad(c);
   // A Spanish code that the table does not hold yields 0 through the engine.
   TVATReturnTransaction spanish;
   spanish.Country = laES;

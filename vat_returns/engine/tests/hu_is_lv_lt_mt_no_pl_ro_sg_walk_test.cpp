@@ -5,30 +5,14 @@
 
 #include <gtest/gtest.h>
 
-#include <QStringList>
-
-#include "vat_returns/engine/tests/test_boxes.h"
-#include "vat_returns/engine/vat_return_combination.h"
+#include "vat_returns/engine/tests/transaction_road.h"
 
 namespace {
 
 TDateTime Day(int y, int m, int d) { return EncodeDate(y, m, d); }
 
-QStringList Names(const TBoxList& list) {
-  QStringList names;
-  for (const auto& line : list.Lines()) names << line.Name;
-  return names;
-}
-
 TEST(EngineRoad, ATransactionCodeReachesItsNegatedBoxes) {
-  struct Case {
-    TCountry Country;
-    int TransactionID;
-    TDateTime Date;
-    int Combination;
-    const char* Basis;
-    const char* VAT;
-  } const cases[] = {
+  const TRoadCase cases[] = {
       // The odd code follows its even partner (408), and 508 is the twin of 408.
       {laHU, 277, Day(2010, 6, 1), 508, "-28=1|-50=1|-62=1|-73=1", "-28=11|-50=11|-62=41|-73=41"},
       {laHU, 22, Day(2014, 6, 1), 430, "18=1|67=41|77=41", "18=11|67=41|77=41"},
@@ -41,23 +25,8 @@ TEST(EngineRoad, ATransactionCodeReachesItsNegatedBoxes) {
       {laRO, 37, Day(2010, 6, 1), 334, "-7=1|-7.1=1|-19=1|-19.1=1", "-7=11|-7.1=11|-19=41|-19.1=41"},
       {laSG, 975, Day(2012, 1, 1), 120, "", "7=41"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(CountryToCode(c.Country).toStdString() + " " + std::to_string(c.TransactionID));
-    TVATReturnTransaction transaction;
-    transaction.Country = c.Country;
-    transaction.TransactionID = c.TransactionID;
-    int combinationID = -1;
-    transaction.GetCombination(combinationID, c.Date);
-    EXPECT_EQ(combinationID, c.Combination);
-    TVATReturnCombination combination;
-    combination.Country = c.Country;
-    combination.CombinationID = combinationID;
-    // UserID -2 removes every VAT-group line; these tables have none.
-    TBoxList basis, vat;
-    combination.GetReturn(basis, vat, c.Date, -2, nullptr);
-    EXPECT_EQ(BoxText(basis), c.Basis);
-    EXPECT_EQ(BoxText(vat), c.VAT);
-  }
+  // UserID -2 removes every VAT-group line; these tables have none.
+  for (const auto& c : cases) ExpectRoad(c, -2);
 }
 
 TEST(EngineWalk, MonthlyBoxesEverywhereAndTheLatvianYearlyBoxes) {
@@ -77,7 +46,7 @@ TEST(EngineWalk, MonthlyBoxesEverywhereAndTheLatvianYearlyBoxes) {
   EXPECT_TRUE(vat.IsEmpty());
   latvia.GetAllBoxNames(basis, vat, Day(2014, 6, 1), 0, 3, 0, nullptr);
   EXPECT_TRUE(basis.IsEmpty());
-  EXPECT_EQ(Names(vat), (QStringList{"1", "2"}));
+  EXPECT_EQ(BoxText(vat), "1=13|2=13");
 }
 
 }  // namespace
