@@ -273,7 +273,7 @@ TEST(Lookup, BoxTableContract) {
   GetReturn_BE(&basis, &vat, 10, Day(2015, 1, 1), special);
   EXPECT_TRUE(basis.IsEmpty());
   EXPECT_TRUE(vat.IsEmpty());
-  GetReturn_ME(&basis, &vat, 1, Day(2015, 1, 1), special);
+  GetReturn_ME(&basis, &vat, 5, Day(2015, 1, 1), special);
   EXPECT_TRUE(basis.IsEmpty());
 }
 
