@@ -10,48 +10,11 @@
 
 #include "vat_returns/tables/country_table_functions.h"
 #include "vat_returns/tables/table_lookup.h"
+#include "vat_returns/tables/tests/table_test_support.h"
 
 namespace {
 
-TDateTime Day(int y, int m, int d) { return EncodeDate(y, m, d); }
-
-const TBoxTable& Boxes(TCountry country) { return FindCountryTables(country)->Boxes; }
-const TTransactionTable& Transactions(TCountry country) { return FindCountryTables(country)->Transactions; }
-
-// Every first day of a layout of the table, and one date before all of them.
-std::vector<TDateTime> LayoutDates(const TBoxTable& table) {
-  std::set<TDateTime> dates{Day(2000, 1, 1)};
-  for (const auto& layout : table.Layouts)
-    if (layout.From != kFromBeginning) {
-      dates.insert(layout.From);
-      dates.insert(layout.From - 1.0 / 1440);
-    }
-  return {dates.begin(), dates.end()};
-}
-
-int CombinationsWithBoxes(const TBoxTable& table) {
-  int count = 0;
-  for (const auto& c : table.Combinations) {
-    bool any = false;
-    for (std::uint32_t i = 0; i < c.LayoutCount; ++i) {
-      const auto& l = table.Layouts[c.FirstLayout + i];
-      any = any || l.BasisCount + l.VATCount > 0;
-    }
-    count += any;
-  }
-  return count;
-}
-
-int TransactionsWithCombination(const TTransactionTable& table) {
-  int count = 0;
-  for (const auto& row : table.Rows) {
-    bool any = false;
-    for (std::uint32_t i = 0; i < row.LayoutCount; ++i)
-      any = any || table.Layouts[row.FirstLayout + i].CombinationID != 0;
-    count += any;
-  }
-  return count;
-}
+using namespace table_test;
 
 TEST(Registry, HoldsTheFortyNineCountriesAndRegions) {
   const TCountry expected[] = {laBE,   laDK,   laNL,   laFR,   laLU,   laIT,   laIE,   laFI,   laAT,   laGB,
@@ -186,32 +149,6 @@ TEST(BoxNames, BelgianAndDanishCodesAreMonthly) {
       EXPECT_EQ(vatCodes, (std::set<int>{11, 41}));
     }
   }
-}
-
-std::string Text(const TBoxList& list) {
-  std::string out;
-  for (const auto& line : list.Lines()) out += line.Name.toStdString() + "=" + std::to_string(line.Code) + "|";
-  return out;
-}
-
-TBoxList Negated(const TBoxList& list) {
-  TBoxList out;
-  for (const auto& line : list.Lines()) out.AddObject(QStringLiteral("-") + line.Name, line.Code);
-  return out;
-}
-
-// A credit-note twin gives, at every date, the entries of its invoice ID with a leading "-".
-void ExpectTwins(TCountry country, std::initializer_list<std::pair<int, int>> twins) {
-  const TBoxTable& table = Boxes(country);
-  for (TDateTime date : LayoutDates(table))
-    for (auto [invoice, credit] : twins) {
-      TBoxList ib, iv, cb, cv;
-      QString special;
-      GetReturnFromTable(table, &ib, &iv, invoice, date, special);
-      GetReturnFromTable(table, &cb, &cv, credit, date, special);
-      EXPECT_EQ(Text(cb), Text(Negated(ib))) << CountryToCode(country).toStdString() << " " << credit << " " << date;
-      EXPECT_EQ(Text(cv), Text(Negated(iv))) << CountryToCode(country).toStdString() << " " << credit << " " << date;
-    }
 }
 
 TEST(Invariants, CreditNoteTwins) {
