@@ -112,7 +112,7 @@ TEST(TableCounts, AsThePartsStateThem) {
     TCountry Country;
     int BoxIDs, Held, WithCombination, HeldLater, Changing, Combinations;  // -1: not stated
   } const expected[] = {
-      {laES, 0, 1230, 572, 66, -1, 178},  // the Spanish box table is another issue's
+      {laES, -1, 1230, 572, 66, -1, 178},  // the Spanish box table is checked with its own tests
       {laGR, 82, 1186, 512, 0, -1, 78},
       {laDE, 158, 1224, -1, 144, 144 + 80, -1},
       {laSE, 130, 1092, 626, 14 + 2, -1, 62},
@@ -127,7 +127,9 @@ TEST(TableCounts, AsThePartsStateThem) {
     SCOPED_TRACE(Code(e.Country));
     const TCountryTables* tables = FindCountryTables(e.Country);
     ASSERT_NE(tables, nullptr);
-    EXPECT_EQ(static_cast<int>(tables->Boxes.Combinations.size()), e.BoxIDs);
+    if (e.BoxIDs >= 0) {
+      EXPECT_EQ(static_cast<int>(tables->Boxes.Combinations.size()), e.BoxIDs);
+    }
     const TransactionCounts counts = CountTransactions(e.Country);
     EXPECT_EQ(counts.Held, e.Held);
     if (e.WithCombination >= 0) {
