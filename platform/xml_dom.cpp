@@ -5,6 +5,7 @@
 #include <QFile>
 
 #include <libxml/parser.h>
+#include <libxml/parserInternals.h>
 #include <libxml/tree.h>
 #include <libxml/xmlerror.h>
 #include <libxml/xmlsave.h>
@@ -57,18 +58,101 @@ void DropBlankText(xmlNodePtr first) {
   }
 }
 
-TDomParseError FromXmlError(const xmlError* error, const QString& url) {
+// What one parse met: the first error or warning the parser raised, and where the document's
+// DOCTYPE first declared an entity (the parse stops there).
+struct ParseWatch {
+  bool hasError = false;
+  int code = 0;
+  int line = 0;
+  int column = 0;
+  QString message;
+  int entityLine = 0;
+};
+
+ParseWatch& WatchOf(void* parserContext) {
+  return *static_cast<ParseWatch*>(static_cast<xmlParserCtxtPtr>(parserContext)->_private);
+}
+
+void NoteError(void* parserContext, xmlErrorPtr error) {
+  ParseWatch& watch = WatchOf(parserContext);
+  if (error == nullptr || watch.hasError) return;
+  watch.hasError = true;
+  watch.code = error->code;
+  watch.line = error->line;
+  watch.column = error->int2;
+  watch.message = QString::fromUtf8(error->message).trimmed();
+}
+
+// A document that declares entities is refused: their references cannot be kept as text, and a
+// declared external entity would be written back out when the document is saved.
+void StopAtEntity(void* parserContext) {
+  auto* ctxt = static_cast<xmlParserCtxtPtr>(parserContext);
+  ParseWatch& watch = WatchOf(parserContext);
+  if (watch.entityLine == 0) watch.entityLine = ctxt->input != nullptr && ctxt->input->line > 0 ? ctxt->input->line : 1;
+  xmlStopParser(ctxt);
+}
+
+void OnEntityDecl(void* ctx, const xmlChar*, int, const xmlChar*, const xmlChar*, xmlChar*) { StopAtEntity(ctx); }
+void OnUnparsedEntityDecl(void* ctx, const xmlChar*, const xmlChar*, const xmlChar*, const xmlChar*) {
+  StopAtEntity(ctx);
+}
+
+// The parser's safety limits, as the engine reports them.
+QString LimitMessage(const ParseWatch& watch) {
+  const QString line = QString::number(watch.line);
+  if (watch.message.startsWith(QLatin1String("Excessive depth in document")) ||
+      (watch.message.contains(QLatin1String("depth")) && watch.message.contains(QLatin1String("too deep")))) {
+    // The parser lets the document element hold that many levels below it.
+    return QStringLiteral("The document nests its elements deeper than the limit of %1 levels (line %2).")
+        .arg(xmlParserMaxDepth + 1)
+        .arg(line);
+  }
+  if (watch.code == XML_ERR_NAME_TOO_LONG || watch.message.startsWith(QLatin1String("Name too long"))) {
+    return QStringLiteral("A name in the document is longer than the limit of %1 characters (line %2).")
+        .arg(XML_MAX_NAME_LENGTH)
+        .arg(line);
+  }
+  if (watch.message.startsWith(QLatin1String("AttValue length too long"))) {
+    return QStringLiteral("An attribute value in the document is longer than the limit of %1 characters (line %2).")
+        .arg(XML_MAX_TEXT_LENGTH)
+        .arg(line);
+  }
+  if (watch.message.startsWith(QLatin1String("CData section too big")) ||
+      watch.message.contains(QLatin1String("huge text node")) || watch.message.contains(QLatin1String("text too long"))) {
+    return QStringLiteral("A text in the document is longer than the limit of %1 characters (line %2).")
+        .arg(XML_MAX_TEXT_LENGTH)
+        .arg(line);
+  }
+  if (watch.message.startsWith(QLatin1String("Huge input lookup"))) {
+    return QStringLiteral("A markup item of the document is longer than the limit of %1 characters (line %2).")
+        .arg(XML_MAX_LOOKUP_LIMIT)
+        .arg(line);
+  }
+  return QString();
+}
+
+TDomParseError FailureOf(const ParseWatch& watch, const QString& url) {
   TDomParseError result;
   result.Url = url;
-  if (error == nullptr || error->code == 0) {
+  if (watch.entityLine != 0) {
+    result.ErrorCode = -8;
+    result.Line = watch.entityLine;
+    result.Reason = QStringLiteral(
+                        "The document declares entities in its DOCTYPE (line %1); a document with entity "
+                        "declarations is not accepted.")
+                        .arg(watch.entityLine);
+    return result;
+  }
+  if (!watch.hasError || watch.code == 0) {
     result.ErrorCode = -1;
     result.Reason = QStringLiteral("The document could not be parsed.");
     return result;
   }
-  result.ErrorCode = error->code;
-  result.Reason = QString::fromUtf8(error->message).trimmed();
-  result.Line = error->line;
-  result.LinePos = error->int2;
+  result.ErrorCode = watch.code;
+  result.Line = watch.line;
+  result.LinePos = watch.column;
+  const QString limit = LimitMessage(watch);
+  result.Reason = limit.isEmpty() ? watch.message : limit;
   return result;
 }
 
@@ -132,18 +216,34 @@ void DocumentImpl::Link(xmlNodePtr parent, xmlNodePtr node, xmlNodePtr before) {
 bool DocumentImpl::ParseBytes(const QByteArray& bytes, const QString& url, const char* forcedEncoding) {
   xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
   if (ctxt == nullptr) throw EDomError(QStringLiteral("Out of memory"));
+  ParseWatch watch;
+  ctxt->_private = &watch;
+  ctxt->sax->serror = &NoteError;
+  ctxt->sax->entityDecl = &OnEntityDecl;
+  ctxt->sax->unparsedEntityDecl = &OnUnparsedEntityDecl;
   const QByteArray urlBytes = QFile::encodeName(url);
   xmlDocPtr parsed = xmlCtxtReadMemory(ctxt, bytes.constData(), static_cast<int>(bytes.size()),
                                        url.isEmpty() ? nullptr : urlBytes.constData(), forcedEncoding,
                                        kParseOptions);
-  if (parsed == nullptr || !ctxt->wellFormed) {
-    lastError = FromXmlError(xmlCtxtGetLastError(ctxt), url);
+  // A reference to an entity that no declaration read here defines (a DOCTYPE naming an
+  // external DTD, which is never read) would be saved as a reference nothing declares.
+  const bool undeclaredEntity = watch.hasError && watch.code == XML_WAR_UNDECLARED_ENTITY;
+  if (parsed == nullptr || !ctxt->wellFormed || watch.entityLine != 0 || undeclaredEntity) {
+    lastError = FailureOf(watch, url);
     if (parsed != nullptr) xmlFreeDoc(parsed);
     xmlFreeParserCtxt(ctxt);
     ReplaceDoc(xmlNewDoc(BAD_CAST "1.0"));
     return false;
   }
   xmlFreeParserCtxt(ctxt);
+  // The document keeps nothing of a DOCTYPE, so that none is ever written.
+  for (xmlDtdPtr dtd : {parsed->intSubset, parsed->extSubset}) {
+    if (dtd == nullptr) continue;
+    xmlUnlinkNode(reinterpret_cast<xmlNodePtr>(dtd));
+    xmlFreeDtd(dtd);
+  }
+  parsed->intSubset = nullptr;
+  parsed->extSubset = nullptr;
   DropBlankText(parsed->children);
   ReplaceDoc(parsed);
   lastError = TDomParseError{};

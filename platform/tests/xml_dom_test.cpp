@@ -1,5 +1,6 @@
 #include "platform/xml_dom.h"
 
+#include "tests/support/qt_printers.h"
 #include "tests/support/test_environment.h"
 
 #include <QDir>
@@ -27,6 +28,69 @@ TEST(XmlDom, MalformedTextReportsParseErrorWithoutThrowing) {
   EXPECT_TRUE(doc.DocumentElement().IsNull());
   EXPECT_FALSE(doc.Load(QStringLiteral("does-not-exist.xml")));
   EXPECT_NE(doc.ParseError().ErrorCode, 0);
+}
+
+// Documents that reach past what a stored document may hold are refused with the engine's own
+// message: where the parse stopped and which limit or rule it met.
+TEST(XmlDom, HostileDocumentsAreRefusedWithTheirLineAndLimit) {
+  QString deep;
+  for (int i = 0; i < 300; ++i) deep += QStringLiteral("<a>\n");
+  for (int i = 0; i < 300; ++i) deep += QStringLiteral("</a>");
+  QString laughs = QStringLiteral("<!DOCTYPE r [\n<!ENTITY l0 \"lol\">");
+  for (int i = 1; i < 10; ++i) {
+    laughs += QStringLiteral("\n<!ENTITY l%1 \"").arg(i);
+    for (int j = 0; j < 10; ++j) laughs += QStringLiteral("&l%1;").arg(i - 1);
+    laughs += QStringLiteral("\">");
+  }
+  laughs += QStringLiteral("]>\n<r>&l9;</r>");
+  const struct {
+    const char* name;
+    QString xml;
+    const char* reason;
+  } cases[] = {
+      {"nested 300 deep", deep, "The document nests its elements deeper than the limit of 257 levels (line 258)."},
+      {"entities expanding each other", laughs,
+       "The document declares entities in its DOCTYPE (line 2); a document with entity declarations is not accepted."},
+      {"an entity in a loop",
+       QStringLiteral("<!DOCTYPE r [<!ENTITY a \"&b;\"><!ENTITY b \"&a;\">]><r>&a;</r>"),
+       "The document declares entities in its DOCTYPE (line 1); a document with entity declarations is not accepted."},
+      {"an external entity",
+       QStringLiteral("<?xml version=\"1.0\"?>\n<!DOCTYPE r [\n\n<!ENTITY x SYSTEM \"file:///etc/hostname\">]><r>&x;</r>"),
+       "The document declares entities in its DOCTYPE (line 4); a document with entity declarations is not accepted."},
+      {"a parameter entity",
+       QStringLiteral("<!DOCTYPE r [<!ENTITY % p \"<!ENTITY q 'x'>\"> %p;]><r>&q;</r>"),
+       "The document declares entities in its DOCTYPE (line 1); a document with entity declarations is not accepted."},
+      {"an unparsed entity",
+       QStringLiteral("<!DOCTYPE r [<!NOTATION n SYSTEM \"n\"><!ENTITY u SYSTEM \"u\" NDATA n>]><r/>"),
+       "The document declares entities in its DOCTYPE (line 1); a document with entity declarations is not accepted."},
+      {"an entity of an external DTD", QStringLiteral("<!DOCTYPE r SYSTEM \"r.dtd\">\n<r>&x;</r>"),
+       "Entity 'x' not defined"},
+      {"a name too long", QStringLiteral("<r>\n<") + QString(50001, QLatin1Char('n')) + QStringLiteral("/></r>"),
+       "A name in the document is longer than the limit of 50000 characters (line 2)."},
+      {"an attribute value too long",
+       QStringLiteral("<r a='") + QString(10000001, QLatin1Char('v')) + QStringLiteral("'/>"),
+       "An attribute value in the document is longer than the limit of 10000000 characters (line 1)."},
+  };
+  for (const auto& c : cases) {
+    TDomDocument doc;
+    EXPECT_FALSE(doc.LoadXml(c.xml)) << c.name;
+    EXPECT_EQ(doc.ParseError().Reason, QString::fromUtf8(c.reason)) << c.name;
+    EXPECT_NE(doc.ParseError().ErrorCode, 0) << c.name;
+    EXPECT_TRUE(doc.DocumentElement().IsNull()) << c.name;
+  }
+}
+
+TEST(XmlDom, NothingOfADoctypeIsKeptOrWritten) {
+  const QString file = QDir(dovrin::test::NewTempFolder()).filePath(QStringLiteral("doctype.xml"));
+  QFile out(file);
+  ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+  out.write("<?xml version=\"1.0\"?>\n<!DOCTYPE r SYSTEM \"r.dtd\" [<!ELEMENT r (#PCDATA)>]>\n<r>a &amp; b</r>\n");
+  out.close();
+  TDomDocument doc;
+  ASSERT_TRUE(doc.Load(file)) << doc.ParseError().Reason.toStdString();
+  EXPECT_EQ(doc.DocumentElement().Text(), QStringLiteral("a & b"));
+  EXPECT_EQ(doc.SaveToBytes(), QByteArray("<?xml version=\"1.0\"?>\n<r>a &amp; b</r>\n"));
+  EXPECT_EQ(doc.Xml(), QStringLiteral("<?xml version=\"1.0\"?>\n<r>a &amp; b</r>\n"));
 }
 
 TEST(XmlDom, TextNodesAreNotMergedAndRemovedNodesStayUsable) {

@@ -36,8 +36,12 @@ QString Relax(QString text) {
   }
   text.replace(kMarkedOpen, kOpen);
   text.replace(kMarkedClose, kClose);
-  text.replace(QStringLiteral("<xs:element name=\"ExchangeRateDate\" type=\"xs:date\" minOccurs=\"0\"/>"),
-               QStringLiteral("<xs:element name=\"ExchangeRateDate\" minOccurs=\"0\"/>"), Qt::CaseInsensitive);
+  // The exchange-rate date may hold any text: the element loses its date type, whether the
+  // schema names the built-in date type or the format's own.
+  for (const char* type : {"xs:date", "DateText"}) {
+    text.replace(QStringLiteral("<xs:element name=\"ExchangeRateDate\" type=\"%1\" minOccurs=\"0\"/>").arg(QLatin1String(type)),
+                 QStringLiteral("<xs:element name=\"ExchangeRateDate\" minOccurs=\"0\"/>"), Qt::CaseInsensitive);
+  }
   return text;
 }
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -49,12 +50,20 @@ QString ContentOf(xmlNodePtr node) {
   return result;
 }
 
+// Surrounding XML white space is no part of a value, as XML Schema reads integers and booleans.
+std::string TrimmedText(const QString& text) {
+  std::string s = text.toStdString();
+  const auto first = s.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos) return std::string();
+  return s.substr(first, s.find_last_not_of(" \t\r\n") - first + 1);
+}
+
 int TextToInteger(const QString& text) {
   if (text.isEmpty()) throw ConversionError(QStringLiteral("Null"), QStringLiteral("Integer"));
-  const std::string s = text.toStdString();
+  const std::string s = TrimmedText(text);
   const char* begin = s.data();
   const char* end = s.data() + s.size();
-  if (*begin == '+') {
+  if (begin != end && *begin == '+') {
     ++begin;
     // One sign only: "+-5" is no integer.
     if (begin != end && *begin == '-') throw ConversionError(QStringLiteral("OleStr"), QStringLiteral("Integer"));
@@ -67,27 +76,38 @@ int TextToInteger(const QString& text) {
 
 bool TextToBoolean(const QString& text) {
   if (text.isEmpty()) throw ConversionError(QStringLiteral("Null"), QStringLiteral("Boolean"));
-  if (text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) return true;
-  if (text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) return false;
-  const std::string s = text.toStdString();
+  const std::string s = TrimmedText(text);
+  const QString trimmed = QString::fromStdString(s);
+  if (trimmed.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) return true;
+  if (trimmed.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) return false;
   const char* begin = s.data();
   const char* end = s.data() + s.size();
-  bool negative = false;
-  if (*begin == '+' || *begin == '-') {
-    negative = *begin == '-';
-    ++begin;
-  }
+  if (begin != end && (*begin == '+' || *begin == '-')) ++begin;
   double value = 0;
   auto [ptr, ec] = std::from_chars(begin, end, value);
-  if (ec != std::errc() || ptr != end || begin == end) throw ConversionError(QStringLiteral("OleStr"), QStringLiteral("Boolean"));
-  (void)negative;
+  if (ec != std::errc() || ptr != end || begin == end || !std::isfinite(value)) {
+    throw ConversionError(QStringLiteral("OleStr"), QStringLiteral("Boolean"));
+  }
   return value != 0;
+}
+
+QString ElementHolder(const QString& name) { return QStringLiteral("element \"%1\"").arg(name); }
+QString ElementHolder(const char* name) { return ElementHolder(QString::fromUtf8(name)); }
+QString AttributeHolder(const char* name) { return QStringLiteral("attribute \"%1\"").arg(QString::fromUtf8(name)); }
+
+// The text written for a number, or the error naming where it was to go.
+QString NumberText(double value, const QString& holder) {
+  try {
+    return FloatToXMLText(value);
+  } catch (const EConvertError& error) {
+    throw EConvertError(QStringLiteral("%1 (%2)").arg(error.Message(), holder));
+  }
 }
 
 }  // namespace
 
-Exception ConversionError(const QString& FromType, const QString& ToType) {
-  return Exception(QStringLiteral("Could not convert variant of type (%1) into type (%2)").arg(FromType, ToType));
+EConvertError ConversionError(const QString& FromType, const QString& ToType) {
+  return EConvertError(QStringLiteral("Could not convert variant of type (%1) into type (%2)").arg(FromType, ToType));
 }
 
 Exception InterfaceNotSupported() { return Exception(QStringLiteral("Interface not supported")); }
@@ -319,11 +339,17 @@ void TXMLNode::SetChildText(const char* Name, const QString& Value) {
   xmlNodeSetContent(TextNodeOf(N(ChildElement(Name))), BAD_CAST Value.toUtf8().constData());
 }
 
-int TXMLNode::GetChildInteger(const char* Name) { return TextToInteger(GetChildText(Name)); }
+int TXMLNode::GetChildInteger(const char* Name) {
+  return ConvertPropertyText(GetChildText(Name), ElementHolder(Name), TextToInteger);
+}
 void TXMLNode::SetChildInteger(const char* Name, int Value) { SetChildText(Name, QString::number(Value)); }
-double TXMLNode::GetChildNumber(const char* Name) { return XMLTextValueToFloat(GetChildText(Name)); }
-void TXMLNode::SetChildNumber(const char* Name, double Value) { SetChildText(Name, FloatToXMLText(Value)); }
-bool TXMLNode::GetChildBoolean(const char* Name) { return TextToBoolean(GetChildText(Name)); }
+double TXMLNode::GetChildNumber(const char* Name) {
+  return ConvertPropertyText(GetChildText(Name), ElementHolder(Name), XMLTextValueToFloat);
+}
+void TXMLNode::SetChildNumber(const char* Name, double Value) { SetChildText(Name, NumberText(Value, ElementHolder(Name))); }
+bool TXMLNode::GetChildBoolean(const char* Name) {
+  return ConvertPropertyText(GetChildText(Name), ElementHolder(Name), TextToBoolean);
+}
 void TXMLNode::SetChildBoolean(const char* Name, bool Value) {
   SetChildText(Name, Value ? QStringLiteral("true") : QStringLiteral("false"));
 }
@@ -335,11 +361,17 @@ void TXMLNode::SetAttrText(const char* Name, const QString& Value) {
   xmlSetNsProp(N(node_), a->ns, a->name, BAD_CAST Value.toUtf8().constData());
 }
 
-int TXMLNode::GetAttrInteger(const char* Name) { return TextToInteger(GetAttrText(Name)); }
+int TXMLNode::GetAttrInteger(const char* Name) {
+  return ConvertPropertyText(GetAttrText(Name), AttributeHolder(Name), TextToInteger);
+}
 void TXMLNode::SetAttrInteger(const char* Name, int Value) { SetAttrText(Name, QString::number(Value)); }
-double TXMLNode::GetAttrNumber(const char* Name) { return XMLTextValueToFloat(GetAttrText(Name)); }
-void TXMLNode::SetAttrNumber(const char* Name, double Value) { SetAttrText(Name, FloatToXMLText(Value)); }
-bool TXMLNode::GetAttrBoolean(const char* Name) { return TextToBoolean(GetAttrText(Name)); }
+double TXMLNode::GetAttrNumber(const char* Name) {
+  return ConvertPropertyText(GetAttrText(Name), AttributeHolder(Name), XMLTextValueToFloat);
+}
+void TXMLNode::SetAttrNumber(const char* Name, double Value) { SetAttrText(Name, NumberText(Value, AttributeHolder(Name))); }
+bool TXMLNode::GetAttrBoolean(const char* Name) {
+  return ConvertPropertyText(GetAttrText(Name), AttributeHolder(Name), TextToBoolean);
+}
 void TXMLNode::SetAttrBoolean(const char* Name, bool Value) {
   SetAttrText(Name, Value ? QStringLiteral("true") : QStringLiteral("false"));
 }
@@ -458,14 +490,16 @@ void TXMLNodeCollection::Clear() {
 // TXMLDoubleList
 
 std::shared_ptr<IXMLNode> TXMLDoubleList::Add(double Value) {
+  const QString text = NumberText(Value, ElementHolder(ItemTag()));
   TXMLNode* node = AddItem();
-  node->SetText(FloatToXMLText(Value));
+  node->SetText(text);
   return Document()->Handle<IXMLNode>(node);
 }
 
 std::shared_ptr<IXMLNode> TXMLDoubleList::Insert(int Index, double Value) {
+  const QString text = NumberText(Value, ElementHolder(ItemTag()));
   TXMLNode* node = InsertItem(Index);
-  node->SetText(FloatToXMLText(Value));
+  node->SetText(text);
   return Document()->Handle<IXMLNode>(node);
 }
 

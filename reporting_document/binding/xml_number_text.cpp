@@ -6,17 +6,38 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <string>
 
-QString FloatToXMLText(double Value) {
-  if (std::isnan(Value)) return QStringLiteral("NAN");
-  if (std::isinf(Value)) return Value > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
-  if (Value == 0) return QStringLiteral("0");
-  // 15 significant digits, as d.dddddddddddddde[+-]x
-  // to_chars ignores the C locale, unlike printf.
+namespace {
+
+// Value as d.dddddddddddddde[+-]x with `digits` significant digits; to_chars ignores the C
+// locale, unlike printf.
+std::string Scientific(double Value, int digits) {
   char buffer[64];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, Value, std::chars_format::scientific, 14);
-  std::string text(buffer, ec == std::errc() ? end : buffer);
+  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, Value, std::chars_format::scientific, digits - 1);
+  return std::string(buffer, ec == std::errc() ? end : buffer);
+}
+
+}  // namespace
+
+QString FloatToXMLText(double Value) {
+  if (std::isnan(Value)) throw EConvertError(QStringLiteral("NaN is not a finite number"));
+  if (std::isinf(Value)) throw EConvertError(QStringLiteral("%1 is not a finite number").arg(Value > 0 ? "INF" : "-INF"));
+  if (Value == 0) return QStringLiteral("0");
+  std::string text = Scientific(Value, 15);
+  if (std::abs(Value) > 1e308) {
+    // Rounded up to 15 digits, a value next to the largest double would read back as too large
+    // to hold: those digits are cut instead.
+    double back = 0;
+    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), back);
+    (void)ptr;
+    if (ec != std::errc()) {
+      text = Scientific(Value, 17);
+      const auto e = text.find('e');
+      text = text.substr(0, e - 2) + text.substr(e);
+    }
+  }
   const bool negative = text[0] == '-';
   if (negative) text.erase(0, 1);
   const auto ePos = text.find('e');
@@ -56,13 +77,33 @@ bool ParsePlainNumber(const QString& text, double& value) {
     start = 1;
   }
   if (start >= s.size() || s[start] == '+' || s[start] == '-') return false;
-  double parsed = 0;
   const char* begin = s.data() + start;
   const char* end = s.data() + s.size();
+  double parsed = 0;
   auto [ptr, ec] = std::from_chars(begin, end, parsed, std::chars_format::general);
-  if (ec != std::errc() || ptr != end) return false;
+  if (ec == std::errc::result_out_of_range && ptr == end) {
+    // Too small for a double reads as the nearest one (0 or a denormal), as XML Schema reads it;
+    // too large stays an error.
+    long double wide = 0;
+    const auto [widePtr, wideEc] = std::from_chars(begin, end, wide, std::chars_format::general);
+    if (wideEc != std::errc() || widePtr != end || std::fabs(wide) >= 1) return false;
+    parsed = static_cast<double>(wide);
+  } else if (ec != std::errc() || ptr != end) {
+    return false;
+  }
   value = negative ? -parsed : parsed;
   return true;
+}
+
+// The names of the values that are no finite number, which no amount may hold.
+bool NamesNonFiniteValue(QString text) {
+  if (text.startsWith(QLatin1Char('+')) || text.startsWith(QLatin1Char('-'))) text.remove(0, 1);
+  text = text.toLower();
+  return text == QLatin1String("nan") || text == QLatin1String("inf") || text == QLatin1String("infinity");
+}
+
+EConvertError NotAFloat(const QString& Text) {
+  return EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(Text));
 }
 
 }  // namespace
@@ -71,10 +112,14 @@ double LenientTextToFloat(const QString& Text) {
   QString text;
   text.reserve(Text.size());
   for (QChar c : Text) {
-    if (c == QLatin1Char(' ') || c == QChar(0x00A0) || c == QLatin1Char('\t')) continue;
+    if (c == QLatin1Char(' ') || c == QChar(0x00A0) || c == QLatin1Char('\t') || c == QLatin1Char('\r') ||
+        c == QLatin1Char('\n')) {
+      continue;
+    }
     text += c;
   }
   if (text.isEmpty()) return 0;
+  if (NamesNonFiniteValue(text)) throw NotAFloat(Text);
   for (QChar c : text) {
     const bool allowed = c.isDigit() || c == QLatin1Char('+') || c == QLatin1Char('-') || c == QLatin1Char('E') ||
                          c == QLatin1Char('e') || c == QLatin1Char('.') || c == QLatin1Char(',');
@@ -96,7 +141,7 @@ double LenientTextToFloat(const QString& Text) {
   QString withPoint = text;
   withPoint.replace(QLatin1Char(','), QLatin1Char('.'));
   if (ParsePlainNumber(withPoint, value)) return value;
-  throw Exception(QStringLiteral("'%1' is not a valid floating point value").arg(Text));
+  throw NotAFloat(Text);
 }
 
 double XMLTextValueToFloat(const QString& Text) {
@@ -105,6 +150,9 @@ double XMLTextValueToFloat(const QString& Text) {
   return LenientTextToFloat(text);
 }
 
-double XMLTextToFloat(IXMLNode& Node) { return XMLTextValueToFloat(Node.Text()); }
+double XMLTextToFloat(IXMLNode& Node) {
+  const QString text = Node.Text();
+  return ConvertPropertyText(text, QStringLiteral("element \"%1\"").arg(Node.NodeName()), XMLTextValueToFloat);
+}
 
 double XMLTextToFloat(const std::shared_ptr<IXMLNode>& Node) { return XMLTextToFloat(*Node); }

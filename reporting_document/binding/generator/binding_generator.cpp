@@ -286,14 +286,50 @@ void WriteSource(std::ostream& c, const std::vector<Type>& types) {
 // The schema. Named complex types come first, then the global elements, so that a search for
 // a type name by its "name" attribute meets the type before any element of that name.
 
+// The value types of the properties. Every one takes the empty text, which a read of an absent
+// element or attribute leaves behind; otherwise each holds exactly what the binding reads and
+// writes for its kind: numbers are finite doubles, integers 32-bit, dates "yyyy-mm-dd" of the
+// years 1 to 9999 (the calendar checked, without time zone or surrounding blanks).
 std::string XsType(const Row& r) {
   if (r.kind == "text" || r.kind == "schema") return "xs:string";
-  if (r.kind == "date") return "xs:date";
-  if (r.kind == "integer") return "xs:int";
-  if (r.kind == "number" || r.kind == "numbers") return "xs:double";
-  if (r.kind == "boolean") return "xs:boolean";
+  if (r.kind == "date") return "DateText";
+  if (r.kind == "integer") return "IntegerText";
+  if (r.kind == "number" || r.kind == "numbers") return "NumberText";
+  if (r.kind == "boolean") return "BooleanText";
   return "";
 }
+
+const char* const kValueTypes = R"(  <xs:simpleType name="EmptyText">
+    <xs:restriction base="xs:string">
+      <xs:enumeration value=""/>
+    </xs:restriction>
+  </xs:simpleType>
+  <xs:simpleType name="FiniteDouble">
+    <xs:restriction base="xs:double">
+      <xs:minInclusive value="-1.7976931348623157E308"/>
+      <xs:maxInclusive value="1.7976931348623157E308"/>
+    </xs:restriction>
+  </xs:simpleType>
+  <xs:simpleType name="NumberText">
+    <xs:union memberTypes="FiniteDouble EmptyText"/>
+  </xs:simpleType>
+  <xs:simpleType name="IntegerText">
+    <xs:union memberTypes="xs:int EmptyText"/>
+  </xs:simpleType>
+  <xs:simpleType name="BooleanText">
+    <xs:union memberTypes="xs:boolean EmptyText"/>
+  </xs:simpleType>
+  <xs:simpleType name="DateText">
+    <xs:restriction base="xs:string">
+      <xs:pattern value=")"
+                                "(((000[1-9]|00[1-9][0-9]|0[1-9][0-9]{2}|[1-9][0-9]{3})-"
+                                "((0[13578]|1[02])-(0[1-9]|[12][0-9]|3[01])|(0[469]|11)-(0[1-9]|[12][0-9]|30)|"
+                                "02-(0[1-9]|1[0-9]|2[0-8])))|"
+                                "(([0-9]{2}(0[48]|[2468][048]|[13579][26])|(0[48]|[2468][048]|[13579][26])00)-02-29))?"
+                                R"("/>
+    </xs:restriction>
+  </xs:simpleType>
+)";
 
 class SchemaWriter {
  public:
@@ -326,7 +362,7 @@ class SchemaWriter {
       Indent(level + 1);
       out_ << "<xs:simpleContent>\n";
       Indent(level + 2);
-      out_ << "<xs:extension base=\"" << (t.content == "date" ? "xs:date" : "xs:string") << "\">\n";
+      out_ << "<xs:extension base=\"" << (t.content == "date" ? "DateText" : "xs:string") << "\">\n";
       Attributes(t, level + 3);
       Indent(level + 2);
       out_ << "</xs:extension>\n";
@@ -409,6 +445,7 @@ void WriteSchema(std::ostream& x, const std::vector<Type>& types) {
   x << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
        "<!-- The reporting-document format and the company-data documents. Generated from the property tables of the binding. -->\n"
        "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" elementFormDefault=\"qualified\">\n";
+  x << kValueTypes;
   SchemaWriter writer(x, byName);
   // A named type is written after the named types it uses, so that a depth-first search from
   // the schema's root meets each type before any element that refers to it.

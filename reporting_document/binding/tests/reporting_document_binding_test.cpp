@@ -118,7 +118,7 @@ TEST(ReportingDocumentBinding, IntegerAndBooleanConversions) {
   EXPECT_TRUE(first->Triangulation());
   EXPECT_EQ(first->ListingType(), 2);
   EXPECT_EQ(FailureOf([&] { first->ListingLineType(); }),
-            QStringLiteral("Could not convert variant of type (OleStr) into type (Integer)"));
+            QStringLiteral("Could not convert variant of type (OleStr) into type (Integer) (element \"ListingLineType\")"));
   // An absent integer fails, leaving the empty element; a second read adds no other.
   EXPECT_EQ(FailureOf([&] { first->ProducedByInvoiceItem(); }), kIntegerOfNull);
   EXPECT_EQ(FailureOf([&] { first->ProducedByInvoiceItem(); }), kIntegerOfNull);
@@ -133,15 +133,16 @@ TEST(ReportingDocumentBinding, IntegerAndBooleanConversions) {
   second->SetTriangulation(false);
   EXPECT_EQ(second->FindChildNode(QStringLiteral("Triangulation"))->Text(), QStringLiteral("false"));
 
-  // Decimal digits with one optional sign; anything else is the conversion error.
+  // Decimal digits with one optional sign; anything else is the conversion error, naming the
+  // element.
+  static constexpr const char* kBadProducedBy =
+      "Could not convert variant of type (OleStr) into type (Integer) (element \"ProducedByInvoiceItem\")";
   const struct {
     const char* text;
     const char* result;
   } integers[] = {{"+7", "7"}, {"-7", "-7"}, {"2147483647", "2147483647"},
-                  {"+-5", "Could not convert variant of type (OleStr) into type (Integer)"},
-                  {"--5", "Could not convert variant of type (OleStr) into type (Integer)"},
-                  {"1.0", "Could not convert variant of type (OleStr) into type (Integer)"},
-                  {"2147483648", "Could not convert variant of type (OleStr) into type (Integer)"}};
+                  {"+-5", kBadProducedBy}, {"--5", kBadProducedBy}, {"1.0", kBadProducedBy},
+                  {"2147483648", kBadProducedBy}, {"-2147483649", kBadProducedBy}};
   for (const auto& i : integers) {
     auto line = Load(QByteArray("<ReportingDocument><VATReturn><ProducedByInvoiceItem>") + i.text +
                      "</ProducedByInvoiceItem></VATReturn></ReportingDocument>")
@@ -288,7 +289,7 @@ TEST(ReportingDocumentBinding, ChildNodesTakeTheirRegisteredTypes) {
   line->IntrastatData()->SetItemType(0);
   line->IntrastatData()->ChildNodeByName(QStringLiteral("ItemType"))->SetText(QStringLiteral("A"));
   EXPECT_EQ(FailureOf([&] { line->IntrastatData()->ItemType(); }),
-            QStringLiteral("Could not convert variant of type (OleStr) into type (Integer)"));
+            QStringLiteral("Could not convert variant of type (OleStr) into type (Integer) (element \"ItemType\")"));
   EXPECT_EQ(line->IntrastatData()->DetailValues()->Count(), 0);
   auto ledger = doc->Ledger()->Add();
   EXPECT_EQ(ledger->ECommerceData()->ECommerceCountry(), QString());
