@@ -41,13 +41,8 @@ TEST(EngineRoad, RegionsAndCountriesReachTheirBoxes) {
   for (const auto& c : cases) ExpectRoad(c);
 }
 
-class GroupCompanies : public ICompanyLookup {
- public:
-  bool OperatesInVATGroup(int UserID) override { return UserID == 7; }
-};
-
 TEST(EngineRoad, VizcayaBoxesFollowTheCompanysVATGroup) {
-  GroupCompanies companies;
+  TGroupCompanies companies;
   TVATReturnCombination combination;
   combination.Country = lrESVZ;
   combination.CombinationID = 1;
@@ -63,11 +58,7 @@ TEST(EngineRoad, VizcayaBoxesFollowTheCompanysVATGroup) {
 }
 
 TEST(EngineWalk, PeriodTypesOfTheTables) {
-  struct Walk {
-    TCountry Country;
-    TDateTime Date;
-    bool Monthly, Quarterly;
-  } walks[] = {
+  ExpectPeriodTypes({
       {laSK, Day(2009, 6, 1), true, false},   {laSK, Day(2014, 6, 1), true, false},
       {laSI, Day(2007, 6, 1), true, false},   {laSI, Day(2014, 6, 1), true, false},
       {laZA, Day(2014, 6, 1), true, false},   {laCH, Day(2010, 3, 1), true, false},
@@ -77,14 +68,7 @@ TEST(EngineWalk, PeriodTypesOfTheTables) {
       {lrESAN, Day(2010, 6, 1), false, false}, {lrESAN, Day(2012, 6, 1), true, true},
       {lrESVZ, Day(2013, 6, 1), false, false}, {lrESVZ, Day(2014, 6, 1), true, false},
       {lrGREZ, Day(2014, 12, 31), true, false}, {lrGREZ, Day(2015, 1, 1), true, true},
-  };
-  for (const auto& w : walks) {
-    TVATReturnCombination combination;
-    combination.Country = w.Country;
-    EXPECT_EQ(combination.HasMonthlyBoxes(w.Date), w.Monthly) << CountryToCode(w.Country).toStdString() << " " << w.Date;
-    EXPECT_EQ(combination.HasQuarterlyBoxes(w.Date), w.Quarterly)
-        << CountryToCode(w.Country).toStdString() << " " << w.Date;
-  }
+  });
   // GREZ: the one quarterly entry of the table, from 2015-01-01.
   TVATReturnCombination greece;
   greece.Country = lrGREZ;

@@ -1,9 +1,11 @@
 #pragma once
-// Test helper: a transaction code of a country through the engine to its combination, and that
-// combination on to its boxes, each list written as "name=code|name=code".
+// Test helpers: a transaction code of a country through the engine to its combination, and that
+// combination on to its boxes, each list written as "name=code|name=code"; a company lookup with one
+// VAT-group company; the period types that the walks find.
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 
 #include "vat_returns/engine/tests/test_boxes.h"
@@ -34,4 +36,27 @@ inline void ExpectRoad(const TRoadCase& c, int UserID = 0) {
   combination.GetReturn(basis, vat, c.Date, UserID, nullptr);
   EXPECT_EQ(BoxText(basis), c.Basis);
   EXPECT_EQ(BoxText(vat), c.VAT);
+}
+
+// A company lookup in which only the company 7 operates in a VAT group.
+class TGroupCompanies : public ICompanyLookup {
+ public:
+  bool OperatesInVATGroup(int UserID) override { return UserID == 7; }
+};
+
+struct TPeriodWalk {
+  TCountry Country;
+  TDateTime Date;
+  bool Monthly, Quarterly;
+};
+
+// Expects HasMonthlyBoxes and HasQuarterlyBoxes of each country at its date.
+inline void ExpectPeriodTypes(std::initializer_list<TPeriodWalk> walks) {
+  for (const auto& w : walks) {
+    SCOPED_TRACE(CountryToCode(w.Country).toStdString() + " " + std::to_string(w.Date));
+    TVATReturnCombination combination;
+    combination.Country = w.Country;
+    EXPECT_EQ(combination.HasMonthlyBoxes(w.Date), w.Monthly);
+    EXPECT_EQ(combination.HasQuarterlyBoxes(w.Date), w.Quarterly);
+  }
 }
