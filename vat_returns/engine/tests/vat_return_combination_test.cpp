@@ -278,7 +278,7 @@ void ReferenceAllBoxNames(TVATReturnCombination& c, TBoxList& basisOut, TBoxList
 }
 
 TEST(GetAllBoxNames, EqualsTheSpecifiedWalkForEveryCountryDateAndPeriodicity) {
-  for (TCountry country : {laBE, laDK, laNL, laFR, laLU}) {
+  for (TCountry country : {laBE, laDK, laNL, laFR, laLU, laIT}) {
     for (auto [start, end] : {std::pair{Day(2005, 1, 1), 0.0}, std::pair{Day(2009, 6, 1), Day(2014, 6, 1)},
                               std::pair{Day(2012, 1, 1), Day(2010, 4, 9)}}) {
       for (int periodicity : {-1, 1, 2}) {
