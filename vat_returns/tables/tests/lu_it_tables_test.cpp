@@ -1381,6 +1381,16 @@ TEST(ItalianBoxes, RowsWithEntriesOfTheThirdAndFourthKindsPerInterval) {
     EXPECT_EQ(count(501, dates[i]), fourth[i]) << dates[i];
     EXPECT_EQ(count(901, dates[i]), fourth[i]) << dates[i];
   }
+  // The third kind leaves out the "CD25" of 60 first-kind rows in 2011 (keeping it in 412 and 471),
+  // of 43 in 2012 and of 42 from 2013.
+  const int removed[] = {60, 43, 42};
+  for (int i = 0; i < 3; ++i) {
+    int n = 0;
+    for (int id = 201; id <= 299; ++id)
+      n += !IT(id + 200, dates[i + 2]).Empty() && Holds(IT(id, dates[i + 2]).Basis, "CD25") &&
+           !(i == 0 && (id == 212 || id == 271));
+    EXPECT_EQ(n, removed[i]) << dates[i + 2];
+  }
 }
 
 // The 187 box names, group by group.
@@ -1403,6 +1413,7 @@ const char* const kItalianNames =
 TEST(ItalianBoxes, VocabularySignsAndCodes) {
   const QStringList names = QString::fromLatin1(kItalianNames).split(u' ');
   ASSERT_EQ(names.size(), 187);
+  EXPECT_EQ(names.filter(QStringLiteral("/")).size(), 146);
   // the period digit of each group; an X-name takes the one of its base name's group
   const std::map<QString, int> groupPeriod = {{"VH", 1}, {"TA", 2}, {"TB", 2}, {"TC", 2}, {"VA", 3},
                                               {"VC", 3}, {"VE", 3}, {"VF", 3}, {"VG", 3}, {"VJ", 3},
