@@ -1,5 +1,7 @@
 #include "foundation/compression.h"
 
+#include "foundation/ansi_code_page.h"
+
 #include <zlib.h>
 
 namespace {
@@ -54,5 +56,5 @@ QString DecompressText(const QByteArray& Data) {
 QString DecompressAnsiText(const QByteArray& Data) {
   QByteArray raw;
   if (!Inflate(Data, raw)) return QString();
-  return QString::fromLocal8Bit(raw);
+  return AnsiCodePageToText(raw);
 }

@@ -8,5 +8,6 @@
 QByteArray CompressText(const QString& Text);
 // Inflates and reads UTF-16 little-endian; any error gives the empty text.
 QString DecompressText(const QByteArray& Data);
-// Inflates the older stored form, 8-bit text in the locale's charset; any error gives the empty text.
+// Inflates the older stored form, 8-bit text in the Windows installations' code page
+// (Windows-1252); any error gives the empty text.
 QString DecompressAnsiText(const QByteArray& Data);

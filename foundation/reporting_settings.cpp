@@ -1,5 +1,6 @@
 #include "foundation/reporting_settings.h"
 
+#include "foundation/ansi_code_page.h"
 #include "foundation/constants.h"
 #include "foundation/engine_registry.h"
 #include "foundation/log.h"
@@ -356,7 +357,7 @@ QString TReportingSettings::ReadRegistrySetting(const QString& SubKey, const QSt
         result = QString::number(reg.ReadInteger(Name));
         break;
       case rdBinary:
-        result = QString::fromLocal8Bit(reg.ReadBinaryData(Name));
+        result = AnsiCodePageToText(reg.ReadBinaryData(Name));
         break;
       default:
         break;

@@ -125,6 +125,13 @@ inline void WriteMachineInteger(const QString& key, const QString& name, int val
   reg.WriteInteger(name, value);
 }
 
+inline void WriteMachineBinary(const QString& key, const QString& name, const QByteArray& value) {
+  TRegistry reg;
+  reg.SetRootKey(HKEY_LOCAL_MACHINE);
+  reg.OpenKey(key, true);
+  reg.WriteBinaryData(name, value);
+}
+
 inline const QString kEngineSettingsKey = QStringLiteral("\\SOFTWARE\\Quenlo\\Sentrix\\Settings");
 inline const QString kEngineChecksKey = QStringLiteral("\\SOFTWARE\\Quenlo\\Sentrix\\Checks");
 inline const QString kAssistantSettingsKey = QStringLiteral("\\Software\\Quenlo\\Zarn Assistant\\Settings\\");

@@ -54,8 +54,8 @@ TEST(Compression, RoundTripAndBadInput) {
   EXPECT_EQ(DecompressText(packed), text);
   EXPECT_EQ(DecompressText(QByteArrayLiteral("not a zlib stream")), QString());
   EXPECT_EQ(DecompressText(packed.left(packed.size() / 2)), QString());
-  // The older form: 8-bit text compressed as it stands.
-  const QByteArray ansi = QStringLiteral("Grüße").toLocal8Bit();
+  // The older form: 8-bit text compressed as it stands, "Grüße €" in Windows-1252.
+  const QByteArray ansi("Gr\xfc\xdf""e \x80", 7);
   QByteArray older = CompressText(QString());  // a valid empty stream to show the two forms differ
   EXPECT_EQ(DecompressText(older), QString());
   uLongf size = compressBound(static_cast<uLong>(ansi.size()));
@@ -64,7 +64,7 @@ TEST(Compression, RoundTripAndBadInput) {
                       static_cast<uLong>(ansi.size()), Z_DEFAULT_COMPRESSION),
             Z_OK);
   out.truncate(static_cast<qsizetype>(size));
-  EXPECT_EQ(DecompressAnsiText(out), QStringLiteral("Grüße"));
+  EXPECT_EQ(DecompressAnsiText(out), QStringLiteral("Gr\u00fc\u00dfe \u20ac"));
   EXPECT_EQ(DecompressAnsiText(QByteArrayLiteral("xx")), QString());
 }
 

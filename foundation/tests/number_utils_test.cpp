@@ -4,8 +4,10 @@
 
 #include <QLocale>
 #include <clocale>
+#include <optional>
 
 #include "platform/exception.h"
+#include "tests/support/process_locale.h"
 #include "tests/support/qt_printers.h"
 
 namespace {
@@ -15,12 +17,17 @@ class GermanLocale : public ::testing::Test {
  protected:
   void SetUp() override {
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    std::setlocale(LC_ALL, "de_DE.UTF-8");
+    processLocale_.emplace(LC_ALL, dovrin::test::kGermanProcessLocale);
+    ASSERT_TRUE(processLocale_->IsSet()) << processLocale_->Missing();
+    ASSERT_STREQ(std::localeconv()->decimal_point, ",");
   }
   void TearDown() override {
     QLocale::setDefault(QLocale::c());
-    std::setlocale(LC_ALL, "C");
+    processLocale_.reset();
   }
+
+ private:
+  std::optional<dovrin::test::ScopedProcessLocale> processLocale_;
 };
 
 struct LenientCase {

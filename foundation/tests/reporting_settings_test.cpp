@@ -55,6 +55,11 @@ TEST_F(ReportingSettingsTest, LookupOrderIsMemoryThenTableThenRegistryThenDefaul
   EXPECT_EQ(settings.GetReportingSetting(QStringLiteral("max company id BUFFER"), QStringLiteral("x")),
             QStringLiteral("250"));
 
+  // A binary value is 8-bit text of the Windows installations: "Café" in Windows-1252.
+  WriteMachineBinary(kEngineSettingsKey, QStringLiteral("Company Name Suffix"), QByteArray("Caf\xe9 \x80", 6));
+  EXPECT_EQ(settings.GetReportingSetting(QStringLiteral("Company Name Suffix"), QString()),
+            QStringLiteral("Caf\u00e9 \u20ac"));
+
   // Values found outside the table went to memory only; the table is unchanged.
   EXPECT_EQ(table->Find(QStringLiteral("Sorterrorsby")), nullptr);
   EXPECT_EQ(table->Find(QStringLiteral("Minimal company code length")), nullptr);

@@ -4,6 +4,8 @@
 
 #include <clocale>
 
+#include "tests/support/process_locale.h"
+
 // Readable failure output for texts.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -90,9 +92,8 @@ TEST(QueryFieldTest, StringsBooleansAndParameters) {
 }
 
 TEST(QueryFieldTest, DoublesAreFixedPointWithDotWhateverTheLocale) {
-  const char* old = std::setlocale(LC_NUMERIC, nullptr);
-  const std::string saved = old ? old : "C";
-  std::setlocale(LC_NUMERIC, "de_DE.UTF-8");  // may be missing; the C locale then
+  const dovrin::test::ScopedProcessLocale german(LC_NUMERIC, dovrin::test::kGermanProcessLocale);
+  ASSERT_TRUE(german.IsSet()) << german.Missing();
   const struct {
     double v;
     int p;
@@ -105,7 +106,6 @@ TEST(QueryFieldTest, DoublesAreFixedPointWithDotWhateverTheLocale) {
   for (const auto& c : cases) {
     EXPECT_EQ(TQueryField::FormatQueryDoubleValue(c.v, c.p, dt_SqlServer), QString::fromUtf8(c.out)) << c.v;
   }
-  std::setlocale(LC_NUMERIC, saved.c_str());
 }
 
 TEST(QueryFieldTest, SearchPatterns) {
