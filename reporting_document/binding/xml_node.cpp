@@ -100,7 +100,7 @@ QString NumberText(double value, const QString& holder) {
   try {
     return FloatToXMLText(value);
   } catch (const EConvertError& error) {
-    throw EConvertError(QStringLiteral("%1 (%2)").arg(error.Message(), holder));
+    throw NamedConversionError(error, holder);
   }
 }
 
@@ -108,6 +108,10 @@ QString NumberText(double value, const QString& holder) {
 
 EConvertError ConversionError(const QString& FromType, const QString& ToType) {
   return EConvertError(QStringLiteral("Could not convert variant of type (%1) into type (%2)").arg(FromType, ToType));
+}
+
+EConvertError NamedConversionError(const EConvertError& Error, const QString& Holder) {
+  return EConvertError(QStringLiteral("%1 (%2)").arg(Error.Message(), Holder));
 }
 
 Exception InterfaceNotSupported() { return Exception(QStringLiteral("Interface not supported")); }

@@ -314,14 +314,18 @@ class EDOMParseError : public Exception {
 EConvertError ConversionError(const QString& FromType, const QString& ToType);
 Exception ListIndexError(int Index);
 
-// Converts the text of a property held by Holder ("element "BoxValue"", "attribute "Flag""). An
-// empty text fails (or not) as the kind says; a conversion error of any other text names Holder.
+// A conversion error for the value of Holder ("element "BoxValue"", "attribute "Flag""): the
+// same message, naming Holder.
+EConvertError NamedConversionError(const EConvertError& Error, const QString& Holder);
+
+// Converts the text of a property held by Holder. An empty text fails (or not) as the kind says;
+// a conversion error of any other text names Holder.
 template <class T>
 T ConvertPropertyText(const QString& Text, const QString& Holder, T (*Convert)(const QString&)) {
   if (Text.isEmpty()) return Convert(Text);
   try {
     return Convert(Text);
   } catch (const EConvertError& error) {
-    throw EConvertError(QStringLiteral("%1 (%2)").arg(error.Message(), Holder));
+    throw NamedConversionError(error, Holder);
   }
 }
