@@ -92,7 +92,8 @@ class TLogFile {
  private:
   int Open(const QString& name, int flags) {
     if (name.isEmpty()) return 102;
-    fd_ = ::open(QFile::encodeName(name).constData(), flags | O_CLOEXEC, 0644);
+    // The log holds whole documents with tax numbers: readable by the user only.
+    fd_ = ::open(QFile::encodeName(name).constData(), flags | O_CLOEXEC, 0600);
     return fd_ >= 0 ? 0 : (errno != 0 ? errno : 103);
   }
   int fd_ = -1;
@@ -108,11 +109,12 @@ bool LoggingSwitchedOn() {
   }
 }
 
+// Without a setting the log goes to the user's own folder: the program folder may be read-only.
 QString LogFolderSetting(const QString& valueName) {
   try {
-    return ReadSentrixRegistryString(valueName, ProgramFolder(), QStringLiteral("\\Settings"));
+    return ReadSentrixRegistryString(valueName, DefaultLogFolder(), QStringLiteral("\\Settings"));
   } catch (const std::exception&) {
-    return ProgramFolder();
+    return DefaultLogFolder();
   }
 }
 
@@ -137,6 +139,8 @@ void WriteLogFailure(const QString& fileName, const QString& message, int code) 
 }
 
 }  // namespace
+
+QString DefaultLogFolder() { return UserStateFolder(); }
 
 QString LogFailureFileName(const QString& logFileName) {
   return WithoutExtension(logFileName) + QStringLiteral("-EXCEPT-.txt");
@@ -224,7 +228,7 @@ void TLog::setSaveFilename(const QString& filePath, const QString& fileNamePrefi
   if (!iFilePath.isEmpty()) {
     if (!iFilePath.endsWith(u'/')) iFilePath += u'/';
     try {
-      if (!QDir(iFilePath).exists() && !QDir().mkpath(iFilePath)) return;
+      if (!QDir(iFilePath).exists() && !CreatePrivateFolder(iFilePath)) return;
     } catch (...) {
       return;
     }

@@ -86,5 +86,7 @@ void SetLogDatabase(ILogDatabase* dataModule);
 void FreeApplicationLog();
 // The full name of the current log file; empty before the first line.
 QString LogFileName();
+// The log folder when the engine's settings name none: the user's own folder (UserStateFolder).
+QString DefaultLogFolder();
 // The failure file that belongs to a log file ("...-EXCEPT-.txt").
 QString LogFailureFileName(const QString& logFileName);

@@ -1,7 +1,12 @@
 #include "foundation/program_folders.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
+
+#include <sys/stat.h>
 
 #include "foundation/program_data.h"
 #include "platform/registry.h"
@@ -46,6 +51,29 @@ QString ProgramFolder() {
 
 void SetProgramFolder(const QString& folder) {
   g_programFolderOverride = folder.isEmpty() ? QString() : WithSlash(folder);
+}
+
+bool CreatePrivateFolder(const QString& folder) {
+  const QString absolute = QDir::cleanPath(QDir(folder).absolutePath());
+  if (QFileInfo(absolute).isDir()) return true;
+  const QStringList parts = absolute.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+  QString path;
+  for (const QString& part : parts) {
+    path += QLatin1Char('/') + part;
+    if (::mkdir(QFile::encodeName(path).constData(), 0700) != 0 && errno != EEXIST) return false;
+  }
+  return QFileInfo(absolute).isDir();
+}
+
+QString UserStateFolder() {
+  QString base = qEnvironmentVariable("XDG_STATE_HOME");
+  // A relative value is not to be used, as the desktop's base-directory rules say.
+  if (base.isEmpty() || QDir::isRelativePath(base)) base = QDir::homePath() + QStringLiteral("/.local/state");
+  const QString folder = WithSlash(QDir::cleanPath(base) + QStringLiteral("/dovrin"));
+  CreatePrivateFolder(folder);
+  // Also a folder that an earlier run or another tool made with wider rights.
+  ::chmod(QFile::encodeName(folder).constData(), 0700);
+  return folder;
 }
 
 QString GetSharedFolder() {

@@ -1,7 +1,7 @@
 #pragma once
 // The folders the engine keeps its files in: the program folder beside the executable, the
-// maker's shared and data folders named in the registry, and the folder of the background
-// pictures of the paper returns.
+// user's own folder for what the program writes while it runs, the maker's shared and data
+// folders named in the registry, and the folder of the background pictures of the paper returns.
 
 #include <QString>
 
@@ -9,6 +9,15 @@
 QString ProgramFolder();
 // Points the program folder elsewhere (tests); an empty text returns to the executable's folder.
 void SetProgramFolder(const QString& folder);
+
+// The folder of what the program writes for this user while it runs (application logs, ERiC's
+// log, the print file): $XDG_STATE_HOME/dovrin/, or ~/.local/state/dovrin/ when that is not set,
+// with a trailing "/". It is created when missing and kept readable by the user only (mode
+// 0700): the program folder may be read-only, and the logs hold whole tax documents.
+QString UserStateFolder();
+// Creates a folder with its missing parents; every folder it creates is readable by the user only
+// (mode 0700). False when the folder does not exist afterwards.
+bool CreatePrivateFolder(const QString& folder);
 
 // "Shared Folder" and "Data Folder" of HKEY_LOCAL_MACHINE "Software\Quenlo", always with a
 // trailing separator; a missing or empty value gives the built-in default.

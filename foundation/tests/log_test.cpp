@@ -104,14 +104,44 @@ TEST_F(LogTest, SwitchedOffWritesNothing) {
   EXPECT_FALSE(QFileInfo::exists(folder_));
 }
 
+// The folder of what the program writes for the user, as the test environment names it.
+QString UserStateFolderOfTheTest() { return qEnvironmentVariable("XDG_STATE_HOME") + "/dovrin/"; }
+
+// True when neither the group nor others may read, write or enter the file or folder.
+bool OwnerOnly(const QString& path) {
+  const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                                          QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+  const QFileInfo info(path);
+  return info.exists() && (info.permissions() & others) == 0 && (info.permissions() & QFileDevice::ReadOwner);
+}
+
 TEST_F(LogTest, MistypedSettingsTakeTheirDefaults) {
   SetEngineSetting("Log Reporting Applications", "yes");
   SetEngineSwitch("Log File Directory Talvik", 5);
-  SetProgramFolder(dovrin::test::NewTempFolder("program"));
   LogMessage("still logged");
-  EXPECT_EQ(LogFileName(), ProgramFolder() + "Log " + ExecutableName() + " (" + InstanceName() + ") " + Today() + ".txt");
+  EXPECT_EQ(LogFileName(),
+            UserStateFolderOfTheTest() + "Log " + ExecutableName() + " (" + InstanceName() + ") " + Today() + ".txt");
   EXPECT_TRUE(ReadLines(LogFileName()).last().endsWith("  still logged"));
-  SetProgramFolder(QString());
+}
+
+// Without a setting the log goes to the user's folder, never beside the executable (which may be
+// read-only), and as it holds whole documents, folder and files are the user's alone.
+TEST_F(LogTest, UnsetFolderIsTheUsersOwnAndPrivate) {
+  TRegistry registry;
+  registry.SetRootKey(HKEY_LOCAL_MACHINE);
+  ASSERT_TRUE(registry.OpenKey(kSettingsKey, true));
+  registry.DeleteValue("Log File Directory Talvik");
+  LogMessage("Steuernummer 9198011310010");
+  EXPECT_TRUE(LogFileName().startsWith(UserStateFolderOfTheTest())) << LogFileName().toStdString();
+  EXPECT_TRUE(OwnerOnly(UserStateFolderOfTheTest()));
+  EXPECT_TRUE(OwnerOnly(LogFileName()));
+}
+
+// A configured folder that does not exist yet is made readable by the user only, and so is its file.
+TEST_F(LogTest, CreatedFolderAndFileArePrivate) {
+  LogMessage("x");
+  EXPECT_TRUE(OwnerOnly(folder_));
+  EXPECT_TRUE(OwnerOnly(ExpectedFile()));
 }
 
 TEST_F(LogTest, DeletedFileIsRecreatedAndReported) {

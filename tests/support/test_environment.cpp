@@ -4,7 +4,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QUuid>
 
@@ -24,7 +23,8 @@ void SetUpTestEnvironment() {
   if (g_root) return;
   g_root = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/dovrin-test-XXXXXX"));
   const QString root = g_root->path();
-  for (const char* sub : {"registry", "config", "runtime", "data", "tmp"}) QDir(root).mkpath(QString::fromLatin1(sub));
+  for (const char* sub : {"registry", "config", "runtime", "data", "tmp", "state", "share"})
+    QDir(root).mkpath(QString::fromLatin1(sub));
   // The runtime folder is private to the user, as the desktop's own is.
   QFile::setPermissions(root + QStringLiteral("/runtime"),
                         QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -32,6 +32,9 @@ void SetUpTestEnvironment() {
   SetEnv("XDG_CONFIG_HOME", root + QStringLiteral("/config"));
   SetEnv("XDG_RUNTIME_DIR", root + QStringLiteral("/runtime"));
   SetEnv("DOVRIN_DATA_DIR", root + QStringLiteral("/data"));
+  // What the program writes for the user (logs, ERiC's log, print files) and the user's data.
+  SetEnv("XDG_STATE_HOME", root + QStringLiteral("/state"));
+  SetEnv("XDG_DATA_HOME", root + QStringLiteral("/share"));
   SetEnv("TMPDIR", root + QStringLiteral("/tmp"));
 }
 

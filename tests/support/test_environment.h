@@ -1,6 +1,6 @@
 #pragma once
 // Every test program runs in its own temporary environment: the registry, the user's
-// configuration folder and the runtime folder point into a fresh temporary directory
+// configuration, state and runtime folders point into a fresh temporary directory
 // that is removed when the program ends. Nothing a test does touches the real user.
 
 #include <QString>
@@ -8,7 +8,8 @@
 namespace dovrin::test {
 
 // Creates the temporary root and points DOVRIN_REGISTRY_DIR, XDG_CONFIG_HOME,
-// XDG_RUNTIME_DIR, DOVRIN_DATA_DIR and TMPDIR into it. Called once by the test main.
+// XDG_RUNTIME_DIR, XDG_STATE_HOME, XDG_DATA_HOME, DOVRIN_DATA_DIR and TMPDIR into it. Called once
+// by the test main.
 void SetUpTestEnvironment();
 
 // The temporary root of this test program (with no trailing slash).
