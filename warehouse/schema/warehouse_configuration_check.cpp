@@ -5,6 +5,7 @@
 #include "foundation/engine_registry.h"
 #include "foundation/instance_name.h"
 #include "foundation/program_data.h"
+#include "foundation/program_folders.h"
 #include "foundation/reporting_settings.h"
 #include "foundation/reporting_settings_user.h"
 #include "foundation/system_utils.h"
@@ -16,6 +17,7 @@
 #include "warehouse/schema/embedded_warehouse.h"
 #include "warehouse/schema/upgrade_steps.h"
 #include "warehouse/schema/warehouse_ddl.h"
+#include "warehouse/schema/warehouse_file_lock.h"
 #include "warehouse/schema/warehouse_seed_data.h"
 
 #include <QDate>
@@ -25,6 +27,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
+#include <QSqlQuery>
+
+#include <optional>
 
 namespace {
 
@@ -39,6 +44,15 @@ bool TableExists(TADOConnection& connection, const QString& name, TDatabaseType 
   for (const QString& t : tables)
     if (t.compare(name, Qt::CaseInsensitive) == 0 || t.compare(formatted, Qt::CaseInsensitive) == 0) return true;
   return false;
+}
+
+// Whether an SQLite warehouse file holds no table at all; false when it cannot be read as one
+// (the later reads then report why).
+bool HasNoTables(TADOConnection& connection) {
+  QSqlQuery query(connection.Database());
+  if (!query.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'")) || !query.next())
+    return false;
+  return query.value(0).toInt() == 0;
 }
 
 QString UpdateHistoryUserName() {
@@ -66,23 +80,32 @@ void TEngineWarehouseDataModule::CheckDatabaseConfiguration() {
   LastCheckedDatabaseKey = key;
   StartDatabaseVersion = -1;
   try {
-    bool opened = false;
     const QString file = JetDatabaseFile(connection);
-    const bool newWarehouse = !file.isEmpty() && !QFileInfo::exists(file);
-    if (newWarehouse) {
-      QDir().mkpath(QFileInfo(file).absolutePath());
-      LogMessage(QStringLiteral("Creating a new warehouse: ") + file);
+    // A warehouse file is created and upgraded by one copy at a time; a copy that waited here
+    // finds the work done when it looks at the file.
+    std::optional<TWarehouseFileLock> lock;
+    if (!file.isEmpty()) {
+      CreatePrivateFolder(QFileInfo(file).absolutePath());
+      lock.emplace(file);
     }
+    const bool fileExisted = !file.isEmpty() && QFileInfo::exists(file);
+    bool opened = false;
     if (!fConnection->Connected()) {
       fConnection->Open();
       opened = true;
     }
+    // A file without a single table is new: a first start that was killed while it made the
+    // base tables leaves one (their transaction rolled back), and so does an empty file.
+    const bool newWarehouse = !file.isEmpty() && (!fileExisted || HasNoTables(*fConnection));
     try {
-      if (newWarehouse) CreateNewWarehouse();
+      if (newWarehouse) {
+        LogMessage(QStringLiteral("Creating a new warehouse: ") + file);
+        CreateNewWarehouse();
+      }
     } catch (...) {
-      // A half-made file would pass for an existing warehouse at the next start.
       fConnection->Close();
-      QFile::remove(file);
+      // Only a file this copy made itself is removed; one that was there stays as it was.
+      if (!fileExisted) QFile::remove(file);
       throw;
     }
     try {

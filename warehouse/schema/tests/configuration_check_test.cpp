@@ -269,6 +269,29 @@ TEST(EmbeddedWarehouse, WithStepsANewFileStartsFromTheBaseTables) {
   EXPECT_EQ(Scalar(m, QStringLiteral("SELECT COUNT(*) FROM DatabaseUpdateHistory")).toInt(), 2);  // 434 and 435
 }
 
+// An empty file (a first start killed before its base tables were committed) is made into a
+// warehouse; a file that is not a warehouse at all makes the check fail and stays as it was.
+TEST(EmbeddedWarehouse, EmptyFileIsCompletedAndAForeignFileIsLeftAlone) {
+  const QString folder = dovrin::test::NewTempFolder(QStringLiteral("left"));
+  const QString empty = folder + QStringLiteral("/empty.mdb");
+  QFile(empty).open(QIODevice::WriteOnly);
+  ASSERT_EQ(QFileInfo(empty).size(), 0);
+  Reopen(empty, &NoUpgradeSteps())->CheckDatabaseConfiguration();
+  EXPECT_EQ(StartDatabaseVersion, 435);
+
+  const QString foreign = folder + QStringLiteral("/foreign.mdb");
+  const QByteArray bytes(4096, 'x');
+  {
+    QFile file(foreign);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+  }
+  EXPECT_THROW(Reopen(foreign, &NoUpgradeSteps())->CheckDatabaseConfiguration(), Exception);
+  QFile file(foreign);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), bytes);
+}
+
 }  // namespace
 
 namespace {
