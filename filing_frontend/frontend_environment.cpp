@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "foundation/engine_registry.h"
+#include "foundation/instance_name.h"
 #include "foundation/log.h"
 #include "foundation/program_folders.h"
 #include "foundation/registry_utils.h"
@@ -15,8 +16,6 @@ namespace {
 const QString kApplicationKey = QStringLiteral("Talvik");
 
 }  // namespace
-
-QString FrontendProgramFolder() { return ProgramFolder(); }
 
 QString ReadRememberedValue(const QString& name) {
   return ReadRegistryString(kApplicationKey, name, QString(), HKEY_CURRENT_USER);
@@ -49,8 +48,14 @@ QString UnprotectPin(const QString& stored) {
 bool IsPinProtected(const QString& stored) { return stored.isEmpty() || IsProtectedForUser(stored); }
 
 QString ReadLogFolderSetting() {
-  return ReadSentrixRegistryString(QStringLiteral("Log File Directory Talvik"), ProgramFolder(),
+  return ReadSentrixRegistryString(QStringLiteral("Log File Directory Talvik"), DefaultLogFolder(),
                                    QStringLiteral("\\Settings"));
+}
+
+QString PrintFileName() {
+  const QString instance = InstanceName();
+  return UserStateFolder() + (instance.isEmpty() ? QString() : instance + QLatin1Char('/')) +
+         QStringLiteral("ericprint.pdf");
 }
 
 void OpenWithShell(const QString& file, const QString& workingFolder) {

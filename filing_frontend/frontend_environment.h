@@ -1,12 +1,9 @@
 #pragma once
 // What the filing window takes from the engine around it: the program folder, its
 // remembered values under HKEY_CURRENT_USER (the PIN protected for this user), the log
-// folder setting and the shell.
+// folder setting, the place of the print file and the shell.
 
 #include <QString>
-
-// The folder of the running executable, with a trailing separator.
-QString FrontendProgramFolder();
 
 // A remembered value of the window; a missing value is created empty.
 QString ReadRememberedValue(const QString& name);
@@ -20,9 +17,13 @@ QString UnprotectPin(const QString& stored);
 // True when a stored PIN is in its protected form (or empty, with nothing to protect).
 bool IsPinProtected(const QString& stored);
 
-// The engine's log folder setting for this program ("Log File Directory Talvik"), the program
-// folder when not set.
+// The engine's log folder setting for this program ("Log File Directory Talvik"), the user's own
+// log folder when not set (the program folder may be read-only).
 QString ReadLogFolderSetting();
+
+// The print file ERiC writes for this copy of the program: "ericprint.pdf" in a folder of this
+// instance below the user's own folder, so that two copies never show each other's file.
+QString PrintFileName();
 
 // Opens a file with the desktop's handler; failures are not reported.
 void OpenWithShell(const QString& file, const QString& workingFolder);

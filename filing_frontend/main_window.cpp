@@ -12,18 +12,20 @@
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
 #include <QShowEvent>
-#include <QStringDecoder>
 #include <QStyle>
 #include <QTextCursor>
 #include <QVBoxLayout>
 #include <cstdlib>
 #include <exception>
 
+#include "filing_frontend/elster_document_text.h"
 #include "foundation/dialogs/file_choice.h"
 #include "foundation/log.h"
+#include "foundation/program_folders.h"
 #include "platform/exception.h"
 #include "platform/user_interface.h"
 
@@ -66,25 +68,23 @@ QString LocalDateTimeText(const QDateTime& now) {
   return locale.toString(now.date(), QLocale::ShortFormat) + QLatin1Char(' ') + now.time().toString(time.trimmed());
 }
 
-// Reads a text file into lines the way a string list does: a byte-order mark decides the
-// encoding, else the system's code page; CR, LF and CR LF end a line.
-QStringList LoadLines(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) throw Exception(QStringLiteral("Cannot open file \"%1\"").arg(path));
-  const QByteArray data = file.readAll();
-  QString text;
-  if (const auto bom = QStringConverter::encodingForData(data)) {
-    QStringDecoder decoder(*bom);
-    text = decoder(data);
-  } else {
-    text = QString::fromLocal8Bit(data);
+// The server's part of a processing call's answer ("Server response = ..." up to the returned XML).
+QString ServerResponseOf(const QString& Antwort) {
+  static const QString head = QStringLiteral("Server response = ");
+  if (!Antwort.startsWith(head)) return QString();
+  const qsizetype end = Antwort.indexOf(QStringLiteral("\n\rReturned XML = "));
+  return end < 0 ? Antwort.mid(head.size()) : Antwort.mid(head.size(), end - head.size());
+}
+
+// Whether the server's answer reports its result codes and every one of them is 0.
+bool ServerReportsSuccess(const QString& response) {
+  static const QRegularExpression codes(QStringLiteral("<Code>\\s*([^<]*?)\\s*</Code>"));
+  bool any = false;
+  for (QRegularExpressionMatchIterator it = codes.globalMatch(response); it.hasNext();) {
+    if (it.next().captured(1) != QLatin1String("0")) return false;
+    any = true;
   }
-  if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
-  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-  QStringList lines = text.split(QLatin1Char('\n'));
-  if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
-  return lines;
+  return any;
 }
 
 QString Stars(const QString& secret) { return QString(secret.size(), QLatin1Char('*')); }
@@ -215,6 +215,8 @@ void TFormMain::FormCreate() {
   EditDocumentPath->setText(StartDocumentPath);
   EditCertificate->setText(StartCertificate);
   EditPin->setText(StartPin);
+  PrintFileNameOfThisCopy = PrintFileName();
+  PrintFileNameForEric = PrintFileNameOfThisCopy.toLocal8Bit();
   FobjEricDLL = std::make_unique<TEricDLL>();
   EricProxyHTTP = std::make_unique<THttpProxyParameters>();
   SetProxyFromSettings(EricProxyHTTP.get());
@@ -227,10 +229,15 @@ void TFormMain::showEvent(QShowEvent* event) {
 
 void TFormMain::FormShow() {
   const QString problem = FobjEricDLL->CheckHealth();
+  // The health check's line names the library's version whenever it can be read.
+  const QString version = FobjEricDLL->ReadableVersion();
   if (!problem.isEmpty()) {
-    LogLine(problem);
+    LogLine(version.isEmpty() ? problem : problem + QStringLiteral(" - ") + version);
     // Closed once the show has finished; closing the only window ends the program.
     QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+  } else {
+    LogLine(QStringLiteral("ERiC library = ") + FobjEricDLL->LibraryPath() + QStringLiteral(" - ") +
+            (version.isEmpty() ? QStringLiteral("version not readable") : version));
   }
   AppendLine(QStringLiteral(" "));
   AppendLine(QStringLiteral("--> Select document (e.g. steuersatz.xml) and press 'Submit'"));
@@ -356,13 +363,13 @@ std::int32_t TFormMain::OpenCertificate(const QString& Path) {
 }
 
 std::int32_t TFormMain::ProcessDocument(TEricHandle Handle, std::uint8_t Flags, QString& Antwort) {
-  static const char kPdfName[] = "ericprint.pdf";
-  const eric_druck_parameter_t print{0, 0, kPdfName, nullptr};
+  const eric_druck_parameter_t print{0, 0, PrintFileNameForEric.constData(), nullptr};
   const QByteArray pin = EditPin->text().toLocal8Bit();
   eric_verschluesselungs_parameter_t crypto{0, nullptr, nullptr};
   if (aHabeCertificate) crypto = {EricZertifikatHandle, pin.constData(), nullptr};
   TEricHandle transfer = Handle;
-  return FobjEricDLL->MyBearbeiteVorgang(DocumentText(), aDatenArt, Flags, print, crypto, transfer, Antwort);
+  return FobjEricDLL->MyBearbeiteVorgang(WithUtf8Declaration(DocumentText()), aDatenArt, Flags, print, crypto, transfer,
+                                         Antwort);
 }
 
 void TFormMain::ReportResult(const QString& Caption, const QString& FunctionName, std::int32_t Code,
@@ -404,7 +411,7 @@ bool TFormMain::ReadDocument(const QString& heading, const QString& emptyPathTex
     EditDocumentPath->setFocus();
     return false;
   }
-  SLXmlDoc = LoadLines(path);
+  SLXmlDoc = LoadDocumentLines(path);
   LogLine(DocumentText());
   LogLine(QStringLiteral("Document loaded"));
   return true;
@@ -462,8 +469,10 @@ void TFormMain::ButtonSubmitClick() {
     LogLine(CheckBoxCertificate->isChecked() ? QStringLiteral("PIN = ") + Stars(EditPin->text())
                                              : QStringLiteral("PIN = (not used)"));
 
+    RemoveOldPrintFile();
     const TEricBufferHandle buffer = FobjEricDLL->MyRueckgabepufferErzeugen();
     std::int32_t sendCode = 0;
+    bool sent = false;
     try {
       QString answer;
       const std::int32_t validateCode = ProcessDocument(buffer, ERIC_VALIDIERE, answer);
@@ -472,7 +481,23 @@ void TFormMain::ButtonSubmitClick() {
       LogLine(QStringLiteral("*** Sende Steuerdatensatz ***"));
       LogLine(QStringLiteral(" "));
       sendCode = ProcessDocument(buffer, ERIC_SENDE, answer);
-      ReportResult(QStringLiteral("Sende"), QStringLiteral("EricSend"), sendCode, answer);
+      // The send and the print are two results: a return the server accepted is sent, with its
+      // ticket, even when the print file could not be written afterwards.
+      const QString response = ServerResponseOf(answer);
+      const QString ticket = GetTagValue(response, QStringLiteral("TransferTicket"));
+      sent = sendCode == 0 || (!ticket.isEmpty() && ServerReportsSuccess(response));
+      if (sent)
+        LogLine(QStringLiteral("Sende: ok"));
+      else
+        ReportResult(QStringLiteral("Sende"), QStringLiteral("EricSend"), sendCode, answer);
+      if (sent && !ticket.isEmpty()) LogLine(QStringLiteral("TransferTicket = ") + ticket);
+      NotePrintFileOfThisRun();
+      if (PrintFileOfThisRun) {
+        LogLine(QStringLiteral("Print file = ") + PrintFileNameOfThisCopy);
+      } else {
+        LogLine(QStringLiteral("Print file: not written"));
+        if (sent && sendCode != 0) LogLine(FobjEricDLL->MyHoleFehlerText(QStringLiteral("EricSend"), sendCode));
+      }
     } catch (...) {
       FobjEricDLL->MyRueckgabepufferFreigeben(buffer);
       throw;
@@ -480,7 +505,7 @@ void TFormMain::ButtonSubmitClick() {
     FobjEricDLL->MyRueckgabepufferFreigeben(buffer);
 
     if (CloseCertificate() == 0) aHabeCertificate = false;
-    LogLine(sendCode != 0 ? QStringLiteral("* END *  not OK") : QStringLiteral("* END *  OK"));
+    LogLine(sent ? QStringLiteral("* END *  OK") : QStringLiteral("* END *  not OK"));
   } catch (const Exception& e) {
     failure = e.Message();
   } catch (const std::exception& e) {
@@ -515,7 +540,7 @@ void TFormMain::ButtonCreateTHClick() {
       const QString herstellerId = ZoekXmlNodeValue(QStringLiteral("HerstellerID"));
       const QString datenLieferant = ZoekXmlNodeValue(QStringLiteral("DatenLieferant"));
       QString answer;
-      code = FobjEricDLL->MyCreateTH(DocumentText(), QStringLiteral("ElsterErklaerung"), datenArt, vorgang, testmerker,
+      code = FobjEricDLL->MyCreateTH(WithUtf8Declaration(DocumentText()), QStringLiteral("ElsterErklaerung"), datenArt, vorgang, testmerker,
                                      herstellerId, datenLieferant, QString(), QString(), answer);
       ReportResult(QStringLiteral("Sende"), QStringLiteral("CreateTH"), code, answer);
     } catch (...) {
@@ -566,11 +591,26 @@ void TFormMain::CheckBoxCertificateClick() {
   EditPin->setEnabled(enabled);
 }
 
+void TFormMain::RemoveOldPrintFile() {
+  PrintFileOfThisRun = false;
+  OldPrintFileTime = QDateTime();
+  CreatePrivateFolder(QFileInfo(PrintFileNameOfThisCopy).path());
+  if (QFileInfo::exists(PrintFileNameOfThisCopy) && !QFile::remove(PrintFileNameOfThisCopy)) {
+    OldPrintFileTime = QFileInfo(PrintFileNameOfThisCopy).lastModified();
+    LogLine(QStringLiteral("The print file of an earlier run cannot be removed: ") + PrintFileNameOfThisCopy);
+  }
+}
+
+void TFormMain::NotePrintFileOfThisRun() {
+  const QFileInfo file(PrintFileNameOfThisCopy);
+  PrintFileOfThisRun = file.isFile() && (!OldPrintFileTime.isValid() || file.lastModified() != OldPrintFileTime);
+}
+
 void TFormMain::ButtonViewClick() {
-  const QString folder = FrontendProgramFolder();
-  const QString file = folder + QStringLiteral("ericprint.pdf");
-  if (QFileInfo::exists(file))
-    ShellOpen(file, folder);
+  // Only the file of the last submission of this copy is shown, never one left from before.
+  const QString file = PrintFileNameOfThisCopy;
+  if (PrintFileOfThisRun && QFileInfo(file).isFile())
+    ShellOpen(file, QFileInfo(file).path() + QLatin1Char('/'));
   else
     ShowText(QStringLiteral("File not found: ") + file);
 }

@@ -3,6 +3,8 @@
 // and send it through ERiC, ask ERiC for a transfer header, open ERiC's print file and log.
 // Every step goes to the on-screen log and to the application log.
 
+#include <QByteArray>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -36,6 +38,9 @@ class TFormMain : public QWidget {
 
   // The data kind last used for ERiC's processing call.
   const QString& DatenArt() const { return aDatenArt; }
+  // The print file ERiC is asked to write, and whether the last submission wrote it.
+  const QString& PrintFile() const { return PrintFileNameOfThisCopy; }
+  bool HasPrintFileOfThisRun() const { return PrintFileOfThisRun; }
 
   // Controls, named as the window's designer named them (tests drive them directly).
   QLineEdit* EditDocumentPath = nullptr;
@@ -86,6 +91,10 @@ class TFormMain : public QWidget {
   bool ReadDocument(const QString& heading, const QString& emptyPathText);
   QString DocumentText() const;
   void BuildControls();
+  // Removes the print file of an earlier run before ERiC is called, and after the calls tells
+  // whether the file there is this run's.
+  void RemoveOldPrintFile();
+  void NotePrintFileOfThisRun();
 
   std::unique_ptr<TEricDLL> FobjEricDLL;
   QStringList SLXmlDoc;
@@ -93,6 +102,10 @@ class TFormMain : public QWidget {
   bool aHabeCertificate = false;
   QString LogPath;
   QString aDatenArt;
+  QString PrintFileNameOfThisCopy;
+  QByteArray PrintFileNameForEric;
+  bool PrintFileOfThisRun = false;
+  QDateTime OldPrintFileTime;  // valid when a file of an earlier run could not be removed
 
   QString StartDocumentPath;
   QString StartCertificate;

@@ -8,6 +8,8 @@ packages=(
   libxml2-dev zlib1g-dev libjpeg62-turbo-dev libxlsxwriter-dev libssl-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   iso-codes unzip xauth xvfb fonts-dejavu-core locales
+  # the desktop's opener behind "View" and "View 'eric.log'"
+  xdg-utils
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -47,6 +47,12 @@ class BufferGuard {
   TEricBufferHandle handle_;
 };
 
+// "<Name> version <Produktversion>" from the answer of "EricVersion".
+QString VersionText(const QString& contents) {
+  return GetTagValue(contents, QStringLiteral("Name")) + QStringLiteral(" version ") +
+         CleanVersionNumber(GetTagValue(contents, QStringLiteral("Produktversion")));
+}
+
 template <typename F>
 void Resolve(void* library, const char* name, F& field) {
   field = reinterpret_cast<F>(dlsym(library, name));
@@ -83,10 +89,11 @@ QString CleanVersionNumber(const QString& Version) {
 TEricDLL::TEricDLL() {
   // The library is looked up in "dll" below the current directory (the program folder at start);
   // an absolute name keeps two libraries of the same relative name apart.
-  const QString path = QDir::current().absoluteFilePath(QStringLiteral("dll/") + EricLibraryFileName());
-  void* library = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
+  fLibraryPath = QDir::current().absoluteFilePath(QStringLiteral("dll/") + EricLibraryFileName());
+  void* library = dlopen(QFile::encodeName(fLibraryPath).constData(), RTLD_NOW | RTLD_LOCAL);
   hHandleDLL = reinterpret_cast<std::uintptr_t>(library);
   if (!library) return;
+  fNeedsInitialisation = dlsym(library, "EricInitialisiere") != nullptr;
   Resolve(library, "EricBearbeiteVorgang", FfuncEricBearbeiteVorgang);
   Resolve(library, "EricCloseHandleToCertificate", FfuncEricCloseHandleToCertificate);
   Resolve(library, "EricEinstellungSetzen", FfuncEricEinstellungSetzen);
@@ -142,7 +149,26 @@ QString TEricDLL::CheckHealth() const {
       return QStringLiteral("(%1) Error loading DLL function \"%2\"")
           .arg(library, QString::fromLatin1(EricEntryPointNames[i]));
   }
+  if (fNeedsInitialisation)
+    return QStringLiteral(
+               "(%1) This ERiC release needs \"EricInitialisiere\" before any other call and parameter records "
+               "that begin with a version field; this program speaks the interface without them")
+        .arg(library);
   return QString();
+}
+
+QString TEricDLL::ReadableVersion() {
+  if (hHandleDLL == 0 || fNeedsInitialisation || !FfuncEricVersion || !FfuncEricRueckgabepufferErzeugen ||
+      !FfuncEricRueckgabepufferFreigeben || !FfuncEricRueckgabepufferInhalt)
+    return QString();
+  const TEricBufferHandle buffer = MyRueckgabepufferErzeugen();
+  BufferGuard freeBuffer(*this, buffer);
+  if (FfuncEricVersion(buffer) != 0) return QString();
+  const QString contents = MyRueckgabepufferInhalt(buffer);
+  if (GetTagValue(contents, QStringLiteral("Name")).isEmpty() &&
+      GetTagValue(contents, QStringLiteral("Produktversion")).isEmpty())
+    return QString();
+  return VersionText(contents);
 }
 
 std::int32_t TEricDLL::MyBearbeiteVorgang(const QString& datenpuffer, const QString& datenartVersion,
@@ -224,9 +250,7 @@ QString TEricDLL::MyVersion() {
   if (code != 0)
     return QStringLiteral("Error reading ERiC DLL version number\r\n") +
            MyHoleFehlerText(QStringLiteral("EricVersion"), code);
-  const QString contents = MyRueckgabepufferInhalt(buffer);
-  return GetTagValue(contents, QStringLiteral("Name")) + QStringLiteral(" version ") +
-         CleanVersionNumber(GetTagValue(contents, QStringLiteral("Produktversion")));
+  return VersionText(MyRueckgabepufferInhalt(buffer));
 }
 
 QString TEricDLL::MyHoleFehlerText(const QString& FunctionName, std::int32_t fehlerkode) {

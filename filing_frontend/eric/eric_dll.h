@@ -28,8 +28,19 @@ class TEricDLL {
   TEricDLL(const TEricDLL&) = delete;
   TEricDLL& operator=(const TEricDLL&) = delete;
 
-  // Empty when the library and all twelve entry points are there, else one line naming the first gap.
+  // Empty when the library and all twelve entry points are there and it speaks the interface this
+  // binding is written for, else one line naming the first problem. A library that exports
+  // "EricInitialisiere" (the releases that want an initialisation call before any other and
+  // parameter records that begin with a version field) is refused: its records would be misread.
   QString CheckHealth() const;
+
+  // The library's name and version as it reports them ("<Name> version <Produktversion>"); empty
+  // when they cannot be read: no library, no version or buffer entry point, a library that must be
+  // initialised before any call, or an error from the library.
+  QString ReadableVersion();
+
+  // The file the binding loads.
+  QString LibraryPath() const { return fLibraryPath; }
 
   std::int32_t MyBearbeiteVorgang(const QString& datenpuffer, const QString& datenartVersion,
                                   std::int32_t bearbeitungsFlags, eric_druck_parameter_t druckParameter,
@@ -54,6 +65,8 @@ class TEricDLL {
   void Destroy();
 
   std::uintptr_t hHandleDLL = 0;
+  QString fLibraryPath;
+  bool fNeedsInitialisation = false;  // the library exports "EricInitialisiere"
   TEricBearbeiteVorgang FfuncEricBearbeiteVorgang = nullptr;
   TEricCloseHandleToCertificate FfuncEricCloseHandleToCertificate = nullptr;
   TEricEinstellungSetzen FfuncEricEinstellungSetzen = nullptr;

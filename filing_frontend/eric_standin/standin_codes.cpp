@@ -12,7 +12,7 @@ const char* StandinCodeText(std::int32_t code) {
       return "Der Datensatz ist kein wohlgeformtes XML-Dokument.";
     case kFrameIncomplete:
       return "Der Datensatz entspricht nicht dem ELSTER-Rahmen (Elster, TransferHeader mit Verfahren, DatenArt, "
-             "Vorgang, Testmerker, HerstellerID, dann DatenTeil).";
+             "Vorgang, HerstellerID, dann DatenTeil).";
     case kDataKindMismatch:
       return "Die angegebene Datenart passt nicht zur Datenart im TransferHeader.";
     case kUnknownFlags:

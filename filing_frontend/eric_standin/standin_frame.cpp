@@ -8,7 +8,7 @@
 
 namespace eric_standin {
 
-const char* const RequiredHeaderElements[5] = {"Verfahren", "DatenArt", "Vorgang", "Testmerker", "HerstellerID"};
+const char* const RequiredHeaderElements[4] = {"Verfahren", "DatenArt", "Vorgang", "HerstellerID"};
 
 namespace {
 
@@ -28,6 +28,25 @@ std::string TextOf(const xmlNode* node) {
   std::string text = content ? reinterpret_cast<const char*>(content) : "";
   xmlFree(content);
   return Trimmed(text);
+}
+
+// A declaration's data field: "Kz" followed by digits.
+bool IsDataField(const xmlNode* node) {
+  if (node->type != XML_ELEMENT_NODE) return false;
+  const char* name = reinterpret_cast<const char*>(node->name);
+  if (std::strncmp(name, "Kz", 2) != 0 || name[2] == '\0') return false;
+  for (const char* c = name + 2; *c; ++c)
+    if (*c < '0' || *c > '9') return false;
+  return true;
+}
+
+void CollectDataFields(const xmlNode* node, std::vector<std::pair<std::string, std::string>>& fields) {
+  for (const xmlNode* child = node->children; child; child = child->next) {
+    if (IsDataField(child))
+      fields.emplace_back(reinterpret_cast<const char*>(child->name), TextOf(child));
+    else if (child->type == XML_ELEMENT_NODE)
+      CollectDataFields(child, fields);
+  }
 }
 
 }  // namespace
@@ -70,7 +89,10 @@ ElsterFrame CheckElsterFrame(const char* data, std::size_t length) {
     bool dataPartBeforeHeader = false;
     for (const xmlNode* child = root->children; child; child = child->next) {
       if (IsElement(child, "TransferHeader") && !header) header = child;
-      if (IsElement(child, "DatenTeil")) (header ? dataPartAfterHeader : dataPartBeforeHeader) = true;
+      if (IsElement(child, "DatenTeil")) {
+        (header ? dataPartAfterHeader : dataPartBeforeHeader) = true;
+        CollectDataFields(child, frame.DataFields);
+      }
     }
     if (!header) {
       frame.Errors.push_back("Das Element 'TransferHeader' fehlt.");

@@ -1,11 +1,12 @@
 #pragma once
 // The local stand-in's check of an ELSTER document's frame: well-formed XML with the root
-// "Elster", a "TransferHeader" that names the procedure, data kind, operation, test marker
-// and maker, followed by the "DatenTeil".
+// "Elster", a "TransferHeader" that names the procedure, data kind, operation and maker (the test
+// marker is optional), followed by the "DatenTeil"; and the declaration's data fields found there.
 
 #include <cstddef>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace eric_standin {
@@ -14,11 +15,13 @@ struct ElsterFrame {
   bool WellFormed = false;
   std::vector<std::string> Errors;            // empty when the frame is complete
   std::map<std::string, std::string> Header;  // TransferHeader child elements found, trimmed text
+  // The "Kz" fields of the data part ("Kz81", "Kz83", ...) in document order, with their text.
+  std::vector<std::pair<std::string, std::string>> DataFields;
   bool Complete() const { return WellFormed && Errors.empty(); }
 };
 
 // The header elements the frame requires, in order.
-extern const char* const RequiredHeaderElements[5];
+extern const char* const RequiredHeaderElements[4];
 
 // Parses the document (no network, no entity expansion) and checks its frame.
 ElsterFrame CheckElsterFrame(const char* data, std::size_t length);

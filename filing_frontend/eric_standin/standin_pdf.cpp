@@ -1,7 +1,8 @@
 #include "filing_frontend/eric_standin/standin_pdf.h"
 
 #include <cstdio>
-#include <fstream>
+
+#include "filing_frontend/eric_standin/standin_files.h"
 
 namespace eric_standin {
 namespace {
@@ -96,11 +97,8 @@ std::string BuildSummaryPdf(const std::string& title, const std::vector<std::str
 bool WriteSummaryPdf(const std::string& path, const std::string& title, const std::vector<std::string>& lines,
                      const std::string& footer) {
   const std::string pdf = BuildSummaryPdf(title, lines, footer);
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  if (!file) return false;
-  file.write(pdf.data(), static_cast<std::streamsize>(pdf.size()));
-  file.close();
-  return static_cast<bool>(file);
+  // The print holds the tax data: readable by the user only.
+  return WritePrivateFile(path, pdf, false);
 }
 
 }  // namespace eric_standin

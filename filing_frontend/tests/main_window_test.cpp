@@ -142,14 +142,123 @@ TEST_F(MainWindowTest, SubmissionOfTheTestCaseEndsOkAndWritesThePrintFile) {
   EXPECT_TRUE(log.contains(QStringLiteral("steuersatz.xml: ok")));
   EXPECT_TRUE(log.contains(QStringLiteral("Sende: ok")));
   EXPECT_FALSE(log.contains(QStringLiteral("Server response = "))) << "answers of validate and send are not shown";
+  EXPECT_TRUE(log.contains(QStringLiteral("TransferTicket = LOKAL-"))) << "an accepted send names its ticket";
   EXPECT_TRUE(log.trimmed().endsWith(QStringLiteral("* END *  OK"))) << log.toStdString();
-  EXPECT_TRUE(QFile::exists(QStringLiteral("ericprint.pdf")));
+  // The print file is the user's, not the program folder's (which may be read-only).
+  EXPECT_TRUE(window_->PrintFile().startsWith(qEnvironmentVariable("XDG_STATE_HOME") + QStringLiteral("/dovrin/")));
+  EXPECT_TRUE(window_->PrintFile().endsWith(QStringLiteral("/ericprint.pdf")));
+  EXPECT_TRUE(log.contains(QStringLiteral("Print file = ") + window_->PrintFile()));
+  EXPECT_TRUE(QFile::exists(window_->PrintFile()));
+  EXPECT_FALSE(QFile::exists(QStringLiteral("ericprint.pdf")));
   EXPECT_TRUE(window_->ButtonView->isEnabled());
   EXPECT_TRUE(window_->ButtonSubmit->isEnabled());
 
   window_->ButtonViewClick();
   ASSERT_EQ(window_->Opened.size(), 1u);
-  EXPECT_TRUE(window_->Opened[0].first.endsWith(QStringLiteral("/ericprint.pdf")));
+  EXPECT_EQ(window_->Opened[0].first, window_->PrintFile());
+}
+
+// The sample document that the README offers a newcomer goes through as the test case.
+TEST_F(MainWindowTest, SampleDocumentIsSubmittedAsTheTestCase) {
+  window_->EditDocumentPath->setText(QStringLiteral(DOVRIN_EXAMPLES_DIR "/UStVA_2024_Testfall.xml"));
+  window_->CheckBoxCertificate->setChecked(false);
+  window_->ButtonSubmit->click();
+  const QString log = Log();
+  EXPECT_TRUE(log.contains(QStringLiteral(" -> DatenArt changed to UStVA_2024")));
+  EXPECT_TRUE(log.contains(QStringLiteral(" OK - Steuernummer ist gültig")));
+  EXPECT_TRUE(log.contains(QStringLiteral("UStVA_2024_Testfall.xml: ok")));
+  EXPECT_TRUE(log.trimmed().endsWith(QStringLiteral("* END *  OK"))) << log.toStdString();
+  QFile print(window_->PrintFile());
+  ASSERT_TRUE(print.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(print.readAll().contains("(  Kz83: 95.00) Tj"));
+}
+
+// The server accepted the return, but its print could not be written: the window reports the send
+// as done, with its ticket, and the print failure apart, so that nobody files the return again.
+TEST_F(MainWindowTest, AcceptedSendWithAFailedPrintIsReportedAsSent) {
+  QFile::remove(window_->PrintFile());
+  ASSERT_TRUE(QDir().mkpath(window_->PrintFile()));  // a folder where the print file would go
+  Submit(Document("700000004"));
+  QDir(window_->PrintFile()).removeRecursively();
+  const QString log = Log();
+  EXPECT_TRUE(log.contains(QStringLiteral("Sende: ok"))) << log.toStdString();
+  EXPECT_FALSE(log.contains(QStringLiteral("Sende: nicht ok")));
+  EXPECT_TRUE(log.contains(QStringLiteral("TransferTicket = LOKAL-")));
+  EXPECT_TRUE(log.contains(QStringLiteral("Print file: not written")));
+  EXPECT_TRUE(log.contains(QStringLiteral("Die Druckdatei (PDF) konnte nicht geschrieben werden.")));
+  EXPECT_TRUE(log.trimmed().endsWith(QStringLiteral("* END *  OK"))) << log.toStdString();
+  window_->ButtonViewClick();
+  EXPECT_TRUE(window_->Opened.empty());
+}
+
+// View shows the print file of this copy's last submission only: the file of an earlier run is
+// removed before ERiC is called, so a run that writes none leaves nothing to show.
+TEST_F(MainWindowTest, ViewShowsOnlyThePrintFileOfThisRun) {
+  Submit(Document("700000004"));
+  ASSERT_TRUE(window_->HasPrintFileOfThisRun());
+  Submit("<Elster><TransferHeader><DatenArt>UStVA</DatenArt>");
+  EXPECT_FALSE(QFile::exists(window_->PrintFile()));
+  window_->ButtonViewClick();
+  EXPECT_TRUE(window_->Opened.empty());
+  ASSERT_EQ(ui_.Dialogs.size(), 1u);
+  EXPECT_EQ(ui_.Dialogs[0].Text, QStringLiteral("File not found: ") + window_->PrintFile());
+}
+
+// A document saved as ISO-8859-1 is read in the encoding its declaration names: its umlauts reach
+// the log and ERiC intact (the stand-in prints the data supplier's name in Latin-1).
+TEST_F(MainWindowTest, DocumentIsReadInTheEncodingItsDeclarationNames) {
+  QByteArray latin1 = Document("700000004");
+  latin1.replace("encoding=\"UTF-8\"", "encoding=\"ISO-8859-1\"");
+  latin1.replace("<HerstellerID>", "<DatenLieferant>B\xE4" "ckerei M\xFC" "ller</DatenLieferant><HerstellerID>");
+  Submit(latin1);
+  const QString log = Log();
+  EXPECT_TRUE(log.contains(QStringLiteral("<DatenLieferant>Bäckerei Müller</DatenLieferant>"))) << log.toStdString();
+  EXPECT_TRUE(log.trimmed().endsWith(QStringLiteral("* END *  OK")));
+  QFile print(window_->PrintFile());
+  ASSERT_TRUE(print.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(print.readAll().contains("DatenLieferant: B\xE4" "ckerei M\xFC" "ller"));
+}
+
+// Bytes that are not text in the declared encoding stop the run with a clear error.
+TEST_F(MainWindowTest, DocumentThatIsNotTextInItsEncodingIsRefused) {
+  QByteArray broken = Document("700000004");
+  broken.replace("<HerstellerID>", "<DatenLieferant>M\xFC" "ller</DatenLieferant><HerstellerID>");  // Latin-1 in UTF-8
+  Submit(broken);
+  ASSERT_EQ(ui_.Dialogs.size(), 1u);
+  EXPECT_EQ(ui_.Dialogs[0].Text, QStringLiteral("The document is not valid UTF-8 text"));
+  EXPECT_FALSE(Log().contains(QStringLiteral("*** Validiere Steuerdatensatz ***")));
+}
+
+// An installed program run by an ordinary user: nothing is written beside the executable. The
+// application log, ERiC's log and the print file go to the user's own folder.
+TEST_F(MainWindowTest, NothingIsWrittenIntoTheProgramFolder) {
+  qunsetenv("ERIC_LOG_HOME");
+  TRegistry registry;
+  registry.SetRootKey(HKEY_LOCAL_MACHINE);
+  ASSERT_TRUE(registry.OpenKey(QStringLiteral("\\SOFTWARE\\Quenlo\\Sentrix\\Settings"), true));
+  const QString previous = registry.ReadString(QStringLiteral("Log File Directory Talvik"));
+  registry.DeleteValue(QStringLiteral("Log File Directory Talvik"));
+  FreeApplicationLog();  // the log finds its folder again
+  const QString programFolder = QDir::currentPath();
+  QFile::setPermissions(programFolder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+
+  Submit(Document("700000004"));
+  QFile::setPermissions(programFolder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  registry.WriteString(QStringLiteral("Log File Directory Talvik"), previous);
+  const QString logFile = LogFileName();
+  FreeApplicationLog();
+
+  const QString log = Log();
+  EXPECT_TRUE(log.trimmed().endsWith(QStringLiteral("* END *  OK"))) << log.toStdString();
+  EXPECT_EQ(QDir(programFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+            QStringList{QStringLiteral("dll")});
+  const QString userFolder = qEnvironmentVariable("XDG_STATE_HOME") + QStringLiteral("/dovrin/");
+  EXPECT_TRUE(log.contains(QStringLiteral("ERiC log path = ") + userFolder)) << log.toStdString();
+  EXPECT_TRUE(QFile::exists(userFolder + QStringLiteral("eric.log")));
+  EXPECT_TRUE(logFile.startsWith(userFolder)) << logFile.toStdString();
+  EXPECT_TRUE(QFile::exists(logFile));
+  EXPECT_TRUE(window_->PrintFile().startsWith(userFolder));
+  EXPECT_TRUE(QFile::exists(window_->PrintFile()));
 }
 
 TEST_F(MainWindowTest, MalformedDocumentIsStillSentAndEndsNotOk) {
@@ -162,7 +271,8 @@ TEST_F(MainWindowTest, MalformedDocumentIsStillSentAndEndsNotOk) {
   EXPECT_TRUE(log.contains(QStringLiteral("*** Sende Steuerdatensatz ***")));
   EXPECT_TRUE(log.contains(QStringLiteral("Fehler in Funktion 'EricSend', Fehler kode 610101001")));
   EXPECT_TRUE(log.trimmed().endsWith(QStringLiteral("* END *  not OK")));
-  EXPECT_FALSE(QFile::exists(QStringLiteral("ericprint.pdf")));
+  EXPECT_TRUE(log.contains(QStringLiteral("Print file: not written")));
+  EXPECT_FALSE(window_->HasPrintFileOfThisRun());
 }
 
 TEST_F(MainWindowTest, OnlyTheSendDecidesTheEndLine) {
@@ -407,9 +517,26 @@ TEST(MainWindowHealthTest, LibraryWithoutAnEntryPointClosesTheWindow) {
   TFormMain window;
   window.show();
   QCoreApplication::processEvents();
+  // The line names the version the library reports.
   EXPECT_TRUE(window.RichEditLog->toPlainText().contains(
-      QStringLiteral("(libericapi.so) Error loading DLL function \"EricPruefeSteuernummer\"")));
+      QStringLiteral("(libericapi.so) Error loading DLL function \"EricPruefeSteuernummer\" - "
+                     "Dovrin local ERiC stand-in (transmits nothing) version 1.0.0.0")))
+      << window.RichEditLog->toPlainText().toStdString();
   EXPECT_FALSE(window.isVisible());
+}
+
+TEST(MainWindowHealthTest, HealthyLibraryIsLoggedWithItsVersion) {
+  WorkingDirectory cwd(OwnProgramFolder());
+  TFormMain window;
+  window.show();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(window.RichEditLog->toPlainText().contains(
+      QStringLiteral("ERiC library = ") + QDir::currentPath() +
+      QStringLiteral("/dll/libericapi.so - Dovrin local ERiC stand-in (transmits nothing) version 1.0.0.0")))
+      << window.RichEditLog->toPlainText().toStdString();
+  EXPECT_TRUE(window.isVisible());
+  window.close();
+  SetProgramFolder(QString());
 }
 
 }  // namespace

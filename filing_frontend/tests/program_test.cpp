@@ -1,15 +1,30 @@
-// The program's start-up and shut-down, run as the real executable (offscreen, unattended).
+// The program's start-up and shut-down, run as the real executable (offscreen, unattended), and
+// its body in this process where a start-up error must reach the user.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTimer>
 
+#include <memory>
+
+#include "filing_frontend/program.h"
+#include "foundation/dialogs/dialogs_user_interface.h"
+#include "foundation/dialogs/message_dialog.h"
 #include "foundation/instance_name.h"
+#include "foundation/reporting_settings_persistence.h"
 #include "platform/registry.h"
+#include "tests/support/scripted_user_interface.h"
 #include "tests/support/test_environment.h"
+#include "warehouse/schema/warehouse_data_module_factory.h"
 
 namespace {
 
@@ -35,22 +50,55 @@ QString BareProgramFolder() {
   return folder;
 }
 
-// Starts the dovrin of programFolder from another working directory, with its log going to a
-// fresh folder, and waits for its end.
-TProgramRun RunDovrin(const QString& programFolder = QCoreApplication::applicationDirPath()) {
-  const QString logFolder = dovrin::test::NewTempFolder(QStringLiteral("log"));
-  SetEngineSetting(QStringLiteral("Log File Directory Talvik"), logFolder + QLatin1Char('/'));
-  QProcess process;
+// How a copy of dovrin is started for a test.
+struct TProgramStart {
+  QString programFolder = QCoreApplication::applicationDirPath();
+  // Empty: the copy gets a registry, configuration and user folder of its own, so that it runs on
+  // the defaults; its log is then looked for in its user folder.
+  QString logFolder;
+  QString dataFolder;  // the embedded warehouse's folder; empty: the test program's
+};
+
+// A copy of dovrin under way: started from another working directory, unattended and offscreen.
+struct TRunningProgram {
+  std::unique_ptr<QProcess> process;
+  QString logFolder;
+};
+
+TRunningProgram StartDovrin(const TProgramStart& start = TProgramStart()) {
+  TRunningProgram running;
+  running.process = std::make_unique<QProcess>();
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert(QStringLiteral("DOVRIN_EXIT_AFTER_START"), QStringLiteral("1"));
   environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-  environment.insert(QStringLiteral("ERIC_LOG_HOME"), logFolder);
-  process.setProcessEnvironment(environment);
-  process.setWorkingDirectory(dovrin::test::NewTempFolder(QStringLiteral("start")));
-  process.start(programFolder + QStringLiteral("/dovrin"), {});
+  if (start.logFolder.isEmpty()) {
+    const QString user = dovrin::test::NewTempFolder(QStringLiteral("user"));
+    for (const char* name : {"DOVRIN_REGISTRY_DIR", "XDG_CONFIG_HOME", "XDG_STATE_HOME"}) {
+      const QString folder = user + QLatin1Char('/') + QString::fromLatin1(name);
+      QDir().mkpath(folder);
+      environment.insert(QString::fromLatin1(name), folder);
+    }
+    running.logFolder = user + QStringLiteral("/XDG_STATE_HOME/dovrin");
+  } else {
+    SetEngineSetting(QStringLiteral("Log File Directory Talvik"), start.logFolder + QLatin1Char('/'));
+    environment.insert(QStringLiteral("ERIC_LOG_HOME"), start.logFolder);
+    running.logFolder = start.logFolder;
+  }
+  if (!start.dataFolder.isEmpty()) environment.insert(QStringLiteral("DOVRIN_DATA_DIR"), start.dataFolder);
+  running.process->setProcessEnvironment(environment);
+  running.process->setWorkingDirectory(dovrin::test::NewTempFolder(QStringLiteral("start")));
+  running.process->start(start.programFolder + QStringLiteral("/dovrin"), {});
+  return running;
+}
+
+// Waits for the copy's end and reads its application log.
+TProgramRun FinishDovrin(TRunningProgram& running) {
+  QProcess& process = *running.process;
+  const QString& logFolder = running.logFolder;
   TProgramRun run;
-  if (!process.waitForFinished(30000)) {
+  if (!process.waitForFinished(60000)) {
     process.kill();
+    process.waitForFinished();
     ADD_FAILURE() << "dovrin did not end";
     return run;
   }
@@ -74,6 +122,15 @@ TProgramRun RunDovrin(const QString& programFolder = QCoreApplication::applicati
     run.log << line;
   }
   return run;
+}
+
+// Starts dovrin with its log in a fresh folder and waits for its end.
+TProgramRun RunDovrin(const QString& programFolder = QCoreApplication::applicationDirPath()) {
+  TProgramStart start;
+  start.programFolder = programFolder;
+  start.logFolder = dovrin::test::NewTempFolder(QStringLiteral("log"));
+  TRunningProgram running = StartDovrin(start);
+  return FinishDovrin(running);
 }
 
 qsizetype IndexOf(const QStringList& lines, const QString& text, qsizetype from = 0) {
@@ -143,6 +200,128 @@ TEST(ProgramTest, UnreachableWarehouseEndsBeforeAnyWindow) {
   EXPECT_EQ(run.log.last(), QStringLiteral("CoUninitialize"));
   EXPECT_EQ(IndexOf(run.log, QStringLiteral("Ready")), -1);
   for (const QString& line : run.log) EXPECT_FALSE(line.startsWith(QStringLiteral("Error loading"))) << "no window";
+}
+
+// Two copies started together on a new warehouse: one creates it, the other waits for it, and both
+// start normally.
+TEST(ProgramTest, TwoCopiesStartedTogetherOnANewWarehouseBothStart) {
+  TProgramStart start;
+  start.dataFolder = dovrin::test::NewTempFolder(QStringLiteral("newdata"));
+  TRunningProgram first = StartDovrin(start);
+  TRunningProgram second = StartDovrin(start);
+  for (TRunningProgram* copy : {&first, &second}) {
+    const TProgramRun run = FinishDovrin(*copy);
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    ASSERT_FALSE(run.log.isEmpty());
+    EXPECT_EQ(run.log.last(), QStringLiteral("Ready")) << run.log.join(u'\n').toStdString();
+  }
+  EXPECT_TRUE(QFile::exists(start.dataFolder + QStringLiteral("/EngineWarehouse.mdb")));
+}
+
+// An installed program run by an ordinary user: its folder gets nothing written into it, and the
+// log goes to the user's own folder, readable by the user only.
+TEST(ProgramTest, ReadOnlyProgramFolderStaysUntouched) {
+  const QString folder = BareProgramFolder();
+  QFile::link(QCoreApplication::applicationDirPath() + QStringLiteral("/dll"), folder + QStringLiteral("/dll"));
+  QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                                    QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther);
+  TProgramStart start;
+  start.programFolder = folder;
+  TRunningProgram running = StartDovrin(start);
+  const TProgramRun run = FinishDovrin(running);
+  QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+  ASSERT_FALSE(run.log.isEmpty());
+  EXPECT_EQ(run.log.last(), QStringLiteral("Ready"));
+  EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+            (QStringList{QStringLiteral("dll"), QStringLiteral("dovrin")}));
+  const QFileInfo logFolder(running.logFolder);
+  EXPECT_EQ(logFolder.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), 0);
+  EXPECT_EQ(QFileInfo(running.logFolder + QLatin1Char('/') + run.logFileName).permissions() &
+                (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+            0);
+}
+
+// The installation names an Access warehouse at that file, for as long as the object lives.
+class ConfiguredAccessWarehouse {
+ public:
+  explicit ConfiguredAccessWarehouse(const QString& file) {
+    TRegistry registry;
+    registry.SetRootKey(HKEY_LOCAL_MACHINE);
+    registry.OpenKey(QStringLiteral("\\Software\\Quenlo\\Zarn Assistant"), true);
+    registry.WriteInteger(QStringLiteral("Database type"), 0);
+    SetEngineSetting(QStringLiteral("EngineWarehouse Connection String"),
+                     QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + file);
+  }
+  ~ConfiguredAccessWarehouse() {
+    TRegistry registry;
+    registry.SetRootKey(HKEY_LOCAL_MACHINE);
+    registry.OpenKey(QStringLiteral("\\Software\\Quenlo\\Zarn Assistant"), true);
+    registry.DeleteValue(QStringLiteral("Database type"));
+    registry.OpenKey(QStringLiteral("\\SOFTWARE\\Quenlo\\Sentrix\\Settings"), true);
+    registry.DeleteValue(QStringLiteral("EngineWarehouse Connection String"));
+  }
+};
+
+// A warehouse file that holds a table but none of the base tables: its upgrade fails part-way,
+// after the busy screen was shown, as a damaged warehouse does.
+QString DamagedWarehouseFile() {
+  const QString file = dovrin::test::NewTempFolder(QStringLiteral("damaged")) + QStringLiteral("/EngineWarehouse.mdb");
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("damaged"));
+    db.setDatabaseName(file);
+    EXPECT_TRUE(db.open());
+    QSqlQuery(db).exec(QStringLiteral("CREATE TABLE Unrelated (ID INTEGER)"));
+  }
+  QSqlDatabase::removeDatabase(QStringLiteral("damaged"));
+  return file;
+}
+
+// Runs the program body on a damaged warehouse, as a start without the unattended switch does.
+int RunBodyOnADamagedWarehouse() {
+  qunsetenv("DOVRIN_EXIT_AFTER_START");
+  ConfiguredAccessWarehouse warehouse(DamagedWarehouseFile());
+  InstallWarehouseDataModuleFactory();
+  const int result = RunProgramBody();
+  FreeGlobalWarehouseDataModule();
+  SetWarehouseDataModuleFactory(nullptr);
+  return result;
+}
+
+TEST(ProgramBodyTest, FailedStartShowsItsErrorToTheUser) {
+  dovrin::test::ScriptedUserInterface ui;
+  EXPECT_EQ(RunBodyOnADamagedWarehouse(), 1);
+  ASSERT_EQ(ui.Dialogs.size(), 1u);
+  EXPECT_EQ(ui.Dialogs[0].DlgType, mtError);
+  EXPECT_TRUE(ui.Dialogs[0].Text.contains(QStringLiteral("no such table"))) << ui.Dialogs[0].Text.toStdString();
+}
+
+// What the real message box of the failed start showed while it ran.
+struct TShownBox {
+  QString text;
+  bool visibleWhileRunning = false;
+};
+TShownBox g_shownBox;
+
+TEST(ProgramBodyTest, FailedStartKeepsItsMessageBoxOnScreenUntilAnswered) {
+  TDialogsUserInterface ui(QStringLiteral("Zarn Dovrin DE"));
+  SetUserInterface(&ui);
+  QApplication::setQuitOnLastWindowClosed(true);  // as the program runs
+  g_shownBox = TShownBox();
+  SetMessageDialogHook([](TMessageDialogForm& dialog) {
+    for (const QLabel* label : dialog.findChildren<QLabel*>()) g_shownBox.text += label->text();
+    // Answered a moment later, once the dialog runs: it must still be there.
+    QTimer::singleShot(100, &dialog, [&dialog] {
+      g_shownBox.visibleWhileRunning = dialog.isVisible();
+      dialog.DefaultDialogButton()->click();
+    });
+  });
+  const int result = RunBodyOnADamagedWarehouse();
+  SetMessageDialogHook(nullptr);
+  SetUserInterface(nullptr);
+  EXPECT_EQ(result, 1);
+  EXPECT_TRUE(g_shownBox.text.contains(QStringLiteral("no such table"))) << g_shownBox.text.toStdString();
+  EXPECT_TRUE(g_shownBox.visibleWhileRunning);
 }
 
 }  // namespace

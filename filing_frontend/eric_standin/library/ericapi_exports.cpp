@@ -6,6 +6,12 @@
 #include <openssl/pkcs12.h>
 #include <openssl/x509.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -20,6 +26,7 @@
 
 #include "filing_frontend/eric/eric_entry_points.h"
 #include "filing_frontend/eric_standin/standin_codes.h"
+#include "filing_frontend/eric_standin/standin_files.h"
 #include "filing_frontend/eric_standin/standin_frame.h"
 #include "filing_frontend/eric_standin/standin_pdf.h"
 
@@ -90,13 +97,71 @@ std::string LogFolder() {
 
 // One line of "eric.log". Callers never pass a PIN or a password in clear.
 void Log(const std::string& text) {
-  std::ofstream file(LogFolder() + "eric.log", std::ios::app);
-  if (!file) return;
+  std::string lines;
   if (!Global().LogStarted) {
     Global().LogStarted = true;
-    file << Timestamp() << "  " << kName << " " << DOVRIN_ERIC_STANDIN_VERSION << " loaded\n";
+    lines = Timestamp() + "  " + kName + " " + DOVRIN_ERIC_STANDIN_VERSION + " loaded\n";
   }
-  file << Timestamp() << "  " << text << "\n";
+  WritePrivateFile(LogFolder() + "eric.log", lines + Timestamp() + "  " + text + "\n", true);
+}
+
+// The stand-in's settings file, "eric-standin.ini" in the user's folder of the program
+// ($XDG_STATE_HOME/dovrin/, or ~/.local/state/dovrin/): it keeps the transfer-ticket counter.
+std::string SettingsFileName() {
+  std::string base;
+  if (const char* state = std::getenv("XDG_STATE_HOME"); state && *state == '/') {
+    base = state;
+  } else if (const char* home = std::getenv("HOME"); home && *home) {
+    base = std::string(home) + "/.local/state";
+  } else {
+    return std::string();
+  }
+  std::string folder;
+  for (std::size_t at = 0; at != std::string::npos;) {
+    at = base.find('/', at + 1);
+    folder = base.substr(0, at);
+    ::mkdir(folder.c_str(), 0700);
+  }
+  folder += "/dovrin";
+  ::mkdir(folder.c_str(), 0700);
+  return folder + "/eric-standin.ini";
+}
+
+constexpr const char* kTicketKey = "NextTransferTicket=";
+
+// Takes the next transfer-ticket number from the settings file and counts it on there, under a
+// lock, so that numbers go on across runs and copies of the program. 0 when the file is not usable.
+unsigned long long TakeTransferTicketNumber() {
+  const std::string name = SettingsFileName();
+  if (name.empty()) return 0;
+  const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) return 0;
+  unsigned long long number = 0;
+  if (::flock(fd, LOCK_EX) == 0) {
+    std::string contents;
+    char chunk[512];
+    for (ssize_t n; (n = ::read(fd, chunk, sizeof chunk)) > 0;) contents.append(chunk, static_cast<std::size_t>(n));
+    std::string others;
+    number = 1;
+    for (std::size_t start = 0; start < contents.size();) {
+      std::size_t end = contents.find('\n', start);
+      if (end == std::string::npos) end = contents.size();
+      const std::string line = contents.substr(start, end - start);
+      if (line.rfind(kTicketKey, 0) == 0) {
+        const unsigned long long stored = std::strtoull(line.c_str() + std::strlen(kTicketKey), nullptr, 10);
+        if (stored > 0) number = stored;
+      } else if (!line.empty()) {
+        others += line + "\n";
+      }
+      start = end + 1;
+    }
+    const std::string updated = others + kTicketKey + std::to_string(number + 1) + "\n";
+    if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, updated.data(), updated.size(), 0) != static_cast<ssize_t>(updated.size()))
+      number = 0;
+    ::flock(fd, LOCK_UN);
+  }
+  ::close(fd);
+  return number;
 }
 
 std::size_t Utf8Length(const std::string& text) {
@@ -237,8 +302,8 @@ ERIC_EXPORT std::int32_t EricEinstellungSetzen(const char* name, const char* wer
   if (!known.count(key)) {
     code = kUnknownSetting;
   } else if (key == "basis.log_dir" && !value.empty()) {
-    std::ofstream probe(value + (value.back() == '/' ? "" : "/") + "eric.log", std::ios::app);
-    if (!probe) code = kInvalidSettingValue;
+    if (!WritePrivateFile(value + (value.back() == '/' ? "" : "/") + "eric.log", std::string(), true))
+      code = kInvalidSettingValue;
   } else if (key == "http.proxy_port") {
     char* end = nullptr;
     const long port = std::strtol(value.c_str(), &end, 10);
@@ -370,12 +435,18 @@ ERIC_EXPORT std::int32_t EricBearbeiteVorgang(const char* datenpuffer, const cha
     if (code == kOk && header("Testmerker") != kTestCaseMarker) code = kNoTransmission;
     if (code == kOk) {
       accepted = true;
-      ticket = "LOKAL-" + std::to_string(Global().NextTicket++);
+      unsigned long long number = TakeTransferTicketNumber();
+      if (number == 0) {
+        Log("Die Einstellungsdatei der Gegenstelle ist nicht nutzbar; das Transferticket zählt nur in diesem Lauf");
+        number = Global().NextTicket++;
+      }
+      ticket = "LOKAL-" + std::to_string(number);
       response->Data = std::string(kXmlDeclaration) + "<Serverantwort>\n  " + Element("Gegenstelle", kName) + "\n  " +
-                       Element("Ergebnis", "Simulierte Annahme des ELSTER-Testfalls") + "\n  " +
+                       Element("TransferTicket", ticket) + "\n  <Rueckgabe>" + Element("Code", "0") +
+                       Element("Text", "Simulierte Annahme des ELSTER-Testfalls") + "</Rueckgabe>\n  " +
                        Element("Hinweis", "Es wurde nichts an die Steuerverwaltung übermittelt.") + "\n  " +
-                       Element("TransferTicket", ticket) + "\n  " + Element("DatenArt", header("DatenArt")) + "\n  " +
-                       Element("Testmerker", header("Testmerker")) + "\n</Serverantwort>\n";
+                       Element("DatenArt", header("DatenArt")) + "\n  " + Element("Testmerker", header("Testmerker")) +
+                       "\n</Serverantwort>\n";
     }
   }
   if (code != kOk) {
@@ -389,7 +460,13 @@ ERIC_EXPORT std::int32_t EricBearbeiteVorgang(const char* datenpuffer, const cha
         std::string("Vorgang: ") + (send ? "Senden" : "Validieren") + (druckParameter->vorschau ? " (Vorschau)" : ""),
         "Datenart: " + dataKind, ""};
     for (const char* name : RequiredHeaderElements) lines.push_back(std::string(name) + ": " + header(name));
-    if (!header("DatenLieferant").empty()) lines.push_back("DatenLieferant: " + header("DatenLieferant"));
+    for (const char* name : {"Testmerker", "DatenLieferant"})
+      if (!header(name).empty()) lines.push_back(std::string(name) + ": " + header(name));
+    if (!frame.DataFields.empty()) {
+      lines.push_back("");
+      lines.push_back("Daten der Erklärung:");
+      for (const auto& [field, value] : frame.DataFields) lines.push_back("  " + field + ": " + value);
+    }
     lines.push_back("");
     lines.push_back(accepted ? "Ergebnis: simulierte Annahme, Transferticket " + ticket
                              : std::string("Ergebnis: Datensatz ist formal in Ordnung"));
@@ -420,3 +497,10 @@ static_assert(std::is_same_v<decltype(&EricRueckgabepufferFreigeben), TEricRueck
 static_assert(std::is_same_v<decltype(&EricRueckgabepufferInhalt), TEricRueckgabepufferInhalt>);
 static_assert(std::is_same_v<decltype(&EricRueckgabepufferLaenge), TEricRueckgabepufferLaenge>);
 static_assert(std::is_same_v<decltype(&EricCreateTH), TEricCreateTH>);
+
+#ifdef DOVRIN_ERIC_STANDIN_WITH_INITIALISIERE
+// Only in the variant for the health-check tests: it exports the initialisation calls of the
+// releases whose interface this binding does not speak.
+ERIC_EXPORT std::int32_t EricInitialisiere(const char*, const char*) { return kOk; }
+ERIC_EXPORT std::int32_t EricBeende() { return kOk; }
+#endif

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <memory>
 
@@ -113,6 +114,34 @@ TEST(EricHealthTest, ReportsMissingLibraryAndFirstMissingEntryPoint) {
   }
 }
 
+// A library that wants "EricInitialisiere" first would misread the records this binding passes:
+// the health check refuses it, and its version is not asked for before it is initialised.
+TEST(EricHealthTest, ReleaseThatNeedsAnInitialisationCallIsRefused) {
+  WorkingDirectory cwd(QStringLiteral(DOVRIN_ERIC_INITIALISING_DIR));
+  TEricDLL eric;
+  EXPECT_EQ(eric.CheckHealth(),
+            QStringLiteral("(libericapi.so) This ERiC release needs \"EricInitialisiere\" before any other call and "
+                           "parameter records that begin with a version field; this program speaks the interface "
+                           "without them"));
+  EXPECT_EQ(eric.ReadableVersion(), QString());
+}
+
+TEST(EricHealthTest, VersionIsReadableFromALibraryOfThisInterface) {
+  const QString standIn = QStringLiteral("Dovrin local ERiC stand-in (transmits nothing) version 1.0.0.0");
+  {
+    WorkingDirectory cwd(ProgramDir());
+    EXPECT_EQ(TEricDLL().ReadableVersion(), standIn);
+  }
+  {
+    WorkingDirectory cwd(QStringLiteral(DOVRIN_ERIC_INCOMPLETE_DIR));
+    EXPECT_EQ(TEricDLL().ReadableVersion(), standIn) << "also when another entry point is missing";
+  }
+  {
+    WorkingDirectory cwd(dovrin::test::NewTempFolder());
+    EXPECT_EQ(TEricDLL().ReadableVersion(), QString());
+  }
+}
+
 TEST(EricTextTest, GetTagValueAndCleanVersionNumber) {
   EXPECT_EQ(GetTagValue(QStringLiteral("<a><produktversion>26, 1</PRODUKTVERSION>"), QStringLiteral("Produktversion")),
             QStringLiteral("26, 1"));
@@ -149,8 +178,8 @@ TEST_F(EricBindingTest, FrameErrorsGiveACodeAndAnErrorList) {
        eric_standin::kXmlNotWellFormed, QStringLiteral("wohlgeformtes XML")},
       {"other root", QStringLiteral("<Steuer/>"), QStringLiteral("UStVA_2014"), eric_standin::kFrameIncomplete,
        QStringLiteral("'Elster'")},
-      {"no test marker", Document(QString()), QStringLiteral("UStVA_2014"), eric_standin::kFrameIncomplete,
-       QStringLiteral("'Testmerker' leer")},
+      {"no maker", Document(QStringLiteral("700000004")).replace(QStringLiteral("74931"), QString()),
+       QStringLiteral("UStVA_2014"), eric_standin::kFrameIncomplete, QStringLiteral("'HerstellerID' leer")},
       {"no data part", Document(QStringLiteral("700000004")).replace(QStringLiteral("DatenTeil"), QStringLiteral("X")),
        QStringLiteral("UStVA_2014"), eric_standin::kFrameIncomplete, QStringLiteral("'DatenTeil' fehlt")},
       {"data kind", Document(QStringLiteral("700000004")), QStringLiteral("ESt_2011"), eric_standin::kDataKindMismatch,
@@ -190,6 +219,82 @@ TEST_F(EricBindingTest, SendingAcceptsOnlyTheTestCaseAndWritesThePrintFile) {
   QFile pdf(QString::fromLocal8Bit(pdfName));
   ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
   ExpectConsistentPdf(pdf.readAll());
+}
+
+// A document without test marker is an ordinary document: it validates, and only its transmission
+// is refused, with the text that nothing is transmitted.
+TEST_F(EricBindingTest, DocumentWithoutTestMarkerValidatesAndIsNotTransmitted) {
+  QString withoutElement = Document(QString());
+  withoutElement.remove(QStringLiteral("<Testmerker></Testmerker>"));
+  for (const QString& document : {Document(QString()), withoutElement}) {
+    TEricHandle transfer = 0;
+    QString answer;
+    EXPECT_EQ(eric_.MyBearbeiteVorgang(document, QStringLiteral("UStVA_2014"), ERIC_VALIDIERE, NoPrint(), NoCrypto(),
+                                       transfer, answer),
+              0)
+        << answer.toStdString();
+    EXPECT_EQ(eric_.MyBearbeiteVorgang(document, QStringLiteral("UStVA_2014"), ERIC_SENDE, NoPrint(), NoCrypto(),
+                                       transfer, answer),
+              eric_standin::kNoTransmission);
+    EXPECT_TRUE(answer.contains(QStringLiteral("Keine Übermittlung"))) << answer.toStdString();
+  }
+}
+
+QString StandInSettingsFile() { return qEnvironmentVariable("XDG_STATE_HOME") + QStringLiteral("/dovrin/eric-standin.ini"); }
+
+void WriteStandInSettings(const QByteArray& contents) {
+  QDir().mkpath(QFileInfo(StandInSettingsFile()).path());
+  QFile file(StandInSettingsFile());
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  file.write(contents);
+}
+
+// The transfer-ticket counter lives in the stand-in's settings file, not in the process: a new
+// process goes on where the last one stopped.
+TEST_F(EricBindingTest, TransferTicketsCountOnInTheSettingsFile) {
+  WriteStandInSettings("Other=kept\nNextTransferTicket=41\n");
+  TEricHandle transfer = 0;
+  QString answer;
+  for (const char* expected : {"LOKAL-41", "LOKAL-42"}) {
+    ASSERT_EQ(eric_.MyBearbeiteVorgang(Document(QStringLiteral("700000004")), QStringLiteral("UStVA_2014"), ERIC_SENDE,
+                                       NoPrint(), NoCrypto(), transfer, answer),
+              0);
+    EXPECT_EQ(GetTagValue(answer, QStringLiteral("TransferTicket")), QString::fromLatin1(expected));
+  }
+  QFile file(StandInSettingsFile());
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), QByteArray("Other=kept\nNextTransferTicket=43\n"));
+}
+
+// The print shows the declaration's data fields; a print that cannot be written after the
+// server accepted the return fails the call, but the server's acceptance and ticket stay in the answer.
+TEST_F(EricBindingTest, PrintShowsTheDataFieldsAndItsFailureKeepsTheAcceptance) {
+  const QString folder = dovrin::test::NewTempFolder();
+  const QString body = QStringLiteral("<Anmeldungssteuern><Jahr>2014</Jahr><Kz81>1000</Kz81><Kz83>190.00</Kz83>"
+                                      "</Anmeldungssteuern>");
+  const QByteArray pdfName = QFile::encodeName(folder + QStringLiteral("/ericprint.pdf"));
+  TEricHandle transfer = 0;
+  QString answer;
+  ASSERT_EQ(eric_.MyBearbeiteVorgang(Document(QStringLiteral("700000004"), QStringLiteral("UStVA"), body),
+                                     QStringLiteral("UStVA_2014"), ERIC_VALIDIERE, {0, 0, pdfName.constData(), nullptr},
+                                     NoCrypto(), transfer, answer),
+            0);
+  QFile pdf(QString::fromLocal8Bit(pdfName));
+  ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+  const QByteArray printed = pdf.readAll();
+  EXPECT_TRUE(printed.contains("(  Kz81: 1000) Tj")) << printed.constData();
+  EXPECT_TRUE(printed.contains("(  Kz83: 190.00) Tj"));
+  EXPECT_EQ(pdf.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), 0);
+
+  const QString blocked = dovrin::test::NewTempFolder(QStringLiteral("ericprint.pdf"));  // a folder: not writable as a file
+  const QByteArray blockedName = QFile::encodeName(blocked);
+  EXPECT_EQ(eric_.MyBearbeiteVorgang(Document(QStringLiteral("700000004"), QStringLiteral("UStVA"), body),
+                                     QStringLiteral("UStVA_2014"), ERIC_SENDE, {0, 0, blockedName.constData(), nullptr},
+                                     NoCrypto(), transfer, answer),
+            eric_standin::kPrintFailed);
+  EXPECT_TRUE(answer.startsWith(QStringLiteral("Server response = "))) << answer.toStdString();
+  EXPECT_FALSE(GetTagValue(answer, QStringLiteral("TransferTicket")).isEmpty());
+  EXPECT_EQ(GetTagValue(answer, QStringLiteral("Code")), QStringLiteral("0"));
 }
 
 TEST_F(EricBindingTest, UnknownCodesAndFunctionNamesInErrorTexts) {
