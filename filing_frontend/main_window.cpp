@@ -480,6 +480,8 @@ void TFormMain::ButtonSubmitClick() {
       LogLine(QStringLiteral(" "));
       LogLine(QStringLiteral("*** Sende Steuerdatensatz ***"));
       LogLine(QStringLiteral(" "));
+      // The print file that remains is the send's own: it carries the transfer ticket.
+      RemoveOldPrintFile();
       sendCode = ProcessDocument(buffer, ERIC_SENDE, answer);
       // The send and the print are two results: a return the server accepted is sent, with its
       // ticket, even when the print file could not be written afterwards.
@@ -597,7 +599,7 @@ void TFormMain::RemoveOldPrintFile() {
   CreatePrivateFolder(QFileInfo(PrintFileNameOfThisCopy).path());
   if (QFileInfo::exists(PrintFileNameOfThisCopy) && !QFile::remove(PrintFileNameOfThisCopy)) {
     OldPrintFileTime = QFileInfo(PrintFileNameOfThisCopy).lastModified();
-    LogLine(QStringLiteral("The print file of an earlier run cannot be removed: ") + PrintFileNameOfThisCopy);
+    LogLine(QStringLiteral("The print file of an earlier call cannot be removed: ") + PrintFileNameOfThisCopy);
   }
 }
 

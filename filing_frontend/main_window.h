@@ -91,8 +91,8 @@ class TFormMain : public QWidget {
   bool ReadDocument(const QString& heading, const QString& emptyPathText);
   QString DocumentText() const;
   void BuildControls();
-  // Removes the print file of an earlier run before ERiC is called, and after the calls tells
-  // whether the file there is this run's.
+  // Removes the print file of an earlier call before ERiC is called, and after the send tells
+  // whether the file there is the one the send wrote.
   void RemoveOldPrintFile();
   void NotePrintFileOfThisRun();
 

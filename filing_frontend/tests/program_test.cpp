@@ -169,30 +169,38 @@ TEST(ProgramTest, MissingEricLibraryClosesTheWindowAndEndsNormally) {
   EXPECT_EQ(run.log.last(), QStringLiteral("Ready"));
 }
 
-TEST(ProgramTest, UnreachableWarehouseEndsBeforeAnyWindow) {
-  // A warehouse file below a plain file can be neither opened nor created.
-  const QString blocker = dovrin::test::NewTempFolder(QStringLiteral("blocked")) + QStringLiteral("/file");
-  QFile plain(blocker);
-  ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
-  plain.close();
-  {
+// The installation names an Access warehouse at that file, for as long as the object lives.
+class ConfiguredAccessWarehouse {
+ public:
+  explicit ConfiguredAccessWarehouse(const QString& file) {
     TRegistry registry;
     registry.SetRootKey(HKEY_LOCAL_MACHINE);
-    ASSERT_TRUE(registry.OpenKey(QStringLiteral("\\Software\\Quenlo\\Zarn Assistant"), true));
-    registry.WriteInteger(QStringLiteral("Database type"), 0);  // an Access warehouse, configured
+    registry.OpenKey(QStringLiteral("\\Software\\Quenlo\\Zarn Assistant"), true);
+    registry.WriteInteger(QStringLiteral("Database type"), 0);
+    SetEngineSetting(QStringLiteral("EngineWarehouse Connection String"),
+                     QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + file);
   }
-  SetEngineSetting(QStringLiteral("EngineWarehouse Connection String"),
-                   QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + blocker +
-                       QStringLiteral("/EngineWarehouse.mdb"));
-  // Without an ERiC library beside it a window, once shown, would log the health-check line.
-  const TProgramRun run = RunDovrin(BareProgramFolder());
-  {
+  ~ConfiguredAccessWarehouse() {
     TRegistry registry;
     registry.SetRootKey(HKEY_LOCAL_MACHINE);
     registry.OpenKey(QStringLiteral("\\Software\\Quenlo\\Zarn Assistant"), true);
     registry.DeleteValue(QStringLiteral("Database type"));
     registry.OpenKey(QStringLiteral("\\SOFTWARE\\Quenlo\\Sentrix\\Settings"), true);
     registry.DeleteValue(QStringLiteral("EngineWarehouse Connection String"));
+  }
+};
+
+TEST(ProgramTest, UnreachableWarehouseEndsBeforeAnyWindow) {
+  // A warehouse file below a plain file can be neither opened nor created.
+  const QString blocker = dovrin::test::NewTempFolder(QStringLiteral("blocked")) + QStringLiteral("/file");
+  QFile plain(blocker);
+  ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+  plain.close();
+  TProgramRun run;
+  {
+    ConfiguredAccessWarehouse warehouse(blocker + QStringLiteral("/EngineWarehouse.mdb"));
+    // Without an ERiC library beside it a window, once shown, would log the health-check line.
+    run = RunDovrin(BareProgramFolder());
   }
   EXPECT_NE(run.exitCode, 0);
   EXPECT_FALSE(run.errors.trimmed().isEmpty()) << "the error's message is shown";
@@ -242,26 +250,6 @@ TEST(ProgramTest, ReadOnlyProgramFolderStaysUntouched) {
             0);
 }
 
-// The installation names an Access warehouse at that file, for as long as the object lives.
-class ConfiguredAccessWarehouse {
- public:
-  explicit ConfiguredAccessWarehouse(const QString& file) {
-    TRegistry registry;
-    registry.SetRootKey(HKEY_LOCAL_MACHINE);
-    registry.OpenKey(QStringLiteral("\\Software\\Quenlo\\Zarn Assistant"), true);
-    registry.WriteInteger(QStringLiteral("Database type"), 0);
-    SetEngineSetting(QStringLiteral("EngineWarehouse Connection String"),
-                     QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + file);
-  }
-  ~ConfiguredAccessWarehouse() {
-    TRegistry registry;
-    registry.SetRootKey(HKEY_LOCAL_MACHINE);
-    registry.OpenKey(QStringLiteral("\\Software\\Quenlo\\Zarn Assistant"), true);
-    registry.DeleteValue(QStringLiteral("Database type"));
-    registry.OpenKey(QStringLiteral("\\SOFTWARE\\Quenlo\\Sentrix\\Settings"), true);
-    registry.DeleteValue(QStringLiteral("EngineWarehouse Connection String"));
-  }
-};
 
 // A warehouse file that holds a table but none of the base tables: its upgrade fails part-way,
 // after the busy screen was shown, as a damaged warehouse does.
