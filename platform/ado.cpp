@@ -1,6 +1,10 @@
 #include "platform/ado.h"
 
-#include "platform/jet_sql.h"
+#include "platform/jet/jet_date_serial.h"
+#include "platform/jet/jet_functions.h"
+#include "platform/jet/jet_translator.h"
+
+#include <sqlite3.h>
 
 #include <QAtomicInteger>
 #include <QHash>
@@ -13,17 +17,6 @@
 #include <unordered_map>
 
 namespace {
-
-const QDate& Epoch() {
-  static const QDate epoch(1899, 12, 30);
-  return epoch;
-}
-
-double SerialOf(const QDate& d, const QTime& t) {
-  const double days = static_cast<double>(Epoch().daysTo(d));
-  const double fraction = t.isValid() ? t.msecsSinceStartOfDay() / 86400000.0 : 0.0;
-  return days < 0 ? days - fraction : days + fraction;
-}
 
 bool IsNullValue(const QVariant& v) { return !v.isValid() || v.isNull(); }
 
@@ -43,9 +36,9 @@ double ADOValueToDateTime(const QVariant& value) {
   switch (value.typeId()) {
     case QMetaType::QDateTime: {
       const QDateTime dt = value.toDateTime();
-      return SerialOf(dt.date(), dt.time());
+      return JetDateSerial(dt.date(), dt.time());
     }
-    case QMetaType::QDate: return SerialOf(value.toDate(), QTime(0, 0));
+    case QMetaType::QDate: return JetDateSerial(value.toDate());
     case QMetaType::Int:
     case QMetaType::LongLong:
     case QMetaType::UInt:
@@ -54,7 +47,7 @@ double ADOValueToDateTime(const QVariant& value) {
     default: {
       QDate d;
       QTime t;
-      if (JetParseDateTime(value.toString(), d, t)) return SerialOf(d, t);
+      if (JetParseDateTime(value.toString(), d, t)) return JetDateSerial(d, t);
       bool ok = false;
       const double serial = value.toString().toDouble(&ok);
       return ok ? serial : 0;
@@ -62,16 +55,7 @@ double ADOValueToDateTime(const QVariant& value) {
   }
 }
 
-QString ADODateTimeText(double serial) {
-  const double day = std::trunc(serial);
-  qint64 ms = std::llround(std::fabs(serial - day) * 86400000.0);
-  if (ms >= 86400000LL) ms = 86399999LL;
-  const QDate d = Epoch().addDays(static_cast<qint64>(day));
-  const QTime t = QTime(0, 0).addMSecs(static_cast<int>(ms));
-  QString r = d.toString(QStringLiteral("yyyy-MM-dd")) + u' ' + t.toString(QStringLiteral("HH:mm:ss"));
-  if (t.msec() != 0) r += u'.' + QString::number(t.msec()).rightJustified(3, u'0');
-  return r;
-}
+QString ADODateTimeText(double serial) { return JetSerialIsoText(serial); }
 
 // --- connection strings -----------------------------------------------------------------------
 
@@ -240,7 +224,7 @@ void TADOParameters::SetValue(const QString& name, const QVariant& value) {
 void TADOParameters::SetDateTime(const QString& name, double serial) {
   QDate d;
   QTime t;
-  JetParseDateTime(ADODateTimeText(serial), d, t);
+  if (!JetSerialToDateTime(serial, d, t)) throw EADOError(QStringLiteral("%1 is no date").arg(serial));
   SetValue(name, QDateTime(d, t));
 }
 
@@ -270,6 +254,15 @@ struct TADOConnection::Impl : IJetSchema {
   QString qtName;
   bool open = false;
   bool inTransaction = false;
+  // The Access database: the SQLite handle, the columns of the tables as last read, and the
+  // schema cookie under which they were read (any change of the schema, by this connection or
+  // another, changes the cookie).
+  sqlite3* sqlite = nullptr;
+  sqlite3_stmt* cookieStatement = nullptr;
+  int cookie = -1;
+  quint64 generation = 0;
+  quint64 id = 0;
+  std::unordered_map<QString, std::unique_ptr<std::vector<TJetColumn>>> columns;
   int commandTimeout = 30;
   int connectionTimeout = 15;
   // Prepared INSERT statements of the Jet translation by their text.
@@ -311,6 +304,58 @@ struct TADOConnection::Impl : IJetSchema {
                        index)
                 .isEmpty();
   }
+  quint64 CatalogueStamp() override {
+    int now = -1;
+    if (cookieStatement && sqlite3_step(cookieStatement) == SQLITE_ROW) now = sqlite3_column_int(cookieStatement, 0);
+    if (cookieStatement) sqlite3_reset(cookieStatement);
+    if (now != cookie || now < 0) {
+      columns.clear();
+      cookie = now;
+      ++generation;
+    }
+    return (id << 40) ^ generation;
+  }
+  const std::vector<TJetColumn>* Columns(const QString& table) override {
+    const QString key = table.toLower();
+    auto it = columns.find(key);
+    if (it == columns.end()) {
+      std::unique_ptr<std::vector<TJetColumn>> list;
+      QSqlQuery q(Db());
+      if (q.exec(QStringLiteral("PRAGMA table_info(") + QString(table).replace(u'"', QStringLiteral("\"\"")).prepend(u'"') +
+                 QStringLiteral("\")"))) {
+        int keys = 0;
+        while (q.next()) {
+          if (!list) list = std::make_unique<std::vector<TJetColumn>>();
+          TJetColumn c;
+          c.Name = q.value(1).toString();
+          c.DeclaredType = q.value(2).toString();
+          c.Kind = JetKindOfDeclaredType(c.DeclaredType);
+          c.Identity = q.value(5).toInt() > 0 && c.DeclaredType.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0;
+          if (q.value(5).toInt() > 0) ++keys;
+          list->push_back(c);
+        }
+        if (list && keys != 1) {
+          for (TJetColumn& c : *list) c.Identity = false;
+        }
+      }
+      it = columns.emplace(key, std::move(list)).first;
+    }
+    return it->second.get();
+  }
+  void AttachSqlite(sqlite3* handle) {
+    sqlite = handle;
+    if (sqlite3_prepare_v2(handle, "PRAGMA schema_version", -1, &cookieStatement, nullptr) != SQLITE_OK) {
+      cookieStatement = nullptr;
+    }
+    cookie = -1;
+    columns.clear();
+  }
+  void DetachSqlite() {
+    if (cookieStatement) sqlite3_finalize(cookieStatement);
+    cookieStatement = nullptr;
+    sqlite = nullptr;
+    columns.clear();
+  }
 };
 
 namespace {
@@ -328,13 +373,24 @@ QString NewConnectionName() {
   throw EADOError(text);
 }
 
-// A parameter value as the SQLite file keeps it.
-QVariant JetValue(const QVariant& v) {
+// A parameter value as the Access database keeps it: a date as its day serial, a boolean as -1
+// or 0. For a parameter compared with or assigned to a date column, a text is read as a date.
+QVariant JetValue(const QVariant& v, bool asDate, const QString& name, const QString& sql) {
   if (IsNullValue(v)) return QVariant();
   switch (v.typeId()) {
     case QMetaType::QDateTime:
-    case QMetaType::QDate: return ADODateTimeText(ADOValueToDateTime(v));
+    case QMetaType::QDate: return ADOValueToDateTime(v);
     case QMetaType::Bool: return v.toBool() ? qint64(-1) : qint64(0);
+    case QMetaType::QString:
+      if (asDate) {
+        double serial = 0;
+        if (!JetTextToDateSerial(v.toString(), serial)) {
+          throw EADOError(QStringLiteral("Parameter %1 ('%2') is no date (Data type mismatch)\nStatement: %3")
+                              .arg(name, v.toString(), sql));
+        }
+        return serial;
+      }
+      return v;
     default: return v;
   }
 }
@@ -347,7 +403,11 @@ struct RunResult {
 
 }  // namespace
 
-TADOConnection::TADOConnection() : d_(std::make_unique<Impl>()) { d_->qtName = NewConnectionName(); }
+TADOConnection::TADOConnection() : d_(std::make_unique<Impl>()) {
+  static QAtomicInteger<quint64> counter;
+  d_->qtName = NewConnectionName();
+  d_->id = counter.fetchAndAddRelaxed(1) + 1;
+}
 
 TADOConnection::TADOConnection(const QString& connectionString) : TADOConnection() {
   SetConnectionString(connectionString);
@@ -430,7 +490,9 @@ void TADOConnection::Open() {
     if (provider == TADOProvider::Jet) {
       const QVariant handle = db.driver()->handle();
       if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0) {
-        RegisterJetFunctions(*static_cast<void* const*>(handle.constData()));
+        auto* sqlite = *static_cast<sqlite3* const*>(handle.constData());
+        PrepareJetConnection(sqlite);
+        d_->AttachSqlite(sqlite);
       }
     }
     if (provider == TADOProvider::MySQL) {
@@ -454,6 +516,7 @@ void TADOConnection::Open() {
 void TADOConnection::Close() {
   if (!d_->open) return;
   d_->ClearPrepared();
+  d_->DetachSqlite();
   {
     QSqlDatabase db = d_->Db();
     if (d_->inTransaction) db.rollback();
@@ -546,8 +609,15 @@ RunResult RunStatement(TADOConnection::Impl& d, bool jet, const QString& sql, co
         if (!params.Has(b.ParameterName)) {
           throw EADOError(QStringLiteral("Parameter %1 has no value\nStatement: %2").arg(b.ParameterName, sql));
         }
-        q.bindValue(i, JetValue(params.Value(b.ParameterName)));
+        q.bindValue(i, JetValue(params.Value(b.ParameterName), b.AsDate, b.ParameterName, sql));
       }
+    }
+  };
+  // Columns the translation adds for its own use are not part of the result.
+  auto dropHidden = [&]() {
+    for (int k = 0; k < tr.HiddenColumns && !result.names.isEmpty(); ++k) {
+      result.names.removeLast();
+      for (auto& row : result.rows) row.pop_back();
     }
   };
   if (tr.Statements.empty()) return result;
@@ -587,6 +657,7 @@ RunResult RunStatement(TADOConnection::Impl& d, bool jet, const QString& sql, co
     result.affected = q.numRowsAffected();
     if (fetch) fetchAll(q);
     q.finish();
+    dropHidden();
     return result;
   }
   // Several statements (a table rebuild): all or nothing, inside any open transaction.
@@ -595,7 +666,8 @@ RunResult RunStatement(TADOConnection::Impl& d, bool jet, const QString& sql, co
   if (!q.exec(QStringLiteral("SAVEPOINT dovrin_statement"))) {
     Fail(QStringLiteral("The statement failed"), q.lastError(), sql);
   }
-  for (const TJetStatement& st : tr.Statements) {
+  for (int index = 0; index < static_cast<int>(tr.Statements.size()); ++index) {
+    const TJetStatement& st = tr.Statements[index];
     bool ok;
     if (st.Bindings.empty()) {
       ok = q.exec(st.Sql);
@@ -615,6 +687,7 @@ RunResult RunStatement(TADOConnection::Impl& d, bool jet, const QString& sql, co
       undo.exec(QStringLiteral("PRAGMA legacy_alter_table = OFF"));
       Fail(QStringLiteral("The statement failed"), error, sql);
     }
+    if (index == tr.CountedStatement) result.affected = q.numRowsAffected();
     q.finish();
   }
   if (!q.exec(QStringLiteral("RELEASE dovrin_statement"))) Fail(QStringLiteral("The statement failed"), q.lastError(), sql);

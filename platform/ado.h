@@ -3,7 +3,7 @@
 // connection string, datasets that fetch every row when opened, commands that report the rows
 // they touched, explicit transactions and named parameters. It sits on QtSql: the Jet provider
 // with a file opens an SQLite file (every statement then passes through the Access-dialect
-// translation of jet_sql.h), MySQL goes through QMYSQL, SQL Server, Oracle and DB2 through QODBC
+// translation of jet/jet_translator.h), MySQL goes through QMYSQL, SQL Server, Oracle and DB2 through QODBC
 // where a driver is installed.
 //
 // Failures raise EADOError (an Exception) with the driver's message and the statement text.
@@ -86,7 +86,8 @@ class TADOField {
 class TADOParameters {
  public:
   // Sets the value of a parameter, adding it when missing. A QDateTime or QDate value is passed
-  // as the database's date-and-time text; a QByteArray as a binary value.
+  // as the database's date and time (a day serial on the Access database); a QByteArray as a
+  // binary value.
   void SetValue(const QString& name, const QVariant& value);
   // Sets a day serial as a date-and-time value.
   void SetDateTime(const QString& name, double serial);
@@ -261,10 +262,9 @@ class TADOTransaction {
   bool done_ = false;
 };
 
-// Reads a stored date value (SQLite text "yyyy-mm-dd hh:nn:ss[.zzz]" or "yyyy-mm-ddThh:…",
-// a QDateTime/QDate, or a number already being a day serial) as a day serial; 0 for NULL or
-// an unreadable text.
+// Reads a stored date value (a day serial, as the Access database keeps dates, a QDateTime or
+// QDate, or a date text such as "yyyy-mm-dd hh:nn:ss[.zzz]") as a day serial; 0 for NULL or an
+// unreadable text.
 double ADOValueToDateTime(const QVariant& value);
-// The text under which the layer stores a day serial in an SQLite file: "yyyy-mm-dd hh:nn:ss",
-// with ".zzz" when the milliseconds are not zero.
+// A day serial as the text "yyyy-mm-dd hh:nn:ss", with ".zzz" when the milliseconds are not zero.
 QString ADODateTimeText(double serial);

@@ -3,6 +3,7 @@
 #include "tests/support/test_environment.h"
 
 #include <QDir>
+#include <QSqlQuery>
 #include <gtest/gtest.h>
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -206,6 +207,39 @@ TEST_F(AdoTest, UntranslatableStatementRunsNothing) {
   } catch (const EADOError& e) {
     EXPECT_TRUE(e.Message().contains("LIKE '[a-c]%'"));
   }
+}
+
+// Every way of writing a date keeps a day serial in the file (2010-01-31 is day 40209).
+TEST_F(AdoTest, DatesAreKeptAsDaySerials) {
+  db_.Execute("Insert into Companies (Name,Created) values('literal',#2010-01-31#)");
+  db_.Execute("Insert into Companies (Name,Created) values('text','2010-01-31 12:00:00')");
+  TADOCommand cmd(&db_);
+  cmd.SetCommandText("Insert into Companies (Name,Created) values(:N,:When)");
+  cmd.Parameters().SetValue("N", "serial");
+  cmd.Parameters().SetDateTime("When", 40209.25);
+  cmd.Execute();
+  cmd.Parameters().SetValue("N", "date");
+  cmd.Parameters().SetValue("When", QDate(2010, 1, 31));
+  cmd.Execute();
+  cmd.Parameters().SetValue("N", "moment");
+  cmd.Parameters().SetValue("When", QDateTime(QDate(2010, 1, 31), QTime(18, 0)));
+  cmd.Execute();
+  db_.Execute("UPDATE Companies SET Created = Created + 1 WHERE Name = 'date'");
+  db_.Execute("Insert into Companies (Name,Created) values('today',Date())");
+
+  QSqlQuery raw(db_.Database());
+  ASSERT_TRUE(raw.exec("SELECT Name, typeof(Created), Created FROM Companies ORDER BY ID"));
+  QStringList rows;
+  while (raw.next()) rows << raw.value(0).toString() + u'|' + raw.value(1).toString() + u'|' + raw.value(2).toString();
+  const QString today = QString::number(QDate(1899, 12, 30).daysTo(QDate::currentDate()));
+  EXPECT_EQ(rows, (QStringList{"literal|real|40209", "text|real|40209.5", "serial|real|40209.25", "date|real|40210",
+                               "moment|real|40209.75", "today|real|" + today}));
+  // Texts of earlier files still read.
+  ASSERT_TRUE(raw.exec("UPDATE Companies SET Created = '2010-01-31 06:00:00' WHERE Name = 'literal'"));
+  TADOQuery q(&db_);
+  q.SetSQL("SELECT Created FROM Companies WHERE Name = 'literal'");
+  q.Open();
+  EXPECT_DOUBLE_EQ(q.Fields(0).AsDateTime(), 40209.25);
 }
 
 }  // namespace

@@ -110,6 +110,23 @@ TEST_F(AccessTranslationTest, BuiltStatementsRunAndSelectTopWithJoinsAndDates) {
   q.SetSQL("SELECT Count(*) FROM Documents WHERE Remark LIKE " + pattern);
   q.Open();
   EXPECT_EQ(q.Fields(0).AsInteger(), 1);
+
+  // The builders' date-time text and date literal are kept as day serials (2010-01-31 is day
+  // 40209), so conditions by day number and by date literal find the rows.
+  QSqlQuery raw(db_.Database());
+  ASSERT_TRUE(raw.exec("SELECT typeof(\"Transaction Date\"), \"Transaction Date\" FROM Documents ORDER BY ID"));
+  ASSERT_TRUE(raw.next());
+  EXPECT_EQ(raw.value(0).toString(), "real");
+  EXPECT_DOUBLE_EQ(raw.value(1).toDouble(), 40209 + (14 * 3600 + 5 * 60 + 9) / 86400.0);
+  TUpdateQuery date("Documents", dt_Access);
+  date.AddDateField("Transaction Date", EncodeDate(2010, 2, 3) + 0.75);
+  date.AddIntegerCondition("ID", feb);
+  db_.Execute(date.GetQueryText());
+  q.SetSQL("SELECT ID FROM Documents WHERE [Transaction Date] = 40212 AND [Transaction Date] = " +
+           TQueryField::FormatQueryDateValue(EncodeDate(2010, 2, 3), dt_Access));
+  q.Open();
+  ASSERT_EQ(q.RecordCount(), 1);
+  EXPECT_EQ(q.Fields(0).AsInteger(), feb);
 }
 
 TEST_F(AccessTranslationTest, AlterColumnRebuildKeepsRowsIndexesAndIdentity) {

@@ -163,8 +163,8 @@ TEST_F(UpgradeData, CountriesOnHoldEndOnTheLastDate) {
   // Every country but the unknown one holds exactly one row, dated by version 431.
   EXPECT_EQ(Scalar(*module_, QStringLiteral("SELECT COUNT(*) FROM CountriesOnHold")).toInt(), 263);
   EXPECT_EQ(Scalar(*module_, QStringLiteral("SELECT COUNT(DISTINCT Country) FROM CountriesOnHold")).toInt(), 263);
-  EXPECT_EQ(Scalar(*module_, QStringLiteral("SELECT COUNT(*) FROM CountriesOnHold WHERE OnHoldDate NOT LIKE '2015-01-01%'")).toInt(),
-            0);
+  // Dates are day serials: 2015-01-01 is day 42005.
+  EXPECT_EQ(Scalar(*module_, QStringLiteral("SELECT COUNT(*) FROM CountriesOnHold WHERE OnHoldDate IS NOT 42005")).toInt(), 0);
 }
 
 }  // namespace

@@ -146,7 +146,7 @@ TEST_F(NewWarehouse, SpotChecksOfTheColumnTables) {
       {"Database State", "ReportingStateCounter", "INTEGER", true, "0"},
       {"ReportingCombinations", "IntrastatIncoming", "INTEGER", false, ""},
       {"MossReturn", "TypeOfService", "TEXT", true, "''"},
-      {"VATNumberCheckHistory", "ViesDate", "DATETIME TEXT", true, ""},
+      {"VATNumberCheckHistory", "ViesDate", "DATETIME REAL", true, ""},
       {"Attachments", "AttachmentData", "BLOB", true, ""},
   };
   for (const auto& r : rows) {

@@ -82,7 +82,7 @@ inline QString ExpectedSqliteType(const TWarehouseColumn& c) {
     case TWarehouseColumnKind::Decimal:
       return QStringLiteral("NUMERIC(%1,%2)").arg(t.Length).arg(t.Scale);
     case TWarehouseColumnKind::DateTime:
-      return QStringLiteral("DATETIME TEXT");
+      return QStringLiteral("DATETIME REAL");
     case TWarehouseColumnKind::Xml:
       return QStringLiteral("TEXT");
     case TWarehouseColumnKind::UniqueIdentifier:

@@ -1,0 +1,41 @@
+#pragma once
+// What the translation of Access statements asks of the database: the stored definitions of
+// tables and indexes, and the columns of a table or view with the kind of value each holds, so
+// that a text compared with or assigned to a date column is read as a date as Access reads it.
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+// The kind of value an expression or a column gives.
+enum class TJetKind { Unknown, Null, Text, Number, Date, Boolean, Binary };
+
+struct TJetColumn {
+  QString Name;
+  QString DeclaredType;  // as the file keeps it, such as "TEXT(50)" or "DATETIME REAL"
+  TJetKind Kind = TJetKind::Unknown;
+  bool Identity = false;  // the table's auto-increment key
+};
+
+// The kind of the values a column of that declared type holds: DATETIME, DATE, TIME and
+// TIMESTAMP types are dates, then SQLite's own rules of type affinity.
+TJetKind JetKindOfDeclaredType(const QString& declaredType);
+
+class IJetSchema {
+ public:
+  virtual ~IJetSchema() = default;
+  // The CREATE TABLE text of a table as the database keeps it, empty when there is no such table.
+  virtual QString TableSql(const QString& table) = 0;
+  // The CREATE INDEX and CREATE TRIGGER texts of the explicit indexes and the triggers of a table
+  // (made again after a rebuild).
+  virtual QStringList IndexSql(const QString& table) = 0;
+  // True when an index of that name exists.
+  virtual bool IndexExists(const QString& index) = 0;
+  // The columns of a table or view in their order; null when there is none of that name. The
+  // pointer stays valid until the next call of CatalogueStamp that reports a change.
+  virtual const std::vector<TJetColumn>* Columns(const QString& table) = 0;
+  // A number that changes whenever what Columns answers may have changed, and differs between
+  // databases, so that a translation may keep what it learnt under it.
+  virtual quint64 CatalogueStamp() = 0;
+};

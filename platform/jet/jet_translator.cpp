@@ -1,0 +1,1334 @@
+#include "platform/jet/jet_translator.h"
+
+#include "platform/exception.h"
+#include "platform/jet/jet_date_serial.h"
+#include "platform/jet/jet_ddl.h"
+#include "platform/jet/jet_parser.h"
+#include "platform/jet/jet_tokenizer.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <optional>
+
+namespace {
+
+using Kind = TJetKind;
+
+QString NumberLiteral(double v) { return QString::number(v, 'g', 17); }
+
+bool IsNumeric(Kind k) { return k == Kind::Number || k == Kind::Date || k == Kind::Boolean; }
+bool MayBeText(Kind k) { return k == Kind::Text || k == Kind::Unknown; }
+
+// --- the fast path: INSERT INTO t (columns) VALUES (constants) ---------------------------------
+
+class TokenView {
+ public:
+  TokenView(const QString& sql, const std::vector<TJetToken>& tokens, int end) : sql_(sql), t_(tokens), end_(end) {}
+  QStringView Text(int i) const { return QStringView(sql_).mid(t_[i].start, t_[i].length); }
+  bool IsSymbol(int i, QChar c) const {
+    return i < end_ && t_[i].kind == TJetToken::Symbol && t_[i].length == 1 && sql_[t_[i].start] == c;
+  }
+  bool IsWord(int i, const char* w) const {
+    return i < end_ && t_[i].kind == TJetToken::Word && Text(i).compare(QLatin1String(w), Qt::CaseInsensitive) == 0;
+  }
+  int NextSolid(int i) const {
+    while (i < end_ && (t_[i].kind == TJetToken::Space || t_[i].kind == TJetToken::Comment)) ++i;
+    return i;
+  }
+  int Matching(int i) const {
+    int depth = 0;
+    for (int j = i; j < end_; ++j) {
+      if (IsSymbol(j, u'(')) ++depth;
+      if (IsSymbol(j, u')') && --depth == 0) return j;
+    }
+    return -1;
+  }
+  const TJetToken& operator[](int i) const { return t_[i]; }
+  int End() const { return end_; }
+  const QString& Sql() const { return sql_; }
+
+ private:
+  const QString& sql_;
+  const std::vector<TJetToken>& t_;
+  int end_;
+};
+
+bool IsDigit(QChar c) { return c.unicode() >= u'0' && c.unicode() <= u'9'; }
+
+QString StringValue(QStringView t) {
+  const QChar q = t[0];
+  const QStringView inner = t.mid(1, t.size() - 2);
+  if (!inner.contains(q)) return inner.toString();
+  QString r;
+  r.reserve(inner.size());
+  for (qsizetype k = 0; k < inner.size(); ++k) {
+    r += inner[k];
+    if (inner[k] == q) ++k;
+  }
+  return r;
+}
+
+// Statements of one shape repeat (a bulk insert): the translated head and the kinds of the
+// columns are kept under the text up to the values and the catalogue's stamp.
+struct InsertShape {
+  QString raw;
+  quint64 stamp = 0;
+  QString head;  // "INSERT INTO … (…) VALUES ("
+  std::vector<Kind> kinds;
+  int values = -1;
+  QString sql;
+};
+
+std::optional<TJetStatement> ParameterizedInsert(const TokenView& t, IJetSchema* schema, quint64 stamp) {
+  const int first = t.NextSolid(0);
+  const int into = t.NextSolid(first + 1);
+  if (!t.IsWord(into, "INTO")) return std::nullopt;
+  const int table = t.NextSolid(into + 1);
+  if (table >= t.End() || (t[table].kind != TJetToken::Word && t[table].kind != TJetToken::Name)) return std::nullopt;
+  const int open = t.NextSolid(table + 1);
+  if (!t.IsSymbol(open, u'(')) return std::nullopt;
+  const int close = t.Matching(open);
+  if (close < 0) return std::nullopt;
+  const int values = t.NextSolid(close + 1);
+  if (!t.IsWord(values, "VALUES")) return std::nullopt;
+  const int vopen = t.NextSolid(values + 1);
+  if (!t.IsSymbol(vopen, u'(')) return std::nullopt;
+  const int vclose = t.Matching(vopen);
+  if (vclose < 0 || t.NextSolid(vclose + 1) != t.End()) return std::nullopt;
+
+  static thread_local InsertShape last;
+  static thread_local QHash<QString, InsertShape> shapes;
+  const QStringView raw = QStringView(t.Sql()).mid(t[table].start, t[close].start - t[table].start);
+  if (raw != last.raw || stamp != last.stamp) {
+    const QString key = raw.toString();
+    auto it = shapes.find(key);
+    if (it == shapes.end() || it->stamp != stamp) {
+      if (shapes.size() > 256) shapes.clear();
+      InsertShape shape;
+      shape.raw = key;
+      shape.stamp = stamp;
+      QStringList names;
+      for (int k = t.NextSolid(open + 1); k < close; k = t.NextSolid(k + 1)) {
+        if (t[k].kind == TJetToken::Word || t[k].kind == TJetToken::Name) {
+          names << JetUnquotedName(t.Sql(), t[k]);
+        } else if (!t.IsSymbol(k, u',')) {
+          return std::nullopt;
+        }
+      }
+      const QString tableName = JetUnquotedName(t.Sql(), t[table]);
+      const std::vector<TJetColumn>* columns = schema ? schema->Columns(tableName) : nullptr;
+      QStringList quoted;
+      for (const QString& name : names) {
+        quoted << JetQuotedName(name);
+        Kind kind = Kind::Unknown;
+        if (columns) {
+          for (const TJetColumn& c : *columns) {
+            if (c.Name.compare(name, Qt::CaseInsensitive) == 0) kind = c.Kind;
+          }
+        }
+        shape.kinds.push_back(kind);
+      }
+      shape.head = QLatin1String("INSERT INTO ") + JetQuotedName(tableName) + QLatin1String(" (") +
+                   quoted.join(u',') + QLatin1String(") VALUES (");
+      it = shapes.insert(key, shape);
+    }
+    last = it.value();
+    last.values = -1;
+  }
+
+  TJetStatement st;
+  st.Bindings.reserve(last.kinds.size());
+  int i = t.NextSolid(vopen + 1);
+  while (i < vclose) {
+    bool negative = false;
+    if (t.IsSymbol(i, u'-') || t.IsSymbol(i, u'+')) {
+      negative = t.IsSymbol(i, u'-');
+      i = t.NextSolid(i + 1);
+      if (i >= vclose || t[i].kind != TJetToken::Number) return std::nullopt;
+    }
+    if (t.IsWord(i, "N") && i + 1 < vclose && t[i + 1].kind == TJetToken::String) ++i;
+    const size_t column = st.Bindings.size();
+    const bool toDate = column < last.kinds.size() && last.kinds[column] == Kind::Date;
+    TJetBinding b;
+    switch (t[i].kind) {
+      case TJetToken::String:
+        if (toDate) {
+          const QString text = StringValue(t.Text(i));
+          double serial = 0;
+          if (!JetTextToDateSerial(text, serial)) {
+            throw TJetRefusal{QStringLiteral("'%1' is no date for a date column (Data type mismatch)").arg(text)};
+          }
+          b.Value = serial;
+        } else {
+          b.Value = StringValue(t.Text(i));
+        }
+        break;
+      case TJetToken::Number: {
+        const QStringView text = t.Text(i);
+        bool ok = text.size() <= 18;
+        qint64 v = 0;
+        for (qsizetype k = 0; ok && k < text.size(); ++k) {
+          if (!IsDigit(text[k])) {
+            ok = false;
+          } else {
+            v = v * 10 + (text[k].unicode() - u'0');
+          }
+        }
+        if (ok) b.Value = negative ? -v : v;
+        if (!ok) {
+          const double d = text.toDouble(&ok);
+          if (!ok) return std::nullopt;
+          b.Value = negative ? -d : d;
+        }
+        break;
+      }
+      case TJetToken::Date: {
+        double serial = 0;
+        const QString content = t.Text(i).mid(1, t[i].length - 2).toString();
+        if (!JetTextToDateSerial(content, serial)) throw TJetRefusal{QStringLiteral("#%1# is no date").arg(content)};
+        b.Value = serial;
+        break;
+      }
+      case TJetToken::Parameter:
+        b.ParameterName = t.Text(i).mid(1).toString();
+        b.AsDate = toDate;
+        break;
+      case TJetToken::Word:
+        if (t.IsWord(i, "NULL")) {
+          b.Value = QVariant();
+        } else if (t.IsWord(i, "TRUE")) {
+          b.Value = qint64(-1);
+        } else if (t.IsWord(i, "FALSE")) {
+          b.Value = qint64(0);
+        } else {
+          return std::nullopt;
+        }
+        break;
+      default: return std::nullopt;
+    }
+    st.Bindings.push_back(std::move(b));
+    i = t.NextSolid(i + 1);
+    if (i < vclose) {
+      if (!t.IsSymbol(i, u',')) return std::nullopt;
+      i = t.NextSolid(i + 1);
+      if (i >= vclose) return std::nullopt;
+    }
+  }
+  if (st.Bindings.empty()) return std::nullopt;
+  const int count = static_cast<int>(st.Bindings.size());
+  if (last.values != count) {
+    last.values = count;
+    QString marks;
+    for (int k = 0; k < count; ++k) marks += k == 0 ? QLatin1String("?") : QLatin1String(",?");
+    last.sql = last.head + marks + u')';
+  }
+  st.Sql = last.sql;  // shared, not copied
+  return st;
+}
+
+// --- the query writer -----------------------------------------------------------------------------
+
+// The SQLite text of an expression and what it gives.
+struct Out {
+  QString sql;
+  Kind kind = Kind::Unknown;
+  bool condition = false;   // sql is a condition (SQLite's 1/0/NULL); as a value Access gives -1/0/Null
+  bool column = false;      // a column reference
+  bool textColumn = false;  // a text column of a table or view, which compares by its NOCASE collation
+  bool literal = false;     // a string literal (text: literalText)
+  QString literalText;
+  int binding = -1;         // a parameter: its binding
+  QString columnName;       // a column reference: the column
+  QString declaredType;     // a column of a table: its declared type
+  bool identity = false;    // the identity column of a table
+};
+
+struct Source {
+  QString name;   // the alias, or the table's name
+  QString table;  // the table or view; empty for a subquery
+  std::vector<TJetColumn> columns;
+  bool known = false;
+};
+
+struct ItemInfo {
+  QString name;
+  QString sql;  // the value, without alias
+  Kind kind = Kind::Unknown;
+  bool star = false;
+  bool named = false;       // the statement gave it an alias
+  bool column = false;      // a bare column reference
+  bool textColumn = false;
+  QString declaredType;     // of a column reference to a table column
+  bool identity = false;
+};
+
+struct Scope {
+  Scope* outer = nullptr;
+  std::vector<Source> sources;
+  const std::vector<ItemInfo>* items = nullptr;
+};
+
+// What the result of a SELECT is used for.
+enum class Role { Top, Derived, Expression, Exists, InsertSource, View, Into };
+
+struct SelectOut {
+  QString sql;
+  std::vector<ItemInfo> items;
+};
+
+struct Function {
+  const char* name;  // SQLite's name of the registered function
+  Kind result;
+  bool textArguments;  // date arguments are passed as Access's text of the date
+};
+
+const QHash<QString, Function>& Functions() {
+  static const QHash<QString, Function> table = [] {
+    QHash<QString, Function> h;
+    auto add = [&](const char* access, const char* sqlite, Kind result, bool text = false) {
+      h.insert(QString::fromLatin1(access), Function{sqlite, result, text});
+    };
+    for (const char* n : {"MONTH", "YEAR", "DAY", "HOUR", "MINUTE", "SECOND", "WEEKDAY", "DATEDIFF", "DATEPART", "SGN",
+                          "CINT", "CLNG", "INT", "FIX", "CDBL", "ROUND"}) {
+      add(n, nullptr, Kind::Number);
+    }
+    for (const char* n : {"LEN", "INSTR", "ASC", "VAL", "STRCOMP"}) add(n, nullptr, Kind::Number, true);
+    for (const char* n : {"MID", "LEFT", "RIGHT", "UCASE", "LCASE", "TRIM", "LTRIM", "RTRIM"}) {
+      add(n, nullptr, Kind::Text, true);
+    }
+    for (const char* n : {"SPACE", "CHR", "STR"}) add(n, nullptr, Kind::Text);
+    for (const char* n : {"NOW", "DATE", "DATESERIAL", "DATEVALUE", "CDATE", "DATEADD"}) add(n, nullptr, Kind::Date);
+    add("CBOOL", nullptr, Kind::Boolean);
+    return h;
+  }();
+  return table;
+}
+
+QString JetName(const QString& upper) { return QLatin1String("jet_") + upper.toLower(); }
+
+class Writer {
+ public:
+  Writer(IJetSchema* schema) : schema_(schema) {}
+
+  TJetTranslation Translate(const TJetQuery& q) {
+    TJetTranslation out;
+    switch (q.kind) {
+      case TJetQuery::Select:
+        if (!q.select->into.isEmpty()) {
+          SelectInto(*q.select, out);
+          break;
+        }
+        out.ReturnsRows = true;
+        out.Statements.push_back({Select(*q.select, nullptr, Role::Top).sql, {}});
+        break;
+      case TJetQuery::Insert: out.Statements.push_back({Insert(q), {}}); break;
+      case TJetQuery::Update: out.Statements.push_back({Update(q), {}}); break;
+      case TJetQuery::Delete: out.Statements.push_back({Delete(q), {}}); break;
+      case TJetQuery::CreateView:
+        out.ChangesSchema = true;
+        out.Statements.push_back(
+            {QLatin1String("CREATE VIEW ") + JetQuotedName(q.table) + QLatin1String(" AS ") +
+                 Select(*q.select, nullptr, Role::View).sql,
+             {}});
+        if (!bindings_.empty()) throw TJetRefusal{QStringLiteral("a parameter in a view")};
+        break;
+    }
+    out.Statements.back().Bindings = std::move(bindings_);
+    out.HiddenColumns = hidden_;
+    return out;
+  }
+
+ private:
+  // --- values ---
+  static QString ValueText(const Out& o) { return o.condition ? QLatin1String("(-(") + o.sql + QLatin1String("))") : o.sql; }
+  static QString Paren(const QString& s) { return u'(' + s + u')'; }
+  static QString Nocase(const QString& s) { return Paren(s) + QLatin1String(" COLLATE NOCASE"); }
+  static QString NumberOf(const Out& o) {
+    return o.kind == Kind::Text ? QLatin1String("jet_num(") + ValueText(o) + u')' : ValueText(o);
+  }
+  static QString TextOf(const Out& o) {
+    return o.kind == Kind::Date ? QLatin1String("jet_datetext(") + o.sql + u')' : ValueText(o);
+  }
+  static bool NeedsNocase(const Out& o) { return MayBeText(o.kind) && !o.textColumn; }
+
+  int AddBinding(const QString& name) {
+    bindings_.push_back({QVariant(), name, false});
+    return static_cast<int>(bindings_.size()) - 1;
+  }
+
+  // The value as a date, as Access reads a text compared with or assigned to a date column.
+  QString AsDate(const Out& o) {
+    if (o.literal) {
+      double serial = 0;
+      if (!JetTextToDateSerial(o.literalText, serial)) {
+        throw TJetRefusal{QStringLiteral("'%1' is no date for a date column (Data type mismatch)").arg(o.literalText)};
+      }
+      return NumberLiteral(serial);
+    }
+    if (o.binding >= 0) {
+      bindings_[o.binding].AsDate = true;
+      return o.sql;
+    }
+    if (MayBeText(o.kind)) return QLatin1String("jet_todate(") + ValueText(o) + u')';
+    return ValueText(o);
+  }
+
+  // A value stored into a column of that kind.
+  QString Assigned(const Out& o, Kind target) {
+    if (target == Kind::Date) return AsDate(o);
+    if (target == Kind::Text && o.kind == Kind::Date) return TextOf(o);
+    return ValueText(o);
+  }
+
+  // Two operands compared: dates meet dates, texts compare without regard to case.
+  void Comparable(Out& a, Out& b, QString& left, QString& right) {
+    if (a.kind == Kind::Date && !IsNumeric(b.kind) && b.kind != Kind::Null) {
+      left = ValueText(a);
+      right = AsDate(b);
+      return;
+    }
+    if (b.kind == Kind::Date && !IsNumeric(a.kind) && a.kind != Kind::Null) {
+      left = AsDate(a);
+      right = ValueText(b);
+      return;
+    }
+    left = ValueText(a);
+    right = ValueText(b);
+    if (MayBeText(a.kind) && MayBeText(b.kind) && !a.textColumn) right = Nocase(right);
+  }
+
+  static Out Condition(const QString& sql) {
+    Out o;
+    o.sql = sql;
+    o.kind = Kind::Boolean;
+    o.condition = true;
+    return o;
+  }
+
+  // --- names ---
+  struct Resolved {
+    const Source* source = nullptr;
+    const TJetColumn* column = nullptr;
+    const ItemInfo* item = nullptr;
+  };
+
+  static const TJetColumn* FindColumn(const Source& s, const QString& name) {
+    for (const TJetColumn& c : s.columns) {
+      if (c.Name.compare(name, Qt::CaseInsensitive) == 0) return &c;
+    }
+    return nullptr;
+  }
+
+  Resolved Resolve(const QString& qualifier, const QString& name, const Scope& scope) {
+    for (const Scope* s = &scope; s; s = s->outer) {
+      if (!qualifier.isEmpty()) {
+        for (const Source& src : s->sources) {
+          if (src.name.compare(qualifier, Qt::CaseInsensitive) == 0) return {&src, FindColumn(src, name), nullptr};
+        }
+        continue;
+      }
+      bool unknownSource = false;
+      for (const Source& src : s->sources) {
+        if (const TJetColumn* c = FindColumn(src, name)) return {&src, c, nullptr};
+        if (!src.known) unknownSource = true;
+      }
+      if (unknownSource) return {};
+      if (s->items) {
+        for (const ItemInfo& item : *s->items) {
+          if (!item.star && item.name.compare(name, Qt::CaseInsensitive) == 0) return {nullptr, nullptr, &item};
+        }
+      }
+    }
+    return {};
+  }
+
+  // --- expressions ---
+  Out Expr(const TJetExpr& e, Scope& sc) {
+    Out o;
+    switch (e.kind) {
+      case TJetExpr::String:
+        o.sql = JetQuotedString(e.text);
+        o.kind = Kind::Text;
+        o.literal = true;
+        o.literalText = e.text;
+        return o;
+      case TJetExpr::Number:
+        o.sql = e.text;
+        o.kind = Kind::Number;
+        return o;
+      case TJetExpr::Date:
+        o.sql = NumberLiteral(e.serial);
+        o.kind = Kind::Date;
+        return o;
+      case TJetExpr::Null:
+        o.sql = QStringLiteral("NULL");
+        o.kind = Kind::Null;
+        return o;
+      case TJetExpr::Boolean:
+        o.sql = e.negated ? QStringLiteral("-1") : QStringLiteral("0");
+        o.kind = Kind::Boolean;
+        return o;
+      case TJetExpr::Parameter:
+        o.binding = AddBinding(e.text);
+        o.sql = u'?' + QString::number(o.binding + 1);
+        return o;
+      case TJetExpr::Identity:
+        o.sql = QStringLiteral("last_insert_rowid()");
+        o.kind = Kind::Number;
+        return o;
+      case TJetExpr::Column: return ColumnRef(e, sc);
+      case TJetExpr::Star: throw TJetRefusal{QStringLiteral("\"*\" outside a select list")};
+      case TJetExpr::Negate: {
+        const Out x = Expr(*e.args[0], sc);
+        o.sql = QLatin1String("(-") + NumberOf(x) + u')';
+        o.kind = x.kind == Kind::Date ? Kind::Date : Kind::Number;
+        return o;
+      }
+      case TJetExpr::Not: {
+        const Out x = Expr(*e.args[0], sc);
+        if (x.condition || x.kind == Kind::Boolean) return Condition(QLatin1String("(NOT ") + x.sql + u')');
+        o.sql = QLatin1String("(~") + NumberOf(x) + u')';  // Access's Not of a number is bitwise
+        o.kind = Kind::Number;
+        return o;
+      }
+      case TJetExpr::Binary: return BinaryOp(e, sc);
+      case TJetExpr::Compare: {
+        Out a = Expr(*e.args[0], sc), b = Expr(*e.args[1], sc);
+        QString l, r;
+        Comparable(a, b, l, r);
+        return Condition(u'(' + l + u' ' + e.text + u' ' + r + u')');
+      }
+      case TJetExpr::Like: {
+        const Out x = Expr(*e.args[0], sc);
+        QString pattern;
+        if (e.args[1]->kind == TJetExpr::String && e.args.size() == 2) {
+          pattern = LikePattern(e.args[1]->text) + QLatin1String(" ESCAPE '\\'");
+        } else {
+          pattern = ValueText(Expr(*e.args[1], sc));
+          if (e.args.size() > 2) pattern += QLatin1String(" ESCAPE ") + ValueText(Expr(*e.args[2], sc));
+        }
+        return Condition(u'(' + TextOf(x) + (e.negated ? QLatin1String(" NOT LIKE ") : QLatin1String(" LIKE ")) + pattern +
+                         u')');
+      }
+      case TJetExpr::IsNull: {
+        const Out x = Expr(*e.args[0], sc);
+        return Condition(u'(' + ValueText(x) + (e.negated ? QLatin1String(" IS NOT NULL)") : QLatin1String(" IS NULL)")));
+      }
+      case TJetExpr::Between: {
+        Out x = Expr(*e.args[0], sc), lo = Expr(*e.args[1], sc), hi = Expr(*e.args[2], sc);
+        QString xs = ValueText(x), ls, hs;
+        if (x.kind == Kind::Date) {
+          ls = AsDate(lo);
+          hs = AsDate(hi);
+        } else {
+          ls = ValueText(lo);
+          hs = ValueText(hi);
+          if (NeedsNocase(x) && MayBeText(lo.kind) && MayBeText(hi.kind)) xs = Nocase(xs);
+        }
+        return Condition(u'(' + xs + (e.negated ? QLatin1String(" NOT BETWEEN ") : QLatin1String(" BETWEEN ")) + ls +
+                         QLatin1String(" AND ") + hs + u')');
+      }
+      case TJetExpr::InList: {
+        const Out x = Expr(*e.args[0], sc);
+        QStringList items;
+        bool textItems = true;
+        for (size_t k = 1; k < e.args.size(); ++k) {
+          const Out item = Expr(*e.args[k], sc);
+          if (!MayBeText(item.kind)) textItems = false;
+          items << (x.kind == Kind::Date ? AsDate(item) : ValueText(item));
+        }
+        QString xs = ValueText(x);
+        if (NeedsNocase(x) && textItems) xs = Nocase(xs);
+        return Condition(u'(' + xs + (e.negated ? QLatin1String(" NOT IN (") : QLatin1String(" IN (")) +
+                         items.join(QLatin1String(", ")) + QLatin1String("))"));
+      }
+      case TJetExpr::InSelect: {
+        const Out x = Expr(*e.args[0], sc);
+        const SelectOut sub = Select(*e.select, &sc, Role::Expression);
+        QString xs = ValueText(x);
+        if (NeedsNocase(x) && !sub.items.empty() && MayBeText(sub.items.front().kind)) xs = Nocase(xs);
+        return Condition(u'(' + xs + (e.negated ? QLatin1String(" NOT IN (") : QLatin1String(" IN (")) + sub.sql +
+                         QLatin1String("))"));
+      }
+      case TJetExpr::Exists:
+        return Condition(QLatin1String("(EXISTS (") + Select(*e.select, &sc, Role::Exists).sql + QLatin1String("))"));
+      case TJetExpr::Subquery: {
+        const SelectOut sub = Select(*e.select, &sc, Role::Expression);
+        o.sql = u'(' + sub.sql + u')';
+        if (!sub.items.empty()) o.kind = sub.items.front().kind;
+        return o;
+      }
+      case TJetExpr::Call: return Call(e, sc);
+      case TJetExpr::Case: {
+        QString s = QStringLiteral("(CASE");
+        size_t k = 0;
+        if (e.caseHasBase) s += u' ' + ValueText(Expr(*e.args[k++], sc));
+        const size_t whens = e.args.size() - (e.caseHasElse ? 1 : 0);
+        Kind result = Kind::Null;
+        auto merge = [&](Kind k2) {
+          if (result == Kind::Null) result = k2;
+          else if (k2 != Kind::Null && k2 != result) result = Kind::Unknown;
+        };
+        for (; k + 1 < whens; k += 2) {
+          const Out when = Expr(*e.args[k], sc);
+          const Out then = Expr(*e.args[k + 1], sc);
+          s += QLatin1String(" WHEN ") + (e.caseHasBase ? ValueText(when) : when.sql) + QLatin1String(" THEN ") +
+               ValueText(then);
+          merge(then.kind);
+        }
+        if (e.caseHasElse) {
+          const Out other = Expr(*e.args.back(), sc);
+          s += QLatin1String(" ELSE ") + ValueText(other);
+          merge(other.kind);
+        }
+        o.sql = s + QLatin1String(" END)");
+        o.kind = result;
+        return o;
+      }
+      case TJetExpr::Cast: {
+        o.sql = QLatin1String("CAST(") + ValueText(Expr(*e.args[0], sc)) + QLatin1String(" AS ") + e.text + u')';
+        o.kind = JetKindOfDeclaredType(e.text);
+        return o;
+      }
+    }
+    throw TJetRefusal{QStringLiteral("expression form")};
+  }
+
+  Out ColumnRef(const TJetExpr& e, Scope& sc) {
+    Out o;
+    o.column = true;
+    o.columnName = e.text;
+    o.sql = (e.qualifier.isEmpty() ? QString() : JetQuotedName(e.qualifier) + u'.') + JetQuotedName(e.text);
+    const Resolved r = Resolve(e.qualifier, e.text, sc);
+    if (r.column) {
+      o.kind = r.column->Kind;
+      o.textColumn = o.kind == Kind::Text;
+      o.declaredType = r.column->DeclaredType;
+      o.identity = r.column->Identity;
+    } else if (r.item) {
+      o.kind = r.item->kind;
+      o.textColumn = r.item->textColumn;
+    }
+    return o;
+  }
+
+  Out BinaryOp(const TJetExpr& e, Scope& sc) {
+    const QString& op = e.text;
+    Out o;
+    if (op == QLatin1String("&")) {
+      // Access joins texts with "&", taking Null as an empty text (Null only when all are Null).
+      QStringList parts;
+      std::vector<const TJetExpr*> stack{&e};
+      std::vector<const TJetExpr*> operands;
+      while (!stack.empty()) {
+        const TJetExpr* x = stack.back();
+        stack.pop_back();
+        if (x->kind == TJetExpr::Binary && x->text == QLatin1String("&")) {
+          stack.push_back(x->args[1].get());
+          stack.push_back(x->args[0].get());
+        } else {
+          operands.push_back(x);
+        }
+      }
+      for (const TJetExpr* x : operands) parts << TextOf(Expr(*x, sc));
+      o.sql = QLatin1String("jet_concat(") + parts.join(QLatin1String(", ")) + u')';
+      o.kind = Kind::Text;
+      return o;
+    }
+    Out a = Expr(*e.args[0], sc), b = Expr(*e.args[1], sc);
+    if (op == QLatin1String("AND") || op == QLatin1String("OR")) {
+      if (a.kind == Kind::Number && !a.condition && b.kind == Kind::Number && !b.condition) {
+        // Two numbers: Access's And and Or work bit by bit.
+        o.sql = (op == QLatin1String("AND") ? QLatin1String("jet_and(") : QLatin1String("jet_or(")) + a.sql +
+                QLatin1String(", ") + b.sql + u')';
+        o.kind = Kind::Number;
+        return o;
+      }
+      return Condition(u'(' + a.sql + u' ' + op + u' ' + b.sql + u')');
+    }
+    if (op == QLatin1String("XOR")) {
+      o.sql = QLatin1String("jet_xor(") + ValueText(a) + QLatin1String(", ") + ValueText(b) + u')';
+      o.kind = a.condition && b.condition ? Kind::Boolean : Kind::Number;
+      return o;
+    }
+    if (op == QLatin1String("EQV") || op == QLatin1String("IMP")) {
+      throw TJetRefusal{op + QStringLiteral(", which the Access database here does not evaluate")};
+    }
+    const QString av = ValueText(a), bv = ValueText(b);
+    if (op == QLatin1String("+")) {
+      if ((IsNumeric(a.kind) || a.kind == Kind::Null) && (IsNumeric(b.kind) || b.kind == Kind::Null)) {
+        o.sql = u'(' + av + QLatin1String(" + ") + bv + u')';
+        o.kind = (a.kind == Kind::Date || b.kind == Kind::Date) ? Kind::Date : Kind::Number;
+      } else if (a.kind == Kind::Text && b.kind == Kind::Text) {
+        o.sql = u'(' + av + QLatin1String(" || ") + bv + u')';  // Null when one side is Null, as in Access
+        o.kind = Kind::Text;
+      } else {
+        o.sql = QLatin1String("jet_add(") + av + QLatin1String(", ") + bv + u')';
+      }
+      return o;
+    }
+    if (op == QLatin1String("-")) {
+      o.sql = u'(' + NumberOf(a) + QLatin1String(" - ") + NumberOf(b) + u')';
+      o.kind = (a.kind == Kind::Date && b.kind != Kind::Date) ? Kind::Date : Kind::Number;
+      return o;
+    }
+    o.kind = Kind::Number;
+    if (op == QLatin1String("*")) {
+      o.sql = u'(' + NumberOf(a) + QLatin1String(" * ") + NumberOf(b) + u')';
+    } else if (op == QLatin1String("/")) {
+      o.sql = QLatin1String("jet_div(") + av + QLatin1String(", ") + bv + u')';
+    } else if (op == QLatin1String("\\")) {
+      o.sql = QLatin1String("jet_idiv(") + av + QLatin1String(", ") + bv + u')';
+    } else if (op == QLatin1String("MOD")) {
+      o.sql = QLatin1String("jet_mod(") + av + QLatin1String(", ") + bv + u')';
+    } else if (op == QLatin1String("^")) {
+      o.sql = QLatin1String("jet_pow(") + av + QLatin1String(", ") + bv + u')';
+    } else {
+      throw TJetRefusal{QStringLiteral("operator ") + op};
+    }
+    return o;
+  }
+
+  Out Call(const TJetExpr& e, Scope& sc) {
+    const QString upper = e.text.toUpper();
+    Out o;
+    std::vector<Out> args;
+    for (const auto& a : e.args) args.push_back(Expr(*a, sc));
+    auto values = [&](bool textArguments) {
+      QStringList v;
+      for (const Out& a : args) v << (textArguments ? TextOf(a) : ValueText(a));
+      return v.join(QLatin1String(", "));
+    };
+    if (upper == QLatin1String("IIF")) {
+      if (args.size() != 3) throw TJetRefusal{QStringLiteral("IIf without three arguments")};
+      o.sql = QLatin1String("(CASE WHEN ") + args[0].sql + QLatin1String(" THEN ") + ValueText(args[1]) +
+              QLatin1String(" ELSE ") + ValueText(args[2]) + QLatin1String(" END)");
+      o.kind = args[1].kind == args[2].kind ? args[1].kind
+               : args[1].kind == Kind::Null  ? args[2].kind
+               : args[2].kind == Kind::Null  ? args[1].kind
+                                             : Kind::Unknown;
+      return o;
+    }
+    if (upper == QLatin1String("NZ")) {
+      if (args.size() == 2) {
+        o.sql = QLatin1String("ifnull(") + values(false) + u')';
+        o.kind = args[0].kind == args[1].kind ? args[0].kind : Kind::Unknown;
+      } else {
+        o.sql = QLatin1String("jet_nz(") + values(false) + u')';
+        o.kind = args.size() == 1 && args[0].kind == Kind::Text ? Kind::Text : Kind::Unknown;
+      }
+      return o;
+    }
+    if (upper == QLatin1String("ISNULL") && args.size() == 1) {
+      return Condition(u'(' + ValueText(args[0]) + QLatin1String(" IS NULL)"));
+    }
+    if (upper == QLatin1String("FORMAT")) {
+      QString list = values(false);
+      if (args.size() == 1 && args[0].kind == Kind::Date) list += QLatin1String(", 'General Date'");
+      o.sql = QLatin1String("jet_format(") + list + u')';
+      o.kind = Kind::Text;
+      return o;
+    }
+    if (upper == QLatin1String("CSTR") && args.size() == 1) {
+      o.sql = args[0].kind == Kind::Date ? TextOf(args[0]) : QLatin1String("jet_cstr(") + ValueText(args[0]) + u')';
+      o.kind = Kind::Text;
+      return o;
+    }
+    if ((upper == QLatin1String("MIN") || upper == QLatin1String("MAX")) && args.size() == 1) {
+      // Access orders text without regard to case here too.
+      const QString v = NeedsNocase(args[0]) ? Nocase(ValueText(args[0])) : ValueText(args[0]);
+      o.sql = e.text + u'(' + (e.negated ? QLatin1String("DISTINCT ") : QString()) + v + u')';
+      o.kind = args[0].kind;
+      return o;
+    }
+    if ((upper == QLatin1String("FIRST") || upper == QLatin1String("LAST")) && args.size() == 1) {
+      o.sql = JetName(upper) + u'(' + ValueText(args[0]) + u')';
+      o.kind = args[0].kind;
+      return o;
+    }
+    const auto it = Functions().constFind(upper);
+    if (it != Functions().constEnd()) {
+      o.sql = JetName(upper) + u'(' + values(it->textArguments) + u')';
+      o.kind = it->result;
+      return o;
+    }
+    // Count, Sum, Avg, Abs and SQLite's own functions keep their names.
+    o.sql = e.text + u'(' + (e.starArgument ? QStringLiteral("*") : (e.negated ? QLatin1String("DISTINCT ") : QString()) + values(false)) + u')';
+    if (upper == QLatin1String("COUNT") || upper == QLatin1String("SUM") || upper == QLatin1String("AVG") ||
+        upper == QLatin1String("ABS")) {
+      o.kind = Kind::Number;
+    }
+    return o;
+  }
+
+  // Access's LIKE pattern (ANSI wildcards % and _, "[x]" for the character x) for SQLite with "\"
+  // as the escape character.
+  static QString LikePattern(const QString& p) {
+    QString r;
+    for (int k = 0; k < p.size(); ++k) {
+      QChar c = p[k];
+      if (c == u'[') {
+        const int close = static_cast<int>(p.indexOf(u']', k + 2));  // "[]]" is the character "]"
+        if (close != k + 2) throw TJetRefusal{QStringLiteral("a character class in a LIKE pattern")};
+        c = p[k + 1];
+        k = close;
+        if (c == u'%' || c == u'_' || c == u'\\') r += u'\\';
+        r += c;
+        continue;
+      }
+      if (c == u'\\') r += u'\\';
+      r += c;
+    }
+    return JetQuotedString(r);
+  }
+
+  // --- FROM ---
+  QString From(const TJetFrom& f, Scope& sc, bool rightOperand = false) {
+    switch (f.kind) {
+      case TJetFrom::Table: {
+        Source src;
+        src.name = f.alias.isEmpty() ? f.table : f.alias;
+        src.table = f.table;
+        if (const std::vector<TJetColumn>* cols = schema_ ? schema_->Columns(f.table) : nullptr) {
+          src.columns = *cols;
+          src.known = true;
+        }
+        sc.sources.push_back(std::move(src));
+        return JetQuotedName(f.table) + (f.alias.isEmpty() ? QString() : QLatin1String(" AS ") + JetQuotedName(f.alias));
+      }
+      case TJetFrom::Subquery: {
+        const SelectOut sub = Select(*f.select, sc.outer, Role::Derived);
+        Source src;
+        src.name = f.alias;
+        src.known = true;
+        for (const ItemInfo& item : sub.items) {
+          if (item.star) src.known = false;
+          src.columns.push_back({item.name, item.declaredType, item.kind, false});
+        }
+        sc.sources.push_back(std::move(src));
+        return u'(' + sub.sql + u')' + (f.alias.isEmpty() ? QString() : QLatin1String(" AS ") + JetQuotedName(f.alias));
+      }
+      case TJetFrom::Join: {
+        const QString left = From(*f.left, sc);
+        const QString right = From(*f.right, sc, true);
+        const Out on = Expr(*f.on, sc);
+        const QString join = left + u' ' + f.join + QLatin1String(" JOIN ") + right + QLatin1String(" ON ") + on.sql;
+        return rightOperand ? u'(' + join + u')' : join;
+      }
+    }
+    return QString();
+  }
+
+  QString FromClause(const std::vector<TJetFromPtr>& from, Scope& sc) {
+    QStringList parts;
+    for (const TJetFromPtr& f : from) parts << From(*f, sc);
+    return parts.join(QLatin1String(", "));
+  }
+
+  // --- SELECT ---
+  SelectOut Select(const TJetSelect& s, Scope* outer, Role role, const std::vector<Kind>* assign = nullptr) {
+    if (s.unions.empty()) return Single(s, outer, role, s.orderBy, false, assign);
+    bool distinct = false;
+    for (const auto& [all, member] : s.unions) {
+      if (!all) distinct = true;
+    }
+    SelectOut out;
+    // A member's own TOP (and the ORDER BY of a member in parentheses) apply to that member; the
+    // last ORDER BY orders the union.
+    auto member = [&](const TJetSelect& m, bool first) {
+      static const std::vector<TJetOrderItem> none;
+      const std::vector<TJetOrderItem>& own = first ? none : m.orderBy;
+      SelectOut part = Single(m, outer, role == Role::Top ? Role::Derived : role, own, distinct, assign);
+      if (m.hasTop || !own.empty()) part.sql = QLatin1String("SELECT * FROM (") + part.sql + u')';
+      if (first) out.items = part.items;
+      return part.sql;
+    };
+    out.sql = member(s, true);
+    for (const auto& [all, m] : s.unions) {
+      out.sql += (all ? QLatin1String(" UNION ALL ") : QLatin1String(" UNION ")) + member(*m, false);
+    }
+    if (!s.orderBy.empty()) {
+      // The ORDER BY of a union names columns of its result, by name or by position.
+      QStringList keys;
+      for (const TJetOrderItem& key : s.orderBy) {
+        int position = -1;
+        const TJetExpr& k = *key.expr;
+        if (k.kind == TJetExpr::Number) {
+          position = k.text.toInt();
+        } else if (k.kind == TJetExpr::Column) {
+          for (size_t i = 0; i < out.items.size() && position < 0; ++i) {
+            if (out.items[i].name.compare(k.text, Qt::CaseInsensitive) == 0) position = static_cast<int>(i) + 1;
+          }
+        }
+        if (position < 1 || position > static_cast<int>(out.items.size()) || out.items[position - 1].star) {
+          throw TJetRefusal{QStringLiteral("an ORDER BY of a UNION that names no column of its result")};
+        }
+        const ItemInfo& item = out.items[position - 1];
+        QString text = QString::number(position);
+        if (MayBeText(item.kind) && !item.textColumn) text += QLatin1String(" COLLATE NOCASE");
+        keys << text + (key.descending ? QLatin1String(" DESC") : QString());
+      }
+      out.sql += QLatin1String(" ORDER BY ") + keys.join(QLatin1String(", "));
+    }
+    return out;
+  }
+
+  // The value of an ORDER BY or GROUP BY key, ordered and grouped as Access does with text.
+  QString Key(const Out& o) { return NeedsNocase(o) ? Nocase(ValueText(o)) : ValueText(o); }
+
+  // The select item an ORDER BY key names: by position, or by an alias that is no column.
+  int ItemOfKey(const TJetExpr& k, const std::vector<ItemInfo>& items, Scope& sc) {
+    if (k.kind == TJetExpr::Number) {
+      bool ok = false;
+      const int n = k.text.toInt(&ok);
+      if (!ok || n < 1 || n > static_cast<int>(items.size())) throw TJetRefusal{QStringLiteral("ORDER BY ") + k.text};
+      return n - 1;
+    }
+    if (k.kind == TJetExpr::Column && k.qualifier.isEmpty()) {
+      const std::vector<ItemInfo>* aliases = sc.items;
+      sc.items = nullptr;
+      const Resolved r = Resolve(QString(), k.text, sc);
+      sc.items = aliases;
+      if (!r.column) {
+        for (size_t i = 0; i < items.size(); ++i) {
+          if (!items[i].star && items[i].named && items[i].name.compare(k.text, Qt::CaseInsensitive) == 0) {
+            return static_cast<int>(i);
+          }
+        }
+      }
+    }
+    return -1;
+  }
+
+  static bool HasAggregate(const TJetExpr& e) {
+    if (e.kind == TJetExpr::Call) {
+      const QString u = e.text.toUpper();
+      if (u == QLatin1String("COUNT") || u == QLatin1String("SUM") || u == QLatin1String("AVG") ||
+          u == QLatin1String("FIRST") || u == QLatin1String("LAST") ||
+          ((u == QLatin1String("MIN") || u == QLatin1String("MAX")) && e.args.size() == 1)) {
+        return true;
+      }
+    }
+    for (const auto& a : e.args) {
+      if (a && HasAggregate(*a)) return true;
+    }
+    return false;
+  }
+
+  // The sources whose rows a column reference reads.
+  void SourcesOf(const TJetExpr& e, Scope& sc, QSet<const Source*>& used) {
+    if (e.kind == TJetExpr::Column) {
+      const Resolved r = Resolve(e.qualifier, e.text, sc);
+      if (!r.source && !r.item) throw TJetRefusal{QStringLiteral("DISTINCTROW over a column of no known table: ") + e.text};
+      if (r.source) used.insert(r.source);
+    } else if (e.kind == TJetExpr::Star) {
+      for (const Source& s : sc.sources) {
+        if (e.qualifier.isEmpty() || s.name.compare(e.qualifier, Qt::CaseInsensitive) == 0) used.insert(&s);
+      }
+    }
+    for (const auto& a : e.args) {
+      if (a) SourcesOf(*a, sc, used);
+    }
+  }
+
+  // DISTINCTROW: rows that differ in a record of the tables the result reads are kept apart,
+  // which is a grouping by those records. It makes no difference when the result reads every
+  // table of the query.
+  QString DistinctRowGroups(const TJetSelect& s, Scope& sc) {
+    if (sc.sources.size() < 2) return QString();
+    if (!s.groupBy.empty() || s.having) throw TJetRefusal{QStringLiteral("DISTINCTROW with GROUP BY")};
+    QSet<const Source*> used;
+    for (const TJetSelectItem& item : s.items) {
+      if (HasAggregate(*item.expr)) throw TJetRefusal{QStringLiteral("DISTINCTROW with an aggregate")};
+      SourcesOf(*item.expr, sc, used);
+    }
+    if (used.size() == static_cast<int>(sc.sources.size())) return QString();
+    QStringList rows;
+    for (const Source& src : sc.sources) {
+      if (!used.contains(&src)) continue;
+      if (src.table.isEmpty()) throw TJetRefusal{QStringLiteral("DISTINCTROW over a subquery")};
+      rows << JetQuotedName(src.name) + QLatin1String(".rowid");
+    }
+    return QLatin1String(" GROUP BY ") + rows.join(QLatin1String(", "));
+  }
+
+  SelectOut Single(const TJetSelect& s, Scope* outer, Role role, const std::vector<TJetOrderItem>& orderBy,
+                   bool nocaseItems, const std::vector<Kind>* assign) {
+    Scope sc;
+    sc.outer = outer;
+    const QString from = s.from.empty() ? QString() : QLatin1String(" FROM ") + FromClause(s.from, sc);
+    SelectOut out;
+    int expressions = 1000;
+    const bool distinct = s.quantifier == TJetSelect::Distinct;
+    for (size_t i = 0; i < s.items.size(); ++i) {
+      const TJetSelectItem& item = s.items[i];
+      ItemInfo info;
+      if (item.expr->kind == TJetExpr::Star) {
+        if (role == Role::Into) {
+          ExpandStar(*item.expr, sc, out.items);
+          continue;
+        }
+        info.star = true;
+        info.sql = item.expr->qualifier.isEmpty() ? QStringLiteral("*") : JetQuotedName(item.expr->qualifier) + QLatin1String(".*");
+        out.items.push_back(info);
+        continue;
+      }
+      const Out o = Expr(*item.expr, sc);
+      info.kind = o.kind;
+      info.sql = assign && i < assign->size() ? Assigned(o, (*assign)[i]) : ValueText(o);
+      if ((nocaseItems || distinct) && NeedsNocase(o)) info.sql = Nocase(info.sql);
+      info.column = o.column;
+      info.textColumn = o.textColumn;
+      info.declaredType = o.declaredType;
+      info.identity = o.identity;
+      info.named = !item.alias.isEmpty();
+      info.name = info.named ? item.alias : o.column ? o.columnName : QStringLiteral("Expr%1").arg(expressions++);
+      out.items.push_back(info);
+    }
+    sc.items = &out.items;
+    QString body = from;
+    if (s.where) body += QLatin1String(" WHERE ") + Expr(*s.where, sc).sql;
+    if (!s.groupBy.empty()) {
+      QStringList keys;
+      for (const TJetExprPtr& g : s.groupBy) keys << Key(Expr(*g, sc));
+      body += QLatin1String(" GROUP BY ") + keys.join(QLatin1String(", "));
+    }
+    if (s.quantifier == TJetSelect::DistinctRow) body += DistinctRowGroups(s, sc);
+    if (s.having) body += QLatin1String(" HAVING ") + Expr(*s.having, sc).sql;
+
+    auto list = [&](bool aliased) {
+      QStringList parts;
+      for (size_t i = 0; i < out.items.size(); ++i) {
+        const ItemInfo& item = out.items[i];
+        if (aliased) {
+          parts << item.sql + QLatin1String(" AS ") + JetQuotedName(QStringLiteral("jet_c%1").arg(i + 1));
+        } else if (item.star || (item.column && !item.named && item.sql.endsWith(JetQuotedName(item.name)))) {
+          parts << item.sql;
+        } else {
+          parts << item.sql + QLatin1String(" AS ") + JetQuotedName(item.name);
+        }
+      }
+      return parts.join(QLatin1String(", "));
+    };
+    const QString head = distinct ? QStringLiteral("SELECT DISTINCT ") : QStringLiteral("SELECT ");
+
+    if (s.hasTop && s.topPercent) throw TJetRefusal{QStringLiteral("TOP … PERCENT")};
+    if (!s.hasTop || role == Role::Exists) {
+      out.sql = head + list(false) + body + OrderByClause(orderBy, out.items, sc);
+      return out;
+    }
+    const QString n = QString::number(s.top);
+    if (orderBy.empty()) {
+      // Without an order Access returns any n rows.
+      out.sql = head + list(false) + body + QLatin1String(" LIMIT ") + n;
+      return out;
+    }
+    if (UniqueOrder(s, orderBy, sc)) {
+      // No two rows tie: the first n are the answer.
+      out.sql = head + list(false) + body + OrderByClause(orderBy, out.items, sc) + QLatin1String(" LIMIT ") + n;
+      return out;
+    }
+    // TOP n of an ordered result keeps the rows that tie with the n-th.
+    bool stars = false;
+    for (const ItemInfo& item : out.items) {
+      if (item.star) stars = true;
+    }
+    QStringList keys;
+    for (const TJetOrderItem& key : orderBy) {
+      int item = ItemOfKey(*key.expr, out.items, sc);
+      QString text;
+      if (distinct && item < 0) {
+        // A key written as one of the result's expressions names that column.
+        const QString value = ValueText(Expr(*key.expr, sc));
+        for (size_t i = 0; i < out.items.size() && item < 0; ++i) {
+          if (!out.items[i].star && (out.items[i].sql == value || out.items[i].sql == Nocase(value))) {
+            item = static_cast<int>(i);
+          }
+        }
+      }
+      if (distinct) {
+        if (item < 0) throw TJetRefusal{QStringLiteral("ORDER BY of SELECT DISTINCT TOP that names no column of the result")};
+        text = JetQuotedName(QStringLiteral("jet_c%1").arg(item + 1));
+        if (MayBeText(out.items[item].kind) && !out.items[item].textColumn) text += QLatin1String(" COLLATE NOCASE");
+      } else if (item >= 0) {
+        if (out.items[item].star) throw TJetRefusal{QStringLiteral("ORDER BY the position of \"*\"")};
+        text = out.items[item].sql;
+        if (MayBeText(out.items[item].kind) && !out.items[item].textColumn) text = Nocase(text);
+      } else {
+        text = Key(Expr(*key.expr, sc));
+      }
+      keys << text + (key.descending ? QLatin1String(" DESC") : QString());
+    }
+    const QString rank = QLatin1String("rank() OVER (ORDER BY ") + keys.join(QLatin1String(", ")) +
+                         QLatin1String(") AS \"jet_rank\"");
+    const QString filter = QLatin1String(") WHERE \"jet_rank\" <= ") + n + QLatin1String(" ORDER BY \"jet_rank\"");
+    if (stars) {
+      if (distinct || role != Role::Top) throw TJetRefusal{QStringLiteral("TOP with ORDER BY over \"*\" in a subquery")};
+      ++hidden_;
+      out.sql = QLatin1String("SELECT * FROM (") + head + list(false) + QLatin1String(", ") + rank + body + filter;
+      return out;
+    }
+    QStringList names;
+    for (size_t i = 0; i < out.items.size(); ++i) {
+      names << JetQuotedName(QStringLiteral("jet_c%1").arg(i + 1)) + QLatin1String(" AS ") + JetQuotedName(out.items[i].name);
+    }
+    if (distinct) {
+      out.sql = QLatin1String("SELECT ") + names.join(QLatin1String(", ")) + QLatin1String(" FROM (SELECT *, ") + rank +
+                QLatin1String(" FROM (") + head + list(true) + body + u')' + filter;
+    } else {
+      out.sql = QLatin1String("SELECT ") + names.join(QLatin1String(", ")) + QLatin1String(" FROM (SELECT ") + list(true) +
+                QLatin1String(", ") + rank + body + filter;
+    }
+    return out;
+  }
+
+  // True when the order gives every row its own place: it orders the rows of one table by its
+  // identity column.
+  bool UniqueOrder(const TJetSelect& s, const std::vector<TJetOrderItem>& orderBy, Scope& sc) {
+    if (sc.sources.size() != 1 || !s.groupBy.empty() || s.quantifier != TJetSelect::All) return false;
+    for (const TJetOrderItem& key : orderBy) {
+      if (key.expr->kind != TJetExpr::Column) continue;
+      const Resolved r = Resolve(key.expr->qualifier, key.expr->text, sc);
+      if (r.column && r.column->Identity && r.source == &sc.sources.front()) return true;
+    }
+    return false;
+  }
+
+  QString OrderByClause(const std::vector<TJetOrderItem>& orderBy, const std::vector<ItemInfo>& items, Scope& sc) {
+    if (orderBy.empty()) return QString();
+    QStringList keys;
+    for (const TJetOrderItem& key : orderBy) {
+      const int item = ItemOfKey(*key.expr, items, sc);
+      QString text;
+      if (item >= 0 && key.expr->kind == TJetExpr::Number) {
+        text = key.expr->text;
+        if (!items[item].star && MayBeText(items[item].kind) && !items[item].textColumn) text += QLatin1String(" COLLATE NOCASE");
+      } else if (item >= 0) {
+        text = JetQuotedName(items[item].name);
+        if (MayBeText(items[item].kind) && !items[item].textColumn) text += QLatin1String(" COLLATE NOCASE");
+      } else {
+        text = Key(Expr(*key.expr, sc));
+      }
+      keys << text + (key.descending ? QLatin1String(" DESC") : QString());
+    }
+    return QLatin1String(" ORDER BY ") + keys.join(QLatin1String(", "));
+  }
+
+  void ExpandStar(const TJetExpr& star, Scope& sc, std::vector<ItemInfo>& items) {
+    bool any = false;
+    for (const Source& src : sc.sources) {
+      if (!star.qualifier.isEmpty() && src.name.compare(star.qualifier, Qt::CaseInsensitive) != 0) continue;
+      if (!src.known) throw TJetRefusal{QStringLiteral("\"*\" over a table the database does not know")};
+      any = true;
+      for (const TJetColumn& c : src.columns) {
+        ItemInfo info;
+        info.sql = JetQuotedName(src.name) + u'.' + JetQuotedName(c.Name);
+        info.name = c.Name;
+        info.kind = c.Kind;
+        info.column = true;
+        info.textColumn = c.Kind == Kind::Text;
+        info.declaredType = c.DeclaredType;
+        info.identity = c.Identity;
+        items.push_back(info);
+      }
+    }
+    if (!any) throw TJetRefusal{QStringLiteral("\"*\" over no table")};
+  }
+
+  // SELECT … INTO t: the table made with the columns of the result (as Access makes it: the
+  // types of the columns read, an identity as a plain number, no keys), then filled.
+  void SelectInto(const TJetSelect& s, TJetTranslation& out) {
+    if (!s.unions.empty()) throw TJetRefusal{QStringLiteral("SELECT … INTO with UNION")};
+    const SelectOut sel = Single(s, nullptr, Role::Into, s.orderBy, false, nullptr);
+    QStringList defs, names;
+    for (const ItemInfo& item : sel.items) {
+      QString type;
+      if (item.identity) {
+        type = QStringLiteral("INTEGER");
+      } else if (!item.declaredType.isEmpty()) {
+        type = item.declaredType;
+      } else {
+        switch (item.kind) {
+          case Kind::Text: type = QStringLiteral("TEXT"); break;
+          case Kind::Number: type = QStringLiteral("NUMERIC"); break;
+          case Kind::Boolean: type = QStringLiteral("INTEGER"); break;
+          case Kind::Date: type = QStringLiteral("DATETIME REAL"); break;
+          default: break;
+        }
+      }
+      if (JetKindOfDeclaredType(type) == Kind::Text) type += QLatin1String(" COLLATE NOCASE");
+      defs << (JetQuotedName(item.name) + u' ' + type).trimmed();
+      names << JetQuotedName(item.name);
+    }
+    out.ChangesSchema = true;
+    out.Statements.push_back({QLatin1String("CREATE TABLE ") + JetQuotedName(s.into) + QLatin1String(" (") +
+                                  defs.join(QLatin1String(", ")) + u')',
+                              {}});
+    out.Statements.push_back({QLatin1String("INSERT INTO ") + JetQuotedName(s.into) + QLatin1String(" (") +
+                                  names.join(QLatin1String(", ")) + QLatin1String(") ") + sel.sql,
+                              {}});
+    out.CountedStatement = 1;
+  }
+
+  // --- INSERT, UPDATE, DELETE ---
+  std::vector<TJetColumn> TableColumns(const QString& table) {
+    const std::vector<TJetColumn>* cols = schema_ ? schema_->Columns(table) : nullptr;
+    return cols ? *cols : std::vector<TJetColumn>();
+  }
+
+  static Kind KindOf(const std::vector<TJetColumn>& columns, const QString& name) {
+    for (const TJetColumn& c : columns) {
+      if (c.Name.compare(name, Qt::CaseInsensitive) == 0) return c.Kind;
+    }
+    return Kind::Unknown;
+  }
+
+  QString Insert(const TJetQuery& q) {
+    const std::vector<TJetColumn> columns = TableColumns(q.table);
+    std::vector<Kind> kinds;
+    QStringList names;
+    if (q.columns.isEmpty()) {
+      for (const TJetColumn& c : columns) kinds.push_back(c.Kind);
+    } else {
+      for (const QString& c : q.columns) {
+        names << JetQuotedName(c);
+        kinds.push_back(KindOf(columns, c));
+      }
+    }
+    QString sql = QLatin1String("INSERT INTO ") + JetQuotedName(q.table);
+    if (!names.isEmpty()) sql += QLatin1String(" (") + names.join(QLatin1String(", ")) + u')';
+    if (q.select) return sql + u' ' + Select(*q.select, nullptr, Role::InsertSource, &kinds).sql;
+    Scope sc;
+    QStringList rows;
+    for (const auto& row : q.rows) {
+      QStringList values;
+      for (size_t i = 0; i < row.size(); ++i) {
+        const Out o = Expr(*row[i], sc);
+        values << (i < kinds.size() ? Assigned(o, kinds[i]) : ValueText(o));
+      }
+      rows << u'(' + values.join(QLatin1String(", ")) + u')';
+    }
+    return sql + QLatin1String(" VALUES ") + rows.join(QLatin1String(", "));
+  }
+
+  // The table a SET target or DELETE target belongs to.
+  const Source* TargetSource(const QString& qualifier, const QString& column, Scope& sc) {
+    if (!qualifier.isEmpty()) {
+      for (const Source& s : sc.sources) {
+        if (s.name.compare(qualifier, Qt::CaseInsensitive) == 0) return &s;
+      }
+      throw TJetRefusal{QStringLiteral("no table %1 in the statement").arg(qualifier)};
+    }
+    if (sc.sources.size() == 1) return &sc.sources.front();
+    const Source* found = nullptr;
+    for (const Source& s : sc.sources) {
+      if (!s.known) throw TJetRefusal{QStringLiteral("the table of column %1 is not known").arg(column)};
+      if (FindColumn(s, column)) {
+        if (found) throw TJetRefusal{QStringLiteral("column %1 is in more than one table").arg(column)};
+        found = &s;
+      }
+    }
+    if (!found) throw TJetRefusal{QStringLiteral("no table of the statement has column %1").arg(column)};
+    return found;
+  }
+
+  QString Update(const TJetQuery& q) {
+    Scope sc;
+    const QString from = FromClause(q.from, sc);
+    if (q.from.front()->kind == TJetFrom::Table) {
+      // One table: SQLite takes the bare column that SET assigns.
+      QStringList sets;
+      for (const TJetAssignment& a : q.sets) {
+        TargetSource(a.qualifier, a.column, sc);
+        const Out v = Expr(*a.value, sc);
+        sets << JetQuotedName(a.column) + QLatin1String(" = ") + Assigned(v, KindOf(sc.sources.front().columns, a.column));
+      }
+      QString sql = QLatin1String("UPDATE ") + from + QLatin1String(" SET ") + sets.join(QLatin1String(", "));
+      if (q.where) sql += QLatin1String(" WHERE ") + Expr(*q.where, sc).sql;
+      return sql;
+    }
+    // UPDATE over a join: the values are read per row of the join, then written into the one
+    // table whose columns SET assigns.
+    const Source* target = nullptr;
+    for (const TJetAssignment& a : q.sets) {
+      const Source* s = TargetSource(a.qualifier, a.column, sc);
+      if (target && s != target) throw TJetRefusal{QStringLiteral("an UPDATE that sets columns of two tables")};
+      target = s;
+    }
+    if (target->table.isEmpty()) throw TJetRefusal{QStringLiteral("an UPDATE of a subquery")};
+    QStringList values, sets;
+    for (size_t i = 0; i < q.sets.size(); ++i) {
+      const Out v = Expr(*q.sets[i].value, sc);
+      const QString name = JetQuotedName(QStringLiteral("jet_v%1").arg(i + 1));
+      values << Assigned(v, KindOf(target->columns, q.sets[i].column)) + QLatin1String(" AS ") + name;
+      sets << JetQuotedName(q.sets[i].column) + QLatin1String(" = \"jet_u\".") + name;
+    }
+    QString select = QLatin1String("SELECT ") + JetQuotedName(target->name) + QLatin1String(".rowid AS \"jet_rowid\", ") +
+                     values.join(QLatin1String(", ")) + QLatin1String(" FROM ") + from;
+    if (q.where) select += QLatin1String(" WHERE ") + Expr(*q.where, sc).sql;
+    return QLatin1String("UPDATE ") + JetQuotedName(target->table) + QLatin1String(" SET ") + sets.join(QLatin1String(", ")) +
+           QLatin1String(" FROM (") + select + QLatin1String(") AS \"jet_u\" WHERE ") + JetQuotedName(target->table) +
+           QLatin1String(".rowid = \"jet_u\".\"jet_rowid\"");
+  }
+
+  QString Delete(const TJetQuery& q) {
+    Scope sc;
+    const QString from = FromClause(q.from, sc);
+    if (q.deleteTargets.size() > 1) throw TJetRefusal{QStringLiteral("a DELETE from two tables")};
+    const bool single = q.from.size() == 1 && q.from.front()->kind == TJetFrom::Table;
+    if (single) {
+      if (!q.deleteTargets.isEmpty()) TargetSource(q.deleteTargets.front(), QString(), sc);
+      QString sql = QLatin1String("DELETE FROM ") + from;
+      if (q.where) sql += QLatin1String(" WHERE ") + Expr(*q.where, sc).sql;
+      return sql;
+    }
+    // The rows of one table of a join: those the join finds.
+    if (q.deleteTargets.isEmpty()) throw TJetRefusal{QStringLiteral("a DELETE over a join that names no table (t.*)")};
+    const Source* target = TargetSource(q.deleteTargets.front(), QString(), sc);
+    if (target->table.isEmpty()) throw TJetRefusal{QStringLiteral("a DELETE of a subquery")};
+    QString select = QLatin1String("SELECT ") + JetQuotedName(target->name) + QLatin1String(".rowid FROM ") + from;
+    if (q.where) select += QLatin1String(" WHERE ") + Expr(*q.where, sc).sql;
+    return QLatin1String("DELETE FROM ") + JetQuotedName(target->table) + QLatin1String(" WHERE rowid IN (") + select + u')';
+  }
+
+  IJetSchema* schema_;
+  std::vector<TJetBinding> bindings_;
+  int hidden_ = 0;
+};
+
+}  // namespace
+
+TJetTranslation TranslateJetSql(const QString& sql, IJetSchema* schema) {
+  std::vector<TJetToken> tokens = TokenizeJetSql(sql);
+  try {
+    // Drop a closing ";" and refuse a second statement.
+    int last = static_cast<int>(tokens.size()) - 1;
+    while (last >= 0 && (tokens[last].kind == TJetToken::Space || tokens[last].kind == TJetToken::Comment)) --last;
+    int end = last + 1;
+    auto isSemicolon = [&](int i) { return tokens[i].kind == TJetToken::Symbol && sql[tokens[i].start] == u';'; };
+    if (last >= 0 && isSemicolon(last)) end = last;
+    for (int i = 0; i < end; ++i) {
+      if (isSemicolon(i)) throw TJetRefusal{QStringLiteral("more than one statement")};
+    }
+    tokens.resize(end);
+    // What the catalogue knows is checked once per statement.
+    const quint64 stamp = schema ? schema->CatalogueStamp() : 0;
+    const TokenView view(sql, tokens, end);
+    const int first = view.NextSolid(0);
+    if (first < end && view.IsWord(first, "INSERT")) {
+      if (auto fast = ParameterizedInsert(view, schema, stamp)) {
+        TJetTranslation out;
+        out.Statements.push_back(std::move(*fast));
+        return out;
+      }
+    }
+    TJetTranslation out;
+    if (TranslateJetDefinition(sql, tokens, schema, out)) return out;
+    const TJetQuery query = ParseJetQuery(sql, tokens);
+    Writer writer(schema);
+    return writer.Translate(query);
+  } catch (const TJetRefusal& r) {
+    throw Exception(JetRefusalMessage(r.reason, sql));
+  }
+}

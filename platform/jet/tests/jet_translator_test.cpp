@@ -1,0 +1,101 @@
+#include "platform/jet/jet_translator.h"
+
+#include "platform/exception.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+// A catalogue of one table with a number, a text and a date column.
+class FakeSchema : public IJetSchema {
+ public:
+  QString TableSql(const QString&) override { return QString(); }
+  QStringList IndexSql(const QString&) override { return {}; }
+  bool IndexExists(const QString&) override { return false; }
+  const std::vector<TJetColumn>* Columns(const QString& table) override {
+    return table.compare(QLatin1String("Invoice Lines"), Qt::CaseInsensitive) == 0 ? &columns_ : nullptr;
+  }
+  quint64 CatalogueStamp() override { return stamp; }
+  quint64 stamp = 1;
+
+ private:
+  std::vector<TJetColumn> columns_ = {{"ID", "INTEGER", TJetKind::Number, true},
+                                      {"Text", "TEXT(50)", TJetKind::Text, false},
+                                      {"When", "DATETIME REAL", TJetKind::Date, false}};
+};
+
+QString One(const QString& sql, IJetSchema* schema = nullptr) {
+  const TJetTranslation t = TranslateJetSql(sql, schema);
+  EXPECT_EQ(t.Statements.size(), 1u) << sql.toStdString();
+  return t.Statements.empty() ? QString() : t.Statements.front().Sql;
+}
+
+TEST(JetTranslatorTest, NothingInsideALiteralChanges) {
+  EXPECT_EQ(One("SELECT 'a [b] #1# TOP 3 ; @@Identity', \"say \"\"it\"\"\" FROM t"),
+            "SELECT 'a [b] #1# TOP 3 ; @@Identity' AS \"Expr1000\", 'say \"it\"' AS \"Expr1001\" FROM \"t\"");
+  // Brackets, TOP without an order, @@Identity, N'…', DELETE *, a qualified SET target.
+  EXPECT_EQ(One("SELECT TOP 5 [Invoice Number] FROM [Invoice Properties];"),
+            "SELECT \"Invoice Number\" FROM \"Invoice Properties\" LIMIT 5");
+  EXPECT_EQ(One("Select @@Identity"), "SELECT last_insert_rowid() AS \"Expr1000\"");
+  EXPECT_EQ(One("DELETE * FROM [Invoice Lines] WHERE ID = 3"), "DELETE FROM \"Invoice Lines\" WHERE (\"ID\" = 3)");
+  EXPECT_EQ(One("UPDATE [Invoice Lines] SET [Invoice Lines].Text = N'x' WHERE ID = 1", nullptr),
+            "UPDATE \"Invoice Lines\" SET \"Text\" = 'x' WHERE (\"ID\" = 1)");
+  EXPECT_EQ(One("SELECT * FROM t WHERE a LIKE '%a[-]b[_]c\\%'"),
+            "SELECT * FROM \"t\" WHERE (\"a\" LIKE '%a-b\\_c\\\\%' ESCAPE '\\')");
+}
+
+TEST(JetTranslatorTest, InsertConstantsBecomeBindings) {
+  const TJetTranslation t =
+      TranslateJetSql("Insert into [Invoice Lines] (a,[b c],d,e,f,g) values('O''N',-5,2.50,Null,#2010-01-31#,:Data)", nullptr);
+  ASSERT_EQ(t.Statements.size(), 1u);
+  const TJetStatement& st = t.Statements[0];
+  EXPECT_EQ(st.Sql, "INSERT INTO \"Invoice Lines\" (\"a\",\"b c\",\"d\",\"e\",\"f\",\"g\") VALUES (?,?,?,?,?,?)");
+  ASSERT_EQ(st.Bindings.size(), 6u);
+  EXPECT_EQ(st.Bindings[0].Value.toString(), "O'N");
+  EXPECT_EQ(st.Bindings[1].Value.toLongLong(), -5);
+  EXPECT_DOUBLE_EQ(st.Bindings[2].Value.toDouble(), 2.5);
+  EXPECT_TRUE(st.Bindings[3].Value.isNull());
+  EXPECT_DOUBLE_EQ(st.Bindings[4].Value.toDouble(), 40209);  // 2010-01-31 as a day serial
+  EXPECT_EQ(st.Bindings[5].ParameterName, "Data");
+  // An expression among the values keeps the statement as it is.
+  EXPECT_EQ(One("INSERT INTO t (a) VALUES (Len('x'))"), "INSERT INTO \"t\" (\"a\") VALUES (jet_len('x'))");
+}
+
+TEST(JetTranslatorTest, InsertIntoADateColumnReadsTextsAsDates) {
+  FakeSchema schema;
+  const QString sql = "INSERT INTO [Invoice Lines] (Text, [When]) VALUES ('2010-01-31', '2010-01-31 12:00:00')";
+  TJetTranslation t = TranslateJetSql(sql, &schema);
+  ASSERT_EQ(t.Statements.front().Bindings.size(), 2u);
+  EXPECT_EQ(t.Statements.front().Bindings[0].Value.toString(), "2010-01-31");  // a text column keeps the text
+  EXPECT_DOUBLE_EQ(t.Statements.front().Bindings[1].Value.toDouble(), 40209.5);
+  t = TranslateJetSql("INSERT INTO [Invoice Lines] (Text, [When]) VALUES (:T, :W)", &schema);
+  EXPECT_FALSE(t.Statements.front().Bindings[0].AsDate);
+  EXPECT_TRUE(t.Statements.front().Bindings[1].AsDate);
+  EXPECT_THROW(TranslateJetSql("INSERT INTO [Invoice Lines] ([When]) VALUES ('31.01.2010')", &schema), Exception);
+  // The same shape on a changed catalogue is looked up again.
+  schema.stamp = 2;
+  t = TranslateJetSql(sql, &schema);
+  EXPECT_DOUBLE_EQ(t.Statements.front().Bindings[1].Value.toDouble(), 40209.5);
+}
+
+TEST(JetTranslatorTest, RefusesWhatItCannotTranslate) {
+  for (const char* sql : {"SELECT 'abc", "SELECT [abc FROM t", "SELECT TOP 10 PERCENT a FROM t", "SELECT 1; SELECT 2",
+                          "SELECT #2010-13-45#", "SELECT a FROM t WHERE a LIKE '[a-z]'", "CREATE TABLE t (a hyperlink)",
+                          "SELECT @@ROWCOUNT", "TRANSFORM Sum(a) SELECT b FROM t", "SELECT a FROM t LIMIT 1",
+                          "SELECT a FROM t FULL JOIN u ON t.a = u.a", "SELECT a INTO x IN 'other.mdb' FROM t",
+                          "SELECT a Eqv b FROM t", "SELECT [t]![a] FROM t", "UPDATE t SET a = 1 FROM u"}) {
+    try {
+      TranslateJetSql(QString::fromUtf8(sql), nullptr);
+      ADD_FAILURE() << sql;
+    } catch (const Exception& e) {
+      EXPECT_TRUE(e.Message().contains(QString::fromUtf8(sql))) << e.what();
+      EXPECT_TRUE(e.Message().startsWith("Statement cannot be run on the Access database (")) << e.what();
+    }
+  }
+}
+
+}  // namespace
