@@ -248,26 +248,27 @@ void TADOParameters::Clear() { items_.clear(); }
 
 // --- connection --------------------------------------------------------------------------------
 
-struct TADOConnection::Impl : IJetSchema {
+struct TADOConnection::Impl {
   QString connectionString;
   TADOConnectionString parsed;
   QString qtName;
   bool open = false;
   bool inTransaction = false;
-  // The Access database: the SQLite handle, the columns of the tables as last read, and the
-  // schema cookie under which they were read (any change of the schema, by this connection or
-  // another, changes the cookie).
-  sqlite3* sqlite = nullptr;
-  sqlite3_stmt* cookieStatement = nullptr;
-  int cookie = -1;
-  quint64 generation = 0;
-  quint64 id = 0;
-  std::unordered_map<QString, std::unique_ptr<std::vector<TJetColumn>>> columns;
+  // The catalogue of the Access database, which its translation consults.
+  std::unique_ptr<TJetSqliteCatalogue> catalogue;
   int commandTimeout = 30;
   int connectionTimeout = 15;
-  // Prepared INSERT statements of the Jet translation by their text.
-  std::unordered_map<QString, std::unique_ptr<QSqlQuery>> prepared;
-  QSqlQuery* lastPrepared = nullptr;  // the entry of `prepared` used last
+  // Prepared INSERT statements of the Jet translation by their text, on the SQLite handle itself
+  // (they repeat in bulk, and binding through SQLite spares QtSql's per-value bookkeeping).
+  struct Prepared {
+    sqlite3_stmt* statement = nullptr;
+    ~Prepared() {
+      if (statement) sqlite3_finalize(statement);
+    }
+  };
+  sqlite3* sqlite = nullptr;
+  std::unordered_map<QString, std::unique_ptr<Prepared>> prepared;
+  Prepared* lastPrepared = nullptr;  // the entry of `prepared` used last
   QString lastPreparedSql;
   void ClearPrepared() {
     lastPrepared = nullptr;
@@ -276,86 +277,6 @@ struct TADOConnection::Impl : IJetSchema {
   }
 
   QSqlDatabase Db() const { return QSqlDatabase::database(qtName, false); }
-
-  QString SingleText(const QString& sql, const QString& arg) {
-    QSqlQuery q(Db());
-    q.prepare(sql);
-    q.addBindValue(arg);
-    if (!q.exec() || !q.next()) return QString();
-    return q.value(0).toString();
-  }
-  QString TableSql(const QString& table) override {
-    return SingleText(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"), table);
-  }
-  QStringList IndexSql(const QString& table) override {
-    QSqlQuery q(Db());
-    q.prepare(QStringLiteral(
-        "SELECT sql FROM sqlite_master WHERE type IN ('index', 'trigger') AND tbl_name = ? COLLATE NOCASE "
-        "AND sql IS NOT NULL ORDER BY type"));
-    q.addBindValue(table);
-    QStringList r;
-    if (q.exec()) {
-      while (q.next()) r << q.value(0).toString();
-    }
-    return r;
-  }
-  bool IndexExists(const QString& index) override {
-    return !SingleText(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND name = ? COLLATE NOCASE"),
-                       index)
-                .isEmpty();
-  }
-  quint64 CatalogueStamp() override {
-    int now = -1;
-    if (cookieStatement && sqlite3_step(cookieStatement) == SQLITE_ROW) now = sqlite3_column_int(cookieStatement, 0);
-    if (cookieStatement) sqlite3_reset(cookieStatement);
-    if (now != cookie || now < 0) {
-      columns.clear();
-      cookie = now;
-      ++generation;
-    }
-    return (id << 40) ^ generation;
-  }
-  const std::vector<TJetColumn>* Columns(const QString& table) override {
-    const QString key = table.toLower();
-    auto it = columns.find(key);
-    if (it == columns.end()) {
-      std::unique_ptr<std::vector<TJetColumn>> list;
-      QSqlQuery q(Db());
-      if (q.exec(QStringLiteral("PRAGMA table_info(") + QString(table).replace(u'"', QStringLiteral("\"\"")).prepend(u'"') +
-                 QStringLiteral("\")"))) {
-        int keys = 0;
-        while (q.next()) {
-          if (!list) list = std::make_unique<std::vector<TJetColumn>>();
-          TJetColumn c;
-          c.Name = q.value(1).toString();
-          c.DeclaredType = q.value(2).toString();
-          c.Kind = JetKindOfDeclaredType(c.DeclaredType);
-          c.Identity = q.value(5).toInt() > 0 && c.DeclaredType.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0;
-          if (q.value(5).toInt() > 0) ++keys;
-          list->push_back(c);
-        }
-        if (list && keys != 1) {
-          for (TJetColumn& c : *list) c.Identity = false;
-        }
-      }
-      it = columns.emplace(key, std::move(list)).first;
-    }
-    return it->second.get();
-  }
-  void AttachSqlite(sqlite3* handle) {
-    sqlite = handle;
-    if (sqlite3_prepare_v2(handle, "PRAGMA schema_version", -1, &cookieStatement, nullptr) != SQLITE_OK) {
-      cookieStatement = nullptr;
-    }
-    cookie = -1;
-    columns.clear();
-  }
-  void DetachSqlite() {
-    if (cookieStatement) sqlite3_finalize(cookieStatement);
-    cookieStatement = nullptr;
-    sqlite = nullptr;
-    columns.clear();
-  }
 };
 
 namespace {
@@ -395,6 +316,36 @@ QVariant JetValue(const QVariant& v, bool asDate, const QString& name, const QSt
   }
 }
 
+[[noreturn]] void FailSqlite(const QString& what, sqlite3* db, const QString& sql) {
+  throw EADOError(what + QStringLiteral(": ") + QString::fromUtf8(sqlite3_errmsg(db)) + QStringLiteral("\nStatement: ") + sql);
+}
+
+// A value bound as QtSql's SQLite driver binds it.
+void BindSqlite(sqlite3_stmt* q, int index, const QVariant& v) {
+  if (IsNullValue(v)) {
+    sqlite3_bind_null(q, index);
+    return;
+  }
+  switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::Bool: sqlite3_bind_int64(q, index, v.toLongLong()); break;
+    case QMetaType::ULongLong: sqlite3_bind_int64(q, index, static_cast<sqlite3_int64>(v.toULongLong())); break;
+    case QMetaType::Double: sqlite3_bind_double(q, index, v.toDouble()); break;
+    case QMetaType::QByteArray: {
+      const QByteArray b = v.toByteArray();
+      sqlite3_bind_blob(q, index, b.constData(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
+      break;
+    }
+    default: {
+      const QString t = v.toString();
+      sqlite3_bind_text16(q, index, t.utf16(), static_cast<int>(t.size() * 2), SQLITE_TRANSIENT);
+      break;
+    }
+  }
+}
+
 struct RunResult {
   int affected = 0;
   QStringList names;
@@ -403,11 +354,7 @@ struct RunResult {
 
 }  // namespace
 
-TADOConnection::TADOConnection() : d_(std::make_unique<Impl>()) {
-  static QAtomicInteger<quint64> counter;
-  d_->qtName = NewConnectionName();
-  d_->id = counter.fetchAndAddRelaxed(1) + 1;
-}
+TADOConnection::TADOConnection() : d_(std::make_unique<Impl>()) { d_->qtName = NewConnectionName(); }
 
 TADOConnection::TADOConnection(const QString& connectionString) : TADOConnection() {
   SetConnectionString(connectionString);
@@ -492,7 +439,8 @@ void TADOConnection::Open() {
       if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0) {
         auto* sqlite = *static_cast<sqlite3* const*>(handle.constData());
         PrepareJetConnection(sqlite);
-        d_->AttachSqlite(sqlite);
+        d_->sqlite = sqlite;
+        d_->catalogue = std::make_unique<TJetSqliteCatalogue>(sqlite);
       }
     }
     if (provider == TADOProvider::MySQL) {
@@ -516,7 +464,8 @@ void TADOConnection::Open() {
 void TADOConnection::Close() {
   if (!d_->open) return;
   d_->ClearPrepared();
-  d_->DetachSqlite();
+  d_->catalogue.reset();
+  d_->sqlite = nullptr;
   {
     QSqlDatabase db = d_->Db();
     if (d_->inTransaction) db.rollback();
@@ -594,7 +543,7 @@ RunResult RunStatement(TADOConnection::Impl& d, bool jet, const QString& sql, co
 
   TJetTranslation tr;
   try {
-    tr = TranslateJetSql(sql, &d);
+    tr = TranslateJetSql(sql, d.catalogue.get());
   } catch (const EADOError&) {
     throw;
   } catch (const Exception& e) {
@@ -623,24 +572,53 @@ RunResult RunStatement(TADOConnection::Impl& d, bool jet, const QString& sql, co
   if (tr.Statements.empty()) return result;
   if (tr.Statements.size() == 1) {
     const TJetStatement& st = tr.Statements.front();
-    if (!st.Bindings.empty() && !tr.ReturnsRows && !fetch) {
-      QSqlQuery* cached = (d.lastPrepared && st.Sql == d.lastPreparedSql) ? d.lastPrepared : nullptr;
+    if (!st.Bindings.empty() && !tr.ReturnsRows && !fetch && d.sqlite) {
+      // The translation hands out one shared text per shape: its data tells it apart quickly.
+      const bool same = st.Sql.constData() == d.lastPreparedSql.constData() || st.Sql == d.lastPreparedSql;
+      TADOConnection::Impl::Prepared* cached = (d.lastPrepared && same) ? d.lastPrepared : nullptr;
       if (!cached) {
         auto it = d.prepared.find(st.Sql);
         if (it == d.prepared.end()) {
           if (d.prepared.size() >= 64) d.ClearPrepared();
-          auto q = std::make_unique<QSqlQuery>(db);
-          if (!q->prepare(st.Sql)) Fail(QStringLiteral("The statement cannot be prepared"), q->lastError(), sql);
-          it = d.prepared.emplace(st.Sql, std::move(q)).first;
+          auto p = std::make_unique<TADOConnection::Impl::Prepared>();
+          if (sqlite3_prepare16_v2(d.sqlite, st.Sql.utf16(), static_cast<int>(st.Sql.size() * 2), &p->statement,
+                                   nullptr) != SQLITE_OK) {
+            FailSqlite(QStringLiteral("The statement cannot be prepared"), d.sqlite, sql);
+          }
+          it = d.prepared.emplace(st.Sql, std::move(p)).first;
         }
         cached = it->second.get();
         d.lastPrepared = cached;
         d.lastPreparedSql = st.Sql;
       }
-      QSqlQuery& q = *cached;
-      bind(q, st);
-      if (!q.exec()) Fail(QStringLiteral("The statement failed"), q.lastError(), sql);
-      result.affected = q.numRowsAffected();
+      sqlite3_stmt* q = cached->statement;
+      for (int i = 0; i < static_cast<int>(st.Bindings.size()); ++i) {
+        const TJetBinding& b = st.Bindings[i];
+        if (b.ParameterName.isEmpty()) {
+          BindSqlite(q, i + 1, b.Value);
+        } else {
+          if (!params.Has(b.ParameterName)) {
+            sqlite3_reset(q);
+            throw EADOError(QStringLiteral("Parameter %1 has no value\nStatement: %2").arg(b.ParameterName, sql));
+          }
+          QVariant value;
+          try {
+            value = JetValue(params.Value(b.ParameterName), b.AsDate, b.ParameterName, sql);
+          } catch (...) {
+            sqlite3_reset(q);
+            throw;
+          }
+          BindSqlite(q, i + 1, value);
+        }
+      }
+      const int rc = sqlite3_step(q);
+      if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
+        const QString message = QString::fromUtf8(sqlite3_errmsg(d.sqlite));
+        sqlite3_reset(q);
+        throw EADOError(QStringLiteral("The statement failed: ") + message + QStringLiteral("\nStatement: ") + sql);
+      }
+      sqlite3_reset(q);
+      result.affected = sqlite3_changes(d.sqlite);
       return result;
     }
     QSqlQuery q(db);

@@ -98,23 +98,22 @@ void TInsertQuery::AddQueryParameterField(const QString& FieldName, const QStrin
 
 QString TInsertQuery::GetQueryText() const {
   if (SetFieldValues.empty()) throw Exception(QStringLiteral("List index out of bounds (0)"));
-  QString names, values;
-  for (const TQueryField& f : SetFieldValues) {
-    if (!names.isEmpty()) {
-      names += u',';
-      values += u',';
-    }
-    names += f.Name;
-    values += f.FormattedValue;
-  }
+  qsizetype size = DBTableName.size() + 24;
+  for (const TQueryField& f : SetFieldValues) size += f.Name.size() + f.FormattedValue.size() + 2;
   QString r;
-  r.reserve(names.size() + values.size() + DBTableName.size() + 24);
+  r.reserve(size);
   r += QLatin1String("Insert into ");
   r += DBTableName;
   r += QLatin1String(" (");
-  r += names;
+  for (size_t i = 0; i < SetFieldValues.size(); ++i) {
+    if (i > 0) r += u',';
+    r += SetFieldValues[i].Name;
+  }
   r += QLatin1String(") values(");
-  r += values;
+  for (size_t i = 0; i < SetFieldValues.size(); ++i) {
+    if (i > 0) r += u',';
+    r += SetFieldValues[i].FormattedValue;
+  }
   r += u')';
   return r;
 }

@@ -37,12 +37,15 @@ bool NeedsBrackets(const QString& name) {
 
 QString Quoted(const QString& text) {
   QString r;
-  r.reserve(text.size() + 2);
+  r.reserve(text.size() + 8);
   r += u'\'';
-  for (QChar c : text) {
-    if (c == u'\'') r += u'\'';
-    r += c;
+  qsizetype from = 0;
+  for (qsizetype quote = text.indexOf(u'\''); quote >= 0; quote = text.indexOf(u'\'', from)) {
+    r += QStringView(text).mid(from, quote + 1 - from);
+    r += u'\'';
+    from = quote + 1;
   }
+  r += QStringView(text).mid(from);
   r += u'\'';
   return r;
 }

@@ -1,5 +1,134 @@
 #include "platform/jet/jet_catalogue.h"
 
+#include <sqlite3.h>
+
+#include <QAtomicInteger>
+
+#include <unordered_map>
+
+namespace {
+
+// One statement prepared on the handle, reset after every use so that it holds no lock.
+class Statement {
+ public:
+  Statement(sqlite3* db, const char* sql) {
+    if (sqlite3_prepare_v2(db, sql, -1, &s_, nullptr) != SQLITE_OK) s_ = nullptr;
+  }
+  ~Statement() {
+    if (s_) sqlite3_finalize(s_);
+  }
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+  bool Bind(const QString& text) {
+    if (!s_) return false;
+    sqlite3_reset(s_);
+    return sqlite3_bind_text16(s_, 1, text.utf16(), static_cast<int>(text.size() * 2), SQLITE_TRANSIENT) == SQLITE_OK;
+  }
+  bool Step() { return s_ && sqlite3_step(s_) == SQLITE_ROW; }
+  QString Text(int column) const {
+    const void* p = sqlite3_column_text16(s_, column);
+    return p ? QString(static_cast<const QChar*>(p), sqlite3_column_bytes16(s_, column) / 2) : QString();
+  }
+  int Int(int column) const { return sqlite3_column_int(s_, column); }
+  void Reset() {
+    if (s_) sqlite3_reset(s_);
+  }
+
+ private:
+  sqlite3_stmt* s_ = nullptr;
+};
+
+QString Quoted(const QString& name) {
+  QString r = name;
+  r.replace(u'"', QLatin1String("\"\""));
+  return u'"' + r + u'"';
+}
+
+}  // namespace
+
+struct TJetSqliteCatalogue::State {
+  explicit State(sqlite3* handle)
+      : db(handle),
+        cookie(handle, "PRAGMA schema_version"),
+        table(handle, "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE"),
+        indexes(handle,
+                "SELECT sql FROM sqlite_master WHERE type IN ('index', 'trigger') AND tbl_name = ?1 COLLATE NOCASE "
+                "AND sql IS NOT NULL ORDER BY type"),
+        index(handle, "SELECT name FROM sqlite_master WHERE type = 'index' AND name = ?1 COLLATE NOCASE") {}
+  sqlite3* db;
+  Statement cookie, table, indexes, index;
+  int lastCookie = -1;
+  quint64 id = 0;
+  quint64 generation = 0;
+  std::unordered_map<QString, std::unique_ptr<std::vector<TJetColumn>>> columns;
+};
+
+TJetSqliteCatalogue::TJetSqliteCatalogue(void* sqliteHandle) : d_(std::make_unique<State>(static_cast<sqlite3*>(sqliteHandle))) {
+  static QAtomicInteger<quint64> counter;
+  d_->id = counter.fetchAndAddRelaxed(1) + 1;
+}
+
+TJetSqliteCatalogue::~TJetSqliteCatalogue() = default;
+
+QString TJetSqliteCatalogue::TableSql(const QString& table) {
+  QString sql;
+  if (d_->table.Bind(table) && d_->table.Step()) sql = d_->table.Text(0);
+  d_->table.Reset();
+  return sql;
+}
+
+QStringList TJetSqliteCatalogue::IndexSql(const QString& table) {
+  QStringList r;
+  if (d_->indexes.Bind(table)) {
+    while (d_->indexes.Step()) r << d_->indexes.Text(0);
+  }
+  d_->indexes.Reset();
+  return r;
+}
+
+bool TJetSqliteCatalogue::IndexExists(const QString& index) {
+  const bool found = d_->index.Bind(index) && d_->index.Step();
+  d_->index.Reset();
+  return found;
+}
+
+quint64 TJetSqliteCatalogue::CatalogueStamp() {
+  const int now = d_->cookie.Step() ? d_->cookie.Int(0) : -1;
+  d_->cookie.Reset();
+  if (now != d_->lastCookie || now < 0) {
+    d_->columns.clear();
+    d_->lastCookie = now;
+    ++d_->generation;
+  }
+  return (d_->id << 40) ^ d_->generation;
+}
+
+const std::vector<TJetColumn>* TJetSqliteCatalogue::Columns(const QString& table) {
+  const QString key = table.toLower();
+  auto it = d_->columns.find(key);
+  if (it == d_->columns.end()) {
+    std::unique_ptr<std::vector<TJetColumn>> list;
+    Statement info(d_->db, (QStringLiteral("PRAGMA table_info(") + Quoted(table) + u')').toUtf8().constData());
+    int keys = 0;
+    while (info.Step()) {
+      if (!list) list = std::make_unique<std::vector<TJetColumn>>();
+      TJetColumn c;
+      c.Name = info.Text(1);
+      c.DeclaredType = info.Text(2);
+      c.Kind = JetKindOfDeclaredType(c.DeclaredType);
+      // An INTEGER key of its own is the table's row number, which the identity columns are.
+      c.Identity = info.Int(5) > 0 && c.DeclaredType.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0;
+      if (info.Int(5) > 0) ++keys;
+      list->push_back(c);
+    }
+    if (list && keys != 1) {
+      for (TJetColumn& c : *list) c.Identity = false;
+    }
+    it = d_->columns.emplace(key, std::move(list)).first;
+  }
+  return it->second.get();
+}
+
 TJetKind JetKindOfDeclaredType(const QString& declaredType) {
   const QString t = declaredType.trimmed().toUpper();
   if (t.isEmpty()) return TJetKind::Unknown;

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <vector>
 
 // The kind of value an expression or a column gives.
@@ -38,4 +39,25 @@ class IJetSchema {
   // A number that changes whenever what Columns answers may have changed, and differs between
   // databases, so that a translation may keep what it learnt under it.
   virtual quint64 CatalogueStamp() = 0;
+};
+
+// The catalogue of an open SQLite file (a sqlite3* handle): the definitions from sqlite_master
+// and the columns from PRAGMA table_info, kept until the file's schema cookie changes (a change
+// of the schema by this connection or another one).
+class TJetSqliteCatalogue : public IJetSchema {
+ public:
+  explicit TJetSqliteCatalogue(void* sqliteHandle);
+  ~TJetSqliteCatalogue() override;
+  TJetSqliteCatalogue(const TJetSqliteCatalogue&) = delete;
+  TJetSqliteCatalogue& operator=(const TJetSqliteCatalogue&) = delete;
+
+  QString TableSql(const QString& table) override;
+  QStringList IndexSql(const QString& table) override;
+  bool IndexExists(const QString& index) override;
+  const std::vector<TJetColumn>* Columns(const QString& table) override;
+  quint64 CatalogueStamp() override;
+
+ private:
+  struct State;
+  std::unique_ptr<State> d_;
 };

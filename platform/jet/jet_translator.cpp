@@ -1,6 +1,7 @@
 #include "platform/jet/jet_translator.h"
 
 #include "platform/exception.h"
+#include "platform/jet/jet_bulk_insert.h"
 #include "platform/jet/jet_date_serial.h"
 #include "platform/jet/jet_ddl.h"
 #include "platform/jet/jet_parser.h"
@@ -8,8 +9,6 @@
 
 #include <QHash>
 #include <QSet>
-
-#include <optional>
 
 namespace {
 
@@ -19,213 +18,6 @@ QString NumberLiteral(double v) { return QString::number(v, 'g', 17); }
 
 bool IsNumeric(Kind k) { return k == Kind::Number || k == Kind::Date || k == Kind::Boolean; }
 bool MayBeText(Kind k) { return k == Kind::Text || k == Kind::Unknown; }
-
-// --- the fast path: INSERT INTO t (columns) VALUES (constants) ---------------------------------
-
-class TokenView {
- public:
-  TokenView(const QString& sql, const std::vector<TJetToken>& tokens, int end) : sql_(sql), t_(tokens), end_(end) {}
-  QStringView Text(int i) const { return QStringView(sql_).mid(t_[i].start, t_[i].length); }
-  bool IsSymbol(int i, QChar c) const {
-    return i < end_ && t_[i].kind == TJetToken::Symbol && t_[i].length == 1 && sql_[t_[i].start] == c;
-  }
-  bool IsWord(int i, const char* w) const {
-    return i < end_ && t_[i].kind == TJetToken::Word && Text(i).compare(QLatin1String(w), Qt::CaseInsensitive) == 0;
-  }
-  int NextSolid(int i) const {
-    while (i < end_ && (t_[i].kind == TJetToken::Space || t_[i].kind == TJetToken::Comment)) ++i;
-    return i;
-  }
-  int Matching(int i) const {
-    int depth = 0;
-    for (int j = i; j < end_; ++j) {
-      if (IsSymbol(j, u'(')) ++depth;
-      if (IsSymbol(j, u')') && --depth == 0) return j;
-    }
-    return -1;
-  }
-  const TJetToken& operator[](int i) const { return t_[i]; }
-  int End() const { return end_; }
-  const QString& Sql() const { return sql_; }
-
- private:
-  const QString& sql_;
-  const std::vector<TJetToken>& t_;
-  int end_;
-};
-
-bool IsDigit(QChar c) { return c.unicode() >= u'0' && c.unicode() <= u'9'; }
-
-QString StringValue(QStringView t) {
-  const QChar q = t[0];
-  const QStringView inner = t.mid(1, t.size() - 2);
-  if (!inner.contains(q)) return inner.toString();
-  QString r;
-  r.reserve(inner.size());
-  for (qsizetype k = 0; k < inner.size(); ++k) {
-    r += inner[k];
-    if (inner[k] == q) ++k;
-  }
-  return r;
-}
-
-// Statements of one shape repeat (a bulk insert): the translated head and the kinds of the
-// columns are kept under the text up to the values and the catalogue's stamp.
-struct InsertShape {
-  QString raw;
-  quint64 stamp = 0;
-  QString head;  // "INSERT INTO … (…) VALUES ("
-  std::vector<Kind> kinds;
-  int values = -1;
-  QString sql;
-};
-
-std::optional<TJetStatement> ParameterizedInsert(const TokenView& t, IJetSchema* schema, quint64 stamp) {
-  const int first = t.NextSolid(0);
-  const int into = t.NextSolid(first + 1);
-  if (!t.IsWord(into, "INTO")) return std::nullopt;
-  const int table = t.NextSolid(into + 1);
-  if (table >= t.End() || (t[table].kind != TJetToken::Word && t[table].kind != TJetToken::Name)) return std::nullopt;
-  const int open = t.NextSolid(table + 1);
-  if (!t.IsSymbol(open, u'(')) return std::nullopt;
-  const int close = t.Matching(open);
-  if (close < 0) return std::nullopt;
-  const int values = t.NextSolid(close + 1);
-  if (!t.IsWord(values, "VALUES")) return std::nullopt;
-  const int vopen = t.NextSolid(values + 1);
-  if (!t.IsSymbol(vopen, u'(')) return std::nullopt;
-  const int vclose = t.Matching(vopen);
-  if (vclose < 0 || t.NextSolid(vclose + 1) != t.End()) return std::nullopt;
-
-  static thread_local InsertShape last;
-  static thread_local QHash<QString, InsertShape> shapes;
-  const QStringView raw = QStringView(t.Sql()).mid(t[table].start, t[close].start - t[table].start);
-  if (raw != last.raw || stamp != last.stamp) {
-    const QString key = raw.toString();
-    auto it = shapes.find(key);
-    if (it == shapes.end() || it->stamp != stamp) {
-      if (shapes.size() > 256) shapes.clear();
-      InsertShape shape;
-      shape.raw = key;
-      shape.stamp = stamp;
-      QStringList names;
-      for (int k = t.NextSolid(open + 1); k < close; k = t.NextSolid(k + 1)) {
-        if (t[k].kind == TJetToken::Word || t[k].kind == TJetToken::Name) {
-          names << JetUnquotedName(t.Sql(), t[k]);
-        } else if (!t.IsSymbol(k, u',')) {
-          return std::nullopt;
-        }
-      }
-      const QString tableName = JetUnquotedName(t.Sql(), t[table]);
-      const std::vector<TJetColumn>* columns = schema ? schema->Columns(tableName) : nullptr;
-      QStringList quoted;
-      for (const QString& name : names) {
-        quoted << JetQuotedName(name);
-        Kind kind = Kind::Unknown;
-        if (columns) {
-          for (const TJetColumn& c : *columns) {
-            if (c.Name.compare(name, Qt::CaseInsensitive) == 0) kind = c.Kind;
-          }
-        }
-        shape.kinds.push_back(kind);
-      }
-      shape.head = QLatin1String("INSERT INTO ") + JetQuotedName(tableName) + QLatin1String(" (") +
-                   quoted.join(u',') + QLatin1String(") VALUES (");
-      it = shapes.insert(key, shape);
-    }
-    last = it.value();
-    last.values = -1;
-  }
-
-  TJetStatement st;
-  st.Bindings.reserve(last.kinds.size());
-  int i = t.NextSolid(vopen + 1);
-  while (i < vclose) {
-    bool negative = false;
-    if (t.IsSymbol(i, u'-') || t.IsSymbol(i, u'+')) {
-      negative = t.IsSymbol(i, u'-');
-      i = t.NextSolid(i + 1);
-      if (i >= vclose || t[i].kind != TJetToken::Number) return std::nullopt;
-    }
-    if (t.IsWord(i, "N") && i + 1 < vclose && t[i + 1].kind == TJetToken::String) ++i;
-    const size_t column = st.Bindings.size();
-    const bool toDate = column < last.kinds.size() && last.kinds[column] == Kind::Date;
-    TJetBinding b;
-    switch (t[i].kind) {
-      case TJetToken::String:
-        if (toDate) {
-          const QString text = StringValue(t.Text(i));
-          double serial = 0;
-          if (!JetTextToDateSerial(text, serial)) {
-            throw TJetRefusal{QStringLiteral("'%1' is no date for a date column (Data type mismatch)").arg(text)};
-          }
-          b.Value = serial;
-        } else {
-          b.Value = StringValue(t.Text(i));
-        }
-        break;
-      case TJetToken::Number: {
-        const QStringView text = t.Text(i);
-        bool ok = text.size() <= 18;
-        qint64 v = 0;
-        for (qsizetype k = 0; ok && k < text.size(); ++k) {
-          if (!IsDigit(text[k])) {
-            ok = false;
-          } else {
-            v = v * 10 + (text[k].unicode() - u'0');
-          }
-        }
-        if (ok) b.Value = negative ? -v : v;
-        if (!ok) {
-          const double d = text.toDouble(&ok);
-          if (!ok) return std::nullopt;
-          b.Value = negative ? -d : d;
-        }
-        break;
-      }
-      case TJetToken::Date: {
-        double serial = 0;
-        const QString content = t.Text(i).mid(1, t[i].length - 2).toString();
-        if (!JetTextToDateSerial(content, serial)) throw TJetRefusal{QStringLiteral("#%1# is no date").arg(content)};
-        b.Value = serial;
-        break;
-      }
-      case TJetToken::Parameter:
-        b.ParameterName = t.Text(i).mid(1).toString();
-        b.AsDate = toDate;
-        break;
-      case TJetToken::Word:
-        if (t.IsWord(i, "NULL")) {
-          b.Value = QVariant();
-        } else if (t.IsWord(i, "TRUE")) {
-          b.Value = qint64(-1);
-        } else if (t.IsWord(i, "FALSE")) {
-          b.Value = qint64(0);
-        } else {
-          return std::nullopt;
-        }
-        break;
-      default: return std::nullopt;
-    }
-    st.Bindings.push_back(std::move(b));
-    i = t.NextSolid(i + 1);
-    if (i < vclose) {
-      if (!t.IsSymbol(i, u',')) return std::nullopt;
-      i = t.NextSolid(i + 1);
-      if (i >= vclose) return std::nullopt;
-    }
-  }
-  if (st.Bindings.empty()) return std::nullopt;
-  const int count = static_cast<int>(st.Bindings.size());
-  if (last.values != count) {
-    last.values = count;
-    QString marks;
-    for (int k = 0; k < count; ++k) marks += k == 0 ? QLatin1String("?") : QLatin1String(",?");
-    last.sql = last.head + marks + u')';
-  }
-  st.Sql = last.sql;  // shared, not copied
-  return st;
-}
 
 // --- the query writer -----------------------------------------------------------------------------
 
@@ -1300,8 +1092,15 @@ class Writer {
 }  // namespace
 
 TJetTranslation TranslateJetSql(const QString& sql, IJetSchema* schema) {
-  std::vector<TJetToken> tokens = TokenizeJetSql(sql);
   try {
+    // What the catalogue knows is checked once per statement.
+    const quint64 stamp = schema ? schema->CatalogueStamp() : 0;
+    if (auto bulk = TranslateJetBulkInsert(sql, schema, stamp)) {
+      TJetTranslation out;
+      out.Statements.push_back(std::move(*bulk));
+      return out;
+    }
+    std::vector<TJetToken> tokens = TokenizeJetSql(sql);
     // Drop a closing ";" and refuse a second statement.
     int last = static_cast<int>(tokens.size()) - 1;
     while (last >= 0 && (tokens[last].kind == TJetToken::Space || tokens[last].kind == TJetToken::Comment)) --last;
@@ -1312,17 +1111,6 @@ TJetTranslation TranslateJetSql(const QString& sql, IJetSchema* schema) {
       if (isSemicolon(i)) throw TJetRefusal{QStringLiteral("more than one statement")};
     }
     tokens.resize(end);
-    // What the catalogue knows is checked once per statement.
-    const quint64 stamp = schema ? schema->CatalogueStamp() : 0;
-    const TokenView view(sql, tokens, end);
-    const int first = view.NextSolid(0);
-    if (first < end && view.IsWord(first, "INSERT")) {
-      if (auto fast = ParameterizedInsert(view, schema, stamp)) {
-        TJetTranslation out;
-        out.Statements.push_back(std::move(*fast));
-        return out;
-      }
-    }
     TJetTranslation out;
     if (TranslateJetDefinition(sql, tokens, schema, out)) return out;
     const TJetQuery query = ParseJetQuery(sql, tokens);

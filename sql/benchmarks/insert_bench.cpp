@@ -96,7 +96,7 @@ void BM_BarePreparedInsert(benchmark::State& state) {
           case 0: q.bindValue(i, r + i); break;
           case 1: q.bindValue(i, Amount(r, i)); break;
           case 2: q.bindValue(i, Text(r, i)); break;
-          case 3: q.bindValue(i, ADODateTimeText(When(r))); break;
+          case 3: q.bindValue(i, When(r)); break;  // the day serial the file keeps
         }
       }
       q.exec();
@@ -107,11 +107,14 @@ void BM_BarePreparedInsert(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kRows);
 }
 
+// The rates are the medians of the repetitions, which run interleaved so that the load of a
+// shared machine falls on both alike.
 class RateReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
+      if (run.run_type != Run::RT_Aggregate || run.aggregate_name != "median") continue;
       const double seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
       const double rate = kRows / seconds;
       if (run.benchmark_name().find("Builder") != std::string::npos) g_builderRate = rate;
@@ -122,11 +125,16 @@ class RateReporter : public benchmark::ConsoleReporter {
 
 }  // namespace
 
-BENCHMARK(BM_BuilderInsert)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_BarePreparedInsert)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BuilderInsert)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(7);
+BENCHMARK(BM_BarePreparedInsert)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(7);
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
+  std::vector<char*> args(argv, argv + argc);
+  static char interleave[] = "--benchmark_enable_random_interleaving=true";
+  args.insert(args.begin() + 1, interleave);
+  argc = static_cast<int>(args.size());
+  argv = args.data();
   benchmark::Initialize(&argc, argv);
   RateReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
