@@ -13,48 +13,19 @@ class IIntrastatDataModule {
   virtual ~IIntrastatDataModule() = default;
   virtual TCountry GetCountry(const QString& countryCode) = 0;
   virtual TCurrency GetCurrency(const QString& currencyCode) = 0;
+  // Whether the commodity code (in its normal 8-digit form) is valid for the whole year.
   virtual bool IsValidIntrastatCode(const QString& intrastatCode, int year) = 0;
-  // The normalised region code when valid for the country, else empty.
+  // The region, harbour or airport converted and checked for the country; empty when not valid.
   virtual QString GetRegion(TCountry country, const QString& region) = 0;
   virtual QString GetHarbour(TCountry country, const QString& harbour) = 0;
   virtual QString GetAirport(TCountry country, const QString& airport) = 0;
 };
 
 // The one global Intrastat data module; nullptr until the Intrastat subsystem installs one.
+// With a factory installed, the first call makes the module.
 IIntrastatDataModule* IntrastatDataModule();
 void SetIntrastatDataModule(IIntrastatDataModule* dataModule);
-
-// A statistics item: the commodity code in its normalised form (blanks and dots removed).
-class TIntrastatItem {
- public:
-  explicit TIntrastatItem(const QString& intrastatCode);
-  void SetIntrastatDataModule(IIntrastatDataModule* dataModule) { dataModule_ = dataModule; }
-  // Raises when no data module is connected.
-  bool IsValidIntrastatCode(int aYear) const;
-  QString IntrastatCode;
-
- private:
-  IIntrastatDataModule* dataModule_ = nullptr;
-};
-
-class TIntrastatRegion {
- public:
-  TIntrastatRegion(TCountry country, const QString& region, IIntrastatDataModule* zipDataModule);
-  // The region checked for the country; empty when not valid.
-  QString GetRegion() const { return region_; }
-
- private:
-  QString region_;
-};
-
-class TIntrastatHarbour {
- public:
-  TIntrastatHarbour(TCountry country, const QString& harbour);
-  QString Harbour;  // empty when not valid for the country
-};
-
-class TIntrastatAirport {
- public:
-  TIntrastatAirport(TCountry country, const QString& airport);
-  QString Airport;  // empty when not valid for the country
-};
+// How the first call of IntrastatDataModule makes the module when none is set; the factory
+// keeps ownership of what it makes.
+using TIntrastatDataModuleFactory = IIntrastatDataModule* (*)();
+void SetIntrastatDataModuleFactory(TIntrastatDataModuleFactory factory);

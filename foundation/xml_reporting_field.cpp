@@ -3,6 +3,7 @@
 #include "foundation/country.h"
 #include "foundation/currency.h"
 #include "foundation/intrastat_reference.h"
+#include "foundation/language.h"
 #include "foundation/reporting_settings.h"
 #include "foundation/transaction_types.h"
 #include "foundation/number_utils.h"
@@ -155,10 +156,15 @@ QVariant TXMLReportingField::ConvertField(const QString& value, int parameter1, 
           return QVariant();
         }
         case xfIntrastatCode: {
-          TIntrastatItem item(value);
-          item.SetIntrastatDataModule(IntrastatDataModule());
-          if (!item.IsValidIntrastatCode(parameter1)) throw EConversionException(QStringLiteral("Invalid intrastat code."));
-          return QVariant(item.IntrastatCode);
+          // The commodity code in its normal 8-digit form, asked of the Intrastat data module.
+          IIntrastatDataModule* dm = IntrastatDataModule();
+          if (!dm)
+            throw Exception(
+                QStringLiteral("Intrastat Data Module should be assigned - TIntrastatItem.IsValidIntrastatCode"));
+          const QString code = NormalizeGoodsCode(value);
+          if (!dm->IsValidIntrastatCode(code, parameter1))
+            throw EConversionException(QStringLiteral("Invalid intrastat code."));
+          return QVariant(code);
         }
         case xfVATNumberSupplier:
         case xfVATNumberCustomer: {
@@ -175,8 +181,8 @@ QVariant TXMLReportingField::ConvertField(const QString& value, int parameter1, 
         }
         case xfRegionDispatch:
         case xfRegionArrival: {
-          TIntrastatRegion region(static_cast<TCountry>(parameter1), value, IntrastatDataModule());
-          const QString code = region.GetRegion();
+          IIntrastatDataModule* dm = IntrastatDataModule();
+          const QString code = dm ? dm->GetRegion(static_cast<TCountry>(parameter1), value) : QString();
           if (code.isEmpty())
             throw EConversionException(Msg("Value for %1 is invalid (function TIntrastatRegion.CheckRegion)", tag));
           return QVariant(code);
@@ -185,10 +191,9 @@ QVariant TXMLReportingField::ConvertField(const QString& value, int parameter1, 
         case xfHarbourArrival: {
           if (value.isEmpty()) throw EConversionException(Msg("Value for %1 is empty (CaseCode1).", tag));
           QString code;
-          if (parameter2 == 1)
-            code = TIntrastatHarbour(static_cast<TCountry>(parameter1), value).Harbour;
-          else
-            code = TIntrastatAirport(static_cast<TCountry>(parameter1), value).Airport;
+          if (IIntrastatDataModule* dm = IntrastatDataModule())
+            code = parameter2 == 1 ? dm->GetHarbour(static_cast<TCountry>(parameter1), value)
+                                   : dm->GetAirport(static_cast<TCountry>(parameter1), value);
           if (code.isEmpty()) throw EConversionException(Msg("Value for %1 is invalid.", tag));
           return QVariant(code);
         }
