@@ -116,29 +116,26 @@ void TIntrastatDataModule::Execute(const QString& text) {
   query.SetParamCheck(true);
 }
 
-void TIntrastatDataModule::CheckConversionTable() {
+bool TIntrastatDataModule::Opens(const QString& text) {
   try {
     ClosedAfterUse closed(*GenericIntrastatData);
-    GenericIntrastatData->SetSQL(FormatQuery(QStringLiteral("SELECT min(ID) FROM [IntrastatCodeConversion]")));
+    GenericIntrastatData->SetSQL(FormatQuery(text));
     GenericIntrastatData->Open();
-    return;
+    return true;
   } catch (const Exception&) {
-    // No table yet: it is created below.
+    return false;
   }
+}
+
+void TIntrastatDataModule::CheckConversionTable() {
+  if (Opens(QStringLiteral("SELECT min(ID) FROM [IntrastatCodeConversion]"))) return;
   TADOTransaction transaction(*IntrastatConnection_);
   for (const QString& statement : IntrastatConversionTableStatements(fDatabaseType)) Execute(statement);
   transaction.Commit();
 }
 
 void TIntrastatDataModule::CheckDescriptionTable() {
-  try {
-    ClosedAfterUse closed(*GenericIntrastatData);
-    GenericIntrastatData->SetSQL(FormatQuery(QStringLiteral("SELECT * FROM AddIntrastatDescriptions WHERE LanguageID = 999")));
-    GenericIntrastatData->Open();
-    return;
-  } catch (const Exception&) {
-    // No table yet: it is created below.
-  }
+  if (Opens(QStringLiteral("SELECT * FROM AddIntrastatDescriptions WHERE LanguageID = 999"))) return;
   for (const QString& statement : IntrastatDescriptionTableStatements(fDatabaseType)) Execute(statement);
 }
 
@@ -402,14 +399,7 @@ QString TIntrastatDataModule::GetIntrastatRegion(const QString& ZipCode, TCountr
   const auto quoted = [this](const QString& value) { return TQueryField::FormatQueryStringValue(value, fDatabaseType); };
   QString first;
   QString second;
-  if (Country == laPT) {
-    first = QStringLiteral("Select * From ") + table + QStringLiteral(" Where ([ZIP Code] = ") +
-            quoted(QString::number(StrToInt(ZipCode.left(4)))) + u')';
-    if (ZipCode.size() > 4)
-      second = QStringLiteral(" and ([ZIP Code 2] = ") + quoted(QString::number(StrToInt(ZipCode.mid(5)))) + u')';
-  } else {
-    first = QStringLiteral("Select * From ") + table + QStringLiteral(" Where [ZIP Code] = ") + quoted(ZipCode);
-  }
+  PostcodeRowStatement(Country, ZipCode, fDatabaseType, first, second);
   TADOQuery& data = *GenericIntrastatData;
   ClosedAfterUse closed(data);
   data.SetSQL(FormatQuery(first + second));

@@ -90,6 +90,8 @@ class TIntrastatDataModule : public IIntrastatDBConnectable, public IZipDBConnec
   // once more with the codes compared as numbers (only for codes of digits alone).
   void OpenGoodsCodeQuery(TADOQuery& query, const QString& columns, const QString& code, int year);
   QString FormatQuery(const QString& text) const;
+  // Whether the statement opens (the table it reads exists).
+  bool Opens(const QString& text);
   void Execute(const QString& text);
 
   TDatabaseType fDatabaseType = dt_Access;

@@ -110,6 +110,22 @@ QString PadLeft(const QString& text, int width) {
 
 }  // namespace
 
+void PostcodeRowStatement(TCountry Country, const QString& ZipCode, TDatabaseType DatabaseType, QString& First,
+                          QString& Second) {
+  const QString head = QStringLiteral("Select * From [ZIP Codes ") + CountryToCode(Country) + u']';
+  const auto quoted = [DatabaseType](const QString& value) {
+    return TQueryField::FormatQueryStringValue(value, DatabaseType);
+  };
+  Second.clear();
+  if (Country != laPT) {
+    First = head + QStringLiteral(" Where [ZIP Code] = ") + quoted(ZipCode);
+    return;
+  }
+  First = head + QStringLiteral(" Where ([ZIP Code] = ") + quoted(QString::number(StrToInt(ZipCode.left(4)))) + u')';
+  if (ZipCode.size() > 4)
+    Second = QStringLiteral(" and ([ZIP Code 2] = ") + quoted(QString::number(StrToInt(ZipCode.mid(5)))) + u')';
+}
+
 QString BelgianIntrastatRegion(const QString& TableRegion) {
   if (TableRegion == QLatin1String("2")) return QStringLiteral("3");
   if (TableRegion == QLatin1String("3")) return QStringLiteral("2");
@@ -166,18 +182,9 @@ TADOQuery& TZIPCode::OwnQuery() {
 
 QString TZIPCode::RegionFromTable() {
   if (FZIPDataModule) return FZIPDataModule->GetIntrastatRegion(FZIPCode, FCountry);
-  const QString table = QStringLiteral("[ZIP Codes ") + CountryToCode(FCountry) + u']';
-  const auto quoted = [](const QString& value) { return TQueryField::FormatQueryStringValue(value, dt_Access); };
   QString first;
   QString second;
-  if (FCountry == laPT) {
-    first = QStringLiteral("Select * From ") + table + QStringLiteral(" Where ([ZIP Code] = ") +
-            quoted(QString::number(StrToInt(FZIPCode.left(4)))) + u')';
-    if (FZIPCode.size() > 4)
-      second = QStringLiteral("\r\nand ([ZIP Code 2] = ") + quoted(QString::number(StrToInt(FZIPCode.mid(5)))) + u')';
-  } else {
-    first = QStringLiteral("Select * From ") + table + QStringLiteral(" Where [ZIP Code] = ") + quoted(FZIPCode);
-  }
+  PostcodeRowStatement(FCountry, FZIPCode, dt_Access, first, second);
   TADOQuery& query = OwnQuery();
   QString region;
   struct Closer {
@@ -299,27 +306,24 @@ const char* SpanishNumber(int province, int n, bool harbour) {
 
 }  // namespace
 
-QString TZIPCode::GetIntrastatHarbour() {
-  if (FCountry == laPT) return PortugueseCode(StrToInt(FZIPCode), kPortugueseHarbours, u"PCO");
+QString TZIPCode::PortCode(bool harbour) {
+  if (FCountry == laPT)
+    return harbour ? PortugueseCode(StrToInt(FZIPCode), kPortugueseHarbours, u"PCO")
+                   : PortugueseCode(StrToInt(FZIPCode), kPortugueseAirports, u"ACO");
   if (FCountry != laES) return QString();
   PadZipCode();
   const QString p = FZIPCode.left(2);
   const int n = StrToInt(FZIPCode);
   int province = 0;
-  if (!TryStrToInt(p, province) || !HasSpanishPorts(province)) return p;
-  return p + QLatin1String(SpanishNumber(province, n, true));
+  // A province without harbours: the harbour is the province alone (which fails its check),
+  // the airport empty.
+  if (!TryStrToInt(p, province) || !HasSpanishPorts(province)) return harbour ? p : QString();
+  return p + QLatin1String(SpanishNumber(province, n, harbour));
 }
 
-QString TZIPCode::GetIntrastatAirport() {
-  if (FCountry == laPT) return PortugueseCode(StrToInt(FZIPCode), kPortugueseAirports, u"ACO");
-  if (FCountry != laES) return QString();
-  PadZipCode();
-  const QString p = FZIPCode.left(2);
-  const int n = StrToInt(FZIPCode);
-  int province = 0;
-  if (!TryStrToInt(p, province) || !HasSpanishPorts(province)) return QString();
-  return p + QLatin1String(SpanishNumber(province, n, false));
-}
+QString TZIPCode::GetIntrastatHarbour() { return PortCode(true); }
+
+QString TZIPCode::GetIntrastatAirport() { return PortCode(false); }
 
 void TZIPCode::GetCityList(QStringList* Cities) {
   if (!Cities) return;

@@ -5,6 +5,7 @@
 // serve it.
 
 #include "foundation/country.h"
+#include "platform/database_type.h"
 
 #include <QString>
 #include <QStringList>
@@ -56,6 +57,7 @@ class TZIPCode {
   QString GermanRegion();
   TADOQuery& OwnQuery();
   void PadZipCode();
+  QString PortCode(bool harbour);
 
   QString FZIPCode;
   TCountry FCountry = laNoCountry;
@@ -66,6 +68,13 @@ class TZIPCode {
   std::unique_ptr<TADOQuery> qry;
   IZipDBConnectable* FZIPDataModule = nullptr;
 };
+
+// The statement that finds a postcode's row in the country's postcode table: for Portugal the
+// row of the four digits before the dash (First) and of the three after it (Second, empty for a
+// postcode of four digits), for every other country the row of the whole postcode. Portuguese
+// parts that are not whole numbers raise the integer-conversion error.
+void PostcodeRowStatement(TCountry Country, const QString& ZipCode, TDatabaseType DatabaseType, QString& First,
+                          QString& Second);
 
 // The region of a Belgian postcode table in the Intrastat numbering: the tables number
 // Brussels 2 and Wallonia 3, the Intrastat declarations the other way round.

@@ -5,26 +5,15 @@
 #include "intrastat/reference/intrastat_data_module.h"
 #include "intrastat/reference/intrastat_data_location.h"
 #include "platform/registry.h"
+#include "tests/support/stopwatch.h"
 #include "tests/support/test_environment.h"
 
 #include <QCoreApplication>
 #include <QSqlQuery>
 #include <QVariant>
 
-#include <chrono>
 #include <cstdio>
 #include <vector>
-
-namespace {
-
-template <typename F>
-double Seconds(F&& f) {
-  const auto start = std::chrono::steady_clock::now();
-  f();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   dovrin::test::SetUpTestEnvironment();
@@ -47,10 +36,10 @@ int main(int argc, char** argv) {
   }
 
   int valid = 0;
-  const double first = Seconds([&] {
+  const double first = dovrin::test::SecondsOf([&] {
     for (const QString& code : codes) valid += module.IsValidIntrastatCode(code, 2024) ? 1 : 0;
   });
-  const double buffered = Seconds([&] {
+  const double buffered = dovrin::test::SecondsOf([&] {
     for (int i = 0; i < kChecks; ++i) valid += module.IsValidIntrastatCode(codes[i % kCodes], 2024) ? 1 : 0;
   });
 
@@ -66,7 +55,7 @@ int main(int argc, char** argv) {
   const QVariant to = bounds.value(1);
   constexpr int kBareChecks = 20000;
   int bareValid = 0;
-  const double bareTime = Seconds([&] {
+  const double bareTime = dovrin::test::SecondsOf([&] {
     for (int i = 0; i < kBareChecks; ++i) {
       const QString& code = codes[i % kCodes];
       bare.bindValue(0, code);

@@ -3,9 +3,10 @@
 // allocations made while checking the valid numbers.
 #include "reporting_document/validation/vat_number_check_digits.h"
 
+#include "tests/support/stopwatch.h"
+
 #include <QString>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
@@ -44,13 +45,6 @@ std::vector<QString> MakeNumbers(int count, std::vector<QString>& valid) {
   return numbers;
 }
 
-template <typename F>
-double Seconds(F&& f) {
-  const auto start = std::chrono::steady_clock::now();
-  f();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 }  // namespace
 
 void* operator new(std::size_t size) {
@@ -68,13 +62,13 @@ int main() {
 
   // Baseline: touch every character of every number once.
   unsigned checksum = 0;
-  const double bare = Seconds([&] {
+  const double bare = dovrin::test::SecondsOf([&] {
     for (const QString& n : numbers)
       for (QChar c : n) checksum += c.unicode();
   });
 
   int accepted = 0;
-  const double checked = Seconds([&] {
+  const double checked = dovrin::test::SecondsOf([&] {
     for (const QString& n : numbers) accepted += CheckVATNumberCheckDigits(n) ? 1 : 0;
   });
 

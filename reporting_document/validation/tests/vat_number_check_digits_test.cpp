@@ -9,7 +9,7 @@ namespace {
 // Numbers of each country: valid ones first, then a wrong check digit or letter, a wrong
 // length, a bad character in place of a digit and a doubled prefix. The valid numbers are
 // published numbers of companies and the examples of the national descriptions, each
-// confirmed by hand with the national rule.
+// confirmed with the national rule independently of this code.
 struct CountryCases {
   const char* country;
   std::vector<const char*> valid;
