@@ -254,6 +254,8 @@ bool CheckLV(const Part& x) {
     const int expected = r == 4 ? 0 : (r < 4 ? 3 - r : 14 - r);
     if (x.d(11) == expected) return true;
   }
+  // Personal codes issued since July 2017 carry no date of birth: "3", a digit 2 to 9, nine digits.
+  if (x.d(1) == 3 && x.d(2) >= 2) return true;
   return IsDayOfMonth(int(x.num(5, 6)), int(x.num(3, 4)), int(x.num(1, 2)), false);
 }
 
