@@ -1,0 +1,162 @@
+#include "reporting_document/document/reporting_document.h"
+
+#include "foundation/program_folders.h"
+#include "platform/exception.h"
+#include "reporting_document/document/reporting_document_autofill.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStringDecoder>
+
+namespace {
+
+constexpr const char* kRootName = "ReportingDocument";
+
+}  // namespace
+
+std::shared_ptr<IXMLReportingDocument> ReportingDocumentFromXMLText(const QString& XMLString) {
+  auto document = TXMLDocument::Create();
+  document->RegisterDocBinding(kRootName, &NewXMLNode<TXMLReportingDocument>);
+  document->LoadFromXML(XMLString);
+  std::shared_ptr<IXMLNode> root = document->DocumentElement();
+  auto* bound = root ? dynamic_cast<IXMLReportingDocument*>(root.get()) : nullptr;
+  if (bound == nullptr) throw InterfaceNotSupported();
+  return std::shared_ptr<IXMLReportingDocument>(root, bound);
+}
+
+QString XMLFileText(const QByteArray& Bytes) {
+  if (const auto bom = QStringConverter::encodingForData(Bytes)) {
+    QStringDecoder decoder(*bom);
+    QString text = decoder(Bytes);
+    if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
+    return text;
+  }
+  static const QRegularExpression declaration(
+      QStringLiteral("^\\s*<\\?xml[^>]*\\bencoding\\s*=\\s*[\"']([A-Za-z0-9._:-]+)[\"']"));
+  const QRegularExpressionMatch match = declaration.match(QString::fromLatin1(Bytes.left(200)));
+  if (match.hasMatch()) {
+    QStringDecoder decoder(match.captured(1).toLatin1().constData());
+    if (decoder.isValid()) return decoder(Bytes);
+  }
+  return QString::fromUtf8(Bytes);
+}
+
+TReportingDocument::TReportingDocument() = default;
+
+TReportingDocument::~TReportingDocument() = default;
+
+void TReportingDocument::LoadFromXMLFile(const QString& FileName, const QString& PossibleErrorPath) {
+  if (!QFileInfo(FileName).isFile()) return;
+  std::shared_ptr<IXMLReportingDocument> bound = LoadReportingDocument(FileName);
+  QString text;
+  QFile file(FileName);
+  if (file.open(QIODevice::ReadOnly)) text = XMLFileText(file.readAll());
+  // What the parser read is what is stored: the file's own text, or the parsed document's.
+  if (text.isEmpty()) text = bound->OwnerDocument()->XML();
+  FReportingInterface = bound;
+  fXMLFileName = FileName;
+  fXMLErrorFileName = PossibleErrorPath;
+  fOriginalXMLString = text;
+}
+
+void TReportingDocument::LoadFromXMLString(const QString& XMLString) {
+  fOriginalXMLString = XMLString;
+  if (XMLString.isEmpty()) return;
+  FReportingInterface = ReportingDocumentFromXMLText(QStringLiteral("<ReportingDocument/>"));
+  FReportingInterface = ReportingDocumentFromXMLText(XMLString);
+}
+
+void TReportingDocument::LoadFromDatabase(int) {
+  FReportingInterface = NewReportingDocument();
+  FReportingInterface->ReporterID();
+}
+
+void TReportingDocument::LoadFromXMLInterface(const std::shared_ptr<IXMLReportingDocument>& XMLInterface) {
+  fOriginalXMLString = XMLInterface ? XMLInterface->OwnerDocument()->XML() : QString();
+  FReportingInterface = XMLInterface;
+}
+
+void TReportingDocument::SaveToXMLFile(const QString& FileName) const {
+  QByteArray bytes;
+  if (FReportingInterface) bytes = FReportingInterface->OwnerDocument()->DOMDocument().SaveToBytes(false);
+  bytes.replace("\r\n", "\n");
+  bytes.replace('\r', '\n');
+  if (!bytes.isEmpty() && !bytes.endsWith('\n')) bytes.append('\n');
+  bytes.replace("\n", "\r\n");
+  QFile file(FileName);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()) {
+    throw Exception(QStringLiteral("Cannot create file \"%1\". %2").arg(FileName, file.errorString()));
+  }
+}
+
+const TDomDocument* TReportingDocument::XMLSchema() {
+  if (FXMLSchema) return &*FXMLSchema;
+  try {
+    const QString fileName = ProgramFolder() + QStringLiteral("ReportingDocument.xsd");
+    if (!QFileInfo(fileName).isFile()) return nullptr;
+    FXMLSchema.emplace();
+    FXMLSchema->Load(fileName);
+  } catch (...) {
+  }
+  return FXMLSchema ? &*FXMLSchema : nullptr;
+}
+
+QString TReportingDocument::AddAdditionalDocumentReference(const QString& XML, const QString& ReferenceName,
+                                                           const QString& Value) {
+  TDomDocument dom;
+  if (!dom.LoadXml(XML)) return QString();
+  const TDomNode root = dom.DocumentElement();
+  if (root.IsNull() || root.NodeName() != QLatin1String(kRootName)) return QString();
+  TDomNode properties = root.FirstChildElement(QStringLiteral("InvoiceProperties"));
+  if (properties.IsNull()) return QString();
+  // The name is compared as a value, so that no character in it can change the search.
+  TDomNode reference;
+  for (const TDomNode& child : properties.ChildNodes()) {
+    if (child.IsElement() && child.NodeName() == QLatin1String("AdditionalDocumentReference") &&
+        child.HasAttribute(QStringLiteral("ReferenceType")) &&
+        child.GetAttribute(QStringLiteral("ReferenceType")) == ReferenceName) {
+      reference = child;
+      break;
+    }
+  }
+  if (reference.IsNull()) {
+    reference = properties.AppendChild(dom.CreateElement(QStringLiteral("AdditionalDocumentReference")));
+    reference.SetAttribute(QStringLiteral("ReferenceType"), ReferenceName);
+  }
+  reference.SetText(Value);
+  return dom.Xml();
+}
+
+int TReportingDocument::GetValueSetCount() const {
+  if (!FReportingInterface) return 0;
+  return FReportingInterface->InvoiceProperties()->InvoiceValues()->Count();
+}
+
+void TReportingDocument::DetermineDocumentType() { ReportingDocumentAutoFill().DetermineDocumentType(*this); }
+
+void TReportingDocument::ProcessSAPClearingDocument(TLog* Log, TEngineWarehouseDataModule* DataModuleToUse) {
+  ReportingDocumentAutoFill().ProcessSAPClearingDocument(*this, Log, DataModuleToUse);
+}
+
+int TReportingDocument::AutoFillReporting(int CompanyID, TLog* Log, TEngineWarehouseDataModule* DataModuleToUse) {
+  return ReportingDocumentAutoFill().AutoFillReporting(*this, CompanyID, Log, DataModuleToUse);
+}
+
+void TReportingDocument::SchemaValidation(TLog* Log) { ReportingDocumentAutoFill().SchemaValidation(*this, Log); }
+
+void TReportingDocument::RefundValidation(TLog* Log,
+                                          const std::shared_ptr<IXMLReportingDocument_RefundReturn>& RefundReturn,
+                                          TEngineWarehouseDataModule* DataModuleToUse) {
+  ReportingDocumentAutoFill().RefundValidation(*this, Log, RefundReturn, DataModuleToUse);
+}
+
+void TReportingDocument::ReverseSignsOfCreditDocument() { ReportingDocumentAutoFill().ReverseSignsOfCreditDocument(*this); }
+
+QString TReportingDocument::GetZarnUUID() { return ReportingDocumentAutoFill().GetZarnUUID(*this); }
+
+void TReportingDocument::CheckZarnUUID() { ReportingDocumentAutoFill().CheckZarnUUID(*this); }
+
+TDateTime TReportingDocument::GetTransactionDate() { return ReportingDocumentAutoFill().GetTransactionDate(*this); }
+
+void TReportingDocument::GetXMLReporterID(QString& Text) { ReportingDocumentAutoFill().GetXMLReporterID(*this, Text); }

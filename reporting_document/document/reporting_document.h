@@ -1,0 +1,143 @@
+#pragma once
+// One reporting document in memory: the bound XML document, the names of the file it came
+// from, and the state that validation and auto-fill keep between their steps. A caller makes
+// one object per document, loads it, has it validated and hands it to the warehouse store.
+// The operations that belong to auto-fill run through the installed auto-fill
+// (reporting_document_autofill.h).
+
+#include "foundation/country.h"
+#include "foundation/country_collection.h"
+#include "foundation/date_time.h"
+#include "foundation/reporting_types.h"
+#include "platform/xml_dom.h"
+#include "reporting_document/binding/reporting_document_binding.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+class TLog;
+class TEngineWarehouseDataModule;
+
+class TReportingDocument {
+ public:
+  TReportingDocument();
+  ~TReportingDocument();
+  TReportingDocument(const TReportingDocument&) = delete;
+  TReportingDocument& operator=(const TReportingDocument&) = delete;
+
+  // The bound document; null before any load.
+  std::shared_ptr<IXMLReportingDocument> GetInterface() const { return FReportingInterface; }
+
+  // Binds the file's document and keeps its names and its text. A missing file changes
+  // nothing; a malformed one raises the parser's error and changes nothing.
+  void LoadFromXMLFile(const QString& FileName, const QString& PossibleErrorPath);
+  // Keeps the text and binds its document; an empty text keeps the former binding. A malformed
+  // text raises the parser's error and leaves an empty "ReportingDocument" bound.
+  void LoadFromXMLString(const QString& XMLString);
+  // Binds a new empty document with one empty ReporterID element; the ID is not used.
+  void LoadFromDatabase(int ID);
+  // Binds the given document itself (no copy) and keeps its text.
+  void LoadFromXMLInterface(const std::shared_ptr<IXMLReportingDocument>& XMLInterface);
+  // Writes the bound document in the encoding its declaration names (UTF-8 when it names
+  // none), every line ended by CR LF. Raises when the file cannot be written.
+  void SaveToXMLFile(const QString& FileName) const;
+
+  // The schema "ReportingDocument.xsd" of the program folder, loaded once and cached; null
+  // while the file does not exist. Never raises.
+  const TDomDocument* XMLSchema();
+
+  // The XML text with the text of the AdditionalDocumentReference of that ReferenceType set to
+  // Value (the element is appended to InvoiceProperties when there is none); empty for a text
+  // that does not parse or has no InvoiceProperties.
+  static QString AddAdditionalDocumentReference(const QString& XML, const QString& ReferenceName,
+                                                const QString& Value);
+
+  // The number of InvoiceValues elements of InvoiceProperties (the document's value sets).
+  int GetValueSetCount() const;
+
+  // Operations of auto-fill, answered by the installed auto-fill.
+  void DetermineDocumentType();
+  void ProcessSAPClearingDocument(TLog* Log, TEngineWarehouseDataModule* DataModuleToUse);
+  int AutoFillReporting(int CompanyID, TLog* Log, TEngineWarehouseDataModule* DataModuleToUse);
+  void SchemaValidation(TLog* Log);
+  void RefundValidation(TLog* Log, const std::shared_ptr<IXMLReportingDocument_RefundReturn>& RefundReturn,
+                        TEngineWarehouseDataModule* DataModuleToUse);
+  void ReverseSignsOfCreditDocument();
+  QString GetZarnUUID();
+  void CheckZarnUUID();
+  TDateTime GetTransactionDate();
+  void GetXMLReporterID(QString& Text);
+  // A step of the validation that does nothing.
+  void EmptyValidationStep(TLog*, TEngineWarehouseDataModule*) {}
+
+  QString GetOriginalXML() const { return fOriginalXMLString; }
+  TCountry GetCountryVATNumberUsed() const { return CountryVATNumberUsed; }
+
+  const QString& OriginalXMLString() const { return fOriginalXMLString; }
+  void SetOriginalXMLString(const QString& Value) { fOriginalXMLString = Value; }
+  const QString& XMLFileName() const { return fXMLFileName; }
+  void SetXMLFileName(const QString& Value) { fXMLFileName = Value; }
+  const QString& XMLErrorFileName() const { return fXMLErrorFileName; }
+  void SetXMLErrorFileName(const QString& Value) { fXMLErrorFileName = Value; }
+  bool SearchForAlternatives() const { return fSearchForAlternatives; }
+  void SetSearchForAlternatives(bool Value) { fSearchForAlternatives = Value; }
+  int ParentFileID() const { return fParentFileID; }
+  void SetParentFileID(int Value) { fParentFileID = Value; }
+  const QString& ReporterName() const { return fReporterName; }
+  void SetReporterName(const QString& Value) { fReporterName = Value; }
+  int ReporterID() const { return fReporterID; }
+  void SetReporterID(int Value) { fReporterID = Value; }
+  TReportingDocumentType ReportingDocumentType() const { return fReportingDocumentType; }
+  void SetReportingDocumentType(TReportingDocumentType Value) { fReportingDocumentType = Value; }
+  bool DocumentMustBeCleared() const { return fDocumentMustBeCleared; }
+  void SetDocumentMustBeCleared(bool Value) { fDocumentMustBeCleared = Value; }
+  QStringList* IntrastatItemBuffer() const { return fIntrastatItemBuffer; }
+  void SetIntrastatItemBuffer(QStringList* Buffer) { fIntrastatItemBuffer = Buffer; }
+
+  // The warehouse data module of the validation run under way (not owned; null outside a
+  // run): findings and field changes of the run are written through it.
+  TEngineWarehouseDataModule* RunDataModule() const { return fRunDataModule; }
+  void SetRunDataModule(TEngineWarehouseDataModule* DataModule) { fRunDataModule = DataModule; }
+
+  // Replaces the bound document (auto-fill binds a completed document again).
+  void SetInterface(const std::shared_ptr<IXMLReportingDocument>& Interface) { FReportingInterface = Interface; }
+
+  // The state that validation and auto-fill keep between their steps.
+  bool SAPIntrastat = false;
+  std::optional<TDomDocument> FActualDomDoc;
+  bool ErrorsInValidation = false;
+  QString LastCalculatedTransactionDate;
+  QStringList _ExchangeRatesBuffer;
+  QStringList _ExchangeDatesBuffer;
+  TCountryCollection AllowAutoFillInCountries;
+  bool PossibleTransferDocument = false;
+  QString SupplierCode;
+  QString CustomerCode;
+  TCountry CountryVATNumberUsed = laBE;
+
+ private:
+  QString fOriginalXMLString;
+  std::shared_ptr<IXMLReportingDocument> FReportingInterface;
+  std::optional<TDomDocument> FXMLSchema;
+  QString fXMLFileName;
+  QString fXMLErrorFileName;
+  QStringList* fIntrastatItemBuffer = nullptr;
+  bool fSearchForAlternatives = false;
+  int fParentFileID = 0;
+  QString fReporterName;
+  int fReporterID = 0;
+  TReportingDocumentType fReportingDocumentType = rdtUnknown;
+  bool fDocumentMustBeCleared = false;
+  TEngineWarehouseDataModule* fRunDataModule = nullptr;
+};
+
+// Parses an XML text and binds its root element "ReportingDocument"; a text that does not parse
+// raises the parser's error (EDOMParseError), another root "Interface not supported".
+std::shared_ptr<IXMLReportingDocument> ReportingDocumentFromXMLText(const QString& XMLString);
+
+// The characters of an XML file: decoded as its byte-order mark or its declaration says, UTF-8
+// when neither names an encoding.
+QString XMLFileText(const QByteArray& Bytes);

@@ -1,0 +1,176 @@
+// The reporting-document object: its loads, the text it keeps, saving, the cached schema and
+// the additional document reference set inside a text.
+
+#include "reporting_document/document/reporting_document.h"
+
+#include "foundation/program_folders.h"
+#include "platform/exception.h"
+#include "tests/support/test_environment.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+namespace {
+
+QString WriteFile(const QString& name, const QByteArray& bytes) {
+  const QString path = dovrin::test::NewTempFolder(QStringLiteral("doc")) + u'/' + name;
+  QFile file(path);
+  file.open(QIODevice::WriteOnly);
+  file.write(bytes);
+  return path;
+}
+
+TEST(ReportingDocument, NewObjectHoldsNothing) {
+  TReportingDocument doc;
+  EXPECT_EQ(doc.GetInterface(), nullptr);
+  EXPECT_EQ(doc.ReportingDocumentType(), rdtUnknown);
+  EXPECT_EQ(doc.ReporterID(), 0);
+  EXPECT_EQ(doc.ParentFileID(), 0);
+  EXPECT_EQ(doc.GetCountryVATNumberUsed(), laBE);
+  doc.LoadFromXMLFile(QStringLiteral("/no/such/file.xml"), QStringLiteral("/errors"));
+  EXPECT_EQ(doc.GetInterface(), nullptr);
+  EXPECT_TRUE(doc.XMLFileName().isEmpty());
+  EXPECT_TRUE(doc.XMLErrorFileName().isEmpty());
+}
+
+TEST(ReportingDocument, FileLoadKeepsTheFilesTextDecodedAsDeclared) {
+  // "Müller" written in ISO-8859-1: the kept text must hold the ü, not a replacement character.
+  const QByteArray bytes =
+      "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<ReportingDocument><ReporterID>M\xFCller</ReporterID>"
+      "</ReportingDocument>\n";
+  const QString path = WriteFile(QStringLiteral("latin1.xml"), bytes);
+  TReportingDocument doc;
+  doc.LoadFromXMLFile(path, QStringLiteral("/errors/latin1.xml"));
+  ASSERT_NE(doc.GetInterface(), nullptr);
+  EXPECT_EQ(doc.GetInterface()->ReporterID(), QStringLiteral("Müller"));
+  EXPECT_EQ(doc.XMLFileName(), path);
+  EXPECT_EQ(doc.XMLErrorFileName(), QStringLiteral("/errors/latin1.xml"));
+  EXPECT_TRUE(doc.OriginalXMLString().contains(QStringLiteral("<ReporterID>Müller</ReporterID>")));
+  // The kept text parses to the same document.
+  TReportingDocument again;
+  again.LoadFromXMLString(doc.OriginalXMLString());
+  EXPECT_EQ(again.GetInterface()->ReporterID(), QStringLiteral("Müller"));
+}
+
+TEST(ReportingDocument, MalformedFileRaisesAndKeepsTheFormerState) {
+  TReportingDocument doc;
+  doc.LoadFromXMLString(QStringLiteral("<ReportingDocument><ReporterID>A</ReporterID></ReportingDocument>"));
+  const QString bad = WriteFile(QStringLiteral("bad.xml"), "<ReportingDocument><ReporterID>");
+  EXPECT_THROW(doc.LoadFromXMLFile(bad, QString()), Exception);
+  EXPECT_EQ(doc.GetInterface()->ReporterID(), QStringLiteral("A"));
+  EXPECT_TRUE(doc.XMLFileName().isEmpty());
+}
+
+TEST(ReportingDocument, StringLoads) {
+  TReportingDocument doc;
+  doc.LoadFromXMLString(QStringLiteral("<ReportingDocument><ReporterID>A</ReporterID></ReportingDocument>"));
+  auto before = doc.GetInterface();
+  doc.LoadFromXMLString(QString());
+  EXPECT_TRUE(doc.OriginalXMLString().isEmpty());
+  EXPECT_EQ(doc.GetInterface(), before);
+
+  EXPECT_THROW(doc.LoadFromXMLString(QStringLiteral("<ReportingDocument><a>")), Exception);
+  EXPECT_EQ(doc.OriginalXMLString(), QStringLiteral("<ReportingDocument><a>"));
+  ASSERT_NE(doc.GetInterface(), nullptr);
+  EXPECT_EQ(doc.GetInterface()->NodeName(), QStringLiteral("ReportingDocument"));
+  EXPECT_FALSE(doc.GetInterface()->HasChildNodes());
+}
+
+TEST(ReportingDocument, DatabaseLoadGivesOneEmptyReporterWhateverTheID) {
+  for (int id : {5, -1}) {
+    TReportingDocument doc;
+    doc.LoadFromDatabase(id);
+    ASSERT_NE(doc.GetInterface(), nullptr);
+    EXPECT_EQ(doc.GetInterface()->ChildNodeCount(), 1) << id;
+    EXPECT_EQ(doc.GetInterface()->ChildNode(0)->NodeName(), QStringLiteral("ReporterID"));
+    EXPECT_TRUE(doc.GetInterface()->ChildNode(0)->Text().isEmpty());
+  }
+}
+
+TEST(ReportingDocument, InterfaceLoadBindsTheSameDocument) {
+  auto bound = ReportingDocumentFromXMLText(QStringLiteral("<ReportingDocument><VATCode>X1</VATCode></ReportingDocument>"));
+  TReportingDocument doc;
+  doc.LoadFromXMLInterface(bound);
+  EXPECT_EQ(doc.GetInterface(), bound);
+  EXPECT_TRUE(doc.OriginalXMLString().contains(QStringLiteral("<VATCode>X1</VATCode>")));
+}
+
+TEST(ReportingDocument, SavedFileEndsLinesWithCrLfAndReadsBackTheSameText) {
+  TReportingDocument doc;
+  doc.LoadFromXMLString(QStringLiteral(
+      "<?xml version=\"1.0\"?>\n<ReportingDocument><ReporterID>Ærø € 1</ReporterID></ReportingDocument>"));
+  const QString path = dovrin::test::NewTempFolder(QStringLiteral("save")) + QStringLiteral("/out.xml");
+  doc.SaveToXMLFile(path);
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray bytes = file.readAll();
+  EXPECT_TRUE(bytes.contains("\r\n"));
+  EXPECT_FALSE(QByteArray(bytes).replace("\r\n", "").contains('\n'));
+  TReportingDocument back;
+  back.LoadFromXMLFile(path, QString());
+  EXPECT_EQ(back.GetInterface()->ReporterID(), QStringLiteral("Ærø € 1"));
+  EXPECT_THROW(doc.SaveToXMLFile(QStringLiteral("/no/such/folder/out.xml")), Exception);
+}
+
+TEST(ReportingDocument, SchemaIsLookedForUntilItExistsAndThenCached) {
+  const QString folder = dovrin::test::NewTempFolder(QStringLiteral("program"));
+  SetProgramFolder(folder);
+  TReportingDocument doc;
+  EXPECT_EQ(doc.XMLSchema(), nullptr);
+  EXPECT_EQ(doc.XMLSchema(), nullptr);
+  QFile xsd(folder + QStringLiteral("/ReportingDocument.xsd"));
+  ASSERT_TRUE(xsd.open(QIODevice::WriteOnly));
+  xsd.write("<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\"/>");
+  xsd.close();
+  const TDomDocument* schema = doc.XMLSchema();
+  ASSERT_NE(schema, nullptr);
+  EXPECT_EQ(schema->DocumentElement().LocalName(), QStringLiteral("schema"));
+  EXPECT_EQ(doc.XMLSchema(), schema);
+  SetProgramFolder(QString());
+}
+
+TEST(ReportingDocument, AdditionalDocumentReferenceIsReplacedOrAppended) {
+  const QString xml = QStringLiteral(
+      "<ReportingDocument><InvoiceProperties><AdditionalDocumentReference ReferenceType=\"SOURCE\" Extra=\"k\">old"
+      "</AdditionalDocumentReference><InvoiceLines/></InvoiceProperties></ReportingDocument>");
+  auto refs = [](const QString& text) {
+    TDomDocument dom;
+    dom.LoadXml(text);
+    return dom.SelectNodes(QStringLiteral("/ReportingDocument/InvoiceProperties/AdditionalDocumentReference"));
+  };
+  const auto replaced = refs(TReportingDocument::AddAdditionalDocumentReference(xml, QStringLiteral("SOURCE"), QStringLiteral("new")));
+  ASSERT_EQ(replaced.size(), 1u);
+  EXPECT_EQ(replaced[0].Text(), QStringLiteral("new"));
+  EXPECT_EQ(replaced[0].GetAttribute(QStringLiteral("Extra")), QStringLiteral("k"));
+
+  // A name with quotes is a value like any other: it neither breaks nor widens the search.
+  const QString quoted = QStringLiteral("a' or '1'='1");
+  TDomDocument dom;
+  dom.LoadXml(TReportingDocument::AddAdditionalDocumentReference(xml, quoted, QStringLiteral("v")));
+  const TDomNode last = dom.SelectSingleNode(QStringLiteral("/ReportingDocument/InvoiceProperties")).LastChild();
+  EXPECT_EQ(last.NodeName(), QStringLiteral("AdditionalDocumentReference"));
+  EXPECT_EQ(last.GetAttribute(QStringLiteral("ReferenceType")), quoted);
+  EXPECT_EQ(last.Text(), QStringLiteral("v"));
+  EXPECT_EQ(refs(dom.Xml())[0].Text(), QStringLiteral("old"));
+
+  EXPECT_TRUE(TReportingDocument::AddAdditionalDocumentReference(QStringLiteral("<ReportingDocument/>"), QStringLiteral("S"),
+                                                                 QStringLiteral("v"))
+                  .isEmpty());
+  EXPECT_TRUE(TReportingDocument::AddAdditionalDocumentReference(QStringLiteral("<broken"), QStringLiteral("S"),
+                                                                 QStringLiteral("v"))
+                  .isEmpty());
+}
+
+TEST(ReportingDocument, AutoFillOperationsNeedAnInstalledAutoFill) {
+  TReportingDocument doc;
+  doc.LoadFromXMLString(QStringLiteral("<ReportingDocument/>"));
+  try {
+    doc.GetZarnUUID();
+    FAIL() << "no exception";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), QStringLiteral("Auto-fill is not available"));
+  }
+}
+
+}  // namespace
