@@ -10,6 +10,7 @@
 #include "foundation/log.h"
 #include "foundation/log_upkeep.h"
 #include "foundation/reporting_settings_persistence.h"
+#include "foundation/warehouse_rows.h"
 #include "platform/ado.h"
 #include "platform/database_type.h"
 #include "warehouse/schema/upgrade_step_table.h"
@@ -33,16 +34,6 @@ class TWarehouseQuery : public TADOQuery {
 
  private:
   QString fName;
-};
-
-// One row of LogMessages.
-struct TDataLogging {
-  int ID = 0;
-  TDateTime DateTimeStamp = 0;
-  QString Message;
-  int ProcessedP = 0;
-  QString ProcessedV;
-  QString Owner;
 };
 
 // The name of the last health-check test file that arrived.

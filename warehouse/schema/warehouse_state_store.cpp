@@ -238,7 +238,7 @@ void TEngineWarehouseDataModule::GetListOfAllLoggingMessages(std::vector<TDataLo
     row.ID = q->Fields(0).AsInteger();
     row.DateTimeStamp = q->Fields(1).AsDateTime();
     row.Message = q->Fields(2).AsString();
-    row.ProcessedP = q->Fields(3).AsInteger();
+    row.ProcessedP = static_cast<TProgramType>(q->Fields(3).AsInteger());
     row.ProcessedV = q->Fields(4).AsString();
     row.Owner = q->Fields(5).AsString();
     LoggingList.push_back(row);

@@ -1,0 +1,53 @@
+#include "warehouse/store/store_support.h"
+
+#include "foundation/instance_name.h"
+#include "foundation/program_data.h"
+#include "foundation/reporting_settings.h"
+#include "warehouse/schema/warehouse_data_module.h"
+
+int RowProgramType() {
+  try {
+    return static_cast<int>(ProgramData().ProgramType());
+  } catch (...) {
+    return 0;
+  }
+}
+
+QString RowProgramVersion() {
+  try {
+    const QString version = ProgramData().ProgramVersion();
+    return version.isEmpty() ? QStringLiteral("0.0.0.0") : version.left(25);
+  } catch (...) {
+    return QStringLiteral("0.0.0.0");
+  }
+}
+
+QString RowOwner() {
+  try {
+    return RightText(InstanceName(), 255);
+  } catch (...) {
+    return QString();
+  }
+}
+
+QString LeftText(const QString& Text, int N) { return Text.left(N); }
+QString RightText(const QString& Text, int N) { return Text.size() <= N ? Text : Text.right(N); }
+
+QString StoreSetting(TReportingSetting Setting) {
+  if (TReportingSettings* settings = GlobalReportingSettings()) return settings->GetReportingSetting(Setting);
+  return GetReportingSettingDefault(Setting);
+}
+
+void ExecutePooled(TEngineWarehouseDataModule& Module, const QString& Statement) {
+  TWarehouseQuery* q = Module.FindAvailableGenericQuery();
+  q->Close();
+  q->SetSQL(Statement);
+  Module.ReattachQueryConnection(q);
+  try {
+    q->ExecSQL();
+  } catch (...) {
+    q->Close();
+    throw;
+  }
+  q->Close();
+}

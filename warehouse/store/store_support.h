@@ -1,0 +1,29 @@
+#pragma once
+// Small helpers that the store's topic classes share: the program identity and owner written
+// with every log and document row, texts cut to their stored widths, the reading of a reporting
+// setting with its built-in default when no settings store is loaded, and a statement run on a
+// pooled query.
+
+#include "foundation/reporting_settings_catalogue.h"
+
+#include <QString>
+
+class TEngineWarehouseDataModule;
+
+// The ordinal of the running program's type; 0 when it cannot be read.
+int RowProgramType();
+// The first 25 characters of the running program's version; "0.0.0.0" when it cannot be read.
+QString RowProgramVersion();
+// The rightmost 255 characters of the instance name; empty when it cannot be read.
+QString RowOwner();
+
+// The first, or the last, N characters of a text.
+QString LeftText(const QString& Text, int N);
+QString RightText(const QString& Text, int N);
+
+// The setting's text in the global settings store, or its default when no store is loaded.
+QString StoreSetting(TReportingSetting Setting);
+
+// Runs a statement as it stands (no dialect rewrite) on a free pooled query of the module; the
+// query is closed afterwards, also when the statement fails.
+void ExecutePooled(TEngineWarehouseDataModule& Module, const QString& Statement);
