@@ -2,12 +2,10 @@
 
 #include "warehouse/store/document_logs.h"
 
-#include "warehouse/schema/tests/warehouse_test_support.h"
+#include "warehouse/store/tests/store_test_support.h"
 
 #include <gtest/gtest.h>
 
-#include <QSqlQuery>
-#include <QSqlRecord>
 
 using namespace warehouse_test;
 
@@ -20,13 +18,7 @@ class DocumentLogs : public ::testing::Test {
     m->EngineWarehouseConnection().Open();
   }
   void TearDown() override { StartDatabaseVersion = TargetDatabaseVersion; }
-  QVariantList Row(const QString& sql) {
-    QSqlQuery q(m->EngineWarehouseConnection().Database());
-    QVariantList values;
-    if (!q.exec(sql) || !q.next()) return values;
-    for (int i = 0; i < q.record().count(); ++i) values << q.value(i);
-    return values;
-  }
+  QVariantList Row(const QString& sql) { return store_test::Row(*m, sql); }
   std::unique_ptr<TEngineWarehouseDataModule> m;
 };
 

@@ -1,0 +1,50 @@
+#pragma once
+// Shared pieces of the store's tests: reporting settings held in memory for one test, and the
+// reading of a row of plain SQL as a list of values.
+
+#include "foundation/reporting_settings.h"
+#include "foundation/tests/fake_settings_warehouse.h"
+#include "warehouse/schema/tests/warehouse_test_support.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QVariantList>
+
+#include <memory>
+
+namespace store_test {
+
+// A global settings store over an in-memory settings table, removed again at the end of scope.
+class SettingsScope {
+ public:
+  SettingsScope() {
+    dovrin::test::InstallFakeSettingsWarehouse();
+    settings_ = std::make_unique<TReportingSettings>();
+    SetGlobalReportingSettings(settings_.get());
+  }
+  ~SettingsScope() {
+    SetGlobalReportingSettings(nullptr);
+    settings_.reset();
+    FreeGlobalWarehouseDataModule();
+    SetWarehouseDataModuleFactory({});
+  }
+  void Set(TReportingSetting setting, const QString& value) { settings_->SetReportingSetting(setting, value); }
+
+ private:
+  std::unique_ptr<TReportingSettings> settings_;
+};
+
+// The first row of a plain SQLite statement; empty when it gives none.
+inline QVariantList Row(TEngineWarehouseDataModule& m, const QString& sql) {
+  QSqlQuery q(m.EngineWarehouseConnection().Database());
+  QVariantList values;
+  if (!q.exec(sql) || !q.next()) return values;
+  for (int i = 0; i < q.record().count(); ++i) values << q.value(i);
+  return values;
+}
+
+inline int Count(TEngineWarehouseDataModule& m, const QString& table) {
+  return warehouse_test::Scalar(m, QStringLiteral("SELECT COUNT(*) FROM [%1]").arg(table)).toInt();
+}
+
+}  // namespace store_test
