@@ -358,19 +358,10 @@ bool TErrorLog::DeleteErrorLogEntry(const TErrorLogObject& aError, bool DeleteAt
       } catch (const Exception&) {
       }
     }
-    TWarehouseQuery& update = Module.GenericEngineWarehouseUpdate();
-    update.Close();
-    update.SetSQL(TQuery::FormatQuery(QStringLiteral("DELETE FROM [Error Log] WHERE (ID = ") + Int(aError.ID, db) +
-                                          QStringLiteral(")"),
-                                      db));
-    try {
-      Module.ReattachQueryConnection(&update);
-      update.ExecSQL();
-    } catch (...) {
-      update.Close();
-      throw;
-    }
-    update.Close();
+    ExecuteOnQuery(Module, Module.GenericEngineWarehouseUpdate(),
+                   TQuery::FormatQuery(QStringLiteral("DELETE FROM [Error Log] WHERE (ID = ") + Int(aError.ID, db) +
+                                           QStringLiteral(")"),
+                                       db));
     DeleteDocumentRowsOfBookYear(aError);
     LogMessage(QStringLiteral("Deletion of error log entry succeeded"));
     return true;

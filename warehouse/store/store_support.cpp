@@ -38,16 +38,19 @@ QString StoreSetting(TReportingSetting Setting) {
   return GetReportingSettingDefault(Setting);
 }
 
-void ExecutePooled(TEngineWarehouseDataModule& Module, const QString& Statement) {
-  TWarehouseQuery* q = Module.FindAvailableGenericQuery();
-  q->Close();
-  q->SetSQL(Statement);
-  Module.ReattachQueryConnection(q);
+void ExecuteOnQuery(TEngineWarehouseDataModule& Module, TWarehouseQuery& Query, const QString& Statement) {
+  Query.Close();
+  Query.SetSQL(Statement);
+  Module.ReattachQueryConnection(&Query);
   try {
-    q->ExecSQL();
+    Query.ExecSQL();
   } catch (...) {
-    q->Close();
+    Query.Close();
     throw;
   }
-  q->Close();
+  Query.Close();
+}
+
+void ExecutePooled(TEngineWarehouseDataModule& Module, const QString& Statement) {
+  ExecuteOnQuery(Module, *Module.FindAvailableGenericQuery(), Statement);
 }

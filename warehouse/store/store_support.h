@@ -9,6 +9,7 @@
 #include <QString>
 
 class TEngineWarehouseDataModule;
+class TWarehouseQuery;
 
 // The ordinal of the running program's type; 0 when it cannot be read.
 int RowProgramType();
@@ -24,6 +25,7 @@ QString RightText(const QString& Text, int N);
 // The setting's text in the global settings store, or its default when no store is loaded.
 QString StoreSetting(TReportingSetting Setting);
 
-// Runs a statement as it stands (no dialect rewrite) on a free pooled query of the module; the
-// query is closed afterwards, also when the statement fails.
+// Runs a statement as it stands (no dialect rewrite) on the given query of the module, or on a
+// free pooled one; the query is closed afterwards, also when the statement fails.
+void ExecuteOnQuery(TEngineWarehouseDataModule& Module, TWarehouseQuery& Query, const QString& Statement);
 void ExecutePooled(TEngineWarehouseDataModule& Module, const QString& Statement);
