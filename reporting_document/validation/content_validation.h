@@ -1,0 +1,58 @@
+#pragma once
+// The one entry point that judges a loaded reporting document before it is stored: it
+// classifies the document, runs the general validation, lets auto-fill complete it, checks it
+// against the schema, runs the topic validators for each generated element, and answers
+// whether the document may go on to the store. Every finding on the way is recorded through
+// the error recording.
+
+#include "reporting_document/binding/reporting_document_binding.h"
+
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class TLog;
+class TReportingDocument;
+class TEngineWarehouseDataModule;
+
+// Answers of the driver and of its general-validation and auto-fill steps.
+constexpr int kValidationFailed = 0;  // findings recorded; the document is not to be stored
+constexpr int kValidationValid = 1;   // the document may be stored
+constexpr int kValidationStop = 2;    // handled otherwise: neither stored nor a failure
+
+// Judges the document: 0 failed, 1 valid, 2 stop. DataModuleToUse is the warehouse data module
+// of the run (a module of its own is made when it is null and one is needed); findings of the
+// run are written through it. IntrastatBuffer belongs to the caller and is kept by the
+// document for the Intrastat checks.
+int ValidateContent(TReportingDocument& Document, TLog* Log, QStringList* IntrastatBuffer,
+                    TEngineWarehouseDataModule* DataModuleToUse);
+
+// The checks that the driver runs around auto-fill, each installed by the validator that
+// implements it (an empty step is not run). Topic validators record their findings themselves
+// and may raise; the driver records what they raise.
+struct TContentValidationSteps {
+  // 0 failed, 1 valid so far, 2 stop.
+  std::function<int(TReportingDocument&, TLog*, TEngineWarehouseDataModule*)> GeneralValidation;
+  std::function<void(TReportingDocument&, TEngineWarehouseDataModule*)> UseIntrastatDataFromReferenceDocument;
+  std::function<void(TReportingDocument&, TLog*, const std::shared_ptr<IXMLReportingDocument_VATReturn>&)>
+      ValidateVATReturn;
+  std::function<void(TReportingDocument&, TLog*, const std::shared_ptr<IXMLReportingDocument_Ledger>&,
+                     TEngineWarehouseDataModule*)>
+      ValidateLedger;
+  std::function<void(TReportingDocument&, TLog*, const std::shared_ptr<IXMLReportingDocument_QuarterlySalesListing>&,
+                     TEngineWarehouseDataModule*)>
+      ValidateQuarterlySalesListing;
+  std::function<void(TReportingDocument&, TLog*)> ValidateSKVATBook;
+  // Position counts from 1.
+  std::function<void(TReportingDocument&, TLog*, const std::shared_ptr<IXMLReportingDocument_IntrastatReturn>&, int,
+                     TEngineWarehouseDataModule*)>
+      ValidateIntrastatReturn;
+  std::function<void(TReportingDocument&, TLog*, const std::shared_ptr<IXMLReportingDocument_ExtrastatReturn>&, int,
+                     TEngineWarehouseDataModule*)>
+      ValidateExtrastatReturn;
+};
+
+// Installs the steps (the program at start-up, tests their own); replaces those installed.
+void SetContentValidationSteps(const TContentValidationSteps& Steps);
+const TContentValidationSteps& ContentValidationSteps();
