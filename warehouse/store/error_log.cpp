@@ -218,24 +218,13 @@ void TErrorLog::StoreError(const QString& DocumentName, const QString& InvoiceNu
     if (!AdditionalReference.isEmpty())
       insert.AddStringField(QStringLiteral("AdditionalDocumentReference"), AdditionalReference);
     if (withXML) insert.AddQueryParameterField(QStringLiteral("XML"), QStringLiteral("xmldoc"));
-    q.SetParamCheck(true);
   }
-  q.SetSQL(insert.GetQueryText());
-  q.Parameters().Clear();
   // The document's XML goes in as a parameter, never as part of the statement's text.
-  if (withXML) q.Parameters().SetValue(QStringLiteral("xmldoc"), xml);
-  try {
-    Module.ReattachQueryConnection(&q);
-    q.ExecSQL();
-  } catch (...) {
-    q.Close();
-    q.Parameters().Clear();
-    q.SetParamCheck(false);
-    throw;
+  if (withXML) {
+    ExecuteWithParameter(Module, q, insert.GetQueryText(), QStringLiteral("xmldoc"), xml);
+  } else {
+    ExecuteOnQuery(Module, q, insert.GetQueryText());
   }
-  q.Close();
-  q.Parameters().Clear();
-  q.SetParamCheck(false);
 }
 
 void TErrorLog::StoreError(const TErrorLogObject& aError) {

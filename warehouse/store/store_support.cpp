@@ -54,3 +54,20 @@ void ExecuteOnQuery(TEngineWarehouseDataModule& Module, TWarehouseQuery& Query, 
 void ExecutePooled(TEngineWarehouseDataModule& Module, const QString& Statement) {
   ExecuteOnQuery(Module, *Module.FindAvailableGenericQuery(), Statement);
 }
+
+void ExecuteWithParameter(TEngineWarehouseDataModule& Module, TWarehouseQuery& Query, const QString& Statement,
+                          const QString& Parameter, const QVariant& Value) {
+  const bool check = Query.ParamCheck();
+  Query.SetParamCheck(true);
+  Query.Parameters().Clear();
+  Query.Parameters().SetValue(Parameter, Value);
+  try {
+    ExecuteOnQuery(Module, Query, Statement);
+  } catch (...) {
+    Query.Parameters().Clear();
+    Query.SetParamCheck(check);
+    throw;
+  }
+  Query.Parameters().Clear();
+  Query.SetParamCheck(check);
+}

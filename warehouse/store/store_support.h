@@ -7,6 +7,7 @@
 #include "foundation/reporting_settings_catalogue.h"
 
 #include <QString>
+#include <QVariant>
 
 class TEngineWarehouseDataModule;
 class TWarehouseQuery;
@@ -29,3 +30,8 @@ QString StoreSetting(TReportingSetting Setting);
 // free pooled one; the query is closed afterwards, also when the statement fails.
 void ExecuteOnQuery(TEngineWarehouseDataModule& Module, TWarehouseQuery& Query, const QString& Statement);
 void ExecutePooled(TEngineWarehouseDataModule& Module, const QString& Statement);
+// The same with parameter checking on and one named parameter (a document's XML, binary data):
+// the value goes to the database beside the statement, never into its text. The query's
+// parameters are cleared and its parameter checking set back afterwards.
+void ExecuteWithParameter(TEngineWarehouseDataModule& Module, TWarehouseQuery& Query, const QString& Statement,
+                          const QString& Parameter, const QVariant& Value);

@@ -10,30 +10,6 @@ namespace {
 // The first schema version whose Documents rows keep the XML as plain text.
 constexpr int PlainSituationDataVersion = 413;
 
-// Runs the statement on the query with its parameters; the query is closed afterwards and its
-// parameter checking set back.
-void ExecuteWithParameters(TEngineWarehouseDataModule& Module, TWarehouseQuery& q, const QString& Statement,
-                           const QString& Parameter, const QVariant& Value) {
-  const bool check = q.ParamCheck();
-  q.Close();
-  q.SetParamCheck(true);
-  q.SetSQL(Statement);
-  q.Parameters().Clear();
-  q.Parameters().SetValue(Parameter, Value);
-  try {
-    Module.ReattachQueryConnection(&q);
-    q.ExecSQL();
-  } catch (...) {
-    q.Close();
-    q.Parameters().Clear();
-    q.SetParamCheck(check);
-    throw;
-  }
-  q.Close();
-  q.Parameters().Clear();
-  q.SetParamCheck(check);
-}
-
 }  // namespace
 
 void TStoredDocumentXML::SetSituationData(int DocID, const QString& DocXML) {
@@ -42,14 +18,14 @@ void TStoredDocumentXML::SetSituationData(int DocID, const QString& DocXML) {
   if (StartDatabaseVersion < PlainSituationDataVersion) {
     const QString statement = TQuery::FormatQuery(
         QStringLiteral("UPDATE Documents SET [situation data] = :Data WHERE [id] = ") + QString::number(DocID), db);
-    ExecuteWithParameters(Module, *q, statement, QStringLiteral("Data"), CompressText(DocXML));
+    ExecuteWithParameter(Module, *q, statement, QStringLiteral("Data"), CompressText(DocXML));
     return;
   }
   TUpdateQuery update(QStringLiteral("Documents"), db);
   update.AddQueryParameterField(QStringLiteral("SituationData"), QStringLiteral("SituationData"));
   update.AddIntegerCondition(QStringLiteral("ID"), DocID);
   // An empty text is stored as an empty text, never as NULL.
-  ExecuteWithParameters(Module, *q, update.GetQueryText(), QStringLiteral("SituationData"),
+  ExecuteWithParameter(Module, *q, update.GetQueryText(), QStringLiteral("SituationData"),
                         DocXML.isNull() ? QStringLiteral("") : DocXML);
 }
 
