@@ -549,18 +549,16 @@ RunResult RunStatement(TADOConnection::Impl& d, bool jet, const QString& sql, co
   } catch (const Exception& e) {
     throw EADOError(e.Message());
   }
-  auto bind = [&](QSqlQuery& q, const TJetStatement& st) {
-    for (int i = 0; i < static_cast<int>(st.Bindings.size()); ++i) {
-      const TJetBinding& b = st.Bindings[i];
-      if (b.ParameterName.isEmpty()) {
-        q.bindValue(i, b.Value);
-      } else {
-        if (!params.Has(b.ParameterName)) {
-          throw EADOError(QStringLiteral("Parameter %1 has no value\nStatement: %2").arg(b.ParameterName, sql));
-        }
-        q.bindValue(i, JetValue(params.Value(b.ParameterName), b.AsDate, b.ParameterName, sql));
-      }
+  // The value of one placeholder: the constant, or the caller's parameter as the file keeps it.
+  auto valueOf = [&](const TJetBinding& b) {
+    if (b.ParameterName.isEmpty()) return b.Value;
+    if (!params.Has(b.ParameterName)) {
+      throw EADOError(QStringLiteral("Parameter %1 has no value\nStatement: %2").arg(b.ParameterName, sql));
     }
+    return JetValue(params.Value(b.ParameterName), b.AsDate, b.ParameterName, sql);
+  };
+  auto bind = [&](QSqlQuery& q, const TJetStatement& st) {
+    for (int i = 0; i < static_cast<int>(st.Bindings.size()); ++i) q.bindValue(i, valueOf(st.Bindings[i]));
   };
   // Columns the translation adds for its own use are not part of the result.
   auto dropHidden = [&]() {
@@ -595,20 +593,9 @@ RunResult RunStatement(TADOConnection::Impl& d, bool jet, const QString& sql, co
       for (int i = 0; i < static_cast<int>(st.Bindings.size()); ++i) {
         const TJetBinding& b = st.Bindings[i];
         if (b.ParameterName.isEmpty()) {
-          BindSqlite(q, i + 1, b.Value);
+          BindSqlite(q, i + 1, b.Value);  // the constant, without a copy
         } else {
-          if (!params.Has(b.ParameterName)) {
-            sqlite3_reset(q);
-            throw EADOError(QStringLiteral("Parameter %1 has no value\nStatement: %2").arg(b.ParameterName, sql));
-          }
-          QVariant value;
-          try {
-            value = JetValue(params.Value(b.ParameterName), b.AsDate, b.ParameterName, sql);
-          } catch (...) {
-            sqlite3_reset(q);
-            throw;
-          }
-          BindSqlite(q, i + 1, value);
+          BindSqlite(q, i + 1, valueOf(b));
         }
       }
       const int rc = sqlite3_step(q);

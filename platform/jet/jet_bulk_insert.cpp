@@ -3,6 +3,7 @@
 #include "platform/jet/jet_date_serial.h"
 #include "platform/jet/jet_ddl.h"
 #include "platform/jet/jet_parser.h"
+#include "platform/jet/jet_tokenizer.h"
 
 #include <QHash>
 
@@ -10,13 +11,9 @@
 
 namespace {
 
-bool IsAsciiLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
 bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
-bool IsWordStart(QChar c) { return c.unicode() < 0x80 ? IsAsciiLetter(c.unicode()) || c == u'_' : c.isLetter(); }
-bool IsWordChar(QChar c) {
-  const char16_t u = c.unicode();
-  return u < 0x80 ? IsAsciiLetter(u) || IsDigit(u) || u == u'_' || u == u'$' : c.isLetterOrNumber();
-}
+bool IsWordStart(QChar c) { return JetIsWordStart(c); }
+bool IsWordChar(QChar c) { return JetIsWordChar(c); }
 
 class Scanner {
  public:
@@ -241,7 +238,7 @@ std::optional<TJetStatement> TranslateJetBulkInsert(const QString& sql, IJetSche
       if (toDate) {
         double serial = 0;
         if (!JetTextToDateSerial(text, serial)) {
-          throw TJetRefusal{QStringLiteral("'%1' is no date for a date column (Data type mismatch)").arg(text)};
+          throw TJetRefusal{JetNoDateReason(text)};
         }
         b.Value = serial;
       } else {

@@ -11,8 +11,6 @@
 
 namespace {
 
-QString NumberLiteral(double v) { return QString::number(v, 'g', 17); }
-
 class Definitions {
  public:
   Definitions(const QString& sql, const std::vector<TJetToken>& tokens, IJetSchema* schema)
@@ -110,7 +108,7 @@ class Definitions {
           double serial = 0;
           const QString content = Text(i).mid(1, t.length - 2).toString();
           if (!JetTextToDateSerial(content, serial)) throw TJetRefusal{QStringLiteral("#%1# is no date").arg(content)};
-          out += NumberLiteral(serial);
+          out += JetNumberLiteral(serial);
           break;
         }
         case TJetToken::Parameter: throw TJetRefusal{QStringLiteral("a parameter in a definition")};

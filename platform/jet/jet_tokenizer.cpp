@@ -6,16 +6,8 @@
 namespace {
 
 bool IsAsciiLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
-bool IsWordStart(QChar c) {
-  const char16_t u = c.unicode();
-  if (u < 0x80) return IsAsciiLetter(u) || u == u'_';
-  return c.isLetter();
-}
-bool IsWordChar(QChar c) {
-  const char16_t u = c.unicode();
-  if (u < 0x80) return IsAsciiLetter(u) || (u >= u'0' && u <= u'9') || u == u'_' || u == u'$';
-  return c.isLetterOrNumber();
-}
+bool IsWordStart(QChar c) { return JetIsWordStart(c); }
+bool IsWordChar(QChar c) { return JetIsWordChar(c); }
 bool IsSpace(QChar c) {
   const char16_t u = c.unicode();
   if (u < 0x80) return u == u' ' || (u >= u'\t' && u <= u'\r');
@@ -26,6 +18,24 @@ bool IsDigit(QChar c) { return c.unicode() >= u'0' && c.unicode() <= u'9'; }
 [[noreturn]] void Refuse(const QString& reason, const QString& sql) { throw Exception(JetRefusalMessage(reason, sql)); }
 
 }  // namespace
+
+bool JetIsWordStart(QChar c) {
+  const char16_t u = c.unicode();
+  if (u < 0x80) return IsAsciiLetter(u) || u == u'_';
+  return c.isLetter();
+}
+
+bool JetIsWordChar(QChar c) {
+  const char16_t u = c.unicode();
+  if (u < 0x80) return IsAsciiLetter(u) || (u >= u'0' && u <= u'9') || u == u'_' || u == u'$';
+  return c.isLetterOrNumber();
+}
+
+QString JetNoDateReason(const QString& text) {
+  return QStringLiteral("'%1' is no date for a date column (Data type mismatch)").arg(text);
+}
+
+QString JetNumberLiteral(double value) { return QString::number(value, 'g', 17); }
 
 QString JetRefusalMessage(const QString& reason, const QString& sql) {
   QString shown = sql;

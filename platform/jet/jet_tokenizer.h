@@ -26,3 +26,13 @@ std::vector<TJetToken> TokenizeJetSql(const QString& sql, TJetSqlText text = TJe
 // The message of a statement that is not run: "Statement cannot be run on the Access database
 // (reason): statement", with a NUL character of the statement shown as "\0".
 QString JetRefusalMessage(const QString& reason, const QString& sql);
+
+// The reason given for a text that a date column cannot take.
+QString JetNoDateReason(const QString& text);
+
+// The characters that start and continue a word (a name or keyword) of Access SQL.
+bool JetIsWordStart(QChar c);
+bool JetIsWordChar(QChar c);
+
+// A number as SQLite reads it back exactly (such as a day serial).
+QString JetNumberLiteral(double value);

@@ -14,8 +14,6 @@ namespace {
 
 using Kind = TJetKind;
 
-QString NumberLiteral(double v) { return QString::number(v, 'g', 17); }
-
 bool IsNumeric(Kind k) { return k == Kind::Number || k == Kind::Date || k == Kind::Boolean; }
 bool MayBeText(Kind k) { return k == Kind::Text || k == Kind::Unknown; }
 
@@ -154,9 +152,9 @@ class Writer {
     if (o.literal) {
       double serial = 0;
       if (!JetTextToDateSerial(o.literalText, serial)) {
-        throw TJetRefusal{QStringLiteral("'%1' is no date for a date column (Data type mismatch)").arg(o.literalText)};
+        throw TJetRefusal{JetNoDateReason(o.literalText)};
       }
-      return NumberLiteral(serial);
+      return JetNumberLiteral(serial);
     }
     if (o.binding >= 0) {
       bindings_[o.binding].AsDate = true;
@@ -250,7 +248,7 @@ class Writer {
         o.kind = Kind::Number;
         return o;
       case TJetExpr::Date:
-        o.sql = NumberLiteral(e.serial);
+        o.sql = JetNumberLiteral(e.serial);
         o.kind = Kind::Date;
         return o;
       case TJetExpr::Null:
