@@ -733,7 +733,7 @@ class Writer {
       if (HasAggregate(*item.expr)) throw TJetRefusal{QStringLiteral("DISTINCTROW with an aggregate")};
       SourcesOf(*item.expr, sc, used);
     }
-    if (used.size() == static_cast<int>(sc.sources.size())) return QString();
+    if (used.isEmpty() || used.size() == static_cast<int>(sc.sources.size())) return QString();
     QStringList rows;
     for (const Source& src : sc.sources) {
       if (!used.contains(&src)) continue;

@@ -206,6 +206,9 @@ TEST_F(AccessStatements, QueriesGiveAccessRows) {
       {"scalar subquery of a date", "SELECT ID FROM Documents WHERE Int([Transaction Date]) = (SELECT Max([Invoice Date]) + 1 "
        "FROM [Invoice Properties])", {"2"}},
       {"Nz in a query", "SELECT Nz(Name), Nz(Name, 'none') FROM Companies WHERE ID = 3", {"|none"}},
+      {"Round to even", "SELECT Round(2.5), Round(3.5), Round(-2.5), Round(1.25, 1)", {"2|4|-2|1.2"}},
+      {"First and Last", "SELECT First(Name), Last(Name) FROM (SELECT Name FROM Companies WHERE Name Is Not Null "
+       "ORDER BY ID)", {"Alpha|Alpha Two"}},
   };
   for (const QueryCase& c : cases) {
     SCOPED_TRACE(c.name);
