@@ -605,6 +605,11 @@ TReportingSettings* GlobalReportingSettings() { return GlobalStore(); }
 
 void SetGlobalReportingSettings(TReportingSettings* settings) { GlobalStore() = settings; }
 
+QString ReadGlobalReportingSetting(TReportingSetting aSetting) {
+  if (TReportingSettings* settings = GlobalReportingSettings()) return settings->GetReportingSetting(aSetting);
+  return GetReportingSettingDefault(aSetting);
+}
+
 QString GetBaseReturnsFolder() {
   if (TReportingSettings* settings = GlobalReportingSettings()) return settings->GetReportingSetting(rsLocationBaseReturns);
   return GetDefaultBaseReturnsFolder();

@@ -100,6 +100,8 @@ class TReportingSettings {
 // The one global store, created and owned by the program body (nullptr until it is set).
 TReportingSettings* GlobalReportingSettings();
 void SetGlobalReportingSettings(TReportingSettings* settings);
+// A setting read through the global store; the catalogue's default while there is no store.
+QString ReadGlobalReportingSetting(TReportingSetting aSetting);
 
 // The folder of the background pictures of paper forms: the setting rsLocationBaseReturns of
 // the global store (with a trailing delimiter), else the built-in default folder.

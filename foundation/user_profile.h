@@ -27,6 +27,14 @@ class IProfileReportingCompany {
   virtual std::unique_ptr<IProfileReportingCompany> Clone() const = 0;
   // The "Country" element of the company data; empty when there is none.
   virtual QString CompanyDataCountry() const = 0;
+  // The "Name", "Address", "ZIP" and "City" elements; empty when missing.
+  virtual QString CompanyDataName() const = 0;
+  virtual QString CompanyDataAddress() const = 0;
+  virtual QString CompanyDataZIP() const = 0;
+  virtual QString CompanyDataCity() const = 0;
+  // The VATNumber element of the company's first VAT registration in the country; raises the
+  // company-data document's error when the company has none there.
+  virtual QString CompanyDataVATNumber(TCountry Country) const = 0;
 };
 
 // The refund bank and contact data of one VAT number; the profile holds one without reading it.

@@ -1,6 +1,7 @@
 #include "foundation/user_profile.h"
 
 #include "foundation/user_rights.h"
+#include "tests/support/fake_profile_warehouse.h"
 
 #include <gtest/gtest.h>
 
@@ -8,13 +9,7 @@
 
 namespace {
 
-class FakeReportingCompany : public IProfileReportingCompany {
- public:
-  std::unique_ptr<IProfileReportingCompany> Clone() const override { return std::make_unique<FakeReportingCompany>(*this); }
-  QString CompanyDataCountry() const override { return Country; }
-  QString Country;
-  int FilledFor = -1;
-};
+using FakeReportingCompany = dovrin::test::FakeProfileReportingCompany;
 
 class FakeRefund : public IProfileRefundProperties {
  public:
@@ -23,7 +18,7 @@ class FakeRefund : public IProfileRefundProperties {
 };
 
 // A warehouse of one company (ID 5, with division 7) holding a VAT number in Belgium.
-class FakeWarehouse : public IUserProfileWarehouse {
+class FakeWarehouse : public dovrin::test::FakeProfileWarehouse {
  public:
   void CheckDatabaseConfiguration() override { ++checks; }
   void GetUsers(TUserCompanyList& list, const QString& name, bool sortOnCode) override {
@@ -57,10 +52,7 @@ class FakeWarehouse : public IUserProfileWarehouse {
     c->Country = QStringLiteral("DE");
     return c;
   }
-  std::unique_ptr<IProfileReportingCompany> NewReportingCompany() override { return std::make_unique<FakeReportingCompany>(); }
-  void GetCompany(int id, IProfileReportingCompany& company) override {
-    static_cast<FakeReportingCompany&>(company).FilledFor = id;
-  }
+  using dovrin::test::FakeProfileWarehouse::GetCompany;
   std::unique_ptr<TVATNumbers> GetVATNumber(int id, TCountry country) override {
     if (id != 5 || country != laBE) return nullptr;
     auto n = std::make_unique<TVATNumbers>();

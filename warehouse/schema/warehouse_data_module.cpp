@@ -1,5 +1,7 @@
 #include "warehouse/schema/warehouse_data_module.h"
 
+#include "sql/paging/temp_table_base.h"
+
 #include "foundation/engine_registry.h"
 #include "foundation/instance_name.h"
 #include "foundation/program_data.h"
@@ -11,6 +13,7 @@
 #include "platform/registry.h"
 #include "platform/user_interface.h"
 #include "sql/modify_table_query.h"
+#include "sql/paging/temp_table_base.h"
 #include "sql/query.h"
 #include "sql/query_field.h"
 #include "warehouse/schema/embedded_warehouse.h"
@@ -127,22 +130,44 @@ void TEngineWarehouseDataModule::Initialise() {
 }
 
 TEngineWarehouseDataModule::~TEngineWarehouseDataModule() {
+  // Dropping this run's session tables is best effort: an error ends the step for its list, and
+  // what is left stays to the database.
   if (!FOracleTempTablesUsed.isEmpty()) {
     try {
       TWarehouseQuery* q = FindAvailableGenericQuery();
       for (const QString& name : FOracleTempTablesUsed) {
-        const QString upper = name.toUpper();
         q->Close();
-        q->SetSQL(QStringLiteral("DECLARE cnt NUMBER; BEGIN SELECT COUNT(*) INTO cnt FROM all_tables WHERE "
-                                 "TABLE_NAME = '%1' AND OWNER = 'PELMO'; IF cnt > 0 THEN EXECUTE IMMEDIATE "
-                                 "'drop table %1'; END IF; END;")
-                      .arg(upper));
+        q->SetSQL(TTempTableBase::GetOracleDropTableSQL(name));
         q->ExecSQL();
         q->Close();
       }
     } catch (...) {
-      // Dropping this run's temporary tables is best effort; the rest are left to the database.
     }
+  }
+  for (const QStringList* names : {&FDB2TempTablesUsed, &FAccessTempTablesUsed}) {
+    if (names->isEmpty()) continue;
+    try {
+      TWarehouseQuery* q = FindAvailableGenericQuery();
+      for (const QString& name : *names) TTempTableBase::DropTableWhenListed(*q, name);
+    } catch (...) {
+    }
+  }
+}
+
+void TEngineWarehouseDataModule::RegisterOracleTempTable(const QString& TableName) {
+  if (!FOracleTempTablesUsed.contains(TableName)) FOracleTempTablesUsed << TableName;
+}
+
+void TEngineWarehouseDataModule::RegisterSessionTempTable(const QString& TableName) {
+  switch (DatabaseType) {
+    case dt_Oracle: RegisterOracleTempTable(TableName); break;
+    case dt_DB2:
+      if (!FDB2TempTablesUsed.contains(TableName)) FDB2TempTablesUsed << TableName;
+      break;
+    case dt_Access:
+      if (!FAccessTempTablesUsed.contains(TableName)) FAccessTempTablesUsed << TableName;
+      break;
+    default: break;
   }
 }
 

@@ -172,8 +172,15 @@ class TEngineWarehouseDataModule : public IReportingSettingsPersistence, public 
   TCountryCollection LastCountrySet_GetVATNumberCountries;
   int LastCompID_GetCompanyCountry = -1;
   TCountry LastCountry_GetCompanyCountry = laNoCountry;
+  // The session tables of the paged reports that this module drops when it ends: Oracle tables
+  // by the schema owner's drop block, Access and DB2 tables when the connection lists them.
   QStringList FOracleTempTablesUsed;
   QStringList FDB2TempTablesUsed;
+  QStringList FAccessTempTablesUsed;
+  // Adds a table made on this module's connection to the list of its dialect (once); SQL Server
+  // temporary tables end with the connection and are not listed.
+  void RegisterOracleTempTable(const QString& TableName);
+  void RegisterSessionTempTable(const QString& TableName);
   std::function<void(const QString& FieldName, QString& Value)> OnAskForValue;
 
  private:
