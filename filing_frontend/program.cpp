@@ -19,6 +19,7 @@
 #include "foundation/system_utils.h"
 #include "platform/exception.h"
 #include "platform/user_interface.h"
+#include "warehouse/master_data/user_profile_warehouse.h"
 #include "warehouse/schema/warehouse_data_module_factory.h"
 
 namespace {
@@ -50,6 +51,8 @@ void StartUpModules() {
   ProgramData();
   // The settings store makes its warehouse data module on the connection in the registry.
   InstallWarehouseDataModuleFactory();
+  // A user profile makes its own data module on the same warehouse.
+  InstallUserProfileWarehouseFactory();
   InitializeConstants();
 }
 
@@ -58,6 +61,7 @@ void ShutDownModules() {
   FinalizeConstants();
   FreeGlobalWarehouseDataModule();
   SetWarehouseDataModuleFactory(nullptr);
+  SetUserProfileWarehouseFactory(nullptr);
   FreeApplicationLog();
   ReleaseInstanceMutexes();
 }

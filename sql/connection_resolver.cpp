@@ -3,11 +3,13 @@
 #include "foundation/constants.h"
 #include "foundation/engine_registry.h"
 #include "foundation/log.h"
-#include "foundation/program_folders.h"
 #include "foundation/reporting_settings_secrets.h"
 #include "foundation/text_utils.h"
 #include "platform/registry.h"
 #include "sql/connection_store.h"
+
+#include <QDir>
+#include <QStandardPaths>
 
 #include <optional>
 
@@ -59,19 +61,32 @@ QString DefaultMySQLConnectionString() {
 }
 
 QString DefaultAccessDatabaseFile() {
-  TRegistry reg(KEY_READ);
-  reg.SetRootKey(HKEY_LOCAL_MACHINE);
-  if (reg.OpenKeyReadOnly(QStringLiteral("SOFTWARE\\ODBC\\ODBC.INI\\PelmoEngineWarehouse"))) {
-    return reg.ReadString(QStringLiteral("DBQ"));
+  try {
+    TRegistry reg(KEY_READ);
+    reg.SetRootKey(HKEY_LOCAL_MACHINE);
+    if (reg.OpenKeyReadOnly(QStringLiteral("SOFTWARE\\ODBC\\ODBC.INI\\PelmoEngineWarehouse")) &&
+        reg.ValueExists(QStringLiteral("DBQ"))) {
+      const QString file = reg.ReadString(QStringLiteral("DBQ"));
+      if (!file.isEmpty()) return file;
+    }
+  } catch (const Exception&) {
+    // An unreadable data source names no file: the embedded one is used.
   }
-  QString folder = GetSharedFolder();
-  const int at = folder.indexOf(QLatin1String("Shared"), 0, Qt::CaseInsensitive);
-  // The folder keeps the separator it is written with.
-  const QString sub = folder.contains(u'\\') ? QStringLiteral("PelmoData\\EngineWarehouse")
-                                             : QStringLiteral("PelmoData/EngineWarehouse");
-  if (at >= 0) folder.replace(at, 6, sub);
-  return folder + QStringLiteral("EngineWarehouse.mdb");
+  return EmbeddedWarehouseFileName();
 }
+
+QString EmbeddedWarehouseFolder() {
+  QString folder = qEnvironmentVariable("DOVRIN_DATA_DIR");
+  if (folder.isEmpty()) {
+    folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (folder.isEmpty()) folder = QDir::homePath() + QStringLiteral("/.local/share");
+    folder += QStringLiteral("/dovrin");
+  }
+  if (!folder.endsWith(u'/')) folder += u'/';
+  return folder;
+}
+
+QString EmbeddedWarehouseFileName() { return EmbeddedWarehouseFolder() + QStringLiteral("EngineWarehouse.mdb"); }
 
 void GetEngineWarehouseConnectionString(TDatabaseType& DatabaseType, QString& ConnectionString,
                                         const QString& AccessDatabasePath, const QString& MaxLocksPerFile) {

@@ -24,5 +24,12 @@ QString DefaultSqlServerConnectionString();
 // default "localhost", and "MySQL Default Password", default "mysql", under the engine's
 // "\Settings" key).
 QString DefaultMySQLConnectionString();
-// The Access file used without an explicit path.
+// The Access file used without an explicit path: the file of the family's ODBC data source
+// "PelmoEngineWarehouse" when that is registered, else the embedded warehouse file.
 QString DefaultAccessDatabaseFile();
+
+// The data folder of the embedded warehouse, with a trailing "/": DOVRIN_DATA_DIR when set,
+// else the user's data folder for the program ($XDG_DATA_HOME/dovrin/).
+QString EmbeddedWarehouseFolder();
+// The embedded warehouse file: "EngineWarehouse.mdb" in that folder.
+QString EmbeddedWarehouseFileName();

@@ -145,6 +145,9 @@ void TUpdateQuery::AddQueryParameterField(const QString& FieldName, const QStrin
 void TUpdateQuery::AddStringCondition(const QString& FieldName, const QString& FieldStringValue) {
   NewCondition().SetStringFieldData(FieldName, FieldStringValue, DBType, false);
 }
+void TUpdateQuery::AddUnicodeStringCondition(const QString& FieldName, const QString& FieldStringValue) {
+  NewCondition().SetUnicodeStringFieldData(FieldName, FieldStringValue, DBType, false);
+}
 void TUpdateQuery::AddDateCondition(const QString& FieldName, TDateTime FieldDateValue) {
   NewCondition().SetDateFieldData(FieldName, FieldDateValue, DBType);
 }

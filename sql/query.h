@@ -57,6 +57,7 @@ class TUpdateQuery : public TQuery {
   void AddIntegerField(const QString& FieldName, int FieldIntegerValue);
   void AddQueryParameterField(const QString& FieldName, const QString& ParamName);
   void AddStringCondition(const QString& FieldName, const QString& FieldStringValue);
+  void AddUnicodeStringCondition(const QString& FieldName, const QString& FieldStringValue);
   void AddDateCondition(const QString& FieldName, TDateTime FieldDateValue);
   void AddDateTimeCondition(const QString& FieldName, TDateTime FieldDateValue);
   void AddDoubleCondition(const QString& FieldName, double FieldDoubleValue, int Precision);

@@ -86,8 +86,11 @@ TEST_F(ConnectionResolverTest, AccessFiles) {
   TRegistry reg;
   reg.SetRootKey(HKEY_LOCAL_MACHINE);
   reg.DeleteKey("SOFTWARE\\ODBC");
-  EXPECT_TRUE(DefaultAccessDatabaseFile().endsWith("EngineWarehouse.mdb"));
-  EXPECT_TRUE(DefaultAccessDatabaseFile().contains("PelmoData"));
+  // Without the data source every road to an Access warehouse reaches the embedded file.
+  EXPECT_EQ(DefaultAccessDatabaseFile(), qEnvironmentVariable("DOVRIN_DATA_DIR") + "/EngineWarehouse.mdb");
+  GetEngineWarehouseConnectionString(type, cs, QString(), QString());
+  EXPECT_EQ(cs, "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + EmbeddedWarehouseFileName() +
+                    ";Persist Security Info=False");
 }
 
 TEST_F(ConnectionResolverTest, OtherSystemsAndUnknownTypes) {

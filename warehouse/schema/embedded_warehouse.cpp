@@ -6,22 +6,6 @@
 #include "platform/registry.h"
 #include "sql/connection_resolver.h"
 
-#include <QDir>
-#include <QStandardPaths>
-
-QString EmbeddedWarehouseFolder() {
-  QString folder = qEnvironmentVariable("DOVRIN_DATA_DIR");
-  if (folder.isEmpty()) {
-    folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    if (folder.isEmpty()) folder = QDir::homePath() + QStringLiteral("/.local/share");
-    folder += QStringLiteral("/dovrin");
-  }
-  if (!folder.endsWith(u'/')) folder += u'/';
-  return folder;
-}
-
-QString EmbeddedWarehouseFileName() { return EmbeddedWarehouseFolder() + QStringLiteral("EngineWarehouse.mdb"); }
-
 QString JetConnectionString(const QString& FileName, const QString& MaxLocksPerFile) {
   QString text = DefaultAccessConnectionString(FileName);
   if (!MaxLocksPerFile.isEmpty()) text += QStringLiteral(";Jet OLEDB:Max Locks Per File=") + MaxLocksPerFile;
@@ -47,21 +31,9 @@ bool DatabaseTypeConfigured() {
 QString ConfiguredWarehouseConnectionString(TDatabaseType DatabaseType) {
   QString fallback;
   switch (DatabaseType) {
-    case dt_Access: {
-      // An ODBC data source of the family's other programs names the file; else the embedded one.
-      QString file;
-      try {
-        TRegistry reg(KEY_READ);
-        reg.SetRootKey(HKEY_LOCAL_MACHINE);
-        if (reg.OpenKeyReadOnly(QStringLiteral("SOFTWARE\\ODBC\\ODBC.INI\\PelmoEngineWarehouse")) &&
-            reg.ValueExists(QStringLiteral("DBQ")))
-          file = reg.ReadString(QStringLiteral("DBQ"));
-      } catch (const Exception&) {
-        file.clear();
-      }
-      fallback = JetConnectionString(file.isEmpty() ? EmbeddedWarehouseFileName() : file);
+    case dt_Access:
+      fallback = JetConnectionString(DefaultAccessDatabaseFile());
       break;
-    }
     case dt_SqlServer:
       fallback = QStringLiteral(
           "Provider=SQLOLEDB.1;Integrated Security=SSPI;Persist Security Info=False;Initial Catalog=EngineWarehouse;"
@@ -89,11 +61,6 @@ void ResolveEngineWarehouseConnection(TDatabaseType& DatabaseType, QString& Conn
     return;
   }
   GetEngineWarehouseConnectionString(DatabaseType, ConnectionString, AccessDatabasePath, MaxLocksPerFile);
-  if (DatabaseType == dt_Access && AccessDatabasePath.isEmpty() &&
-      JetDatabaseFile(ConnectionString) == DefaultAccessDatabaseFile()) {
-    // Access without a stored connection string or data source: the embedded file.
-    ConnectionString = JetConnectionString(EmbeddedWarehouseFileName(), MaxLocksPerFile);
-  }
 }
 
 QString JetDatabaseFile(const QString& ConnectionString) {

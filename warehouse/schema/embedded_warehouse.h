@@ -4,14 +4,10 @@
 // the registry (database type, stored connection string, that default).
 
 #include "platform/database_type.h"
+#include "sql/connection_resolver.h"  // the embedded warehouse file
 
 #include <QString>
 
-// The data folder of the embedded warehouse, with a trailing "/": DOVRIN_DATA_DIR when set,
-// else the user's data folder for the program ($XDG_DATA_HOME/dovrin/).
-QString EmbeddedWarehouseFolder();
-// The embedded warehouse file: "EngineWarehouse.mdb" in that folder.
-QString EmbeddedWarehouseFileName();
 // The connection string of the Jet provider for a warehouse file.
 QString JetConnectionString(const QString& FileName, const QString& MaxLocksPerFile = QString());
 
@@ -21,8 +17,8 @@ QString JetConnectionString(const QString& FileName, const QString& MaxLocksPerF
 QString ConfiguredWarehouseConnectionString(TDatabaseType DatabaseType);
 
 // The dialect and connection string of the warehouse. An installation that names no database
-// type uses the embedded warehouse; otherwise the warehouse connection resolver decides, and an
-// Access warehouse with neither a stored connection string nor a data source is the embedded one.
+// type uses the embedded warehouse; otherwise the warehouse connection resolver decides (its
+// Access default is the embedded warehouse too).
 void ResolveEngineWarehouseConnection(TDatabaseType& DatabaseType, QString& ConnectionString,
                                       const QString& AccessDatabasePath, const QString& MaxLocksPerFile);
 

@@ -17,6 +17,7 @@
 #include "sql/query.h"
 #include "sql/query_field.h"
 #include "warehouse/schema/embedded_warehouse.h"
+#include "warehouse/schema/pooled_query.h"
 #include "warehouse/schema/warehouse_ddl.h"
 #include "warehouse/schema/warehouse_seed_data.h"
 
@@ -63,11 +64,6 @@ QString InstanceOwner() {
   } catch (...) {
     return QString();
   }
-}
-
-QString SettingOrDefault(TReportingSetting setting, const QString& fallback) {
-  if (TReportingSettings* s = GlobalReportingSettings()) return s->GetReportingSetting(setting);
-  return fallback;
 }
 
 // The name/value item of a ";"-separated connection string (names without regard to case).
@@ -415,19 +411,7 @@ void TEngineWarehouseDataModule::LogQuery(const QString& Text) {
   LogMessage(QStringLiteral("Query: ") + t);
 }
 
-void TEngineWarehouseDataModule::ExecuteOnUpdateQuery(const QString& Text) {
-  TWarehouseQuery& q = *fUpdateQuery;
-  q.Close();
-  q.SetSQL(Text);
-  ReattachQueryConnection(&q);
-  try {
-    q.ExecSQL();
-  } catch (...) {
-    q.Close();
-    throw;
-  }
-  q.Close();
-}
+void TEngineWarehouseDataModule::ExecuteOnUpdateQuery(const QString& Text) { ::ExecuteOnUpdateQuery(*this, Text); }
 
 void TEngineWarehouseDataModule::DeleteGenericTaxCodes() {
   ExecuteOnUpdateQuery(TQuery::FormatQuery(QStringLiteral("DELETE FROM [ReportingCombinations] WHERE UserID = ") + Int(-101),
@@ -482,6 +466,10 @@ int TEngineWarehouseDataModule::GetLastInsertedID(const QString& TableNameIfOrac
   TWarehouseQuery& q = *fIDQuery;
   q.Close();
   q.SetSQL(TSelectQuery::GetSelectIdentityQuery(DatabaseType, TableNameIfOracle));
+  if (TWarehouseStatementRecorder* recorder = TWarehouseStatementRecorder::Current()) {
+    recorder->Statements << q.SQL();
+    return recorder->NextIdentity++;
+  }
   try {
     q.Open();
     const int id = q.IsEmpty() ? 0 : q.Fields(0).AsInteger();
@@ -499,7 +487,7 @@ int TEngineWarehouseDataModule::GetLastInsertedID(const QString& TableNameIfOrac
 
 QString TEngineWarehouseDataModule::PadCompanyCode(const QString& Code) {
   bool ok = false;
-  const int minimal = SettingOrDefault(rsMinimalCompanyCodeLength, QStringLiteral("-1")).trimmed().toInt(&ok);
+  const int minimal = ReadGlobalReportingSetting(rsMinimalCompanyCodeLength).trimmed().toInt(&ok);
   if (!ok || minimal < 0 || Code.size() >= minimal) return Code;
   return QString(minimal - Code.size(), u'0') + Code;
 }
@@ -517,7 +505,7 @@ void TEngineWarehouseDataModule::AddToCompanyIDCache(int ID, const QString& Key)
     }
   }
   bool ok = false;
-  int capacity = SettingOrDefault(rsMaxCompanyIDBuffer, QStringLiteral("100")).trimmed().toInt(&ok);
+  int capacity = ReadGlobalReportingSetting(rsMaxCompanyIDBuffer).trimmed().toInt(&ok);
   if (!ok) capacity = 100;
   capacity = std::max(capacity, 1);
   while (static_cast<int>(CompanyIDBuffer.size()) >= capacity) CompanyIDBuffer.erase(CompanyIDBuffer.begin());
@@ -531,9 +519,25 @@ int TEngineWarehouseDataModule::FindInCompanyIDCache(const QString& Key) const {
 }
 
 QString TEngineWarehouseDataModule::NormalizeCompanyText(const QString& Text) {
-  const QString upper = Text.toUpper();
+  // Letters of every script count: a comparison that dropped them would find two Greek or
+  // Bulgarian names equal whatever they say.
+  const QString composed = Text.normalized(QString::NormalizationForm_C);
   QString result;
-  for (QChar c : upper)
-    if ((c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z')) result += c;
+  result.reserve(composed.size());
+  for (int i = 0; i < composed.size(); ++i) {
+    char32_t c = composed.at(i).unicode();
+    if (QChar::isHighSurrogate(c) && i + 1 < composed.size() && composed.at(i + 1).isLowSurrogate()) {
+      c = QChar::surrogateToUcs4(composed.at(i), composed.at(i + 1));
+      ++i;
+    }
+    if (!QChar::isLetterOrNumber(c)) continue;
+    c = QChar::toUpper(QChar::toCaseFolded(c));
+    if (QChar::requiresSurrogates(c)) {
+      result += QChar(QChar::highSurrogate(c));
+      result += QChar(QChar::lowSurrogate(c));
+    } else {
+      result += QChar(static_cast<char16_t>(c));
+    }
+  }
   return result;
 }

@@ -4,12 +4,14 @@
 // statement execution, identity reads, the configuration check with the schema-upgrade driver,
 // and the warehouse side of the reporting settings, the database log and the state counters.
 
+#include "foundation/company_records.h"
 #include "foundation/country.h"
 #include "foundation/country_collection.h"
 #include "foundation/date_time.h"
 #include "foundation/log.h"
 #include "foundation/log_upkeep.h"
 #include "foundation/reporting_settings_persistence.h"
+#include "foundation/user_profile.h"
 #include "foundation/warehouse_rows.h"
 #include "platform/ado.h"
 #include "platform/database_type.h"
@@ -20,6 +22,7 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -107,6 +110,10 @@ class TEngineWarehouseDataModule : public IReportingSettingsPersistence, public 
   void AddToCompanyIDCache(int ID, const QString& Key);
   // The cached ID of Key, -1 when it is not cached.
   int FindInCompanyIDCache(const QString& Key) const;
+  // Forgets every cached company ID (after companies were deleted).
+  void ClearCompanyIDCache() { CompanyIDBuffer.clear(); }
+  // The text as two companies' fields are compared: canonically composed, with every letter and
+  // digit of any script kept, each case-folded and upper-cased, everything else removed.
   static QString NormalizeCompanyText(const QString& Text);
 
   // --- configuration check and upgrade driver
@@ -161,11 +168,18 @@ class TEngineWarehouseDataModule : public IReportingSettingsPersistence, public 
 
   // --- caches and state that the topics of the module share (documents, companies, VAT
   // numbers, users and reports keep their answers here for the life of the module)
-  QStringList UsersBuffer;
+  // The last company list built for a user, with the company IDs.
+  TUserCompanyList UsersBuffer;
   bool UsersBuffered = false;
   QString LastInvoiceNumber;
-  QStringList CompanyCombinationsBuffer;
-  QStringList CompanyIsReporterBuffer;
+  // Companies read by ID.
+  std::map<int, TCompanies> CompanyBuffer;
+  // The direct parents of divisions, and the count of combination changes of the run (see the
+  // company combinations) at which they were read.
+  std::map<int, std::vector<int>> CompanyCombinationsBuffer;
+  quint64 CompanyCombinationsBufferChanges = 0;
+  // Reporter flags by company ID.
+  std::map<int, bool> CompanyIsReporterBuffer;
   QStringList VATReturnExistsBuffer, ECListingExistsBuffer, IntrastatExistsBuffer, ExtrastatExistsBuffer;
   int LastCompID_GetVATNumberCountries = -1;
   TDateTime LastDate_GetVATNumberCountries = 0;

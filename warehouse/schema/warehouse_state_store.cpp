@@ -160,8 +160,11 @@ void TEngineWarehouseDataModule::SetReportingSettingsDatabaseState(int version) 
 }
 
 bool TEngineWarehouseDataModule::MoveBookYearDatesFromSettingsToCompanies(int aDay, int aMonth) {
-  ExecuteQuery(QStringLiteral("UPDATE Companies SET BookYearStartDay = ") + Int(aDay) +
-               QStringLiteral(", BookYearStartMonth = ") + Int(aMonth) + QStringLiteral(" WHERE ReporterType > 0"));
+  const QString text = QStringLiteral("UPDATE Companies SET BookYearStartDay = ") + Int(aDay) +
+                       QStringLiteral(", BookYearStartMonth = ") + Int(aMonth) + QStringLiteral(" WHERE ReporterType > 0");
+  LogQuery(text);
+  ExecuteQuery(text);
+  CompanyBuffer.clear();  // the cached records carry the old book years
   return true;
 }
 

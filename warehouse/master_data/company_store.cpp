@@ -1,0 +1,308 @@
+#include "warehouse/master_data/company_store.h"
+
+#include "foundation/country_collection.h"
+#include "foundation/eu_membership.h"
+#include "foundation/number_utils.h"
+#include "platform/exception.h"
+#include "sql/query.h"
+#include "warehouse/master_data/master_data_text.h"
+#include "warehouse/master_data/vat_number_store.h"
+#include "warehouse/schema/pooled_query.h"
+
+#include <utility>
+#include <vector>
+
+using namespace master_data;
+
+namespace {
+
+// The twelve fields of company data in the order they are read, stored and compared.
+QStringList CompanyFields(IXMLCompanyData& c) {
+  return {c.UserID(),    c.Name(), c.Address(), c.ZIP(),   c.City(),
+          c.Country(),   c.Telephone(), c.Fax(), c.Email(), c.RegisterOfCommerce(),
+          c.HouseNumber(), c.POBox()};
+}
+
+// The country under which a VAT registration of the company data is stored.
+QString RegistrationCountry(IXMLCompanyData& company, IXMLCompanyData_VATNumber& item, int itemCount, TDateTime aDate) {
+  const QString companyCountry = company.Country();
+  QString code;
+  const QString number = item.VATNumber();
+  if (!item.VATNumberCountry().isEmpty())
+    code = item.VATNumberCountry().trimmed();
+  else if (number.size() >= 2 && CodeToCountry(number.left(2), laNoCountry) != laNoCountry)
+    code = number.left(2);
+  else if (itemCount == 1)
+    code = companyCountry.isEmpty() ? QStringLiteral("  ")
+                                    : CountryToReportingCode(CodeToCountry(companyCountry, laNoCountry));
+  else
+    code = QStringLiteral("  ");
+  if (itemCount == 1 && code.isEmpty() && !IsEUMember(CodeToCountry(companyCountry, laNoCountry), aDate))
+    code = companyCountry;
+  return CountryToReportingCode(CodeToCountry(code, laNoCountry));
+}
+
+// The integer of a VAT-number type text, 0 for an empty one; a text that is no number raises.
+int VATNumberTypeValue(const QString& text) { return text.isEmpty() ? 0 : StrToInt(text); }
+
+}  // namespace
+
+int TCompanyStore::GetCompanyID(const QString& UserCode, TDateTime aDate, int Namespace) {
+  const QString code = TEngineWarehouseDataModule::PadCompanyCode(UserCode);
+  if (code.trimmed().isEmpty()) return -1;
+  const QString key = TEngineWarehouseDataModule::CompanyIDCacheKey(code, Namespace, aDate);
+  const int cached = fModule.FindInCompanyIDCache(key);
+  if (cached > 0) return cached;
+  const TDatabaseType db = fModule.GetDatabaseType();
+  try {
+    auto candidates = [&](const QString& kind) {
+      std::vector<std::pair<int, TDateTime>> rows;
+      TPooledQuery read(fModule);
+      TWarehouseQuery& q = read.Open(
+          QStringLiteral("SELECT ID, ActivationDate FROM Companies WHERE (Code = ") + Unicode(code, db) +
+          QStringLiteral(") AND (") + kind + QStringLiteral(") AND ((NamespaceID = -1) OR (NamespaceID = ") +
+          Int(Namespace) + QStringLiteral(")) ORDER BY ActivationDate DESC, ReporterType ASC, NamespaceID DESC, ID DESC"));
+      for (q.First(); !q.Eof(); q.Next()) {
+        const TADOField activation = q.Fields(1);
+        rows.emplace_back(q.Fields(0).AsInteger(), activation.IsNull() ? 0 : activation.AsDateTime());
+      }
+      return rows;
+    };
+    auto rows = candidates(QStringLiteral("ReporterType > 0"));
+    if (rows.empty()) rows = candidates(QStringLiteral("ReporterType = 0"));
+    int id = -1;
+    if (rows.size() == 1) {
+      id = rows.front().first;
+    } else if (!rows.empty()) {
+      id = rows.back().first;  // no version applies yet: the oldest
+      for (const auto& [rowID, activation] : rows) {
+        if (activation <= aDate) {
+          id = rowID;
+          break;
+        }
+      }
+    }
+    // Inside a transaction the answer may be a row that is rolled back; it is cached only once
+    // committed rows answer.
+    if (!fModule.EngineWarehouseConnection().InTransaction()) fModule.AddToCompanyIDCache(id, key);
+    return id;
+  } catch (const Exception&) {
+    return -1;
+  }
+}
+
+int TCompanyStore::StoreCompany(const TReportingCompany* Company, TDateTime aDate, int NamespaceID,
+                                bool deleteIrrelevantVATNumbers, bool IsReporter) {
+  if (!Company) return -1;
+  const std::shared_ptr<IXMLCompanyData> node = Company->GetInterface();
+  const QString userID = node->UserID();
+  // Company data without a code could never be found again: nothing is stored for it.
+  if (TEngineWarehouseDataModule::PadCompanyCode(userID).trimmed().isEmpty()) return -1;
+  const TDatabaseType db = fModule.GetDatabaseType();
+  TADOTransaction transaction(fModule.EngineWarehouseConnection());
+
+  int result = -1;
+  int newVersion = -1;
+  const int ID = GetCompanyID(userID, aDate, NamespaceID);
+  if (!CompanyIsReporter(ID)) {
+    int target = ID;
+    bool changed = false;
+    if (ID != -1) {
+      TReportingCompany stored;
+      GetCompany(ID, &stored);
+      changed = !CompareCompany(stored, *Company);
+    }
+    if (ID == -1 || changed) {
+      // A new company, or a new version of it from the date on.
+      TInsertQuery insert(QStringLiteral("Companies"), db);
+      int explicitID = -1;
+      if (db != dt_SqlServer) {
+        // Rows made here are numbered from 10001 on; past that the database's identity counts on.
+        if (TPooledQuery(fModule).ReadInteger(QStringLiteral("Select MAX(ID) From Companies")) < 10000) explicitID = 10001;
+      }
+      if (explicitID > 0) insert.AddIntegerField(QStringLiteral("ID"), explicitID);
+      insert.AddUnicodeStringField(QStringLiteral("Code"), userID);
+      insert.AddUnicodeStringField(QStringLiteral("Name"), QStringLiteral(" "));
+      insert.AddUnicodeStringField(QStringLiteral("ZIP"), QStringLiteral(" "));
+      insert.AddUnicodeStringField(QStringLiteral("Country"), QStringLiteral(" "));
+      if (aDate != 0) insert.AddDateField(QStringLiteral("ActivationDate"), aDate);
+      insert.AddIntegerField(QStringLiteral("NamespaceID"), NamespaceID);
+      ExecuteOnUpdateQuery(fModule, insert.GetQueryText());
+      target = explicitID > 0 ? explicitID : fModule.GetLastInsertedID(QStringLiteral("Companies"));
+      if (changed) TVATNumberStore(fModule).CopyVATNumberData(ID, target);
+      newVersion = target;
+    }
+
+    TUpdateQuery update(QStringLiteral("Companies"), db);
+    auto set = [&](const char* column, const QString& value) {
+      if (!value.isEmpty()) update.AddUnicodeStringField(QString::fromLatin1(column), value);
+    };
+    set("Code", userID);
+    set("Name", node->Name());
+    set("Address", node->Address());
+    set("ZIP", node->ZIP());
+    set("City", node->City());
+    if (!node->Country().isEmpty())
+      update.AddUnicodeStringField(QStringLiteral("Country"),
+                                   CountryToReportingCode(CodeToCountry(node->Country(), laNoCountry)));
+    set("Telephone", node->Telephone());
+    set("Fax", node->Fax());
+    set("Email", node->Email());
+    set("Register of Commerce", node->RegisterOfCommerce());
+    if (!node->HouseNumber().isEmpty()) update.AddStringField(QStringLiteral("HouseNumber"), node->HouseNumber());
+    set("POBox", node->POBox());
+    if (IsReporter) update.AddIntegerField(QStringLiteral("ReporterType"), 1);
+    update.AddIntegerCondition(QStringLiteral("ID"), target);
+    ExecuteOnUpdateQuery(fModule, update.GetQueryText());
+
+    // The registrations: those of a stored country are updated, the others inserted.
+    TCountryCollection stored;
+    {
+      TPooledQuery read(fModule);
+      TWarehouseQuery& q =
+          read.Open(QStringLiteral("SELECT Country FROM [VAT Numbers] WHERE [Company ID] = ") + Int(target));
+      for (q.First(); !q.Eof(); q.Next()) stored.AddIfNotContains(CodeToCountry(q.Fields(0).AsString(), laNoCountry));
+    }
+    const std::shared_ptr<IXMLCompanyData_VATNumberList> items = node->VATNumber();
+    const int count = items->Count();
+    for (int i = 0; i < count; ++i) {
+      const std::shared_ptr<IXMLCompanyData_VATNumber> item = items->Items(i);
+      const QString code = RegistrationCountry(*node, *item, count, aDate);
+      const TCountry country = CodeToCountry(code, laNoCountry);
+      const QString number = item->VATNumber();
+      auto addCut = [&](auto& b, const char* column, const QString& value, int length) {
+        if (!value.isEmpty()) b.AddUnicodeStringField(QString::fromLatin1(column), value.left(length));
+      };
+      auto addDetails = [&](auto& b) {
+        addCut(b, "Name Representative", item->NameRepresentative(), 50);
+        addCut(b, "Address Representative", item->AddressRepresentative(), 50);
+        addCut(b, "ZIP Representative", item->ZIPRepresentative(), 50);
+        addCut(b, "City Representative", item->CityRepresentative(), 50);
+        addCut(b, "TaxNumber", item->TaxNumber(), 100);
+        addCut(b, "TaxNumberCountry", item->TaxNumberCountry(), 5);
+      };
+      if (stored.Contains(country, false)) {
+        TUpdateQuery change(QStringLiteral("VAT Numbers"), db);
+        if (!number.isEmpty()) change.AddUnicodeStringField(QStringLiteral("VAT Number"), number);
+        change.AddIntegerField(QStringLiteral("VAT Number Type"), VATNumberTypeValue(item->VATNumberType()));
+        addDetails(change);
+        change.AddIntegerCondition(QStringLiteral("Company ID"), target);
+        change.AddStringCondition(QStringLiteral("Country"), code);
+        ExecuteOnUpdateQuery(fModule, change.GetQueryText());
+        stored.Delete(country);
+      } else {
+        TInsertQuery add(QStringLiteral("VAT Numbers"), db);
+        add.AddIntegerField(QStringLiteral("Company ID"), target);
+        if (number.size() >= 2) add.AddUnicodeStringField(QStringLiteral("VAT Number"), number);
+        add.AddStringField(QStringLiteral("Country"), code);
+        add.AddIntegerField(QStringLiteral("VAT Number Type"), VATNumberTypeValue(item->VATNumberType()));
+        addDetails(add);
+        ExecuteOnUpdateQuery(fModule, add.GetQueryText());
+      }
+    }
+    if (deleteIrrelevantVATNumbers) {
+      for (TCountry left : stored.Countries())
+        ExecuteOnUpdateQuery(fModule,
+                             TQuery::FormatQuery(QStringLiteral("DELETE FROM [VAT Numbers] WHERE ([Company ID] = ") +
+                                                     Int(target) + QStringLiteral(") AND (Country = ") +
+                                                     Unicode(CountryToReportingCode(left), db) + QStringLiteral(")"),
+                                                 db));
+    }
+    result = target;
+  }
+  transaction.Commit();
+
+  // What the module remembers of the company is read afresh next time.
+  if (result > 0) {
+    fModule.CompanyBuffer.erase(result);
+    if (fModule.LastCompID_GetCompanyCountry == result) fModule.LastCompID_GetCompanyCountry = -1;
+    fModule.LastCompID_GetVATNumberCountries = -1;
+  }
+  if (newVersion > 0 && transaction.Owner())
+    fModule.AddToCompanyIDCache(
+        newVersion, TEngineWarehouseDataModule::CompanyIDCacheKey(TEngineWarehouseDataModule::PadCompanyCode(userID),
+                                                                   NamespaceID, aDate));
+  if (IsReporter && result > 0) fModule.CompanyIsReporterBuffer[result] = true;
+  return result;
+}
+
+bool TCompanyStore::StoreCompanyDataDocument(const TCompanyDataDocument* Document) {
+  if (!Document) return false;
+  for (int i = 1; i <= Document->GetNumberOfCompanies(); ++i) StoreCompany(Document->GetCompany(i), 0, -1, false, false);
+  return true;
+}
+
+void TCompanyStore::GetCompany(int ID, TReportingCompany* Company) {
+  if (!Company) return;
+  const std::shared_ptr<IXMLCompanyData> node = Company->GetInterface();
+  {
+    TPooledQuery read(fModule);
+    TWarehouseQuery& q =
+        read.Open(QStringLiteral("SELECT TOP 1 Code, Name, Address, ZIP, City, Country, Telephone, Fax, Email, [Register Of "
+                                 "Commerce], HouseNumber, POBox FROM Companies WHERE (ID = ") +
+                  Int(ID) + QStringLiteral(")"));
+    QStringList v;
+    if (q.IsEmpty()) {
+      v = QStringList(12, QString());
+      v[0] = v[1] = QString::number(ID);
+    } else {
+      for (int i = 0; i < 12; ++i) v << q.Fields(i).AsString();
+    }
+    node->SetUserID(v[0]);
+    node->SetName(v[1]);
+    node->SetAddress(v[2]);
+    node->SetZIP(v[3]);
+    node->SetCity(v[4]);
+    node->SetCountry(v[5]);
+    node->SetTelephone(v[6]);
+    node->SetFax(v[7]);
+    node->SetEmail(v[8]);
+    node->SetRegisterOfCommerce(v[9]);
+    node->SetHouseNumber(v[10]);
+    node->SetPOBox(v[11]);
+  }
+  const std::shared_ptr<IXMLCompanyData_VATNumberList> items = node->VATNumber();
+  items->Clear();
+  TPooledQuery read(fModule);
+  TWarehouseQuery& q = read.Open(
+      QStringLiteral("SELECT [VAT Number], Country, [VAT Number Type], [Name Representative], [Address Representative], "
+                     "[ZIP Representative], [City Representative], TaxNumber, TaxNumberCountry FROM [VAT Numbers] WHERE "
+                     "([Company ID] = ") +
+      Int(ID) + QStringLiteral(")"));
+  for (q.First(); !q.Eof(); q.Next()) {
+    const std::shared_ptr<IXMLCompanyData_VATNumber> item = items->Add();
+    item->SetVATNumber(q.Fields(0).AsString());
+    item->SetVATNumberCountry(q.Fields(1).AsString());
+    item->SetVATNumberType(q.Fields(2).AsString());
+    item->SetNameRepresentative(q.Fields(3).AsString());
+    item->SetAddressRepresentative(q.Fields(4).AsString());
+    item->SetZIPRepresentative(q.Fields(5).AsString());
+    item->SetCityRepresentative(q.Fields(6).AsString());
+    item->SetTaxNumber(q.Fields(7).AsString());
+    item->SetTaxNumberCountry(q.Fields(8).AsString());
+  }
+}
+
+bool TCompanyStore::CompareCompany(const TReportingCompany& Company1, const TReportingCompany& Company2) {
+  const QStringList a = CompanyFields(*Company1.GetInterface());
+  const QStringList b = CompanyFields(*Company2.GetInterface());
+  for (int i = 0; i < a.size(); ++i)
+    if (TEngineWarehouseDataModule::NormalizeCompanyText(a[i]) != TEngineWarehouseDataModule::NormalizeCompanyText(b[i]))
+      return false;
+  return true;
+}
+
+bool TCompanyStore::CompanyIsReporter(int ID) {
+  const auto cached = fModule.CompanyIsReporterBuffer.find(ID);
+  if (cached != fModule.CompanyIsReporterBuffer.end()) return cached->second;
+  TPooledQuery read(fModule);
+  TWarehouseQuery& q = read.Open(QStringLiteral("SELECT TOP 1 ReporterType FROM Companies WHERE ID = ") + Int(ID));
+  bool reporter = false;
+  try {
+    reporter = !q.IsEmpty() && q.Fields(0).AsInteger() > 0;
+  } catch (const Exception&) {
+    reporter = false;
+  }
+  fModule.CompanyIsReporterBuffer[ID] = reporter;
+  return reporter;
+}

@@ -1,0 +1,43 @@
+#pragma once
+// Companies as company-data XML, the road of the document store and of company-data files: a
+// company code, a namespace and a date resolve to one Companies row; incoming company data is
+// compared with the version that applies and stored as an update or as a new version, with its
+// VAT registrations; a stored company is read back into company-data XML.
+//
+// A company code may have several rows: reporters (ReporterType above 0) in namespace -1, and
+// per reporter a namespace of its suppliers and customers (the reporter's company ID), each with
+// versions that apply from their activation dates.
+
+#include "foundation/date_time.h"
+#include "reporting_document/binding/company_data_document.h"
+#include "reporting_document/binding/reporting_company.h"
+#include "warehouse/schema/warehouse_data_module.h"
+
+#include <QString>
+
+class TCompanyStore {
+ public:
+  explicit TCompanyStore(TEngineWarehouseDataModule& Module) : fModule(Module) {}
+
+  // The company ID of the code on the date in the namespace, preferring a reporter; -1 when the
+  // code is empty or unknown or the lookup failed. Answers are kept in the module's company-ID
+  // cache.
+  int GetCompanyID(const QString& UserCode, TDateTime aDate, int Namespace);
+  // Stores the company data in one transaction (joining the caller's when one is open): as an
+  // update of the version that applies when the data are the same, else as a new version that
+  // takes over the registrations, due dates and refund data of the former one. The row ID; -1
+  // for a null company, a company without code, or a stored reporter (which is never changed).
+  int StoreCompany(const TReportingCompany* Company, TDateTime aDate, int NamespaceID, bool deleteIrrelevantVATNumbers,
+                   bool IsReporter);
+  // Stores every company of the document in namespace -1 without date; False for null.
+  bool StoreCompanyDataDocument(const TCompanyDataDocument* Document);
+  // Fills the company-data node from the stored company and its registrations.
+  void GetCompany(int ID, TReportingCompany* Company);
+  // True when the twelve company fields match after normalisation (NormalizeCompanyText).
+  static bool CompareCompany(const TReportingCompany& Company1, const TReportingCompany& Company2);
+  // True when the company's ReporterType is above 0; answers are kept by the module.
+  bool CompanyIsReporter(int ID);
+
+ private:
+  TEngineWarehouseDataModule& fModule;
+};
