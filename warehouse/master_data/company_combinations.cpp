@@ -226,7 +226,7 @@ int TCompanyCombinationStore::SaveCompanyCombination(TCompanyCombinations& CompC
       TInsertQuery insert(QStringLiteral("CompanyCombinations"), db);
       insert.AddIntegerField(QStringLiteral("CompID"), CompCombinatie.CompanyID);
       insert.AddIntegerField(QStringLiteral("DivID"), CompCombinatie.DivisionID);
-      TADOTransaction transaction(fModule.EngineWarehouseConnection());
+      TWarehouseTransaction transaction(fModule);
       ExecuteOnUpdateQuery(fModule, insert.GetQueryText());
       id = fModule.GetLastInsertedID(QStringLiteral("CompanyCombinations"));
       transaction.Commit();
@@ -266,21 +266,19 @@ void TCompanyCombinationStore::GetCompaniesWithReportingData(TCompaniesList* Com
         restriction = QStringLiteral(" AND (Companies.ID IN (SELECT CompanyID FROM UserAuthorizedCompanies WHERE UserID = ") +
                       Unicode(user, db) + QStringLiteral("))");
     }
+    // The union of the three parts, written as one selection of Companies with the parts joined
+    // by OR: the same rows, and an order the embedded database can give too.
     const bool old = StartDatabaseVersion < 73;
-    QString text;
-    if (ShowAllCompaniesSetUp)
-      text = QStringLiteral("SELECT * FROM Companies WHERE (") +
-             (old ? QStringLiteral("Companies.ID <= 100") : QStringLiteral("Companies.ReporterType > 0")) +
-             QStringLiteral(")") + restriction;
-    else
-      text = QStringLiteral("SELECT * FROM Companies WHERE (Companies.ID IN (SELECT [User ID] FROM Documents))") + restriction;
-    text += QStringLiteral(" UNION SELECT * FROM Companies WHERE (Companies.ID IN (SELECT CompID FROM CompanyCombinations))") +
-            restriction;
+    const QString reporters = old ? QStringLiteral("(Companies.ID <= 100)") : QStringLiteral("(Companies.ReporterType > 0)");
+    QString text = QStringLiteral("SELECT * FROM Companies WHERE ((") +
+                   (ShowAllCompaniesSetUp ? reporters
+                                          : QStringLiteral("(Companies.ID IN (SELECT [User ID] FROM Documents))")) +
+                   restriction + QStringLiteral(") OR ((Companies.ID IN (SELECT CompID FROM CompanyCombinations))") +
+                   restriction + QStringLiteral(")");
     if (ShowAllCompaniesSetUp && restriction.isEmpty())
-      text += QStringLiteral(" UNION SELECT * FROM Companies WHERE (") +
-              (old ? QStringLiteral("Companies.ID < 100") : QStringLiteral("Companies.ReporterType > 0")) +
-              QStringLiteral(")");
-    text += SortOnCode ? QStringLiteral(" ORDER BY Code") : QStringLiteral(" ORDER BY Name");
+      text += QStringLiteral(" OR ") +
+              (old ? QStringLiteral("(Companies.ID < 100)") : QStringLiteral("(Companies.ReporterType > 0)"));
+    text += SortOnCode ? QStringLiteral(") ORDER BY Code") : QStringLiteral(") ORDER BY Name");
     TPooledQuery read(fModule);
     TWarehouseQuery& q = read.Open(text);
     TCompanyRecordStore records(fModule);

@@ -229,7 +229,7 @@ bool TCompanyRecordStore::InsertCompanyRow(TCompanies& Company, QString* ErrorMe
   try {
     TInsertQuery insert(QStringLiteral("Companies"), fModule.GetDatabaseType());
     AddCompanyColumns(insert, Company);
-    TADOTransaction transaction(fModule.EngineWarehouseConnection());
+    TWarehouseTransaction transaction(fModule);
     ExecuteOnUpdateQuery(fModule, insert.GetQueryText());
     const int id = fModule.GetLastInsertedID(QStringLiteral("Companies"));
     transaction.Commit();

@@ -99,7 +99,7 @@ int TCompanyStore::StoreCompany(const TReportingCompany* Company, TDateTime aDat
   // Company data without a code could never be found again: nothing is stored for it.
   if (TEngineWarehouseDataModule::PadCompanyCode(userID).trimmed().isEmpty()) return -1;
   const TDatabaseType db = fModule.GetDatabaseType();
-  TADOTransaction transaction(fModule.EngineWarehouseConnection());
+  TWarehouseTransaction transaction(fModule);
 
   int result = -1;
   int newVersion = -1;

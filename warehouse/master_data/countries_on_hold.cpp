@@ -30,7 +30,7 @@ bool TCountriesOnHold::CountriesOnHoldFound() {
 bool TCountriesOnHold::SetOnHoldDateForCountry(TCountry Country, TDateTime OnHoldDate) {
   const TDatabaseType db = fModule.GetDatabaseType();
   // The old date goes only when the new one is in place.
-  TADOTransaction transaction(fModule.EngineWarehouseConnection());
+  TWarehouseTransaction transaction(fModule);
   ExecuteOnUpdateQuery(fModule, TQuery::FormatQuery(QStringLiteral("DELETE FROM CountriesOnHold WHERE Country = ") +
                                                         Plain(CountryToCode(Country), db),
                                                     db));
@@ -51,7 +51,7 @@ bool TCountriesOnHold::SetOnHoldDateForCountry(TCountry Country, TDateTime OnHol
 void TCountriesOnHold::SetAllCountriesOnHold(TDateTime aHoldDate) {
   static constexpr std::array kKeptOn2014{laBE, laDK, laNL, laLU, laFI, laAT, laGB, laGR, laDE, laSE, laCY, laEE};
   const bool first2014 = aHoldDate == DateToSerial(QDate(2014, 1, 1));
-  TADOTransaction transaction(fModule.EngineWarehouseConnection());
+  TWarehouseTransaction transaction(fModule);
   for (int c = 0; c < kCountryCount; ++c) {
     const TCountry country = static_cast<TCountry>(c);
     if (country == laNoCountry) continue;

@@ -176,7 +176,7 @@ void TUsersAndRoles::Update_User(const TUserAuthorization& aUser) {
 void TUsersAndRoles::Delete_User(const TUserAuthorization& aUser) {
   const TDatabaseType db = fModule.GetDatabaseType();
   const QString name = Unicode(aUser.UserName, db);
-  TADOTransaction transaction(fModule.EngineWarehouseConnection());
+  TWarehouseTransaction transaction(fModule);
   ExecuteOnUpdateQuery(fModule, TQuery::FormatQuery(QStringLiteral("DELETE FROM UserAuthorization WHERE UserName = %1 AND RoleID = %2")
                                                         .arg(name, Int(aUser.RoleID)),
                                                     db));

@@ -274,7 +274,7 @@ void TVATNumberStore::CopyVATNumberData(int OldCompID, int NewCompID) {
 
 int TVATNumberStore::CopyCompanyVatNumbers(int CompId) {
   TCompanyRecordStore companies(fModule);
-  TADOTransaction transaction(fModule.EngineWarehouseConnection());
+  TWarehouseTransaction transaction(fModule);
   std::unique_ptr<TCompanies> company = companies.GetCompany(CompId);
   company->ID = -1;
   company->Code += QStringLiteral(" -1");

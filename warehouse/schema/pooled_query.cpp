@@ -19,6 +19,14 @@ TWarehouseStatementRecorder::~TWarehouseStatementRecorder() {
 }
 TWarehouseStatementRecorder* TWarehouseStatementRecorder::Current() { return gRecorder; }
 
+TWarehouseTransaction::TWarehouseTransaction(TEngineWarehouseDataModule& Module) {
+  if (!gRecorder) fTransaction.emplace(Module.EngineWarehouseConnection());
+}
+
+void TWarehouseTransaction::Commit() {
+  if (fTransaction) fTransaction->Commit();
+}
+
 TPooledQuery::TPooledQuery(TEngineWarehouseDataModule& Module)
     : fModule(Module), fQuery(Module.FindAvailableGenericQuery()) {}
 

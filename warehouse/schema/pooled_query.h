@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 class TPooledQuery {
  public:
   // Takes the first pooled query that is not open (raises when all eighteen are).
@@ -45,6 +47,20 @@ class TWarehouseStatementRecorder {
 
   QStringList Statements;
   int NextIdentity = 1;
+};
+
+// One transaction of a topic on the module's connection: begun by the constructor (joining one
+// that is already open, which then stays its owner's), rolled back by the destructor unless
+// Commit was called. While a recorder is installed it leaves the connection alone.
+class TWarehouseTransaction {
+ public:
+  explicit TWarehouseTransaction(TEngineWarehouseDataModule& Module);
+  void Commit();
+  // True when this object began the transaction (it then also ends it).
+  bool Owner() const { return fTransaction ? fTransaction->Owner() : true; }
+
+ private:
+  std::optional<TADOTransaction> fTransaction;
 };
 
 // Runs a statement that is already in the module's dialect (a builder's text, or a hand-written
