@@ -279,14 +279,7 @@ void TCompanyCombinationStore::GetCompaniesWithReportingData(TCompaniesList* Com
       text += QStringLiteral(" OR ") +
               (old ? QStringLiteral("(Companies.ID < 100)") : QStringLiteral("(Companies.ReporterType > 0)"));
     text += SortOnCode ? QStringLiteral(") ORDER BY Code") : QStringLiteral(") ORDER BY Name");
-    TPooledQuery read(fModule);
-    TWarehouseQuery& q = read.Open(text);
-    TCompanyRecordStore records(fModule);
-    for (q.First(); !q.Eof(); q.Next()) {
-      auto company = std::make_unique<TCompanies>();
-      records.AddDataSetFieldsToTCompanies(q, company.get());
-      CompaniesObjectList->push_back(std::move(company));
-    }
+    TCompanyRecordStore(fModule).ReadCompanies(text, *CompaniesObjectList);
   } catch (const Exception& e) {
     LogMessage(QStringLiteral("GetCompaniesWithReportingData - In except !! (") + e.Message() + QStringLiteral(")"));
   }
@@ -294,17 +287,10 @@ void TCompanyCombinationStore::GetCompaniesWithReportingData(TCompaniesList* Com
 
 void TCompanyCombinationStore::GetCompaniesWithReportingCombinations(TCompaniesList* CompaniesObjectList) {
   if (!CompaniesObjectList) return;
-  CompaniesObjectList->clear();
-  TPooledQuery read(fModule);
-  TWarehouseQuery& q = read.Open(QStringLiteral(
-      "SELECT DISTINCT Companies.* FROM ReportingCombinations INNER JOIN Companies ON ReportingCombinations.UserID = "
-      "Companies.ID"));
-  TCompanyRecordStore records(fModule);
-  for (q.First(); !q.Eof(); q.Next()) {
-    auto company = std::make_unique<TCompanies>();
-    records.AddDataSetFieldsToTCompanies(q, company.get());
-    CompaniesObjectList->push_back(std::move(company));
-  }
+  TCompanyRecordStore(fModule).ReadCompanies(
+      QStringLiteral("SELECT DISTINCT Companies.* FROM ReportingCombinations INNER JOIN Companies ON "
+                     "ReportingCombinations.UserID = Companies.ID"),
+      *CompaniesObjectList);
 }
 
 void TCompanyCombinationStore::GetCompaniesWithData(TDateTime sDate, TDateTime eDate, TUserCompanyList& CompanyList) {

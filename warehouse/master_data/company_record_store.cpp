@@ -103,19 +103,23 @@ void TCompanyRecordStore::AddDataSetFieldsToTCompanies(TADOQuery& q, TCompanies*
                    [&](const TADOField& f) { c.OptedForMossInCountry = CodeToCountry(f.AsString(), laNoCountry); });
 }
 
+void TCompanyRecordStore::ReadCompanies(const QString& Statement, TCompaniesList& List) {
+  List.clear();
+  TPooledQuery read(fModule);
+  TWarehouseQuery& q = read.Open(Statement);
+  for (q.First(); !q.Eof(); q.Next()) {
+    auto company = std::make_unique<TCompanies>();
+    AddDataSetFieldsToTCompanies(q, company.get());
+    List.push_back(std::move(company));
+  }
+}
+
 void TCompanyRecordStore::GetCompanies(TCompaniesList* CompaniesObjectList) {
   if (!CompaniesObjectList) return;
   const QString text = StartDatabaseVersion < 73
                            ? QStringLiteral("SELECT * FROM [Companies] WHERE [ID] <= 100 ORDER BY Code")
                            : QStringLiteral("SELECT * FROM [Companies] WHERE [ReporterType] > 0 ORDER BY Code");
-  TPooledQuery read(fModule);
-  TWarehouseQuery& q = read.Open(text);
-  CompaniesObjectList->clear();
-  for (q.First(); !q.Eof(); q.Next()) {
-    auto company = std::make_unique<TCompanies>();
-    AddDataSetFieldsToTCompanies(q, company.get());
-    CompaniesObjectList->push_back(std::move(company));
-  }
+  ReadCompanies(text, *CompaniesObjectList);
 }
 
 void TCompanyRecordStore::GetNoneReportingCompanies(const QString& FindCompanyName, TCompaniesList* CompaniesObjectList) {
@@ -128,14 +132,7 @@ void TCompanyRecordStore::GetNoneReportingCompanies(const QString& FindCompanyNa
             QStringLiteral(") OR ([Responsible] LIKE ") + pattern + QStringLiteral("))");
   }
   text += QStringLiteral(" ORDER BY Code");
-  TPooledQuery read(fModule);
-  TWarehouseQuery& q = read.Open(text);
-  CompaniesObjectList->clear();
-  for (q.First(); !q.Eof(); q.Next()) {
-    auto company = std::make_unique<TCompanies>();
-    AddDataSetFieldsToTCompanies(q, company.get());
-    CompaniesObjectList->push_back(std::move(company));
-  }
+  ReadCompanies(text, *CompaniesObjectList);
 }
 
 std::unique_ptr<TCompanies> TCompanyRecordStore::GetCompany(int ID) {

@@ -22,6 +22,9 @@ class TCompanyRecordStore : public ICompanyLookup {
 
   // Fills Comp from the current row (nothing for a null record).
   void AddDataSetFieldsToTCompanies(TADOQuery& dataSetToUse, TCompanies* Comp);
+  // Clears the list and adds one record per row of the statement (written in the house style,
+  // selecting Companies columns).
+  void ReadCompanies(const QString& Statement, TCompaniesList& List);
   // Clears the list and adds the reporters, ordered by code (a null list: nothing).
   void GetCompanies(TCompaniesList* CompaniesObjectList);
   // Clears the list and adds the companies with ReporterType 0, those whose name, code or

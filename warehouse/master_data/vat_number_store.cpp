@@ -428,15 +428,20 @@ void TVATNumberStore::GetVATNumberDueDates(int VATNrID, TVATNumbersDueDateList& 
   }
 }
 
-TVATNumberVATReturnFrequency TVATNumberStore::Get_VATNumber_VAT_Return_Frequency(int VATNrID) {
-  // A registration that does not exist has no frequency (not the first one, monthly).
+template <typename TFrequency>
+TFrequency TVATNumberStore::FrequencyOf(int VATNrID, TFrequency TVATNumbers::*Field, TFrequency None) {
+  // A registration that does not exist has no frequency (not the first one of the kind).
   try {
     std::unique_ptr<TVATNumbers> number =
         ReadVATNumber(QStringLiteral("SELECT * FROM [VAT Numbers] WHERE [ID] = ") + Int(VATNrID));
-    return number ? number->VATReturnFrequency : vnvatfNone;
+    return number ? (*number).*Field : None;
   } catch (const Exception&) {
-    return vnvatfNone;
+    return None;
   }
+}
+
+TVATNumberVATReturnFrequency TVATNumberStore::Get_VATNumber_VAT_Return_Frequency(int VATNrID) {
+  return FrequencyOf(VATNrID, &TVATNumbers::VATReturnFrequency, vnvatfNone);
 }
 
 TVATNumberVATReturnFrequency TVATNumberStore::Get_VATNumber_VAT_Return_Frequency(int CompanyID, TCountry Country) {
@@ -445,13 +450,7 @@ TVATNumberVATReturnFrequency TVATNumberStore::Get_VATNumber_VAT_Return_Frequency
 }
 
 TVATNumberECListingFrequency TVATNumberStore::Get_VATNumber_EC_Return_Frequency(int VATNrID) {
-  try {
-    std::unique_ptr<TVATNumbers> number =
-        ReadVATNumber(QStringLiteral("SELECT * FROM [VAT Numbers] WHERE [ID] = ") + Int(VATNrID));
-    return number ? number->ECListingFrequency : vnecfNone;
-  } catch (const Exception&) {
-    return vnecfNone;
-  }
+  return FrequencyOf(VATNrID, &TVATNumbers::ECListingFrequency, vnecfNone);
 }
 
 TVATNumberECListingFrequency TVATNumberStore::Get_VATNumber_EC_Return_Frequency(int CompanyID, TCountry Country) {

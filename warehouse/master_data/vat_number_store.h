@@ -79,6 +79,9 @@ class TVATNumberStore {
   // The registration read by the statement, nullptr when it finds no row.
   std::unique_ptr<TVATNumbers> ReadVATNumber(const QString& Statement);
   void WriteRefundProperties(const TRefundPropertiesVATNumber& Properties);
+  // A frequency of the registration; None when it does not exist or cannot be read.
+  template <typename TFrequency>
+  TFrequency FrequencyOf(int VATNrID, TFrequency TVATNumbers::*Field, TFrequency None);
   // The VAT-number countries the module remembers are asked again after a write.
   void ForgetVATNumberCountries() { fModule.LastCompID_GetVATNumberCountries = -1; }
 
