@@ -1,6 +1,6 @@
 #pragma once
 // The company operations of the master data that storing and validating a document use: a
-// company code resolved to the warehouse company ID at a date.
+// company code resolved to the warehouse company ID at a date (the company store's lookup).
 
 #include "foundation/date_time.h"
 
