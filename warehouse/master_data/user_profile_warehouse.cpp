@@ -14,6 +14,13 @@ std::unique_ptr<IProfileReportingCompany> TProfileReportingCompany::Clone() cons
 }
 
 QString TProfileReportingCompany::CompanyDataCountry() const { return Company.GetInterface()->Country(); }
+QString TProfileReportingCompany::CompanyDataName() const { return Company.GetInterface()->Name(); }
+QString TProfileReportingCompany::CompanyDataAddress() const { return Company.GetInterface()->Address(); }
+QString TProfileReportingCompany::CompanyDataZIP() const { return Company.GetInterface()->ZIP(); }
+QString TProfileReportingCompany::CompanyDataCity() const { return Company.GetInterface()->City(); }
+QString TProfileReportingCompany::CompanyDataVATNumber(TCountry Country) const {
+  return Company.GetVATNumber(Country)->VATNumber();
+}
 
 TUserProfileWarehouse::TUserProfileWarehouse(std::unique_ptr<TEngineWarehouseDataModule> Module)
     : fModule(std::move(Module)) {}

@@ -14,6 +14,11 @@ class TProfileReportingCompany : public IProfileReportingCompany {
  public:
   std::unique_ptr<IProfileReportingCompany> Clone() const override;
   QString CompanyDataCountry() const override;
+  QString CompanyDataName() const override;
+  QString CompanyDataAddress() const override;
+  QString CompanyDataZIP() const override;
+  QString CompanyDataCity() const override;
+  QString CompanyDataVATNumber(TCountry Country) const override;
   TReportingCompany Company;
 };
 

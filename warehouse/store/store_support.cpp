@@ -33,7 +33,7 @@ QString RowOwner() {
 QString LeftText(const QString& Text, int N) { return Text.left(N); }
 QString RightText(const QString& Text, int N) { return Text.size() <= N ? Text : Text.right(N); }
 
-QString StoreSetting(TReportingSetting Setting) { return GlobalReportingSetting(Setting); }
+QString StoreSetting(TReportingSetting Setting) { return ReadGlobalReportingSetting(Setting); }
 
 void ExecuteOnQuery(TEngineWarehouseDataModule& Module, TWarehouseQuery& Query, const QString& Statement) {
   Query.Close();

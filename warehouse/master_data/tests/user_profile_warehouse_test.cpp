@@ -3,6 +3,7 @@
 #include "warehouse/master_data/user_profile_warehouse.h"
 
 #include "foundation/user_rights.h"
+#include "platform/exception.h"
 #include "tests/support/qt_printers.h"
 #include "warehouse/master_data/tests/master_data_test_support.h"
 #include "warehouse/master_data/users_and_roles.h"
@@ -65,6 +66,9 @@ TEST(UserProfileWarehouse, AProfileReadsTheUsersCompaniesFromTheEmbeddedWarehous
     EXPECT_EQ(profile.Company()->Name, QStringLiteral("Alpha"));
     EXPECT_EQ(profile.ReportingCompany()->CompanyDataCountry(), QStringLiteral("BE"));
     EXPECT_EQ(profile.ReportingCompany()->Clone()->CompanyDataCountry(), QStringLiteral("BE"));
+    EXPECT_EQ(profile.ReportingCompany()->CompanyDataName(), QStringLiteral("Alpha"));
+    EXPECT_EQ(profile.ReportingCompany()->CompanyDataVATNumber(laBE), QStringLiteral("BE0123456789"));
+    EXPECT_THROW(profile.ReportingCompany()->CompanyDataVATNumber(laNL), Exception);
     profile.SetCountry(laBE);
     EXPECT_EQ(profile.VATNumber()->VATNumber, QStringLiteral("BE0123456789"));
     auto* properties = dynamic_cast<TProfileRefundProperties*>(profile.VATNumberRefundProperties());
