@@ -170,6 +170,27 @@ TEST_F(VATNumbers, DueDatesRefundDataAndDeletion) {
   EXPECT_EQ(Count("VATNumbersRefundProperties"), 0);
 }
 
+TEST_F(VATNumbers, ACheckIsRecordedAndItsRowUpdated) {
+  TVATNumberStore store(*m);
+  TVATNumberCheckHistory check;
+  check.CompanyID = 1;
+  check.CompanyVATNr = "BE0123456789";
+  check.VATNr = "NL001";
+  check.ReturnType = ptICListing;
+  check.ViesStatus = viOK;
+  check.LocalDate = Day(2014, 3, 1) + 0.5;
+  check.ViesDate = Day(2014, 3, 1) + 0.25;
+  check.ViesMessage = QString(200, u'a') + QString(100, u'z');
+  EXPECT_TRUE(store.StoreVATNumberCheckHistory(check));
+  EXPECT_EQ(Value("SELECT ViesMessage FROM VATNumberCheckHistory").toString(), QString(155, u'a') + QString(100, u'z'));
+  EXPECT_EQ(Value("SELECT ReturnType FROM VATNumberCheckHistory").toInt(), 4);
+  check.ID = Value("SELECT ID FROM VATNumberCheckHistory").toInt();
+  check.ViesStatus = viNOK;
+  EXPECT_TRUE(store.StoreVATNumberCheckHistory(check));
+  EXPECT_EQ(Count("VATNumberCheckHistory"), 1);
+  EXPECT_EQ(Value("SELECT ViesStatus FROM VATNumberCheckHistory").toInt(), 2);
+}
+
 TEST_F(VATNumbers, FrequenciesOfARegistrationThatIsMissingAreNone) {
   TVATNumberStore store(*m);
   TVATNumbers v = Registration(1, "BE", "BE1");
