@@ -5,7 +5,6 @@
 
 #include <QChar>
 #include <QStringList>
-
 #include <memory>
 
 class IDataPaging {

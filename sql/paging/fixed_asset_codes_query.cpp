@@ -4,8 +4,9 @@
 #include "sql/query_field.h"
 
 QString GetAllFixedAssetsQuery(const QString& Users, TCountry Country) {
-  return QStringLiteral("SELECT DISTINCT ReportingCombinations.VATCode FROM ReportingCombinations WHERE "
-                        "(((ReportingCombinations.UserID) IN ( ") +
+  return QStringLiteral(
+             "SELECT DISTINCT ReportingCombinations.VATCode FROM ReportingCombinations WHERE "
+             "(((ReportingCombinations.UserID) IN ( ") +
          Users + QStringLiteral(")) AND ") + QStringLiteral("((ReportingCombinations.Country)= ") +
          TQueryField::FormatQueryStringValue(CountryToCode(Country), dt_Access) + QStringLiteral(") AND ") +
          QStringLiteral("((ReportingCombinations.FixedAsset)=1)) AND (ReportingCombinations.MainVATCode = 1)");

@@ -3,9 +3,9 @@
 // marked as fixed assets in a country. It is text only (in the house style); the caller adapts
 // it to the dialect and runs it.
 
-#include "foundation/country.h"
-
 #include <QString>
+
+#include "foundation/country.h"
 
 // Users: company IDs for an SQL IN list.
 QString GetAllFixedAssetsQuery(const QString& Users, TCountry Country);

@@ -2,13 +2,13 @@
 // The formatter of one kind of paged temporary table: turns the rows of an open result set into
 // lines of delimited text and writes the totals line.
 
-#include "platform/ado.h"
-#include "platform/database_type.h"
-
 #include <QChar>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+
+#include "platform/ado.h"
+#include "platform/database_type.h"
 
 class IPagingFormatter {
  public:

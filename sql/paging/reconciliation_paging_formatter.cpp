@@ -1,16 +1,15 @@
 #include "sql/paging/reconciliation_paging_formatter.h"
 
-#include "sql/report_amounts.h"
+#include <algorithm>
+
 #include "foundation/delimited_text.h"
 #include "foundation/number_utils.h"
 #include "foundation/reporting_types.h"
 #include "foundation/transaction_types.h"
 #include "platform/xml_dom.h"
-
-#include <algorithm>
+#include "sql/report_amounts.h"
 
 namespace {
-
 
 // Only the letters a to z become A to Z.
 QString AsciiUpper(const QString& text) {
@@ -30,9 +29,8 @@ void AppendLabels(std::vector<TReconciliationPagingFormatter::TBoxColumn>& boxes
 }
 
 void SortColumns(std::vector<TReconciliationPagingFormatter::TBoxColumn>& boxes) {
-  std::stable_sort(boxes.begin(), boxes.end(), [](const auto& a, const auto& b) {
-    return a.Label.compare(b.Label, Qt::CaseInsensitive) < 0;
-  });
+  std::stable_sort(boxes.begin(), boxes.end(),
+                   [](const auto& a, const auto& b) { return a.Label.compare(b.Label, Qt::CaseInsensitive) < 0; });
 }
 
 }  // namespace
@@ -65,7 +63,8 @@ void TReconciliationPagingFormatter::AddBoxValueCells(QStringList& Cells, std::v
       doc.LoadXml(QStringLiteral("<root>") + BoxesXML + QStringLiteral("</root>"))) {
     for (const TDomNode& box : doc.DocumentElement().SelectNodes(QStringLiteral("Box"))) {
       elements.push_back({AsciiUpper(box.GetAttribute(QStringLiteral("Name"))),
-                          box.GetAttribute(QStringLiteral("DeclarationType")), box.GetAttribute(QStringLiteral("Value"))});
+                          box.GetAttribute(QStringLiteral("DeclarationType")),
+                          box.GetAttribute(QStringLiteral("Value"))});
     }
   }
   for (TBoxColumn& column : Boxes) {
@@ -122,7 +121,8 @@ void TReconciliationPagingFormatter::FormatPage(TADOQuery& ExecutedQuery, QStrin
     const auto text = [&](const char* name) { return ExecutedQuery.FieldByName(QLatin1String(name)).AsString(); };
     const auto number = [&](const char* name) { return ExecutedQuery.FieldByName(QLatin1String(name)).AsFloat(); };
     AddCell(cells, DayOrEmpty(ExecutedQuery.FieldByName(QStringLiteral("InvoiceDate"))));
-    for (const char* name : {"InvoiceNumber", "Partner", "PartnerCountry", "PartnerVATNumber"}) AddCell(cells, text(name));
+    for (const char* name : {"InvoiceNumber", "Partner", "PartnerCountry", "PartnerVATNumber"})
+      AddCell(cells, text(name));
     if (IsPurchases()) AddCell(cells, text("PartnerInvoiceNumber"));
     const double total = number("Total"), excl = number("TotalExcl"), vat = number("TotalVAT");
     AddCell(cells, FormatAmount(total));

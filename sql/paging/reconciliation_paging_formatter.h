@@ -6,9 +6,9 @@
 // cell holding a blank, a control character, a double quote or the delimiter is quoted, and an
 // empty cell is written as a quoted blank.
 
-#include "sql/paging/paging_formatter.h"
-
 #include <vector>
+
+#include "sql/paging/paging_formatter.h"
 
 // The running total of one box column.
 class TBoxTotal {

@@ -11,25 +11,32 @@ namespace {
 // dialect writes the test with its own functions.
 QString GenericFixedAssetCondition(TDatabaseType type) {
   switch (type) {
-    case dt_Access: return QStringLiteral("((Len(ProducedByVATCode)>=8) and (UCase(Mid(ProducedByVATCode, 8, 1))='I'))");
+    case dt_Access:
+      return QStringLiteral("((Len(ProducedByVATCode)>=8) and (UCase(Mid(ProducedByVATCode, 8, 1))='I'))");
     case dt_Oracle:
     case dt_DB2:
       return QStringLiteral("((LENGTH(ProducedByVATCode)>=8) and (UPPER(SUBSTR(ProducedByVATCode, 8, 1))='I'))");
-    default: return QStringLiteral("((Len(ProducedByVATCode)>=8) and (upper(substring(ProducedByVATCode, 8,1))='I'))");
+    default:
+      return QStringLiteral("((Len(ProducedByVATCode)>=8) and (upper(substring(ProducedByVATCode, 8,1))='I'))");
   }
 }
 
 QString PeriodicityCondition(TVATReturnPeriodTimeType type) {
   switch (type) {
     case vrpttMonthly:
-    case vrpttBiMonthly: return QStringLiteral(" AND [DeclarationType] = 1");
-    case vrpttQuarterly: return QStringLiteral(" AND [DeclarationType] = 2");
+    case vrpttBiMonthly:
+      return QStringLiteral(" AND [DeclarationType] = 1");
+    case vrpttQuarterly:
+      return QStringLiteral(" AND [DeclarationType] = 2");
     case vrpttYearly:
-    case vrpttYearlyDynamic: return QStringLiteral(" AND [DeclarationType] = 3");
+    case vrpttYearlyDynamic:
+      return QStringLiteral(" AND [DeclarationType] = 3");
     case vrpttYearly2:
-    case vrpttYearlyDynamic2: return QStringLiteral(" AND [DeclarationType] = 4");
+    case vrpttYearlyDynamic2:
+      return QStringLiteral(" AND [DeclarationType] = 4");
     case vrpttNoPeriod:
-    case vrpttNoFiling: break;
+    case vrpttNoFiling:
+      break;
   }
   return QString();
 }
@@ -118,8 +125,8 @@ void TReconciliationTempTableBase::CollectBoxNames() {
     q.First();
     for (int r = 0; r < q.RecordCount(); ++r) {
       const auto periodicity = static_cast<TVATReturnPeriodTimeType>(q.Fields(2).AsInteger());
-      const QString label = QStringLiteral("%1 %2").arg(q.Fields(0).AsString(),
-                                                        VATReturnPeriodTimeTypeToStr(periodicity, false, true));
+      const QString label =
+          QStringLiteral("%1 %2").arg(q.Fields(0).AsString(), VATReturnPeriodTimeTypeToStr(periodicity, false, true));
       const int boxType = q.Fields(1).AsInteger();
       if (boxType == 0) FTaxableBasisBoxNames << label;
       if (boxType == 1) FVATBoxNames << label;

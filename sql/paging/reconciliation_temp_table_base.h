@@ -7,16 +7,15 @@
 // created. The fixed-asset ledgers keep the rows whose VAT code is a fixed-asset code of the
 // companies' reporting combinations, or a generic code with "I" as its eighth character.
 
+#include <QString>
+#include <QStringList>
+#include <memory>
+
 #include "foundation/country.h"
 #include "foundation/date_time.h"
 #include "foundation/reporting_types.h"
 #include "sql/paging/reconciliation_paging_formatter.h"
 #include "sql/paging/temp_table_base.h"
-
-#include <QString>
-#include <QStringList>
-
-#include <memory>
 
 // Which reconciliation rows the table lists.
 struct TReconciliationSelection {

@@ -5,7 +5,9 @@
 namespace {
 
 // The selected partner columns: supplier for purchases, customer for sales.
-QString SalesPartner() { return QStringLiteral("CustomerName, CustomerCountry, CustomerVATNumber as PartnerVATNumber,"); }
+QString SalesPartner() {
+  return QStringLiteral("CustomerName, CustomerCountry, CustomerVATNumber as PartnerVATNumber,");
+}
 
 // The insert and select of Access and SQL Server, which also fill the partner's invoice number
 // and the original transaction date.
@@ -16,11 +18,13 @@ QString AccessStyleInsert(const QString& table, bool purchases, const QString& s
   sql += QStringLiteral("Total, TotalExcl, TotalVAT, VATCodesUsed") +
          QStringLiteral(",TaxableBasisBoxesXML, VATBoxesXML, OriginalTransactionDate") + QStringLiteral(") ");
   sql += selectStart;
-  sql += purchases ? QStringLiteral("SupplierName, SupplierCountry, SupplierVATNumber as PartnerVATNumber, "
-                                    "SupplierInvoiceNumber, ")
+  sql += purchases ? QStringLiteral(
+                         "SupplierName, SupplierCountry, SupplierVATNumber as PartnerVATNumber, "
+                         "SupplierInvoiceNumber, ")
                    : SalesPartner();
-  sql += QStringLiteral("Total, TaxableBasis, VAT, ProducedByVATCode, TaxableBasisBoxesXML, VATBoxesXML, "
-                        "OriginalTransactionDate") +
+  sql += QStringLiteral(
+             "Total, TaxableBasis, VAT, ProducedByVATCode, TaxableBasisBoxesXML, VATBoxesXML, "
+             "OriginalTransactionDate") +
          amountsEnd;
   return sql;
 }
@@ -37,8 +41,8 @@ const QString kServerAmounts =
 TReconciliationTempTableOnAccess::TReconciliationTempTableOnAccess(TADOQuery* AdoQuery, const QString& SessionID,
                                                                    const TReconciliationSelection& Selection)
     : TReconciliationTempTableBase(AdoQuery, Selection) {
-  FTempTableName = SessionID.isEmpty() ? QStringLiteral("Reconciliation_63")
-                                       : QStringLiteral("Reconciliation_63_") + SessionID;
+  FTempTableName =
+      SessionID.isEmpty() ? QStringLiteral("Reconciliation_63") : QStringLiteral("Reconciliation_63_") + SessionID;
   FOrderByClause = QStringLiteral("ORDER BY [Invoice Properties].[Invoice Number] ");
 }
 
@@ -66,8 +70,8 @@ void TReconciliationTempTableOnDB2::CreateTableForDialect() { CreateTableOnDB2(G
 QStringList TReconciliationTempTableOnDB2::GetLoadTableStatements() const {
   QString sql = QStringLiteral("Insert into ") + FTempTableName +
                 QStringLiteral(" (InvoiceDate, InvoiceNumber, Partner, PartnerCountry, PartnerVATNumber, Total, ") +
-                QStringLiteral("TotalExcl, TotalVAT, VATCodesUsed") + QStringLiteral(",TaxableBasisBoxesXML, VATBoxesXML") +
-                QStringLiteral(") ");
+                QStringLiteral("TotalExcl, TotalVAT, VATCodesUsed") +
+                QStringLiteral(",TaxableBasisBoxesXML, VATBoxesXML") + QStringLiteral(") ");
   sql += kServerSelectStart;
   sql += IsPurchases() ? QStringLiteral("SupplierName, SupplierCountry, SupplierVATNumber as PartnerVATNumber, ")
                        : SalesPartner();
@@ -89,13 +93,15 @@ void TReconciliationTempTableOnOracle::CreateTableForDialect() { CreateTableOnOr
 QStringList TReconciliationTempTableOnOracle::GetLoadTableStatements() const {
   QString sql = QStringLiteral("Insert into ") + FTempTableName +
                 QStringLiteral(" (ID, InvoiceDate, InvoiceNumber, Partner, PartnerCountry, PartnerVATNumber, Total, ") +
-                QStringLiteral("TotalExcl, TotalVAT, VATCodesUsed") + QStringLiteral(", TaxableBasisBoxesXML, VATBoxesXML") +
-                QStringLiteral(")") + u' ';
+                QStringLiteral("TotalExcl, TotalVAT, VATCodesUsed") +
+                QStringLiteral(", TaxableBasisBoxesXML, VATBoxesXML") + QStringLiteral(")") + u' ';
   sql += QStringLiteral("SELECT row_number() over (order by Invoice_Properties.Invoice_Number) ") +
          QStringLiteral("\"ID\"") + QStringLiteral(", ") +
-         QStringLiteral("[Invoice Properties].[Invoice Date] InvoiceDate, [Invoice Properties].[Invoice Number] "
-                        "InvoiceNumber, ");
-  sql += IsPurchases() ? QStringLiteral("SupplierName, SupplierCountry, ") + QStringLiteral("SupplierVATNumber as PartnerVATNumber,")
+         QStringLiteral(
+             "[Invoice Properties].[Invoice Date] InvoiceDate, [Invoice Properties].[Invoice Number] "
+             "InvoiceNumber, ");
+  sql += IsPurchases() ? QStringLiteral("SupplierName, SupplierCountry, ") +
+                             QStringLiteral("SupplierVATNumber as PartnerVATNumber,")
                        : SalesPartner();
   sql += kServerAmounts + u' ' + FFromClause + u' ' + FWhereClause;
   return {TQuery::FormatQuery(sql, dt_Oracle)};

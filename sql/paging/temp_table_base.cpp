@@ -1,9 +1,9 @@
 #include "sql/paging/temp_table_base.h"
 
+#include <QSqlDatabase>
+
 #include "foundation/engine_registry.h"
 #include "platform/exception.h"
-
-#include <QSqlDatabase>
 
 TTempTableBase::TTempTableBase(TADOQuery* AdoQueryInSession)
     : FAdoQueryInSession(AdoQueryInSession), _dbType(GetConfiguredDatabaseType()) {}
@@ -41,8 +41,9 @@ QString TTempTableBase::GetPageSQL(const QString& TableName, int PageNumber, int
 
 QString TTempTableBase::GetOracleDropTableSQL(const QString& TableName) {
   const QString name = TableName.toUpper();
-  return QStringLiteral("declare tableCount number := 0;  begin select count(*) into tableCount from all_tables "
-                        "where TABLE_NAME = '") +
+  return QStringLiteral(
+             "declare tableCount number := 0;  begin select count(*) into tableCount from all_tables "
+             "where TABLE_NAME = '") +
          name + QStringLiteral("' AND OWNER = 'PELMO'; ") + u' ' + QStringLiteral("if tableCount > 0 then ") + u' ' +
          QStringLiteral(" execute immediate 'drop table ") + name + QStringLiteral("';") + u' ' +
          QStringLiteral("end if; ") + QStringLiteral("end;");

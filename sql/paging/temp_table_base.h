@@ -7,13 +7,13 @@
 //
 // The ID column numbers the rows 1, 2, … n in report order, so a page is one range read on it.
 
+#include <QString>
+#include <QStringList>
+
 #include "platform/ado.h"
 #include "platform/database_type.h"
 #include "sql/paging/data_paging.h"
 #include "sql/paging/paging_formatter.h"
-
-#include <QString>
-#include <QStringList>
 
 class TTempTableBase : public IDataPaging {
  public:

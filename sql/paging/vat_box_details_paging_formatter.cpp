@@ -1,7 +1,7 @@
 #include "sql/paging/vat_box_details_paging_formatter.h"
 
-#include "sql/report_amounts.h"
 #include "sql/query_field.h"
+#include "sql/report_amounts.h"
 
 void TVATBoxDetailsPagingFormatter::SetPropertyValue(const QString&, const QVariant&) {}
 
@@ -9,11 +9,11 @@ void TVATBoxDetailsPagingFormatter::FormatPage(TADOQuery& ExecutedQuery, QString
                                                TDatabaseType DBType, QChar FieldDelimiter) {
   const QString d(FieldDelimiter);
   PagingResults << QStringLiteral("Box [%1]").arg(VATBox);
-  PagingResults << QStringList{QStringLiteral("Invoice Nr"),        QStringLiteral("Currency"),
-                               QStringLiteral("Total excl. VAT"),   QStringLiteral("Total value"),
-                               QStringLiteral("Box value"),         QStringLiteral("VATCode"),
-                               QStringLiteral("Currency 2"),        QStringLiteral("Total excl. VAT 2"),
-                               QStringLiteral("Total value 2"),     QStringLiteral("Company code")}
+  PagingResults << QStringList{QStringLiteral("Invoice Nr"),      QStringLiteral("Currency"),
+                               QStringLiteral("Total excl. VAT"), QStringLiteral("Total value"),
+                               QStringLiteral("Box value"),       QStringLiteral("VATCode"),
+                               QStringLiteral("Currency 2"),      QStringLiteral("Total excl. VAT 2"),
+                               QStringLiteral("Total value 2"),   QStringLiteral("Company code")}
                        .join(d);
   // Column positions are looked up once; the values of each row are then read by position.
   const auto column = [&](const char* name) {

@@ -45,8 +45,8 @@ QString TVATBoxDetailsTempTableBase::GetVATBoxDetailsSQL(const TVATBoxDetailsSel
   const QString czechSetting = ReadGlobalReportingSetting(rsDisableautomaticvatcorrectioncz);
   const bool czech = s.Country == laCZ;
 
-  IDataFilterPtr f = Between(dfDocuments_TransactionDate, s.IncludeFutureCorrections ? s.CorrectionStartDate : s.StartDate,
-                             s.EndDate);
+  IDataFilterPtr f =
+      Between(dfDocuments_TransactionDate, s.IncludeFutureCorrections ? s.CorrectionStartDate : s.StartDate, s.EndDate);
   if (s.CheckForClearanceDocuments) f = f->AndFilter(NotCleared())->OrFilter(ClearedIn(s.StartDate, s.EndDate));
   if (s.IsCorrection > 0 && (!czech || czechSetting == QLatin1String("1"))) {
     f = f->AndFilter(Between(dfDocuments_OriginalTransactionDate, s.CorrectionStartDate, s.CorrectionEndDate)
@@ -66,21 +66,26 @@ QString TVATBoxDetailsTempTableBase::GetVATBoxDetailsSQL(const TVATBoxDetailsSel
       "Returns].ProducedByVATCode,               Documents.VATCode,               [Invoice Lines].[Value Excl VAT],  "
       "             [Invoice Lines].[Value Excl VAT 2],               [Invoice Lines].[Value VAT],               "
       "[Invoice Lines].[Value VAT 2],               Companies.Code ");
-  sql += QStringLiteral(" FROM (((Documents INNER JOIN [Invoice Properties] ON Documents.ID = [Invoice Properties].[Document ID]) ");
-  sql += QStringLiteral("       INNER JOIN [Invoice Lines] ON [Invoice Properties].ID = [Invoice Lines].[Invoice properties ID]) ");
+  sql += QStringLiteral(
+      " FROM (((Documents INNER JOIN [Invoice Properties] ON Documents.ID = [Invoice Properties].[Document ID]) ");
+  sql += QStringLiteral(
+      "       INNER JOIN [Invoice Lines] ON [Invoice Properties].ID = [Invoice Lines].[Invoice properties ID]) ");
   sql += QStringLiteral("      INNER JOIN [Companies] ON (Documents.[User ID] = [Companies].ID)) ");
-  sql += QStringLiteral("      INNER JOIN [VAT Returns] ON ([Invoice Lines].ID = [VAT Returns].ProducedByInvoiceLineID) AND ");
+  sql += QStringLiteral(
+      "      INNER JOIN [VAT Returns] ON ([Invoice Lines].ID = [VAT Returns].ProducedByInvoiceLineID) AND ");
   sql += QStringLiteral("                                  (Documents.ID = [VAT Returns].[Document ID]) ");
   sql += QStringLiteral("WHERE ((([VAT Returns].Country) IN (") + GetCountryWithRegionsSQLList(s.Country) +
          QStringLiteral(")) AND ");
-  sql += QStringLiteral("(([VAT Returns].[Box Name])=") + TQueryField::FormatQueryUnicodeStringValue(s.BoxName, _dbType) +
-         QStringLiteral(") AND ");
+  sql += QStringLiteral("(([VAT Returns].[Box Name])=") +
+         TQueryField::FormatQueryUnicodeStringValue(s.BoxName, _dbType) + QStringLiteral(") AND ");
   sql += QStringLiteral("((Documents.[User ID]) IN(") + s.UsersSQL + QStringLiteral("))) AND ");
   sql += u'(' + f->FormatAsSql(_dbType) + u')';
   if (s.BoxTypeSelected != -1)
-    sql += QStringLiteral(" AND (([VAT Returns].[Box Type])=") + QString::number(s.BoxTypeSelected) + QStringLiteral(") ");
+    sql +=
+        QStringLiteral(" AND (([VAT Returns].[Box Type])=") + QString::number(s.BoxTypeSelected) + QStringLiteral(") ");
   if (s.BoxTimeTypeSelected == 1) {
-    sql += QStringLiteral(" AND ((([VAT Returns].[DeclarationType])=1) OR (([VAT Returns].[DeclarationType]) IS NULL)) ");
+    sql +=
+        QStringLiteral(" AND ((([VAT Returns].[DeclarationType])=1) OR (([VAT Returns].[DeclarationType]) IS NULL)) ");
   } else {
     sql += QStringLiteral(" AND (([VAT Returns].[DeclarationType])=") + QString::number(s.BoxTimeTypeSelected) +
            QStringLiteral(") ");
@@ -124,8 +129,9 @@ QString TVATBoxDetailsTempTableBase::GetSummationSQL() {
 }
 
 QString TVATBoxDetailsTempTableBase::ColumnList() {
-  return QStringLiteral(" ([Invoice Number], [Currency], [Extra Currency], [Box Value], ProducedByVATCode, VATCode, "
-                        "[Value Excl VAT], [Value Excl VAT 2], [Value VAT], [Value VAT 2], [Company Code]) ");
+  return QStringLiteral(
+      " ([Invoice Number], [Currency], [Extra Currency], [Box Value], ProducedByVATCode, VATCode, "
+      "[Value Excl VAT], [Value Excl VAT 2], [Value VAT], [Value VAT 2], [Company Code]) ");
 }
 
 void TVATBoxDetailsTempTableBase::LoadTable() {

@@ -5,15 +5,14 @@
 // is built once, when the table object is made, from the selection below; the per-dialect
 // classes create and fill the table.
 
+#include <QString>
+#include <QStringList>
+#include <memory>
+
 #include "foundation/country.h"
 #include "foundation/date_time.h"
 #include "sql/paging/temp_table_base.h"
 #include "sql/paging/vat_box_details_paging_formatter.h"
-
-#include <QString>
-#include <QStringList>
-
-#include <memory>
 
 // Which box rows the table lists.
 struct TVATBoxDetailsSelection {
@@ -24,9 +23,9 @@ struct TVATBoxDetailsSelection {
   TDateTime EndDate = 0;
   TDateTime CorrectionStartDate = 0;
   TDateTime CorrectionEndDate = 0;
-  int BoxTypeSelected = -1;      // 0 taxable basis, 1 VAT, -1 both
-  int BoxTimeTypeSelected = 1;   // declaration type: 1 monthly (rows without one count as monthly), 2, 3, 4
-  int IsCorrection = 0;          // above 0: the correction view
+  int BoxTypeSelected = -1;     // 0 taxable basis, 1 VAT, -1 both
+  int BoxTimeTypeSelected = 1;  // declaration type: 1 monthly (rows without one count as monthly), 2, 3, 4
+  int IsCorrection = 0;         // above 0: the correction view
   bool ExcludeCorrectionDocuments = false;
   bool ExcludeRegularVATBoxes = false;
   bool CheckForClearanceDocuments = false;

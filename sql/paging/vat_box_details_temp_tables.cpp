@@ -80,8 +80,8 @@ QStringList TVATBoxDetailsTempTableOnSqlServer::GetLoadTableStatements() const {
 
 // --- SQL Server with the server-side export ----------------------------------------------------
 
-TVATBoxDetailsTempTableOnSqlServer2005::TVATBoxDetailsTempTableOnSqlServer2005(
-    TADOQuery* AdoQuery, const QString&, const TVATBoxDetailsSelection& Selection)
+TVATBoxDetailsTempTableOnSqlServer2005::TVATBoxDetailsTempTableOnSqlServer2005(TADOQuery* AdoQuery, const QString&,
+                                                                               const TVATBoxDetailsSelection& Selection)
     : TVATBoxDetailsTempTableBase(AdoQuery, Selection) {
   FTableName = QStringLiteral("#VATBoxDetails");
 }

@@ -7,7 +7,6 @@
 // can never become markup; the builder's own fixed markup (a spacer, a rule) is set as such.
 
 #include <QString>
-
 #include <memory>
 #include <vector>
 

@@ -1,7 +1,8 @@
 #include "sql/reports/intrastat_reconciliation_html_reports.h"
 
-#include "sql/report_amounts.h"
 #include <array>
+
+#include "sql/report_amounts.h"
 
 namespace {
 
@@ -39,8 +40,8 @@ void LabelRow(THtmlTable& table, const QString& label, const QString& value, con
 
 // --- periodic report -----------------------------------------------------------------------------
 
-TPeriodicSAPIntrastatReconciliationHtmlFormatter::TPeriodicSAPIntrastatReconciliationHtmlFormatter(
-    int aReportingType, bool Extrastat)
+TPeriodicSAPIntrastatReconciliationHtmlFormatter::TPeriodicSAPIntrastatReconciliationHtmlFormatter(int aReportingType,
+                                                                                                   bool Extrastat)
     : fReportingType(aReportingType), FExtrastat(Extrastat) {}
 
 QString TPeriodicSAPIntrastatReconciliationHtmlFormatter::StatisticalName() const {
@@ -72,9 +73,7 @@ void TPeriodicSAPIntrastatReconciliationHtmlFormatter::AddGroupTitle(const QStri
   FRows.AddSpacerRow();
 }
 
-void TPeriodicSAPIntrastatReconciliationHtmlFormatter::AddSectionTitle(const QString& Text) {
-  FRows.AddSubTitle(Text);
-}
+void TPeriodicSAPIntrastatReconciliationHtmlFormatter::AddSectionTitle(const QString& Text) { FRows.AddSubTitle(Text); }
 
 void TPeriodicSAPIntrastatReconciliationHtmlFormatter::BeginVATGroup() {
   AddGroupTitle(QStringLiteral("VAT Return to ") + StatisticalName());
@@ -96,10 +95,10 @@ void TPeriodicSAPIntrastatReconciliationHtmlFormatter::AddSection(const QString&
     SetCell(sides, 4, OtherSide, kSideHeaderStyle, QStringLiteral("center"));
     sides->GetCell(4)->SetHeader(true);
   }
-  static const std::array<QString, 8> headers = {
-      QStringLiteral("Number"),   QStringLiteral("Value Excl VAT"), QStringLiteral("Currency"),
-      QStringLiteral("Number"),   QStringLiteral("Value Excl VAT"), QStringLiteral("Currency"),
-      QStringLiteral("Month"),    QStringLiteral("Year")};
+  static const std::array<QString, 8> headers = {QStringLiteral("Number"),         QStringLiteral("Value Excl VAT"),
+                                                 QStringLiteral("Currency"),       QStringLiteral("Number"),
+                                                 QStringLiteral("Value Excl VAT"), QStringLiteral("Currency"),
+                                                 QStringLiteral("Month"),          QStringLiteral("Year")};
   THtmlRow* header = FRows.AddRow();
   for (int c = 1; c <= Columns; ++c) {
     SetCell(header, c, headers[c - 1], kPeriodicColumnHeaderStyle, QStringLiteral("center"));
@@ -137,8 +136,9 @@ void TPeriodicSAPIntrastatReconciliationHtmlFormatter::AddVATDocumentsInIntrasta
 }
 
 void TPeriodicSAPIntrastatReconciliationHtmlFormatter::AddIntrastatDocumentsNotInVAT(TADOQuery& AdoQuery) {
-  AddSection(QStringLiteral("Documents found in ") + StatisticalName() + QStringLiteral(", but not found in VAT Return"),
-             QStringLiteral("Logistic Document"), QString(), 3, AdoQuery);
+  AddSection(
+      QStringLiteral("Documents found in ") + StatisticalName() + QStringLiteral(", but not found in VAT Return"),
+      QStringLiteral("Logistic Document"), QString(), 3, AdoQuery);
 }
 
 void TPeriodicSAPIntrastatReconciliationHtmlFormatter::AddIntrastatDocumentsInVATForSamePeriod(TADOQuery& AdoQuery) {
@@ -174,13 +174,13 @@ void TSAPIntrastatReconciliationHtmlFormatter::AddNumberReportDetails(const QStr
   LabelRow(FDetailsTable, QStringLiteral("Fiscal Year:"), QString::number(FiscalYear), kNumberCellStyle);
 }
 
-void TSAPIntrastatReconciliationHtmlFormatter::AddPONumberReportDetails(const QString& Company,
-                                                                        const QString& PONumber, int FiscalYear) {
+void TSAPIntrastatReconciliationHtmlFormatter::AddPONumberReportDetails(const QString& Company, const QString& PONumber,
+                                                                        int FiscalYear) {
   AddNumberReportDetails(Company, PONumber, FiscalYear, QStringLiteral("P.O. Number"));
 }
 
-void TSAPIntrastatReconciliationHtmlFormatter::AddFINumberReportDetails(const QString& Company,
-                                                                        const QString& FINumber, int FiscalYear) {
+void TSAPIntrastatReconciliationHtmlFormatter::AddFINumberReportDetails(const QString& Company, const QString& FINumber,
+                                                                        int FiscalYear) {
   AddNumberReportDetails(Company, FINumber, FiscalYear, QStringLiteral("F.I. Number"));
 }
 
@@ -227,7 +227,8 @@ void TSAPIntrastatReconciliationHtmlFormatter::AddDocuments(THtmlTable& Table, c
     THtmlRow* rule = Table.AddRow();
     for (int c = 3; c <= 6; ++c) rule->GetCell(c)->SetInnerHtml(QStringLiteral("<hr/>"));
     THtmlRow* totals = Table.AddRow();
-    for (int a = 0; a < 4; ++a) SetCell(totals, 3 + a, FormatAmount(sums[a]), kNumberCellStyle, QStringLiteral("right"));
+    for (int a = 0; a < 4; ++a)
+      SetCell(totals, 3 + a, FormatAmount(sums[a]), kNumberCellStyle, QStringLiteral("right"));
   }
 }
 

@@ -7,12 +7,12 @@
 // belong to it, with totals. The caller runs the queries; the formatters read each result set
 // by field position from its first record and render a UTF-8 page.
 
+#include <QString>
+
 #include "foundation/country.h"
 #include "foundation/date_time.h"
 #include "platform/ado.h"
 #include "sql/reports/html_table.h"
-
-#include <QString>
 
 class TPeriodicSAPIntrastatReconciliationHtmlFormatter {
  public:
@@ -59,8 +59,8 @@ class TSAPIntrastatReconciliationHtmlFormatter {
  private:
   void AddNumberReportDetails(const QString& Company, const QString& Number, int FiscalYear, const QString& Caption);
   // Title, spacer, header row, a row per record and, with records, a rule and the totals.
-  void AddDocuments(THtmlTable& Table, const QString& Title, const QString& NumberCaption,
-                    const QString& HeaderStyle, bool NullsStayEmpty, TADOQuery& AdoQuery);
+  void AddDocuments(THtmlTable& Table, const QString& Title, const QString& NumberCaption, const QString& HeaderStyle,
+                    bool NullsStayEmpty, TADOQuery& AdoQuery);
   static QString FormatDateField(const TADOField& Field);
   static QString FormatAmountField(const TADOField& Field);
 

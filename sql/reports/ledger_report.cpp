@@ -1,11 +1,11 @@
 #include "sql/reports/ledger_report.h"
 
+#include <vector>
+
 #include "foundation/engine_registry.h"
 #include "foundation/reporting_settings.h"
 #include "foundation/xml_text.h"
 #include "platform/exception.h"
-
-#include <vector>
 
 TLedger::TLedger(std::shared_ptr<ILedgerDataRequest> LedgerDataRequest, TActualUserProfile* ActualUser,
                  const QStringList* Filter)
@@ -34,8 +34,7 @@ void TLedger::Open() {
 }
 
 QString TLedger::GetLedgerDateField(TCountry aCountry) {
-  if (aCountry == laBG || aCountry == laSI ||
-      ReadGlobalReportingSetting(rsLedgerBasedUponDate) == QLatin1String("1"))
+  if (aCountry == laBG || aCountry == laSI || ReadGlobalReportingSetting(rsLedgerBasedUponDate) == QLatin1String("1"))
     return QStringLiteral("Documents.[Transaction Date]");
   return QStringLiteral("[Invoice Properties].[Invoice Date]");
 }
@@ -47,11 +46,20 @@ QString TLedger::LineXML(const std::vector<QVariant>& Values) {
     xml += QStringLiteral("<Value ColumnID=\"") + GetColumnID(c) + QStringLiteral("\">");
     if (v.isValid() && !v.isNull()) {
       switch (GetColumnType(c)) {
-        case ctText: xml += EscapeXMLText(v.toString()); break;
-        case ctDate: xml += SerialToDate(ADOValueToDateTime(v)).toString(QStringLiteral("yyyy-MM-dd")); break;
-        case ctNumber: xml += QString::asprintf("%.6f", v.toDouble()); break;
-        case ctInteger: xml += QString::number(v.toLongLong()); break;
-        default: break;
+        case ctText:
+          xml += EscapeXMLText(v.toString());
+          break;
+        case ctDate:
+          xml += SerialToDate(ADOValueToDateTime(v)).toString(QStringLiteral("yyyy-MM-dd"));
+          break;
+        case ctNumber:
+          xml += QString::asprintf("%.6f", v.toDouble());
+          break;
+        case ctInteger:
+          xml += QString::number(v.toLongLong());
+          break;
+        default:
+          break;
       }
     }
     xml += QStringLiteral("</Value>");

@@ -4,17 +4,16 @@
 // over the document's rows. A concrete ledger names its columns, their types and its SQL; the
 // ledger queries also use the date column that a country's ledger is based on.
 
+#include <QHash>
+#include <QString>
+#include <QVariant>
+#include <memory>
+#include <utility>
+
 #include "foundation/country.h"
 #include "platform/ado.h"
 #include "platform/database_type.h"
 #include "sql/reports/xml_report.h"
-
-#include <QHash>
-#include <QString>
-#include <QVariant>
-
-#include <memory>
-#include <utility>
 
 // Where a ledger gets its rows: the query component that holds a statement.
 class ILedgerDataRequest {

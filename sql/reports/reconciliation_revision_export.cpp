@@ -1,16 +1,22 @@
 #include "sql/reports/reconciliation_revision_export.h"
 
-#include "sql/report_amounts.h"
 #include "foundation/date_time.h"
+#include "sql/report_amounts.h"
 
 void TReconciliationToRevisionExport::ExportToRevision(QStringList& ExportData, TADOQuery& ExecutedQuery) {
   ExportData.clear();
-  ExportData << QStringList{QStringLiteral("Datum van aankoop"),     QStringLiteral("Factuurnummer"),
-                            QStringLiteral("Leverancier"),           QStringLiteral("Omschrijving"),
-                            QStringLiteral("Identificatienummer"),   QStringLiteral("Grootboekrekening"),
-                            QStringLiteral("Totaal bedrag factuur"), QStringLiteral("Bedrag zonder BTW"),
-                            QStringLiteral("BTW tarief"),            QStringLiteral("BTW op factuur"),
-                            QStringLiteral("BTW verlegd"),           QStringLiteral("Aftrekbare BTW"),
+  ExportData << QStringList{QStringLiteral("Datum van aankoop"),
+                            QStringLiteral("Factuurnummer"),
+                            QStringLiteral("Leverancier"),
+                            QStringLiteral("Omschrijving"),
+                            QStringLiteral("Identificatienummer"),
+                            QStringLiteral("Grootboekrekening"),
+                            QStringLiteral("Totaal bedrag factuur"),
+                            QStringLiteral("Bedrag zonder BTW"),
+                            QStringLiteral("BTW tarief"),
+                            QStringLiteral("BTW op factuur"),
+                            QStringLiteral("BTW verlegd"),
+                            QStringLiteral("Aftrekbare BTW"),
                             QStringLiteral("Niet-aftrekbare BTW")}
                     .join(u'\t');
   ExecutedQuery.First();

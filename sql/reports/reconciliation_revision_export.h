@@ -4,9 +4,9 @@
 // executed query. Nothing is quoted; amounts have two decimals and "." as separator, dates are
 // written day-month-year.
 
-#include "platform/ado.h"
-
 #include <QStringList>
+
+#include "platform/ado.h"
 
 class TReconciliationToRevisionExport {
  public:

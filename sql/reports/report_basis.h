@@ -6,11 +6,11 @@
 // "InverseFilter" ("1" to exclude the matching invoices instead of selecting them) and "Filter"
 // (invoice-number patterns separated by ";", "*" at either end standing for any text).
 
-#include "foundation/user_profile.h"
-#include "platform/database_type.h"
-
 #include <QString>
 #include <QStringList>
+
+#include "foundation/user_profile.h"
+#include "platform/database_type.h"
 
 class TReportBasis {
  public:

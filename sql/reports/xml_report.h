@@ -3,9 +3,9 @@
 // the user's profile, the report's lines, the currency used and any additional data, in the
 // layout "<Report><Data>…</Data></Report>".
 
-#include "sql/reports/report_basis.h"
-
 #include <QString>
+
+#include "sql/reports/report_basis.h"
 
 class TXMLReport : public TReportBasis {
  public:

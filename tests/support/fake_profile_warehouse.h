@@ -3,13 +3,12 @@
 // settable elements and a warehouse that answers every question with nothing, for tests to
 // override where they need data.
 
-#include "foundation/user_profile.h"
-#include "platform/exception.h"
-
 #include <QMap>
 #include <QString>
-
 #include <memory>
+
+#include "foundation/user_profile.h"
+#include "platform/exception.h"
 
 namespace dovrin::test {
 

@@ -4,9 +4,9 @@
 // company, documents with their invoice properties and lines, the VAT-return rows they produced
 // and their reconciliation rows. IDs are given explicitly so that a test knows them.
 
-#include "platform/ado.h"
-
 #include <QString>
+
+#include "platform/ado.h"
 
 namespace dovrin::test {
 
@@ -60,7 +60,9 @@ struct TReportReconciliationRow {
   QString TaxableBasisBoxesXML, VATBoxesXML;
 };
 
-inline QString SqlText(const QString& text) { return u'\'' + QString(text).replace(u'\'', QStringLiteral("''")) + u'\''; }
+inline QString SqlText(const QString& text) {
+  return u'\'' + QString(text).replace(u'\'', QStringLiteral("''")) + u'\'';
+}
 inline QString SqlTextOrNull(const QString& text) { return text.isEmpty() ? QStringLiteral("Null") : SqlText(text); }
 inline QString SqlNumber(double value) { return QString::number(value, 'f', 6); }
 
@@ -72,12 +74,13 @@ inline void AddCompany(TADOConnection& c, const TReportCompanyRow& r) {
 
 // The document and its invoice-properties row (both with the document's ID).
 inline void AddDocument(TADOConnection& c, const TReportDocumentRow& r) {
-  c.Execute(QStringLiteral("INSERT INTO Documents (ID, [User ID], VATCode, [Transaction Date], CorrectionDocumentType) "
-                           "VALUES (%1, %2, %3, #%4#, %5)")
-                .arg(r.ID)
-                .arg(r.UserID)
-                .arg(SqlTextOrNull(r.VATCode), r.TransactionDate,
-                     r.CorrectionDocumentType < 0 ? QStringLiteral("Null") : QString::number(r.CorrectionDocumentType)));
+  c.Execute(
+      QStringLiteral("INSERT INTO Documents (ID, [User ID], VATCode, [Transaction Date], CorrectionDocumentType) "
+                     "VALUES (%1, %2, %3, #%4#, %5)")
+          .arg(r.ID)
+          .arg(r.UserID)
+          .arg(SqlTextOrNull(r.VATCode), r.TransactionDate,
+               r.CorrectionDocumentType < 0 ? QStringLiteral("Null") : QString::number(r.CorrectionDocumentType)));
   c.Execute(QStringLiteral("INSERT INTO [Invoice Properties] (ID, [Document ID], [Invoice Number], [Invoice Date], "
                            "Currency, [Extra Currency], SupplierInvoiceNumber) VALUES (%1, %1, %2, #%3#, %4, %5, %6)")
                 .arg(r.ID)
@@ -86,25 +89,27 @@ inline void AddDocument(TADOConnection& c, const TReportDocumentRow& r) {
 }
 
 inline void AddLine(TADOConnection& c, const TReportLineRow& r) {
-  c.Execute(QStringLiteral("INSERT INTO [Invoice Lines] (ID, [Invoice properties ID], [Value Excl VAT], [Value Excl VAT 2], "
-                           "[Value Taxable Basis], [Value VAT], [Value VAT 2], [Value Deductible VAT], "
-                           "[Value Non Deductible VAT], [Applied VAT Rate]) VALUES (%1, %2, %3, %4, %3, %5, %6, 0, 0, 21)")
-                .arg(r.ID)
-                .arg(r.InvoicePropertiesID)
-                .arg(SqlNumber(r.ValueExclVAT), r.NullExclVAT2 ? QStringLiteral("Null") : SqlNumber(r.ValueExclVAT2),
-                     SqlNumber(r.ValueVAT), SqlNumber(r.ValueVAT2)));
+  c.Execute(
+      QStringLiteral("INSERT INTO [Invoice Lines] (ID, [Invoice properties ID], [Value Excl VAT], [Value Excl VAT 2], "
+                     "[Value Taxable Basis], [Value VAT], [Value VAT 2], [Value Deductible VAT], "
+                     "[Value Non Deductible VAT], [Applied VAT Rate]) VALUES (%1, %2, %3, %4, %3, %5, %6, 0, 0, 21)")
+          .arg(r.ID)
+          .arg(r.InvoicePropertiesID)
+          .arg(SqlNumber(r.ValueExclVAT), r.NullExclVAT2 ? QStringLiteral("Null") : SqlNumber(r.ValueExclVAT2),
+               SqlNumber(r.ValueVAT), SqlNumber(r.ValueVAT2)));
 }
 
 inline void AddVATReturn(TADOConnection& c, const TReportVATReturnRow& r) {
-  c.Execute(QStringLiteral("INSERT INTO [VAT Returns] ([Document ID], Country, [Box Name], [Box Value], [Box Type], "
-                           "DeclarationType, ProducedByVATCode, ProducedByInvoiceLineID) VALUES (%1, %2, %3, %4, %5, %6, "
-                           "%7, %8)")
-                .arg(r.DocumentID)
-                .arg(SqlText(r.Country), SqlText(r.BoxName), SqlNumber(r.BoxValue))
-                .arg(r.BoxType)
-                .arg(r.DeclarationType < 0 ? QStringLiteral("Null") : QString::number(r.DeclarationType),
-                     SqlText(r.ProducedByVATCode))
-                .arg(r.InvoiceLineID));
+  c.Execute(
+      QStringLiteral("INSERT INTO [VAT Returns] ([Document ID], Country, [Box Name], [Box Value], [Box Type], "
+                     "DeclarationType, ProducedByVATCode, ProducedByInvoiceLineID) VALUES (%1, %2, %3, %4, %5, %6, "
+                     "%7, %8)")
+          .arg(r.DocumentID)
+          .arg(SqlText(r.Country), SqlText(r.BoxName), SqlNumber(r.BoxValue))
+          .arg(r.BoxType)
+          .arg(r.DeclarationType < 0 ? QStringLiteral("Null") : QString::number(r.DeclarationType),
+               SqlText(r.ProducedByVATCode))
+          .arg(r.InvoiceLineID));
 }
 
 // Sales rows (ledger types 0 and 2) name the customer, purchase rows the supplier.
@@ -112,16 +117,17 @@ inline void AddReconciliation(TADOConnection& c, const TReportReconciliationRow&
   const bool purchase = r.LedgerType == 1 || r.LedgerType == 3;
   const QString partner = purchase ? QStringLiteral("SupplierName, SupplierCountry, SupplierVATNumber")
                                    : QStringLiteral("CustomerName, CustomerCountry, CustomerVATNumber");
-  c.Execute(QStringLiteral("INSERT INTO Reconciliation (DocumentID, Country, ProducedByVATCode, LedgerType, %1, Currency, "
-                           "Total, TaxableBasis, VAT, DeductibleVAT, NonDeductibleVAT, ReversedVAT, TaxableBasisBoxesXML, "
-                           "VATBoxesXML) VALUES (%2, %3, %4, %5, %6, %7, %8, 'EUR', %9, %10, %11, 0, 0, 0, %12, %13)")
-                .arg(partner)
-                .arg(r.DocumentID)
-                .arg(SqlText(r.Country), SqlText(r.ProducedByVATCode))
-                .arg(r.LedgerType)
-                .arg(SqlText(r.PartnerName), SqlText(r.PartnerCountry), SqlText(r.PartnerVATNumber),
-                     SqlNumber(r.Total), SqlNumber(r.TaxableBasis), SqlNumber(r.VAT),
-                     SqlTextOrNull(r.TaxableBasisBoxesXML), SqlTextOrNull(r.VATBoxesXML)));
+  c.Execute(
+      QStringLiteral("INSERT INTO Reconciliation (DocumentID, Country, ProducedByVATCode, LedgerType, %1, Currency, "
+                     "Total, TaxableBasis, VAT, DeductibleVAT, NonDeductibleVAT, ReversedVAT, TaxableBasisBoxesXML, "
+                     "VATBoxesXML) VALUES (%2, %3, %4, %5, %6, %7, %8, 'EUR', %9, %10, %11, 0, 0, 0, %12, %13)")
+          .arg(partner)
+          .arg(r.DocumentID)
+          .arg(SqlText(r.Country), SqlText(r.ProducedByVATCode))
+          .arg(r.LedgerType)
+          .arg(SqlText(r.PartnerName), SqlText(r.PartnerCountry), SqlText(r.PartnerVATNumber), SqlNumber(r.Total),
+               SqlNumber(r.TaxableBasis), SqlNumber(r.VAT), SqlTextOrNull(r.TaxableBasisBoxesXML),
+               SqlTextOrNull(r.VATBoxesXML)));
 }
 
 // n VAT-return rows of one box (taxable basis, monthly, in the Netherlands, January 2013) of

@@ -4,22 +4,20 @@
 // by keyset (ID > ? … LIMIT 500) and by LIMIT/OFFSET, each fetching every column of every row.
 // Prints the first, last, mean and median page times and the ratios to the bare reads.
 
-#include "sql/paging/vat_box_details_temp_tables.h"
-
-#include "tests/support/test_environment.h"
-#include "tests/support/warehouse_report_rows.h"
-#include "warehouse/schema/embedded_warehouse.h"
-#include "warehouse/schema/warehouse_data_module.h"
-
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QSqlQuery>
 #include <QSqlRecord>
-
 #include <algorithm>
 #include <cstdio>
 #include <numeric>
 #include <vector>
+
+#include "sql/paging/vat_box_details_temp_tables.h"
+#include "tests/support/test_environment.h"
+#include "tests/support/warehouse_report_rows.h"
+#include "warehouse/schema/embedded_warehouse.h"
+#include "warehouse/schema/warehouse_data_module.h"
 
 namespace {
 
@@ -83,16 +81,19 @@ int main(int argc, char** argv) {
   s.StartDate = EncodeDate(2013, 1, 1);
   s.EndDate = EncodeDate(2013, 1, 31);
   s.BoxTimeTypeSelected = 1;
-  auto table = std::make_shared<TVATBoxDetailsTempTableOnAccess>(module.FindAvailableGenericQuery(), module.SessionID(), s);
+  auto table =
+      std::make_shared<TVATBoxDetailsTempTableOnAccess>(module.FindAvailableGenericQuery(), module.SessionID(), s);
   module.RegisterSessionTempTable(table->GetTableName());
   t.restart();
   table->Initialize();
   std::printf("Initialize (create and fill the table): %.0f ms, %d rows\n", Ms(t), table->GetRecordCount());
 
   QSqlQuery keyset(module.EngineWarehouseConnection().Database());
-  keyset.prepare(QStringLiteral("SELECT * FROM ") + table->GetTableName() + QStringLiteral(" WHERE ID > ? ORDER BY ID LIMIT ?"));
+  keyset.prepare(QStringLiteral("SELECT * FROM ") + table->GetTableName() +
+                 QStringLiteral(" WHERE ID > ? ORDER BY ID LIMIT ?"));
   QSqlQuery offset(module.EngineWarehouseConnection().Database());
-  offset.prepare(QStringLiteral("SELECT * FROM ") + table->GetTableName() + QStringLiteral(" ORDER BY ID LIMIT ? OFFSET ?"));
+  offset.prepare(QStringLiteral("SELECT * FROM ") + table->GetTableName() +
+                 QStringLiteral(" ORDER BY ID LIMIT ? OFFSET ?"));
 
   Series paged, bareKeyset, bareOffset;
   qint64 lines = 0;

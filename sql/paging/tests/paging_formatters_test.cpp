@@ -1,12 +1,11 @@
-#include "sql/paging/reconciliation_paging_formatter.h"
-#include "sql/paging/vat_box_details_paging_formatter.h"
+#include <gtest/gtest.h>
 
 #include "platform/ado.h"
+#include "sql/paging/reconciliation_paging_formatter.h"
+#include "sql/paging/vat_box_details_paging_formatter.h"
 #include "tests/support/qt_printers.h"
 #include "tests/support/test_environment.h"
 #include "warehouse/schema/embedded_warehouse.h"
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -71,9 +70,10 @@ const QString kReconciliationTable = QStringLiteral(
     "Memo, OriginalTransactionDate datetime)");
 
 QString RowInsert(const QString& values) {
-  return QStringLiteral("INSERT INTO R (InvoiceDate, InvoiceNumber, Partner, PartnerCountry, PartnerVATNumber, "
-                        "PartnerInvoiceNumber, Total, TotalExcl, TotalVAT, VATCodesUsed, TaxableBasisBoxesXML, "
-                        "VATBoxesXML, OriginalTransactionDate) VALUES (") +
+  return QStringLiteral(
+             "INSERT INTO R (InvoiceDate, InvoiceNumber, Partner, PartnerCountry, PartnerVATNumber, "
+             "PartnerInvoiceNumber, Total, TotalExcl, TotalVAT, VATCodesUsed, TaxableBasisBoxesXML, "
+             "VATBoxesXML, OriginalTransactionDate) VALUES (") +
          values + u')';
 }
 
@@ -82,9 +82,11 @@ TEST_F(PagingFormatters, ReconciliationBoxColumns) {
       kReconciliationTable,
       {RowInsert(QStringLiteral(
            "#2013-01-15#, 'INV 1', 'Müller;Söhne', 'DE', 'DE123', Null, 121, 100, 21, 'V21', "
-           "'<Box Name=\"01\" Value=\"10\" DeclarationType=\"1\"/><Box Name=\"01\" Value=\"5.5\" DeclarationType=\"1\"/>"
+           "'<Box Name=\"01\" Value=\"10\" DeclarationType=\"1\"/><Box Name=\"01\" Value=\"5.5\" "
+           "DeclarationType=\"1\"/>"
            "<Box Name=\"a1\" Value=\"3\" DeclarationType=\"1\"/><Box Name=\"e\" Value=\"2\" DeclarationType=\"2\"/>"
-           "<Box Name=\"0 2\" Value=\"9\" DeclarationType=\"1\"/><Box Name=\"01\" Value=\"7\" DeclarationType=\"2\"/>', "
+           "<Box Name=\"0 2\" Value=\"9\" DeclarationType=\"1\"/><Box Name=\"01\" Value=\"7\" "
+           "DeclarationType=\"2\"/>', "
            "'<Box Name=\"59\" Value=\"21\" DeclarationType=\"1\"/>', #2012-11-30#")),
        RowInsert(QStringLiteral("Null, '2', '', '', '', Null, 1, 1, 0, '', Null, 'not xml <', Null"))},
       QStringLiteral("SELECT * FROM R ORDER BY ID"));
@@ -111,7 +113,8 @@ TEST_F(PagingFormatters, ReconciliationBoxColumns) {
                                      "\";\" \""));
 
   TADOQuery sums(&connection_);
-  sums.SetSQL(QStringLiteral("select Sum(Total) as Total, Sum(TotalExcl) as TotalExcl, Sum(TotalVAT) as TotalVAT from R"));
+  sums.SetSQL(
+      QStringLiteral("select Sum(Total) as Total, Sum(TotalExcl) as TotalExcl, Sum(TotalVAT) as TotalVAT from R"));
   sums.Open();
   QStringList totals;
   f.FormatSummationRow(&sums, totals, dt_Access, u';');
@@ -126,8 +129,9 @@ TEST_F(PagingFormatters, ReconciliationPageBeyondTheEndHasOnlyTheHeader) {
   QStringList lines;
   f.FormatPage(q, lines, dt_Access, u';');
   ASSERT_EQ(lines.size(), 1);
-  EXPECT_TRUE(lines[0].contains(QStringLiteral("Supplier;\"Country Supplier\";\"VAT Number Supplier\";\"Invoice Number "
-                                               "Supplier\";Total")));
+  EXPECT_TRUE(
+      lines[0].contains(QStringLiteral("Supplier;\"Country Supplier\";\"VAT Number Supplier\";\"Invoice Number "
+                                       "Supplier\";Total")));
 }
 
 }  // namespace

@@ -1,11 +1,10 @@
-#include "sql/paging/reconciliation_temp_tables.h"
+#include <gtest/gtest.h>
 
-#include "tests/support/qt_printers.h"
 #include "foundation/delimited_text.h"
+#include "sql/paging/reconciliation_temp_tables.h"
+#include "tests/support/qt_printers.h"
 #include "tests/support/warehouse_report_rows.h"
 #include "warehouse/schema/tests/warehouse_test_support.h"
-
-#include <gtest/gtest.h>
 
 using namespace dovrin::test;
 using warehouse_test::NewWarehouseModule;
@@ -133,7 +132,7 @@ TEST(ReconciliationPaging, FixedAssetLedgersKeepFixedAssetCodes) {
   TADOConnection& c = m->EngineWarehouseConnection();
   AddCompany(c, {});
   const QStringList codes = {QStringLiteral("GENERICI01"), QStringLiteral("generici"), QStringLiteral("GENERIC"),
-                             QStringLiteral("GENERICXX"), QStringLiteral("FA21"), QStringLiteral("V21")};
+                             QStringLiteral("GENERICXX"),  QStringLiteral("FA21"),     QStringLiteral("V21")};
   for (int i = 0; i < codes.size(); ++i) {
     TReportDocumentRow d;
     d.ID = i + 1;
@@ -154,8 +153,9 @@ TEST(ReconciliationPaging, FixedAssetLedgersKeepFixedAssetCodes) {
     return found;
   };
   EXPECT_EQ(listed(), (QStringList{QStringLiteral("generici"), QStringLiteral("GENERICI01")}));  // invoice order
-  c.Execute(QStringLiteral("INSERT INTO ReportingCombinations (ID, UserID, VATCode, Country, FixedAsset, MainVATCode, "
-                           "MiniOneStopShop) VALUES (1, 1, 'FA21', 'NL', 1, 1, 0)"));
+  c.Execute(
+      QStringLiteral("INSERT INTO ReportingCombinations (ID, UserID, VATCode, Country, FixedAsset, MainVATCode, "
+                     "MiniOneStopShop) VALUES (1, 1, 'FA21', 'NL', 1, 1, 0)"));
   EXPECT_EQ(listed(), (QStringList{QStringLiteral("FA21"), QStringLiteral("generici"), QStringLiteral("GENERICI01")}));
 }
 

@@ -1,14 +1,12 @@
 // The statements of the paged tables as text, for the database systems that are not at hand:
 // SQL Server, Oracle and DB2, and the dialect-independent parts of the Access statements.
-#include "sql/paging/reconciliation_temp_tables.h"
-#include "sql/paging/vat_box_details_temp_tables.h"
+#include <gtest/gtest.h>
 
 #include "foundation/reporting_settings.h"
 #include "foundation/tests/fake_settings_warehouse.h"
-
+#include "sql/paging/reconciliation_temp_tables.h"
+#include "sql/paging/vat_box_details_temp_tables.h"
 #include "tests/support/qt_printers.h"
-
-#include <gtest/gtest.h>
 
 using dovrin::test::InstallFakeSettingsWarehouse;
 using dovrin::test::WriteMachineInteger;
@@ -57,8 +55,9 @@ class TempTableStatements : public ::testing::Test {
 
 TEST_F(TempTableStatements, TheDateFilterOfTheBoxDetails) {
   TVATBoxDetailsSelection s = FirstQuarter();
-  EXPECT_TRUE(AccessSelect(s).contains(QStringLiteral(
-      "))) AND ((Documents.[Transaction Date] >= #2013-01-01#) AND (Documents.[Transaction Date] <= #2013-03-31#)) AND (((")));
+  EXPECT_TRUE(
+      AccessSelect(s).contains(QStringLiteral("))) AND ((Documents.[Transaction Date] >= #2013-01-01#) AND "
+                                              "(Documents.[Transaction Date] <= #2013-03-31#)) AND (((")));
   s.CheckForClearanceDocuments = true;
   EXPECT_TRUE(AccessSelect(s).contains(QStringLiteral(
       "((((Documents.[Transaction Date] >= #2013-01-01#) AND (Documents.[Transaction Date] <= #2013-03-31#)) AND "
@@ -67,8 +66,9 @@ TEST_F(TempTableStatements, TheDateFilterOfTheBoxDetails) {
       "(Documents.DocumentMustBeCleared = 1)))")));
   s = FirstQuarter();
   s.IncludeFutureCorrections = true;
-  EXPECT_TRUE(AccessSelect(s).contains(QStringLiteral(
-      "))) AND ((Documents.[Transaction Date] >= #2012-10-01#) AND (Documents.[Transaction Date] <= #2013-03-31#)) AND (((")));
+  EXPECT_TRUE(
+      AccessSelect(s).contains(QStringLiteral("))) AND ((Documents.[Transaction Date] >= #2012-10-01#) AND "
+                                              "(Documents.[Transaction Date] <= #2013-03-31#)) AND (((")));
 }
 
 TEST_F(TempTableStatements, BoxTypeAndPeriodicityConditions) {
@@ -77,8 +77,8 @@ TEST_F(TempTableStatements, BoxTypeAndPeriodicityConditions) {
   s.BoxTimeTypeSelected = 1;
   QString sql = AccessSelect(s);
   EXPECT_FALSE(sql.contains(QStringLiteral("[Box Type]")));
-  EXPECT_TRUE(sql.contains(QStringLiteral(
-      " AND ((([VAT Returns].[DeclarationType])=1) OR (([VAT Returns].[DeclarationType]) IS NULL)) ")));
+  EXPECT_TRUE(sql.contains(
+      QStringLiteral(" AND ((([VAT Returns].[DeclarationType])=1) OR (([VAT Returns].[DeclarationType]) IS NULL)) ")));
   s.BoxTypeSelected = 1;
   s.BoxTimeTypeSelected = 2;
   sql = AccessSelect(s);
@@ -91,12 +91,12 @@ TEST_F(TempTableStatements, CorrectionsAndTheCzechSetting) {
   const QString correction = QStringLiteral(
       "(((Documents.OriginalTransactionDate >= #2012-10-01#) AND (Documents.OriginalTransactionDate <= "
       "#2012-12-31#)) AND (Documents.CorrectionDocumentType is not null))");
-  const QString invoiceDates =
-      QStringLiteral(" AND ([Invoice Properties].[Invoice Date] >=#2012-10-01#) AND ([Invoice Properties].[Invoice "
-                     "Date] <=#2012-12-31#) ");
-  const QString periodInvoiceDates =
-      QStringLiteral(" AND ([Invoice Properties].[Invoice Date] >=#2013-01-01#) AND ([Invoice Properties].[Invoice "
-                     "Date] <=#2013-03-31#) ");
+  const QString invoiceDates = QStringLiteral(
+      " AND ([Invoice Properties].[Invoice Date] >=#2012-10-01#) AND ([Invoice Properties].[Invoice "
+      "Date] <=#2012-12-31#) ");
+  const QString periodInvoiceDates = QStringLiteral(
+      " AND ([Invoice Properties].[Invoice Date] >=#2013-01-01#) AND ([Invoice Properties].[Invoice "
+      "Date] <=#2013-03-31#) ");
   struct Case {
     const char* name;
     TCountry country;
@@ -124,8 +124,9 @@ TEST_F(TempTableStatements, CorrectionsAndTheCzechSetting) {
     EXPECT_EQ(sql.contains(correction), k.hasCorrection) << k.name;
     EXPECT_EQ(sql.contains(invoiceDates), k.hasInvoiceDates) << k.name;
     EXPECT_EQ(sql.contains(periodInvoiceDates), k.hasPeriodInvoiceDates) << k.name;
-    EXPECT_EQ(sql.contains(QStringLiteral(" AND CorrectionDocumentType is null  AND CorrectionDocumentType is not null ")),
-              k.hasDocumentTypeConditions)
+    EXPECT_EQ(
+        sql.contains(QStringLiteral(" AND CorrectionDocumentType is null  AND CorrectionDocumentType is not null ")),
+        k.hasDocumentTypeConditions)
         << k.name;
   }
 }
@@ -138,21 +139,24 @@ TEST_F(TempTableStatements, VATBoxDetailsOnTheServerSystems) {
   const QStringList load = oracle.GetLoadTableStatements();
   ASSERT_EQ(load.size(), 2);
   EXPECT_EQ(load[0], QStringLiteral("Delete from VATBOX_0123456789ABCDEF0123456"));
-  EXPECT_TRUE(load[1].startsWith(QStringLiteral(
-      "Insert into VATBOX_0123456789ABCDEF0123456 SELECT row_number() over (order by Invoice_Properties.Invoice_Number), "
-      " INVOICE_PROPERTIES.INVOICE_NUMBER,")))
+  EXPECT_TRUE(
+      load[1].startsWith(QStringLiteral("Insert into VATBOX_0123456789ABCDEF0123456 SELECT row_number() over (order by "
+                                        "Invoice_Properties.Invoice_Number), "
+                                        " INVOICE_PROPERTIES.INVOICE_NUMBER,")))
       << qPrintable(load[1]);
   EXPECT_TRUE(load[1].contains(QStringLiteral("TO_DATE('2013/01/01', 'YYYY/MM/DD')"))) << qPrintable(load[1]);
-  EXPECT_EQ(oracle.GetCreateTableSQL(),
-            QStringLiteral("CREATE TABLE VATBOX_0123456789ABCDEF0123456 (ID number not null,Invoice_Number "
-                           "nvarchar2(100) not null,Currency nvarchar2(3) not null,Extra_Currency nvarchar2(3),Box_Value "
-                           "FLOAT not null,ProducedByVATCode varchar2(50) not null,VATCode nvarchar2(50),Value_Excl_VAT "
-                           "FLOAT not null,Value_Excl_VAT_2 FLOAT,Value_VAT FLOAT not null,Value_VAT_2 FLOAT not "
-                           "null,Company_Code nvarchar2(50) not null)"));
-  EXPECT_EQ(TTempTableBase::GetOracleDropTableSQL(QStringLiteral("Recon_x")),
-            QStringLiteral("declare tableCount number := 0;  begin select count(*) into tableCount from all_tables where "
-                           "TABLE_NAME = 'RECON_X' AND OWNER = 'PELMO';  if tableCount > 0 then   execute immediate "
-                           "'drop table RECON_X'; end if; end;"));
+  EXPECT_EQ(
+      oracle.GetCreateTableSQL(),
+      QStringLiteral("CREATE TABLE VATBOX_0123456789ABCDEF0123456 (ID number not null,Invoice_Number "
+                     "nvarchar2(100) not null,Currency nvarchar2(3) not null,Extra_Currency nvarchar2(3),Box_Value "
+                     "FLOAT not null,ProducedByVATCode varchar2(50) not null,VATCode nvarchar2(50),Value_Excl_VAT "
+                     "FLOAT not null,Value_Excl_VAT_2 FLOAT,Value_VAT FLOAT not null,Value_VAT_2 FLOAT not "
+                     "null,Company_Code nvarchar2(50) not null)"));
+  EXPECT_EQ(
+      TTempTableBase::GetOracleDropTableSQL(QStringLiteral("Recon_x")),
+      QStringLiteral("declare tableCount number := 0;  begin select count(*) into tableCount from all_tables where "
+                     "TABLE_NAME = 'RECON_X' AND OWNER = 'PELMO';  if tableCount > 0 then   execute immediate "
+                     "'drop table RECON_X'; end if; end;"));
 
   UseDialect(dt_SqlServer);
   TVATBoxDetailsTempTableOnSqlServer server(nullptr, kSession, FirstQuarter());
@@ -167,8 +171,9 @@ TEST_F(TempTableStatements, VATBoxDetailsOnTheServerSystems) {
       QStringLiteral("Insert into #VATBoxDetails ([Invoice Number], [Currency], [Extra Currency], [Box Value], "
                      "ProducedByVATCode, VATCode, [Value Excl VAT], [Value Excl VAT 2], [Value VAT], [Value VAT 2], "
                      "[Company Code]) SELECT [Invoice Properties].[Invoice Number],")));
-  EXPECT_EQ(server.GetSummationSQL(),
-            QStringLiteral("SELECT Sum([Box Value]) as [Box Value] FROM #VATBoxDetails GROUP BY currency, [Extra Currency]"));
+  EXPECT_EQ(
+      server.GetSummationSQL(),
+      QStringLiteral("SELECT Sum([Box Value]) as [Box Value] FROM #VATBoxDetails GROUP BY currency, [Extra Currency]"));
   TVATBoxDetailsTempTableOnSqlServer2005 server2005(nullptr, kSession, FirstQuarter());
   EXPECT_TRUE(server2005.GetLoadTableStatements()[0].startsWith(
       QStringLiteral("Insert into #VATBoxDetails SELECT [Invoice Properties].[Invoice Number],")));
@@ -205,12 +210,14 @@ TReconciliationSelection FirstQuarterLedger(TReconciliationType type) {
 
 TEST_F(TempTableStatements, ReconciliationLedgersAndDisplayTypes) {
   TReconciliationTempTableOnAccess sales(nullptr, kSession, FirstQuarterLedger(recSales));
-  EXPECT_EQ(sales.WhereClause(),
-            QStringLiteral(" WHERE Documents.[User ID] IN (1, 5) AND (Documents.[Transaction Date] >= #2013-01-01#) AND "
-                           "(Documents.[Transaction Date] <= #2013-03-31#) AND Reconciliation.LedgerType IN (0, 2) AND "
-                           "Reconciliation.Country = 'NL'"));
+  EXPECT_EQ(
+      sales.WhereClause(),
+      QStringLiteral(" WHERE Documents.[User ID] IN (1, 5) AND (Documents.[Transaction Date] >= #2013-01-01#) AND "
+                     "(Documents.[Transaction Date] <= #2013-03-31#) AND Reconciliation.LedgerType IN (0, 2) AND "
+                     "Reconciliation.Country = 'NL'"));
   const QString salesLoad = sales.GetLoadTableStatements()[0];
-  EXPECT_TRUE(salesLoad.contains(QStringLiteral("CustomerName, CustomerCountry, CustomerVATNumber as PartnerVATNumber,")));
+  EXPECT_TRUE(
+      salesLoad.contains(QStringLiteral("CustomerName, CustomerCountry, CustomerVATNumber as PartnerVATNumber,")));
   EXPECT_FALSE(salesLoad.contains(QStringLiteral("PartnerInvoiceNumber")));
   EXPECT_TRUE(salesLoad.endsWith(QStringLiteral("ORDER BY [Invoice Properties].[Invoice Number] ")));
 

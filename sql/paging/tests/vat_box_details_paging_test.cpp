@@ -1,12 +1,11 @@
-#include "sql/paging/vat_box_details_temp_tables.h"
-
-#include "tests/support/qt_printers.h"
-#include "tests/support/warehouse_report_rows.h"
-#include "warehouse/schema/tests/warehouse_test_support.h"
-
 #include <gtest/gtest.h>
 
 #include <QMap>
+
+#include "sql/paging/vat_box_details_temp_tables.h"
+#include "tests/support/qt_printers.h"
+#include "tests/support/warehouse_report_rows.h"
+#include "warehouse/schema/tests/warehouse_test_support.h"
 
 using namespace dovrin::test;
 using warehouse_test::NewWarehouseModule;

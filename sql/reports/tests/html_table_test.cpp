@@ -1,9 +1,9 @@
 #include "sql/reports/html_table.h"
 
+#include <gtest/gtest.h>
+
 #include "platform/exception.h"
 #include "tests/support/qt_printers.h"
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -28,7 +28,8 @@ TEST(HtmlTable, ColumnSpansStopAtTheRowsEnd) {
       {"first cell over the whole row", 1, 8, "<tr><td colspan=\"8\">s</td></tr>"},
       {"three columns from the seventh", 7, 3,
        "<tr><td></td><td></td><td></td><td></td><td></td><td></td><td colspan=\"2\">s</td></tr>"},
-      {"a span of one is no span", 2, 1, "<tr><td></td><td>s</td><td></td><td></td><td></td><td></td><td></td><td></td></tr>"},
+      {"a span of one is no span", 2, 1,
+       "<tr><td></td><td>s</td><td></td><td></td><td></td><td></td><td></td><td></td></tr>"},
   };
   for (const Case& c : cases) {
     THtmlRow row(8);

@@ -1,12 +1,11 @@
-#include "sql/reports/intrastat_reconciliation_html_reports.h"
-
-#include "tests/support/qt_printers.h"
-#include "tests/support/test_environment.h"
-
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QRegularExpression>
+
+#include "sql/reports/intrastat_reconciliation_html_reports.h"
+#include "tests/support/qt_printers.h"
+#include "tests/support/test_environment.h"
 
 namespace {
 
@@ -17,13 +16,17 @@ class ReconciliationHtmlReports : public ::testing::Test {
       : connection_(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") +
                     dovrin::test::NewTempFolder(QStringLiteral("html")) + QStringLiteral("/r.mdb")) {}
   TADOQuery& Rows(const QString& table, const QString& columns, const QStringList& values) {
-    connection_.Execute(QStringLiteral("CREATE TABLE ") + table + QStringLiteral(" (ID AUTOINCREMENT(1, 1), ") + columns + u')');
+    connection_.Execute(QStringLiteral("CREATE TABLE ") + table + QStringLiteral(" (ID AUTOINCREMENT(1, 1), ") +
+                        columns + u')');
     QString names;
-    for (const QString& c : columns.split(QStringLiteral(", "))) names += (names.isEmpty() ? QString() : QStringLiteral(", ")) + c.section(u' ', 0, 0);
+    for (const QString& c : columns.split(QStringLiteral(", ")))
+      names += (names.isEmpty() ? QString() : QStringLiteral(", ")) + c.section(u' ', 0, 0);
     for (const QString& v : values)
-      connection_.Execute(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + names + QStringLiteral(") VALUES (") + v + u')');
+      connection_.Execute(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + names +
+                          QStringLiteral(") VALUES (") + v + u')');
     queries_.push_back(std::make_unique<TADOQuery>(&connection_));
-    queries_.back()->SetSQL(QStringLiteral("SELECT ") + names + QStringLiteral(" FROM ") + table + QStringLiteral(" ORDER BY ID"));
+    queries_.back()->SetSQL(QStringLiteral("SELECT ") + names + QStringLiteral(" FROM ") + table +
+                            QStringLiteral(" ORDER BY ID"));
     queries_.back()->Open();
     queries_.back()->Last();  // handed over anywhere; the formatter starts from the first record
     return *queries_.back();
@@ -88,17 +91,19 @@ TEST_F(ReconciliationHtmlReports, NumberReportTotals) {
   const QString columns = QStringLiteral("Nr nvarchar(50), D datetime, A FLOAT, B FLOAT, C FLOAT, E FLOAT");
   TSAPIntrastatReconciliationHtmlFormatter f;
   f.AddPONumberReportDetails(QStringLiteral("C001 & Co"), QStringLiteral("4500012345"), 2013);
-  f.AddAllIntrastatDocuments(Rows(QStringLiteral("I"), columns,
-                                  {QStringLiteral("'1', #2013-02-03#, 8, 10, 1, 2"),
-                                   QStringLiteral("'2', Null, 4, 5.5, Null, 3")}));
-  f.AddAllInvoiceDocuments(Rows(QStringLiteral("V"), columns,
-                                {QStringLiteral("'F-1', Null, Null, Null, Null, Null"),
-                                 QStringLiteral("'F-2', #2013-02-04#, 1, 1.25, 0, 0")}));
+  f.AddAllIntrastatDocuments(
+      Rows(QStringLiteral("I"), columns,
+           {QStringLiteral("'1', #2013-02-03#, 8, 10, 1, 2"), QStringLiteral("'2', Null, 4, 5.5, Null, 3")}));
+  f.AddAllInvoiceDocuments(Rows(
+      QStringLiteral("V"), columns,
+      {QStringLiteral("'F-1', Null, Null, Null, Null, Null"), QStringLiteral("'F-2', #2013-02-04#, 1, 1.25, 0, 0")}));
   const QString html = f.GenerateHtml();
   EXPECT_TRUE(html.contains(QStringLiteral(">Reconciliation Report</h1>")));
-  EXPECT_TRUE(html.contains(QStringLiteral(">P.O. Number:</td><td style=\"font-size: 12px; padding: 2 20 2 20;\">4500012345<")));
+  EXPECT_TRUE(html.contains(
+      QStringLiteral(">P.O. Number:</td><td style=\"font-size: 12px; padding: 2 20 2 20;\">4500012345<")));
   EXPECT_TRUE(html.contains(QStringLiteral(">C001 &amp; Co<")));
-  EXPECT_TRUE(html.contains(QStringLiteral(">Fiscal Year:</td><td style=\"font-size: 12px; padding: 2 20 2 20;\">2013<")));
+  EXPECT_TRUE(
+      html.contains(QStringLiteral(">Fiscal Year:</td><td style=\"font-size: 12px; padding: 2 20 2 20;\">2013<")));
   // Intrastat: a NULL date is the zero date and NULL amounts count as 0.
   EXPECT_TRUE(html.contains(QStringLiteral(">30/12/1899</td>")));
   const QString cell = QStringLiteral("<td style=\"font-size: 12px; padding: 2 20 2 20;\" Align=\"right\">%1</td>");
@@ -110,9 +115,10 @@ TEST_F(ReconciliationHtmlReports, NumberReportTotals) {
   // Invoices: NULL stays empty and adds nothing; the seventh column stays empty.
   EXPECT_TRUE(html.contains(QStringLiteral(">F-1</td><td style=\"font-size: 12px; padding: 2 20 2 20;\"></td>") +
                             cell.arg(QString())));
-  EXPECT_TRUE(html.contains(rule + QStringLiteral("<td></td></tr><tr><td></td><td></td>") + cell.arg(QStringLiteral("1.00")) +
-                            cell.arg(QStringLiteral("1.25")) + cell.arg(QStringLiteral("0.00")) +
-                            cell.arg(QStringLiteral("0.00")) + QStringLiteral("<td></td></tr></table></body></html>")));
+  EXPECT_TRUE(html.contains(rule + QStringLiteral("<td></td></tr><tr><td></td><td></td>") +
+                            cell.arg(QStringLiteral("1.00")) + cell.arg(QStringLiteral("1.25")) +
+                            cell.arg(QStringLiteral("0.00")) + cell.arg(QStringLiteral("0.00")) +
+                            QStringLiteral("<td></td></tr></table></body></html>")));
   EXPECT_EQ(Count(html, QStringLiteral(">P.O Number</th>")), 1);
   EXPECT_EQ(Count(html, QStringLiteral(">F.I. Number</th>")), 1);
 }

@@ -1,19 +1,19 @@
-#include "sql/reports/ledger_report.h"
-#include "sql/reports/reconciliation_revision_export.h"
+#include <gtest/gtest.h>
 
 #include "foundation/reporting_settings.h"
 #include "foundation/tests/fake_settings_warehouse.h"
 #include "platform/exception.h"
+#include "sql/reports/ledger_report.h"
+#include "sql/reports/reconciliation_revision_export.h"
 #include "tests/support/fake_profile_warehouse.h"
 #include "tests/support/qt_printers.h"
 #include "tests/support/test_environment.h"
 
-#include <gtest/gtest.h>
-
 namespace {
 
 QString InvoiceFilter(const char* filter, bool inverse, TDatabaseType type) {
-  const QStringList settings{QStringLiteral("ApplyFilter=1"), QStringLiteral("InverseFilter=") + (inverse ? u'1' : u'0'),
+  const QStringList settings{QStringLiteral("ApplyFilter=1"),
+                             QStringLiteral("InverseFilter=") + (inverse ? u'1' : u'0'),
                              QStringLiteral("Filter=") + QLatin1String(filter)};
   return TReportBasis(nullptr, &settings).ReturnFilterValuesFormatted(type);
 }
@@ -72,7 +72,8 @@ class TestLedgerRequest : public ILedgerDataRequest {
       : connection_(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") +
                     dovrin::test::NewTempFolder(QStringLiteral("ledger")) + QStringLiteral("/l.mdb")),
         query_(&connection_) {
-    connection_.Execute(QStringLiteral("CREATE TABLE L (ID AUTOINCREMENT(1, 1), Doc integer, Amount FLOAT, Nr nvarchar(20))"));
+    connection_.Execute(
+        QStringLiteral("CREATE TABLE L (ID AUTOINCREMENT(1, 1), Doc integer, Amount FLOAT, Nr nvarchar(20))"));
     for (const char* row : {"7, 10.0, 'A&1'", "7, 5.5, 'ignored'", "8, 3.0, 'B'"})
       connection_.Execute(QStringLiteral("INSERT INTO L (Doc, Amount, Nr) VALUES (") + QLatin1String(row) + u')');
   }
@@ -103,18 +104,20 @@ TEST_F(ReportProfile, LedgerReportSumsTheTotalledColumnsPerDocument) {
   const QStringList filter;
   auto ledger = TLedger::Make<TestLedger>(std::make_shared<TestLedgerRequest>(), profile_.get(), &filter);
   EXPECT_TRUE(ledger->opened);
-  EXPECT_EQ(ledger->GetLineDataXML(),
-            QStringLiteral("<LineData><Lines><Value ColumnID=\"Doc\">7</Value><Value ColumnID=\"Amount\">15.500000</Value>"
-                           "<Value ColumnID=\"Nr\">A&amp;1</Value></Lines><Lines><Value ColumnID=\"Doc\">8</Value><Value "
-                           "ColumnID=\"Amount\">3.000000</Value><Value ColumnID=\"Nr\">B</Value></Lines></LineData>"));
+  EXPECT_EQ(
+      ledger->GetLineDataXML(),
+      QStringLiteral("<LineData><Lines><Value ColumnID=\"Doc\">7</Value><Value ColumnID=\"Amount\">15.500000</Value>"
+                     "<Value ColumnID=\"Nr\">A&amp;1</Value></Lines><Lines><Value ColumnID=\"Doc\">8</Value><Value "
+                     "ColumnID=\"Amount\">3.000000</Value><Value ColumnID=\"Nr\">B</Value></Lines></LineData>"));
   EXPECT_EQ(ledger->levels, (QList<int>{2, 2, 1, 1}));
-  EXPECT_EQ(ledger->GetReportXML(),
-            QStringLiteral("<Report><Data><HeaderData><Fields HeaderID=\"Name\" HeaderText=\"Name:\">Smit &amp; Zonen "
-                           "&lt;BV&gt;</Fields><Fields HeaderID=\"Adress1\" HeaderText=\"Address:\">Kade 1</Fields><Fields "
-                           "HeaderID=\"Adress2\">1011 AB Amsterdam</Fields><Fields HeaderID=\"VATNumber\" HeaderText=\"VAT "
-                           "Number:\">NL001234567B01</Fields><Fields HeaderID=\"Period\" HeaderText=\"Period:\">2013-01-01 "
-                           "- 2013-03-31</Fields></HeaderData>") +
-                ledger->GetLineDataXML() + QStringLiteral("<CurrencyUsed>EUR</CurrencyUsed></Data></Report>"));
+  EXPECT_EQ(
+      ledger->GetReportXML(),
+      QStringLiteral("<Report><Data><HeaderData><Fields HeaderID=\"Name\" HeaderText=\"Name:\">Smit &amp; Zonen "
+                     "&lt;BV&gt;</Fields><Fields HeaderID=\"Adress1\" HeaderText=\"Address:\">Kade 1</Fields><Fields "
+                     "HeaderID=\"Adress2\">1011 AB Amsterdam</Fields><Fields HeaderID=\"VATNumber\" HeaderText=\"VAT "
+                     "Number:\">NL001234567B01</Fields><Fields HeaderID=\"Period\" HeaderText=\"Period:\">2013-01-01 "
+                     "- 2013-03-31</Fields></HeaderData>") +
+          ledger->GetLineDataXML() + QStringLiteral("<CurrencyUsed>EUR</CurrencyUsed></Data></Report>"));
 }
 
 TEST_F(ReportProfile, HeaderFailsWithoutAVATNumberInTheCountry) {
@@ -153,7 +156,8 @@ TEST(ReconciliationRevisionExport, HeaderAndOneLinePerRow) {
   TReconciliationToRevisionExport().ExportToRevision(lines, q);
   const QString header = QStringLiteral(
       "Datum van aankoop\tFactuurnummer\tLeverancier\tOmschrijving\tIdentificatienummer\tGrootboekrekening\tTotaal "
-      "bedrag factuur\tBedrag zonder BTW\tBTW tarief\tBTW op factuur\tBTW verlegd\tAftrekbare BTW\tNiet-aftrekbare BTW");
+      "bedrag factuur\tBedrag zonder BTW\tBTW tarief\tBTW op factuur\tBTW verlegd\tAftrekbare BTW\tNiet-aftrekbare "
+      "BTW");
   EXPECT_EQ(lines, QStringList{header});
 
   connection.Execute(QStringLiteral(
@@ -165,8 +169,9 @@ TEST(ReconciliationRevisionExport, HeaderAndOneLinePerRow) {
   q.Close();
   q.Open();
   TReconciliationToRevisionExport().ExportToRevision(lines, q);
-  EXPECT_EQ(lines, (QStringList{header, QStringLiteral("28-02-2013\tF-1\tLev\tLaptop\tS1\t0230\t121.00\t100.00\t21.00\t"
-                                                       "21.00\t0.00\t15.76\t5.25"),
+  EXPECT_EQ(lines, (QStringList{header,
+                                QStringLiteral("28-02-2013\tF-1\tLev\tLaptop\tS1\t0230\t121.00\t100.00\t21.00\t"
+                                               "21.00\t0.00\t15.76\t5.25"),
                                 QStringLiteral("\tF-2\t\t\t\t\t0.00\t0.00\t0.00\t0.00\t0.00\t0.00\t0.00")}));
 
   TADOQuery partial(&connection);
