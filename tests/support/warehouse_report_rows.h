@@ -133,7 +133,8 @@ inline void AddReconciliation(TADOConnection& c, const TReportReconciliationRow&
 // n VAT-return rows of one box (taxable basis, monthly, in the Netherlands, January 2013) of
 // company 1, three invoice lines per document, from document firstDocument on, in one
 // transaction; invoice numbers "INV-<document>". The box value of row i is offset + i + 0.25, so
-// that every row is told apart by it. The company is added with the first document 1.
+// that every row is told apart by it; the line amounts repeat every 1000 rows. The company is
+// added with the first document 1.
 inline void AddVATBoxRows(TADOConnection& c, int n, const QString& box = QStringLiteral("01"), int firstDocument = 1,
                           double offset = 0) {
   TADOTransaction t(c);
@@ -147,7 +148,7 @@ inline void AddVATBoxRows(TADOConnection& c, int n, const QString& box = QString
       AddDocument(c, d);
     }
     const int line = firstDocument * 3 + i;
-    AddLine(c, {line, doc, 100.0 + i, 21.0, 0, 0, false});
+    AddLine(c, {line, doc, 100.0 + i % 1000, 21.0, 0, 0, false});
     AddVATReturn(c, {doc, line, QStringLiteral("NL"), box, offset + i + 0.25, 0, 1, QStringLiteral("V21")});
   }
   t.Commit();

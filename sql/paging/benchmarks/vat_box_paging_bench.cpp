@@ -2,7 +2,8 @@
 // embedded warehouse: the time of one GetPage (range read on the ID column and the formatted
 // lines) against bare prepared statements over the same temporary table in the same run, read
 // by keyset (ID > ? … LIMIT 500) and by LIMIT/OFFSET, each fetching every column of every row.
-// Prints the first, last, mean and median page times and the ratios to the bare reads.
+// Prints the first, last, mean and median page times, the ratios to the bare reads and how the
+// last pages compare with the first.
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -136,6 +137,12 @@ int main(int argc, char** argv) {
               paged.Median() / bareKeyset.Median());
   std::printf("ratio GetPage / bare LIMIT/OFFSET: mean %.2f  median %.2f\n", paged.Mean() / bareOffset.Mean(),
               paged.Median() / bareOffset.Median());
-  std::printf("GetPage last page / first page: %.2f\n", paged.perPage.back() / paged.perPage.front());
+  const auto meanOf = [](const std::vector<double>& v, int from, int n) {
+    return std::accumulate(v.begin() + from, v.begin() + from + n, 0.0) / n;
+  };
+  std::printf("GetPage last page / first page: %.2f; last 10 pages / first 10 pages: %.2f (bare LIMIT/OFFSET %.2f)\n",
+              paged.perPage.back() / paged.perPage.front(),
+              meanOf(paged.perPage, kPages - 10, 10) / meanOf(paged.perPage, 0, 10),
+              meanOf(bareOffset.perPage, kPages - 10, 10) / meanOf(bareOffset.perPage, 0, 10));
   return 0;
 }
