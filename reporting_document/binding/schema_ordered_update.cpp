@@ -77,16 +77,10 @@ void SetXMLFieldValue(TXMLField Field, const std::shared_ptr<IXMLNode>& RecordNo
     const TDomNode fieldElement = FindSchemaElementByName(tag, current);
     if (fieldElement.IsNull()) return;
     const int position = GetSchemaElementIndex(fieldElement);
-    int insertAt = -1;
-    const int count = RecordNode->ChildNodeCount();
-    for (int i = 0; i < count; ++i) {
-      const TDomNode schemaElement = FindSchemaElementByName(RecordNode->ChildNode(i)->NodeName(), current);
-      if (!schemaElement.IsNull() && GetSchemaElementIndex(schemaElement) > position) {
-        insertAt = i;
-        break;
-      }
-    }
-    element = RecordNode->AddChild(tag, insertAt);
+    element = AddChildInOrder(*RecordNode, tag, [&](const TDomNode& child) {
+      const TDomNode schemaElement = FindSchemaElementByName(child.NodeName(), current);
+      return !schemaElement.IsNull() && GetSchemaElementIndex(schemaElement) > position;
+    });
   }
   element->SetText(ValueText(Value));
 }

@@ -22,6 +22,32 @@ bool NameMatches(xmlNodePtr element, const char* name) {
   return dovrin::dom_detail::HasQualifiedName(element, name) || xmlStrEqual(element->name, BAD_CAST name);
 }
 
+// Whether child is the parent's element of that name: by qualified name, or by local name in
+// the parent's own namespace (where the layer creates its elements).
+bool IsNamedChild(xmlNodePtr parent, xmlNodePtr child, const char* name) {
+  return child->type == XML_ELEMENT_NODE && (dovrin::dom_detail::HasQualifiedName(child, name) ||
+                                             (child->ns == parent->ns && xmlStrEqual(child->name, BAD_CAST name)));
+}
+
+// The first child element after from (from the first child when from is null) that later puts
+// after a new element; null when none does.
+template <class Later>
+xmlNodePtr FirstLaterElement(xmlNodePtr parent, xmlNodePtr from, Later&& later) {
+  for (xmlNodePtr c = from != nullptr ? from->next : parent->children; c != nullptr; c = c->next) {
+    if (c->type == XML_ELEMENT_NODE && later(c)) return c;
+  }
+  return nullptr;
+}
+
+// The UTF-8 form of a new element's name; an invalid name fails.
+QByteArray NewElementName(const QString& name) {
+  QByteArray utf8 = name.toUtf8();
+  if (xmlValidateQName(BAD_CAST utf8.constData(), 0) != 0) {
+    throw Exception(QStringLiteral("\"%1\" is not a valid element name").arg(name));
+  }
+  return utf8;
+}
+
 [[noreturn]] void NotSingleText(xmlNodePtr element) {
   throw Exception(QStringLiteral("Element \"%1\" does not contain a single text node")
                       .arg(dovrin::dom_detail::QualifiedName(element)));
@@ -254,17 +280,27 @@ std::shared_ptr<IXMLNode> TXMLNode::FindChildNode(const QString& Name) {
 
 std::shared_ptr<IXMLNode> TXMLNode::ChildNodeByName(const QString& Name) {
   if (auto found = FindChildNode(Name)) return found;
-  return AddChild(Name);
+  const QByteArray name = NewElementName(Name);
+  void* element = InsertNewElement(name.constData(), OrderedPlace(name.constData(), nullptr), nullptr);
+  return HandleTo<IXMLNode>(document_->NodeFor(element, this));
 }
 
 std::shared_ptr<IXMLNode> TXMLNode::AddChild(const QString& Name, int Index) {
-  const QByteArray name = Name.toUtf8();
-  if (xmlValidateQName(BAD_CAST name.constData(), 0) != 0) {
-    throw Exception(QStringLiteral("\"%1\" is not a valid element name").arg(Name));
-  }
+  const QByteArray name = NewElementName(Name);
   void* before = Index < 0 ? nullptr : DOMNode().ChildAt(Index).Handle();
   void* element = InsertNewElement(name.constData(), before, nullptr);
   return HandleTo<IXMLNode>(document_->NodeFor(element, this));
+}
+
+std::shared_ptr<IXMLNode> AddChildInOrder(IXMLNode& Parent, const QString& Name,
+                                          const std::function<bool(const TDomNode&)>& Later) {
+  auto& parent = dynamic_cast<TXMLNode&>(Parent);
+  const QByteArray name = NewElementName(Name);
+  const auto& impl = parent.Document()->DOMDocument().Impl();
+  xmlNodePtr before = FirstLaterElement(N(parent.DomHandle()), nullptr,
+                                        [&](xmlNodePtr c) { return Later(TDomNode::FromHandle(impl, c)); });
+  void* element = parent.InsertNewElement(name.constData(), before, nullptr);
+  return parent.Document()->Handle<IXMLNode>(parent.Document()->NodeFor(element, &parent));
 }
 
 void TXMLNode::RemoveChild(const std::shared_ptr<IXMLNode>& Child) {
@@ -313,6 +349,20 @@ void* TXMLNode::InsertNewElement(const char* Name, void* Before, const TXMLNodeC
   return element;
 }
 
+void* TXMLNode::OrderedPlace(const char* Name, void* From) const {
+  const auto same = [](const char* a, const char* b) { return a == b || (a[0] == b[0] && std::strcmp(a, b) == 0); };
+  const auto own = std::find_if(childOrder_.begin(), childOrder_.end(), [&](const char* n) { return same(n, Name); });
+  if (own == childOrder_.end()) return nullptr;
+  const std::span<const char* const> later(own + 1, childOrder_.end());
+  xmlNodePtr parent = N(node_);
+  return FirstLaterElement(parent, N(From), [&](xmlNodePtr c) {
+    // The names of the order have no prefix: they are the parent's, as IsNamedChild matches them.
+    if (c->ns != parent->ns && c->ns != nullptr && c->ns->prefix != nullptr) return false;
+    const char* name = reinterpret_cast<const char*>(c->name);
+    return std::any_of(later.begin(), later.end(), [&](const char* n) { return same(n, name); });
+  });
+}
+
 void TXMLNode::RemoveDomChild(void* DomChild, const TXMLNodeCollection* Source) {
   document_->DOMDocument().Impl()->Detach(N(DomChild));
   ChildRemoved(DomChild, Source);
@@ -320,15 +370,10 @@ void TXMLNode::RemoveDomChild(void* DomChild, const TXMLNodeCollection* Source) 
 
 void* TXMLNode::ChildElement(const char* Name) {
   xmlNodePtr n = N(node_);
-  // By qualified name, or by local name in the node's own namespace (where the layer creates
-  // its elements).
   for (xmlNodePtr c = n->children; c != nullptr; c = c->next) {
-    if (c->type == XML_ELEMENT_NODE &&
-        (dovrin::dom_detail::HasQualifiedName(c, Name) || (c->ns == n->ns && xmlStrEqual(c->name, BAD_CAST Name)))) {
-      return c;
-    }
+    if (IsNamedChild(n, c, Name)) return c;
   }
-  return InsertNewElement(Name, nullptr, nullptr);
+  return InsertNewElement(Name, OrderedPlace(Name, nullptr), nullptr);
 }
 
 void* TXMLNode::Attribute(const char* Name) {
@@ -439,7 +484,9 @@ std::shared_ptr<IXMLNode> TXMLNodeCollection::Nodes(int Index) { return Document
 
 TXMLNode* TXMLNodeCollection::AddItem() {
   Gather();
-  void* element = owner_->InsertNewElement(itemTag_, nullptr, this);
+  xmlNodePtr lastItem = N(owner_->DomHandle())->last;
+  while (lastItem != nullptr && !IsItemName(lastItem)) lastItem = lastItem->prev;
+  void* element = owner_->InsertNewElement(itemTag_, owner_->OrderedPlace(itemTag_, lastItem), this);
   TXMLNode* node = Document()->NodeFor(element, owner_);
   items_.push_back(node);
   return node;

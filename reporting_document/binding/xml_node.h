@@ -2,6 +2,8 @@
 // The node layer of the XML data binding: typed node objects over the elements of a DOM
 // document. A node object wraps one element; its properties reach child elements and attributes
 // by name, creating them when absent, and its lists gather the repeated children of one name.
+// A node class may carry the order of its child elements (the schema's sequence): an element
+// the layer creates without being given a position then goes to its place in that order.
 // Node objects are made once per element, the first time the layer reaches it, and live as long
 // as their document; every handle to a node keeps the document alive.
 
@@ -10,6 +12,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <span>
 #include <vector>
@@ -68,7 +71,8 @@ class IXMLNode {
   virtual std::shared_ptr<IXMLNode> ChildNode(int Index) = 0;
   // The first child element of that name, or null.
   virtual std::shared_ptr<IXMLNode> FindChildNode(const QString& Name) = 0;
-  // The first child element of that name, appended empty when absent.
+  // The first child element of that name, created empty when absent: at its place in the
+  // node's child order, or last when the order does not know the name.
   virtual std::shared_ptr<IXMLNode> ChildNodeByName(const QString& Name) = 0;
   // A new empty child element, appended (Index < 0 or past the end) or inserted before the
   // Index-th child node.
@@ -190,12 +194,19 @@ class TXMLNode : public virtual IXMLNode {
   void ChildRemoved(void* DomChild, const TXMLNodeCollection* Source);
   // Links a new element under this node before `before` (null appends) and tells the lists.
   void* InsertNewElement(const char* Name, void* Before, const TXMLNodeCollection* Source);
+  // The child before which a new element Name goes to keep this node's child order: the first
+  // child element after From (from the start when From is null) that the order puts after Name.
+  // Null, for appending, when none does or the order does not know Name; elements the order does
+  // not know are passed over and keep their place.
+  void* OrderedPlace(const char* Name, void* From) const;
   void RemoveDomChild(void* DomChild, const TXMLNodeCollection* Source);
 
  protected:
   // Runs once, right after the object is attached: registers child classes, creates lists.
   virtual void AfterConstruction() {}
   void RegisterChildNodes(std::span<const TXMLChildNodeClass> Classes) { childClasses_ = Classes; }
+  // The element names of the node's children in the order of its schema sequence.
+  void SetChildOrder(std::span<const char* const> Names) { childOrder_ = Names; }
   // Creates a list over this node and keeps it with the node's lists.
   template <class L>
   L* CreateCollection(const char* ItemTag, TXMLNodeFactory ItemFactory) {
@@ -211,7 +222,8 @@ class TXMLNode : public virtual IXMLNode {
   }
 
   // Property access by kind. Element properties reach the first child element of that name
-  // (appended empty when absent); attribute properties the attribute (added empty).
+  // (created empty at its place in the child order when absent); attribute properties the
+  // attribute (added empty).
   QString GetChildText(const char* Name);
   void SetChildText(const char* Name, const QString& Value);
   int GetChildInteger(const char* Name);
@@ -228,7 +240,7 @@ class TXMLNode : public virtual IXMLNode {
   void SetAttrNumber(const char* Name, double Value);
   bool GetAttrBoolean(const char* Name);
   void SetAttrBoolean(const char* Name, bool Value);
-  // The child node of that element name, appended empty when absent.
+  // The child node of that element name, created empty at its place when absent.
   TXMLNode* GetChildNodeObject(const char* Name);
   template <class I>
   std::shared_ptr<I> GetChildNodeAs(const char* Name) {
@@ -242,6 +254,7 @@ class TXMLNode : public virtual IXMLNode {
   TXMLDocument* document_ = nullptr;
   void* node_ = nullptr;
   std::span<const TXMLChildNodeClass> childClasses_;
+  std::span<const char* const> childOrder_;
   std::vector<std::unique_ptr<TXMLNodeCollection>> collections_;
 };
 
@@ -263,6 +276,8 @@ class TXMLNodeCollection : public virtual IXMLNodeCollection {
 
  protected:
   TXMLNode* ItemAt(int Index);
+  // A new item after the list's last one in the document, at its place in the parent's child
+  // order; last in the list.
   TXMLNode* AddItem();
   TXMLNode* InsertItem(int Index);
   TXMLDocument* Document() const { return owner_->Document(); }
@@ -299,6 +314,12 @@ class TXMLDoubleList : public TXMLNodeCollection, public IXMLDoubleList {
   std::shared_ptr<IXMLNode> Insert(int Index, double Value) override;
   double Items(int Index) override;
 };
+
+// Adds a new empty child element Name to Parent at its place in an element order: before the
+// first child element that Later puts after it, or last when none does. Later sees child
+// elements only, in document order.
+std::shared_ptr<IXMLNode> AddChildInOrder(IXMLNode& Parent, const QString& Name,
+                                          const std::function<bool(const TDomNode&)>& Later);
 
 // A load or parse error of the DOM, raised unchanged with the parser's reason.
 class EDOMParseError : public Exception {

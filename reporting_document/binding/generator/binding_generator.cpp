@@ -1,6 +1,8 @@
 // Build-time generator of the reporting-document binding. Reads the property tables
 // (tables/*.table) and writes the node interfaces and classes (header and source) and the
-// schema of the format, so that element names, kinds and order live in one place.
+// schema of the format, so that element names, kinds and order live in one place: the schema's
+// sequences and the child order by which the node layer places the elements it creates are
+// both the table order.
 //
 // Usage: binding_generator <out.h> <out.cpp> <out.xsd> <table>...
 //
@@ -150,6 +152,15 @@ std::string SetterArg(const Row& r) {
 }
 bool Registers(const Row& r) { return r.kind == "node" || r.kind == "list"; }
 bool MakesList(const Row& r) { return r.kind == "list" || r.kind == "numbers"; }
+// A type whose content is a sequence of child elements carries their order, in which the node
+// layer places the elements it creates.
+bool HasChildOrder(const Type& t) {
+  if (!t.content.empty()) return false;
+  for (const Row& r : t.rows) {
+    if (!r.attribute) return true;
+  }
+  return false;
+}
 bool NeedsAfterConstruction(const Type& t) {
   for (const Row& r : t.rows) {
     if (Registers(r) || MakesList(r)) return true;
@@ -200,6 +211,7 @@ void WriteHeader(std::ostream& h, const std::vector<Type>& types, const std::set
   }
   for (const Type& t : types) {
     h << "class TXML" << t.name << " : public TXMLNode, public IXML" << t.name << " {\n public:\n";
+    if (HasChildOrder(t)) h << "  TXML" << t.name << "();\n";
     for (const Row& r : t.rows) {
       if (HasProperty(r)) h << "  " << CppType(r) << " " << r.name << "() override;\n";
     }
@@ -239,9 +251,18 @@ void WriteSource(std::ostream& c, const std::vector<Type>& types) {
     }
     c << "};\n\n";
   }
+  for (const Type& t : types) {
+    if (!HasChildOrder(t)) continue;
+    c << "const char* const k" << t.name << "Order[] = {\n";
+    for (const Row& r : t.rows) {
+      if (!r.attribute) c << "    \"" << r.name << "\",\n";
+    }
+    c << "};\n\n";
+  }
   c << "}  // namespace\n\n";
   for (const Type& t : types) {
     const std::string cls = "TXML" + t.name;
+    if (HasChildOrder(t)) c << cls << "::" << cls << "() { SetChildOrder(k" << t.name << "Order); }\n\n";
     if (NeedsAfterConstruction(t)) {
       c << "void " << cls << "::AfterConstruction() {\n";
       bool any = false;

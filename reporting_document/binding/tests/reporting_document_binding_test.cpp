@@ -57,12 +57,17 @@ TEST(ReportingDocumentBinding, NewDocumentHasVersionOnlyDeclarationAndEmptyRoot)
   EXPECT_EQ(doc->MossReturn(), nullptr);
 }
 
-TEST(ReportingDocumentBinding, ReadingCreatesTheElementOnceAtTheEnd) {
+TEST(ReportingDocumentBinding, ReadingCreatesTheElementOnceInItsPlace) {
   auto doc = NewReportingDocument();
-  doc->SetVATCode(QStringLiteral("V1"));
   EXPECT_EQ(doc->ReporterID(), QString());
-  EXPECT_EQ(doc->ReporterID(), QString());
-  EXPECT_EQ(Body(doc), QStringLiteral("<ReportingDocument><VATCode>V1</VATCode><ReporterID></ReporterID></ReportingDocument>"));
+  EXPECT_EQ(Body(doc), QStringLiteral("<ReportingDocument><ReporterID></ReporterID></ReportingDocument>"));
+  // An element that the format puts before those present goes before them.
+  auto later = NewReportingDocument();
+  later->SetVATCode(QStringLiteral("V1"));
+  EXPECT_EQ(later->ReporterID(), QString());
+  EXPECT_EQ(later->ReporterID(), QString());
+  EXPECT_EQ(Body(later),
+            QStringLiteral("<ReportingDocument><ReporterID></ReporterID><VATCode>V1</VATCode></ReportingDocument>"));
   // Element names match exactly, letter case included.
   auto loaded = Load("<ReportingDocument><ZarnUuid>x</ZarnUuid></ReportingDocument>");
   EXPECT_EQ(loaded->ZarnUUID(), QString());
@@ -265,8 +270,11 @@ TEST(ReportingDocumentBinding, ListMembershipGoesByItemTagOnly) {
   ASSERT_EQ(line->ValueExclVAT()->Count(), 2);
   EXPECT_EQ(line->ValueExclVAT()->Items(1), 50);
   EXPECT_EQ(line->ValueVAT()->Count(), 1);
+  // A new item follows the list's last one, ahead of the later ExtraDocumentData, even though
+  // that item stands after a ValueVAT here.
   line->ValueExclVAT()->Add(12.5);
-  EXPECT_EQ(line->ChildNode(line->ChildNodeCount() - 1)->XML(), QStringLiteral("<ValueExclVAT>12.5</ValueExclVAT>"));
+  EXPECT_EQ(line->ChildNode(3)->XML(), QStringLiteral("<ValueExclVAT>12.5</ValueExclVAT>"));
+  EXPECT_EQ(line->ChildNode(4)->NodeName(), QStringLiteral("ExtraDocumentData"));
   EXPECT_EQ(line->ValueExclVAT()->Items(2), 12.5);
   auto intrastat = doc->IntrastatReturn()->Items(0);
   EXPECT_EQ(intrastat->IntrastatDetails()->Count(), 2);
@@ -420,10 +428,9 @@ TEST(ReportingDocumentBinding, RealisticDocumentRoundTripsAndValidates) {
 }
 
 TEST(ReportingDocumentBinding, SchemaRejectsOutOfOrderAndBadValues) {
-  auto outOfOrder = NewReportingDocument();
-  auto box = outOfOrder->VATReturn()->Add();
-  box->SetBoxName(QStringLiteral("81"));
-  box->SetVATReturnCountry(QStringLiteral("DE"));
+  auto outOfOrder = Load(
+      "<ReportingDocument><VATReturn><BoxName>81</BoxName><VATReturnCountry>DE</VATReturnCountry>"
+      "</VATReturn></ReportingDocument>");
   EXPECT_NE(ValidateAgainstSchema(outOfOrder->OwnerDocument()->XML()).ErrorCode, 0);
 
   auto tooLong = NewReportingDocument();

@@ -12,11 +12,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <climits>
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <numeric>
+#include <vector>
 
 namespace {
 
@@ -270,6 +273,249 @@ TEST(ReportingDocumentSchema, ANonFiniteNumberIsNeverWritten) {
   EXPECT_EQ(line->ChildNodeCount(), 0);
   EXPECT_FALSE(reference->HasAttribute(QStringLiteral("ClearingDocumentAmount")));
   EXPECT_EQ(SaveAndValidate(doc).ErrorCode, 0);
+}
+
+// Records of every element family, each with a few of its elements in the format's order: the
+// first, some between (values of each kind, child records, lists) and the last. Every touch
+// reaches an absent element, by a read or a write; a read of an absent integer or boolean
+// fails as it must, after it has created the element.
+using Doc = IXMLReportingDocument;
+struct Touch {
+  const char* name;
+  std::function<void(Doc&)> run;
+};
+struct Family {
+  const char* name;
+  std::function<void(Doc&)> make;  // creates the record
+  std::vector<Touch> touches;      // in the format's element order
+};
+
+#define READ_FAILS(expression) EXPECT_THROW(expression, EConvertError)
+
+auto Box(Doc& d) { return d.VATReturn()->Items(0); }
+auto Properties(Doc& d) { return d.InvoiceProperties(); }
+auto Line(Doc& d) { return d.InvoiceProperties()->InvoiceLines()->Items(0); }
+auto Extrastat(Doc& d) { return d.ExtrastatReturn()->Items(0); }
+auto ExtrastatDetail(Doc& d) { return Extrastat(d)->ExtrastatDetails()->Items(0); }
+const QString kX = QStringLiteral("X");
+const QString kCountry = QStringLiteral("DE");
+
+const std::function<void(Doc&)> kNothing = [](Doc&) {};
+const std::function<void(Doc&)> kLine = [](Doc& d) { d.InvoiceProperties()->InvoiceLines()->Add(); };
+
+const Family kFamilies[] = {
+    {"root",
+     kNothing,
+     {{"ReporterID", [](Doc& d) { d.ReporterID(); }},
+      {"ReporterData", [](Doc& d) { d.ReporterData()->SetName(kX); }},
+      {"VATReturn", [](Doc& d) { d.VATReturn()->Add()->SetBoxName(kX); }},
+      {"VATReturn again", [](Doc& d) { d.VATReturn()->Add(); }},
+      {"ZarnUUID", [](Doc& d) { d.SetZarnUUID(kX); }}}},
+    {"root, dates and lists",
+     kNothing,
+     {{"CountryVATNumberUsedByReporter", [](Doc& d) { d.SetCountryVATNumberUsedByReporter(kCountry); }},
+      {"TransactionDate", [](Doc& d) { d.TransactionDate()->SetText(QStringLiteral("2024-03-31")); }},
+      {"Ledger", [](Doc& d) { d.Ledger()->Add(); }},
+      {"MossReturn by name", [](Doc& d) { d.ChildNodeByName(QStringLiteral("MossReturn")); }},
+      {"OwnReference", [](Doc& d) { d.OwnReference(); }}}},
+    {"company data",
+     kNothing,
+     {{"UserID", [](Doc& d) { d.ReporterData()->SetUserID(kX); }},
+      {"Country", [](Doc& d) { d.ReporterData()->Country(); }},
+      {"POBox", [](Doc& d) { d.ReporterData()->SetPOBox(kX); }},
+      {"VATNumber", [](Doc& d) { d.ReporterData()->VATNumber()->Add(); }}}},
+    {"VAT number",
+     [](Doc& d) { d.ReporterData()->VATNumber()->Add(); },
+     {{"VATNumber", [](Doc& d) { d.ReporterData()->VATNumber()->Items(0)->SetVATNumber(kX); }},
+      {"VATNumberType", [](Doc& d) { d.ReporterData()->VATNumber()->Items(0)->VATNumberType(); }},
+      {"EmailRepresentative", [](Doc& d) { d.ReporterData()->VATNumber()->Items(0)->SetEmailRepresentative(kX); }},
+      {"TaxNumberCountry", [](Doc& d) { d.ReporterData()->VATNumber()->Items(0)->TaxNumberCountry(); }}}},
+    {"invoice properties",
+     kNothing,
+     {{"InvoiceNumber", [](Doc& d) { Properties(d)->SetInvoiceNumber(kX); }},
+      {"DocumentType", [](Doc& d) { READ_FAILS(Properties(d)->DocumentType()); }},
+      {"InvoiceValues", [](Doc& d) { Properties(d)->InvoiceValues()->Add(); }},
+      {"InvoiceLines", [](Doc& d) { Properties(d)->InvoiceLines()->Add(); }},
+      {"ExtraDocumentData", [](Doc& d) { Properties(d)->ExtraDocumentData(); }}}},
+    {"invoice properties, parties and references",
+     kNothing,
+     {{"InvoiceDate", [](Doc& d) { Properties(d)->InvoiceDate(); }},
+      {"CustomerData", [](Doc& d) { Properties(d)->CustomerData()->SetName(kX); }},
+      {"AdditionalDocumentReference", [](Doc& d) { Properties(d)->AdditionalDocumentReference()->Add()->SetText(kX); }},
+      {"IntrastatDocumentData", [](Doc& d) { Properties(d)->IntrastatDocumentData(); }},
+      {"BookingInformation", [](Doc& d) { Properties(d)->BookingInformation()->Add(); }}}},
+    {"invoice values",
+     [](Doc& d) { Properties(d)->InvoiceValues()->Add(); },
+     {{"Currency", [](Doc& d) { Properties(d)->InvoiceValues()->Items(0)->SetCurrency(QStringLiteral("EUR")); }},
+      {"TotalValue", [](Doc& d) { Properties(d)->InvoiceValues()->Items(0)->TotalValue(); }},
+      {"TotalValueReversed", [](Doc& d) { Properties(d)->InvoiceValues()->Items(0)->SetTotalValueReversed(1.5); }},
+      {"TotalValueVAT", [](Doc& d) { Properties(d)->InvoiceValues()->Items(0)->TotalValueVAT(); }}}},
+    {"Intrastat document data",
+     kNothing,
+     {{"TransactionType", [](Doc& d) { Properties(d)->IntrastatDocumentData()->SetTransactionType(kX); }},
+      {"CountryArrival", [](Doc& d) { Properties(d)->IntrastatDocumentData()->CountryArrival(); }},
+      {"FiscalNumber", [](Doc& d) { Properties(d)->IntrastatDocumentData()->SetFiscalNumber(kX); }},
+      {"ReportingType by name",
+       [](Doc& d) { Properties(d)->IntrastatDocumentData()->ChildNodeByName(QStringLiteral("ReportingType")); }}}},
+    {"booking information",
+     [](Doc& d) { Properties(d)->BookingInformation()->Add(); },
+     {{"AccountNumber", [](Doc& d) { Properties(d)->BookingInformation()->Items(0)->AccountNumber(); }},
+      {"Amount", [](Doc& d) { Properties(d)->BookingInformation()->Items(0)->SetAmount(-2.5); }},
+      {"VATCode", [](Doc& d) { Properties(d)->BookingInformation()->Items(0)->VATCode(); }},
+      {"Description", [](Doc& d) { Properties(d)->BookingInformation()->Items(0)->SetDescription(kX); }}}},
+    {"invoice line, values",
+     kLine,
+     {{"Description", [](Doc& d) { Line(d)->Description(); }},
+      {"ValueExclVAT", [](Doc& d) { Line(d)->ValueExclVAT()->Add(100); }},
+      {"ValueVAT", [](Doc& d) { Line(d)->ValueVAT()->Add(19); }},
+      {"AppliedVATRate", [](Doc& d) { Line(d)->AppliedVATRate(); }},
+      {"IntrastatData", [](Doc& d) { Line(d)->IntrastatData(); }}}},
+    {"invoice line, records",
+     kLine,
+     {{"RefundData", [](Doc& d) { Line(d)->RefundData()->SetRefundDescription(kX); }},
+      {"TransactionID", [](Doc& d) { READ_FAILS(Line(d)->TransactionID()); }},
+      {"AdditionalLineInfo", [](Doc& d) { Line(d)->AdditionalLineInfo()->Add()->SetInfoType(kX); }},
+      {"ExtraDocumentData", [](Doc& d) { Line(d)->ExtraDocumentData(); }}}},
+    {"Intrastat detail",
+     kLine,
+     {{"IntrastatCode", [](Doc& d) { Line(d)->IntrastatData()->IntrastatCode(); }},
+      {"Quantity1", [](Doc& d) { Line(d)->IntrastatData()->SetQuantity1(2.5); }},
+      {"DetailValues", [](Doc& d) { Line(d)->IntrastatData()->DetailValues()->Add(); }},
+      {"ModeOfTransport", [](Doc& d) { READ_FAILS(Line(d)->IntrastatData()->ModeOfTransport()); }},
+      {"NationalityTransportVehicle", [](Doc& d) { Line(d)->IntrastatData()->SetNationalityTransportVehicle(kX); }}}},
+    {"detail values",
+     [](Doc& d) { d.InvoiceProperties()->InvoiceLines()->Add()->IntrastatData()->DetailValues()->Add(); },
+     {{"CommercialValue", [](Doc& d) { Line(d)->IntrastatData()->DetailValues()->Items(0)->CommercialValue(); }},
+      {"StatisticalValue", [](Doc& d) { Line(d)->IntrastatData()->DetailValues()->Items(0)->SetStatisticalValue(3); }},
+      {"HireWorkValue", [](Doc& d) { Line(d)->IntrastatData()->DetailValues()->Items(0)->HireWorkValue(); }}}},
+    {"refund data",
+     kLine,
+     {{"RefundNatureOfitem", [](Doc& d) { Line(d)->RefundData()->RefundNatureOfitem(); }},
+      {"RefundDescription", [](Doc& d) { Line(d)->RefundData()->SetRefundDescription(kX); }},
+      {"ImportDocumentNumber", [](Doc& d) { Line(d)->RefundData()->ImportDocumentNumber(); }},
+      {"DeductionRate", [](Doc& d) { Line(d)->RefundData()->SetDeductionRate(50); }}}},
+    {"VAT return",
+     [](Doc& d) { d.VATReturn()->Add(); },
+     {{"VATReturnCountry", [](Doc& d) { Box(d)->SetVATReturnCountry(kCountry); }},
+      {"BoxValue", [](Doc& d) { Box(d)->BoxValue(); }},
+      {"ProducedByInvoiceItem", [](Doc& d) { READ_FAILS(Box(d)->ProducedByInvoiceItem()); }},
+      {"ProducedByVATCode", [](Doc& d) { Box(d)->SetProducedByVATCode(kX); }}}},
+    {"ledger",
+     [](Doc& d) { d.Ledger()->Add(); },
+     {{"LedgerCountry", [](Doc& d) { d.Ledger()->Items(0)->LedgerCountry(); }},
+      {"ECommerceData", [](Doc& d) { d.Ledger()->Items(0)->ECommerceData()->SetECommerceCountry(kCountry); }},
+      {"ProducedByInvoiceItem", [](Doc& d) { d.Ledger()->Items(0)->SetProducedByInvoiceItem(1); }},
+      {"VATCodeExtraDescription", [](Doc& d) { d.Ledger()->Items(0)->VATCodeExtraDescription(); }}}},
+    {"Intrastat return",
+     [](Doc& d) { d.IntrastatReturn()->Add(); },
+     {{"IntrastatCountry", [](Doc& d) { d.IntrastatReturn()->Items(0)->SetIntrastatCountry(kCountry); }},
+      {"CountryDispatch", [](Doc& d) { d.IntrastatReturn()->Items(0)->CountryDispatch(); }},
+      {"IntrastatDetails", [](Doc& d) { d.IntrastatReturn()->Items(0)->IntrastatDetails()->Add()->SetUnit1(kX); }},
+      {"ProducedByInvoiceItem", [](Doc& d) { READ_FAILS(d.IntrastatReturn()->Items(0)->ProducedByInvoiceItem()); }}}},
+    {"Extrastat return",
+     [](Doc& d) { d.ExtrastatReturn()->Add(); },
+     {{"ExtrastatCountry", [](Doc& d) { Extrastat(d)->ExtrastatCountry(); }},
+      {"ExtrastatDetails", [](Doc& d) { Extrastat(d)->ExtrastatDetails()->Add(); }},
+      {"EORINRPSI", [](Doc& d) { Extrastat(d)->SetEORINRPSI(kX); }},
+      {"StatisticalProcedure", [](Doc& d) { Extrastat(d)->StatisticalProcedure(); }}}},
+    {"Extrastat details",
+     [](Doc& d) { d.ExtrastatReturn()->Add()->ExtrastatDetails()->Add(); },
+     {{"ExtrastatCode", [](Doc& d) { ExtrastatDetail(d)->SetExtrastatCode(kX); }},
+      {"Container", [](Doc& d) { READ_FAILS(ExtrastatDetail(d)->Container()); }},
+      {"ExtrastatDetailValues", [](Doc& d) { ExtrastatDetail(d)->ExtrastatDetailValues()->Add(); }},
+      {"InternalModeOfTransport", [](Doc& d) { ExtrastatDetail(d)->SetInternalModeOfTransport(3); }},
+      {"ItemType", [](Doc& d) { READ_FAILS(ExtrastatDetail(d)->ItemType()); }}}},
+    {"Extrastat detail values",
+     [](Doc& d) { d.ExtrastatReturn()->Add()->ExtrastatDetails()->Add()->ExtrastatDetailValues()->Add(); },
+     {{"CommercialValue", [](Doc& d) { ExtrastatDetail(d)->ExtrastatDetailValues()->Items(0)->CommercialValue(); }},
+      {"StatisticalValue",
+       [](Doc& d) { ExtrastatDetail(d)->ExtrastatDetailValues()->Items(0)->SetStatisticalValue(1); }}}},
+    {"EC sales listing",
+     [](Doc& d) { d.QuarterlySalesListing()->Add(); },
+     {{"QuarterlySalesListingCountry",
+       [](Doc& d) { d.QuarterlySalesListing()->Items(0)->QuarterlySalesListingCountry(); }},
+      {"Triangulation", [](Doc& d) { READ_FAILS(d.QuarterlySalesListing()->Items(0)->Triangulation()); }},
+      {"ListingType", [](Doc& d) { d.QuarterlySalesListing()->Items(0)->SetListingType(2); }},
+      {"ServiceCode", [](Doc& d) { d.QuarterlySalesListing()->Items(0)->ServiceCode(); }}}},
+    {"customer listing",
+     [](Doc& d) { d.CutomerListing()->Add(); },
+     {{"CustomerListingCountry", [](Doc& d) { d.CutomerListing()->Items(0)->SetCustomerListingCountry(kCountry); }},
+      {"VATNumberCustomer", [](Doc& d) { d.CutomerListing()->Items(0)->VATNumberCustomer(); }},
+      {"ProducedByInvoiceItem", [](Doc& d) { d.CutomerListing()->Items(0)->SetProducedByInvoiceItem(4); }},
+      {"ListingType", [](Doc& d) { READ_FAILS(d.CutomerListing()->Items(0)->ListingType()); }}}},
+    {"reverse-charge listing",
+     [](Doc& d) { d.ReverseChargeListing()->Add(); },
+     {{"ReverseChargeListingCountry",
+       [](Doc& d) { d.ReverseChargeListing()->Items(0)->ReverseChargeListingCountry(); }},
+      {"ListingType", [](Doc& d) { d.ReverseChargeListing()->Items(0)->SetListingType(1); }},
+      {"TaxableBasis", [](Doc& d) { d.ReverseChargeListing()->Items(0)->TaxableBasis(); }},
+      {"VATReversed", [](Doc& d) { d.ReverseChargeListing()->Items(0)->SetVATReversed(7.5); }}}},
+    {"refund",
+     [](Doc& d) { d.RefundReturn()->Add(); },
+     {{"RefundCountry", [](Doc& d) { d.RefundReturn()->Items(0)->SetRefundCountry(kCountry); }},
+      {"VAT", [](Doc& d) { d.RefundReturn()->Items(0)->VAT(); }},
+      {"RefundDocumentType", [](Doc& d) { READ_FAILS(d.RefundReturn()->Items(0)->RefundDocumentType()); }},
+      {"ProRata", [](Doc& d) { d.RefundReturn()->Items(0)->SetProRata(0.5); }},
+      {"ProducedByVATCode", [](Doc& d) { d.RefundReturn()->Items(0)->ProducedByVATCode(); }}}},
+};
+
+// Each family's touches in every order, on a new document, saved and validated.
+TEST(ReportingDocumentSchema, ElementsCreatedInAnyOrderTakeTheirPlaceInTheSchemaOrder) {
+  TDomSchemaCache schemas;
+  schemas.Add(QString(), ProgramFolder() + QStringLiteral("ReportingDocument.xsd"));
+  const QString file = QDir(dovrin::test::NewTempFolder()).filePath(QStringLiteral("saved.xml"));
+  for (const Family& family : kFamilies) {
+    std::vector<size_t> order(family.touches.size());
+    std::iota(order.begin(), order.end(), size_t{0});
+    do {
+      auto doc = NewReportingDocument();
+      family.make(*doc);
+      QStringList names;
+      for (size_t i : order) {
+        family.touches[i].run(*doc);
+        names << QString::fromLatin1(family.touches[i].name);
+      }
+      doc->OwnerDocument()->SaveToFile(file);
+      TDomDocument saved;
+      ASSERT_TRUE(saved.Load(file));
+      saved.SetSchemas(schemas);
+      const TDomParseError result = saved.Validate();
+      EXPECT_EQ(result.ErrorCode, 0) << family.name << " (" << names.join(QStringLiteral(", ")).toStdString()
+                                     << "): " << result.Reason.toStdString();
+    } while (std::next_permutation(order.begin(), order.end()));
+  }
+}
+
+// Elements the binding has no place for stay where they are: the ones it creates go around
+// them, and a new element of a name it does not know goes last.
+TEST(ReportingDocumentSchema, ElementsTheBindingDoesNotKnowKeepTheirPlace) {
+  auto doc = LoadReportingDocument(WriteFile(
+      "<ReportingDocument><InvoiceProperties><InvoiceLines><ExtraDocumentData><Z/><A>t</A></ExtraDocumentData>"
+      "</InvoiceLines></InvoiceProperties><VATReturn><BoxValue>1</BoxValue><Note/></VATReturn></ReportingDocument>"));
+  const auto childNames = [](const std::shared_ptr<IXMLNode>& node) {
+    QStringList names;
+    for (int i = 0; i < node->ChildNodeCount(); ++i) names << node->ChildNode(i)->NodeName();
+    return names.join(QLatin1Char(','));
+  };
+  auto box = doc->VATReturn()->Items(0);
+  box->BoxType();
+  box->SetVATReturnCountry(kCountry);
+  box->ChildNodeByName(QStringLiteral("Remark"));
+  box->ProducedByVATCode();
+  EXPECT_EQ(childNames(box), QStringLiteral("VATReturnCountry,BoxValue,Note,BoxType,Remark,ProducedByVATCode"));
+
+  auto line = doc->InvoiceProperties()->InvoiceLines()->Items(0);
+  auto extra = line->ExtraDocumentData();
+  extra->ChildNodeByName(QStringLiteral("B"));
+  extra->ChildNodeByName(QStringLiteral("ReporterID"));
+  line->SetDescription(kX);
+  EXPECT_EQ(childNames(extra), QStringLiteral("Z,A,B,ReporterID"));
+  EXPECT_EQ(childNames(line), QStringLiteral("Description,ExtraDocumentData"));
+  // The document is valid but for the two strangers in the VAT-return line.
+  box->RemoveChild(box->FindChildNode(QStringLiteral("Note")));
+  box->RemoveChild(box->FindChildNode(QStringLiteral("Remark")));
+  const TDomParseError result = SaveAndValidate(doc);
+  EXPECT_EQ(result.ErrorCode, 0) << result.Reason.toStdString();
 }
 
 // A reporting document has no DTD: one that declares entities is refused when it is loaded.
