@@ -3,6 +3,7 @@
 #include "platform/jet/jet_date_serial.h"
 #include "platform/jet/jet_functions.h"
 #include "platform/jet/jet_translator.h"
+#include "platform/jet/jet_yes_no.h"
 
 #include <sqlite3.h>
 
@@ -295,25 +296,37 @@ QString NewConnectionName() {
 }
 
 // A parameter value as the Access database keeps it: a date as its day serial, a boolean as -1
-// or 0. For a parameter compared with or assigned to a date column, a text is read as a date.
-QVariant JetValue(const QVariant& v, bool asDate, const QString& name, const QString& sql) {
+// or 0. For a parameter compared with or assigned to a date column, a text is read as a date;
+// for one assigned to a Yes/No column, any value but zero is -1.
+QVariant JetValue(const TJetBinding& b, const QVariant& v, const QString& sql) {
   if (IsNullValue(v)) return QVariant();
+  QVariant kept = v;
   switch (v.typeId()) {
     case QMetaType::QDateTime:
-    case QMetaType::QDate: return ADOValueToDateTime(v);
+    case QMetaType::QDate: kept = ADOValueToDateTime(v); break;
     case QMetaType::Bool: return v.toBool() ? qint64(-1) : qint64(0);
     case QMetaType::QString:
-      if (asDate) {
+      if (b.AsDate) {
         double serial = 0;
         if (!JetTextToDateSerial(v.toString(), serial)) {
           throw EADOError(QStringLiteral("Parameter %1 ('%2') is no date (Data type mismatch)\nStatement: %3")
-                              .arg(name, v.toString(), sql));
+                              .arg(b.ParameterName, v.toString(), sql));
         }
         return serial;
       }
-      return v;
-    default: return v;
+      break;
+    default: break;
   }
+  if (b.AsYesNo) {
+    QVariant stored;
+    if (!JetYesNoOfValue(kept, stored)) {
+      throw EADOError(
+          QStringLiteral("Parameter %1 ('%2') is no number for a Yes/No column (Data type mismatch)\nStatement: %3")
+              .arg(b.ParameterName, v.toString(), sql));
+    }
+    return stored;
+  }
+  return kept;
 }
 
 [[noreturn]] void FailSqlite(const QString& what, sqlite3* db, const QString& sql) {
@@ -555,7 +568,7 @@ RunResult RunStatement(TADOConnection::Impl& d, bool jet, const QString& sql, co
     if (!params.Has(b.ParameterName)) {
       throw EADOError(QStringLiteral("Parameter %1 has no value\nStatement: %2").arg(b.ParameterName, sql));
     }
-    return JetValue(params.Value(b.ParameterName), b.AsDate, b.ParameterName, sql);
+    return JetValue(b, params.Value(b.ParameterName), sql);
   };
   auto bind = [&](QSqlQuery& q, const TJetStatement& st) {
     for (int i = 0; i < static_cast<int>(st.Bindings.size()); ++i) q.bindValue(i, valueOf(st.Bindings[i]));

@@ -4,6 +4,7 @@
 #include "platform/jet/jet_ddl.h"
 #include "platform/jet/jet_parser.h"
 #include "platform/jet/jet_tokenizer.h"
+#include "platform/jet/jet_yes_no.h"
 
 #include <QHash>
 
@@ -221,7 +222,9 @@ std::optional<TJetStatement> TranslateJetBulkInsert(const QString& sql, IJetSche
   while (true) {
     sc.Spaces();
     const size_t column = st.Bindings.size();
-    const bool toDate = column < last.kinds.size() && last.kinds[column] == TJetKind::Date;
+    const TJetKind kind = column < last.kinds.size() ? last.kinds[column] : TJetKind::Unknown;
+    const bool toDate = kind == TJetKind::Date;
+    const bool toYesNo = kind == TJetKind::Boolean;
     TJetBinding b;
     bool negative = false;
     if (sc.Peek() == u'-' || sc.Peek() == u'+') {
@@ -241,22 +244,28 @@ std::optional<TJetStatement> TranslateJetBulkInsert(const QString& sql, IJetSche
           throw TJetRefusal{JetNoDateReason(text)};
         }
         b.Value = serial;
+      } else if (toYesNo) {
+        qint64 value = 0;
+        if (!JetYesNoOfText(text, value)) throw TJetRefusal{JetNoYesNoReason(text)};
+        b.Value = value;
       } else {
         b.Value = text;
       }
     } else if (IsDigit(c.unicode()) || c == u'.') {
       if (!ReadNumber(sc, negative, b.Value)) return std::nullopt;
+      if (toYesNo) b.Value = JetYesNoOfNumber(b.Value.toDouble());
     } else if (c == u'#') {
       QString content;
       double serial = 0;
       if (!sc.Date(content) || !JetTextToDateSerial(content, serial)) return std::nullopt;
-      b.Value = serial;
+      b.Value = toYesNo ? QVariant(JetYesNoOfNumber(serial)) : QVariant(serial);
     } else if ((c == u':' || c == u'?') && IsWordStart(sc.Peek(1))) {
       sc.Skip();
       QStringView name;
       if (!sc.Name(name)) return std::nullopt;
       b.ParameterName = name.toString();
       b.AsDate = toDate;
+      b.AsYesNo = toYesNo;
     } else if (sc.Word("NULL")) {
       b.Value = QVariant();
     } else if (sc.Word("TRUE")) {

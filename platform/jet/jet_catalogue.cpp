@@ -1,5 +1,7 @@
 #include "platform/jet/jet_catalogue.h"
 
+#include "platform/jet/jet_yes_no.h"
+
 #include <sqlite3.h>
 
 #include <QAtomicInteger>
@@ -136,6 +138,7 @@ TJetKind JetKindOfDeclaredType(const QString& declaredType) {
       t.startsWith(QLatin1String("TIME"))) {
     return TJetKind::Date;
   }
+  if (JetIsYesNoDeclaredType(t)) return TJetKind::Boolean;
   if (t.contains(QLatin1String("INT"))) return TJetKind::Number;
   if (t.contains(QLatin1String("CHAR")) || t.contains(QLatin1String("CLOB")) || t.contains(QLatin1String("TEXT"))) {
     return TJetKind::Text;

@@ -1,7 +1,8 @@
 #pragma once
 // What the translation of Access statements asks of the database: the stored definitions of
 // tables and indexes, and the columns of a table or view with the kind of value each holds, so
-// that a text compared with or assigned to a date column is read as a date as Access reads it.
+// that a text compared with or assigned to a date column is read as a date as Access reads it,
+// and a value assigned to a Yes/No column is kept as -1 or 0.
 
 #include <QString>
 #include <QStringList>
@@ -20,7 +21,8 @@ struct TJetColumn {
 };
 
 // The kind of the values a column of that declared type holds: DATETIME, DATE, TIME and
-// TIMESTAMP types are dates, then SQLite's own rules of type affinity.
+// TIMESTAMP types are dates, the Yes/No types (jet_yes_no.h) Booleans, then SQLite's own rules
+// of type affinity.
 TJetKind JetKindOfDeclaredType(const QString& declaredType);
 
 class IJetSchema {

@@ -2,6 +2,7 @@
 
 #include "platform/jet/jet_date_serial.h"
 #include "platform/jet/jet_parser.h"
+#include "platform/jet/jet_yes_no.h"
 
 #include <QHash>
 #include <QList>
@@ -160,9 +161,8 @@ class Definitions {
   static QString MapType(const QString& upper, const QStringList& args, bool& text, bool& known) {
     known = true;
     text = false;
-    static const QSet<QString> ints = {"INT", "INTEGER", "LONG", "SMALLINT", "SHORT", "BYTE", "TINYINT", "BIT",
-                                       "YESNO", "LOGICAL", "LOGICAL1", "INTEGER1", "INTEGER2", "INTEGER4",
-                                       "BIGINT", "BOOLEAN"};
+    static const QSet<QString> ints = {"INT", "INTEGER", "LONG", "SMALLINT", "SHORT", "BYTE", "TINYINT", "INTEGER1",
+                                       "INTEGER2", "INTEGER4", "BIGINT"};
     static const QSet<QString> reals = {"FLOAT", "DOUBLE", "REAL", "SINGLE", "FLOAT4", "FLOAT8", "IEEEDOUBLE",
                                         "IEEESINGLE", "NUMBER"};
     static const QSet<QString> decimals = {"DECIMAL", "NUMERIC", "DEC", "MONEY", "CURRENCY"};
@@ -174,6 +174,7 @@ class Definitions {
     static const QSet<QString> blobs = {"IMAGE", "LONGBINARY", "OLEOBJECT", "GENERAL", "BINARY", "VARBINARY",
                                         "BLOB", "LONGBLOB"};
     const bool sized = !args.isEmpty() && args.first().compare(QLatin1String("MAX"), Qt::CaseInsensitive) != 0;
+    if (JetIsYesNoTypeName(upper)) return JetYesNoDeclaredType();  // -1 and 0
     if (ints.contains(upper)) return QStringLiteral("INTEGER");
     if (reals.contains(upper)) return QStringLiteral("REAL");
     if (decimals.contains(upper)) return sized ? QStringLiteral("NUMERIC(%1)").arg(args.join(u',')) : QStringLiteral("NUMERIC");
@@ -194,6 +195,20 @@ class Definitions {
   static bool IsAutoIncWord(const QString& upper) {
     return upper == QLatin1String("COUNTER") || upper == QLatin1String("AUTOINCREMENT") ||
            upper == QLatin1String("IDENTITY");
+  }
+
+  // The number default of a Yes/No column in [from, to) is kept as Access keeps it: -1 or 0.
+  void YesNoDefault(int from, int to, QList<int>& hidden) {
+    for (int k = from; k < to; ++k) {
+      if (!IsWord(k, "DEFAULT")) continue;
+      const int first = NextSolid(k + 1);
+      int number = first;
+      if (IsSymbol(number, u'-') || IsSymbol(number, u'+')) number = NextSolid(number + 1);
+      if (number >= to || tokens_[number].kind != TJetToken::Number) return;
+      for (int h = first; h <= number; ++h) hidden << h;
+      insertBefore_[first] = QString::number(JetYesNoOfNumber(Text(number).toDouble()));
+      return;
+    }
   }
 
   // One column definition in the range [from, to).
@@ -269,6 +284,7 @@ class Definitions {
         def.plainAdd = false;
       }
     }
+    if (type == JetYesNoDeclaredType()) YesNoDefault(i, to, hidden);
     for (int h : hidden) skip_.insert(h);
     QString rest = i < to ? Emit(i, to) : QString();
     for (int h : hidden) skip_.remove(h);

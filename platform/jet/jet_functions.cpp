@@ -3,6 +3,7 @@
 #include "platform/jet/jet_collations.h"
 #include "platform/jet/jet_date_serial.h"
 #include "platform/jet/jet_format.h"
+#include "platform/jet/jet_yes_no.h"
 
 #include <sqlite3.h>
 
@@ -348,6 +349,8 @@ void LikeFn(sqlite3_context* ctx, int n, sqlite3_value** a) {
 
 // --- numbers -------------------------------------------------------------------------------------
 
+// CInt and CLng (0), CDbl (1), CBool (2), Int (3), Fix (4), Sgn (5), and the value kept by a
+// Yes/No column it is assigned to (6).
 template <int Kind>
 void ConvertFn(sqlite3_context* ctx, int, sqlite3_value** a) {
   if (ArgNull(a[0])) {
@@ -356,10 +359,11 @@ void ConvertFn(sqlite3_context* ctx, int, sqlite3_value** a) {
   }
   double v = 0;
   if (!NumberOf(a[0], v)) {
-    const QString s = ArgText(a[0]).trimmed();
-    if (Kind == 2 && s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) return sqlite3_result_int(ctx, -1);
-    if (Kind == 2 && s.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) return sqlite3_result_int(ctx, 0);
-    return Error(ctx, "Type mismatch");
+    qint64 truth = 0;
+    if ((Kind == 2 || Kind == 6) && sqlite3_value_type(a[0]) == SQLITE_TEXT && JetYesNoOfText(ArgText(a[0]), truth)) {
+      return sqlite3_result_int64(ctx, truth);
+    }
+    return Error(ctx, Kind == 6 ? "Data type mismatch" : "Type mismatch");
   }
   switch (Kind) {
     case 0: return sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(std::nearbyint(v)));  // CInt, CLng: to even
@@ -368,6 +372,7 @@ void ConvertFn(sqlite3_context* ctx, int, sqlite3_value** a) {
     case 3: return sqlite3_result_double(ctx, std::floor(v));                                  // Int
     case 4: return sqlite3_result_double(ctx, std::trunc(v));                                  // Fix
     case 5: return sqlite3_result_int(ctx, v > 0 ? 1 : (v < 0 ? -1 : 0));                      // Sgn
+    case 6: return sqlite3_result_int64(ctx, JetYesNoOfNumber(v));                               // Yes/No
   }
 }
 
@@ -542,6 +547,7 @@ void RegisterJetFunctions(void* sqliteHandle) {
       {"jet_idiv", 2, IntDivFn<false>, true},    {"jet_mod", 2, IntDivFn<true>, true},
       {"jet_pow", 2, PowFn, true},               {"jet_and", 2, BitFn<0>, true},
       {"jet_or", 2, BitFn<1>, true},             {"jet_xor", 2, BitFn<2>, true},
+      {"jet_yesno", 1, ConvertFn<6>, true},
   };
   for (const FnDef& f : defs) {
     sqlite3_create_function_v2(db, f.name, f.args, SQLITE_UTF16 | (f.deterministic ? SQLITE_DETERMINISTIC : 0), nullptr,

@@ -6,6 +6,7 @@
 #include "platform/jet/jet_ddl.h"
 #include "platform/jet/jet_parser.h"
 #include "platform/jet/jet_tokenizer.h"
+#include "platform/jet/jet_yes_no.h"
 
 #include <QHash>
 #include <QSet>
@@ -28,6 +29,8 @@ struct Out {
   bool textColumn = false;  // a text column of a table or view, which compares by its NOCASE collation
   bool literal = false;     // a string literal (text: literalText)
   QString literalText;
+  bool numberLiteral = false;  // a number literal, or its negation (value: numberValue)
+  double numberValue = 0;
   int binding = -1;         // a parameter: its binding
   QString columnName;       // a column reference: the column
   QString declaredType;     // a column of a table: its declared type
@@ -164,9 +167,27 @@ class Writer {
     return ValueText(o);
   }
 
+  // The value as a Yes/No column keeps it: Null, 0 or -1.
+  QString AsYesNo(const Out& o) {
+    if (o.numberLiteral) return QString::number(JetYesNoOfNumber(o.numberValue));
+    if (o.literal) {
+      qint64 value = 0;
+      if (!JetYesNoOfText(o.literalText, value)) throw TJetRefusal{JetNoYesNoReason(o.literalText)};
+      return QString::number(value);
+    }
+    if (o.binding >= 0) {
+      bindings_[o.binding].AsYesNo = true;
+      return o.sql;
+    }
+    // Null, and what gives -1 or 0 already: comparisons, True and False, CBool.
+    if (o.kind == Kind::Null || o.condition || (o.kind == Kind::Boolean && !o.column)) return ValueText(o);
+    return QLatin1String("jet_yesno(") + ValueText(o) + u')';
+  }
+
   // A value stored into a column of that kind.
   QString Assigned(const Out& o, Kind target) {
     if (target == Kind::Date) return AsDate(o);
+    if (target == Kind::Boolean) return AsYesNo(o);
     if (target == Kind::Text && o.kind == Kind::Date) return TextOf(o);
     return ValueText(o);
   }
@@ -246,6 +267,7 @@ class Writer {
       case TJetExpr::Number:
         o.sql = e.text;
         o.kind = Kind::Number;
+        o.numberValue = e.text.toDouble(&o.numberLiteral);
         return o;
       case TJetExpr::Date:
         o.sql = JetNumberLiteral(e.serial);
@@ -273,6 +295,8 @@ class Writer {
         const Out x = Expr(*e.args[0], sc);
         o.sql = QLatin1String("(-") + NumberOf(x) + u')';
         o.kind = x.kind == Kind::Date ? Kind::Date : Kind::Number;
+        o.numberLiteral = x.numberLiteral;
+        o.numberValue = -x.numberValue;
         return o;
       }
       case TJetExpr::Not: {
@@ -428,11 +452,12 @@ class Writer {
     }
     Out a = Expr(*e.args[0], sc), b = Expr(*e.args[1], sc);
     if (op == QLatin1String("AND") || op == QLatin1String("OR")) {
-      if (a.kind == Kind::Number && !a.condition && b.kind == Kind::Number && !b.condition) {
-        // Two numbers: Access's And and Or work bit by bit.
+      auto value = [](const Out& x) { return !x.condition && (x.kind == Kind::Number || x.kind == Kind::Boolean); };
+      if (value(a) && value(b)) {
+        // Two values: Access's And and Or work bit by bit (True is -1, all bits set).
         o.sql = (op == QLatin1String("AND") ? QLatin1String("jet_and(") : QLatin1String("jet_or(")) + a.sql +
                 QLatin1String(", ") + b.sql + u')';
-        o.kind = Kind::Number;
+        o.kind = a.kind == Kind::Boolean && b.kind == Kind::Boolean ? Kind::Boolean : Kind::Number;
         return o;
       }
       return Condition(u'(' + a.sql + u' ' + op + u' ' + b.sql + u')');
@@ -766,7 +791,13 @@ class Writer {
       }
       const Out o = Expr(*item.expr, sc);
       info.kind = o.kind;
-      info.sql = assign && i < assign->size() ? Assigned(o, (*assign)[i]) : ValueText(o);
+      if (assign && i < assign->size()) {
+        info.sql = Assigned(o, (*assign)[i]);
+      } else if (role == Role::Into && o.kind == Kind::Boolean) {
+        info.sql = AsYesNo(o);  // into a Yes/No column of the new table
+      } else {
+        info.sql = ValueText(o);
+      }
       if ((nocaseItems || distinct) && NeedsNocase(o)) info.sql = Nocase(info.sql);
       info.column = o.column;
       info.textColumn = o.textColumn;
@@ -905,6 +936,7 @@ class Writer {
     return QLatin1String(" ORDER BY ") + keys.join(QLatin1String(", "));
   }
 
+  // The columns "*" stands for in SELECT … INTO; the values of Yes/No columns as the new table keeps them.
   void ExpandStar(const TJetExpr& star, Scope& sc, std::vector<ItemInfo>& items) {
     bool any = false;
     for (const Source& src : sc.sources) {
@@ -914,6 +946,7 @@ class Writer {
       for (const TJetColumn& c : src.columns) {
         ItemInfo info;
         info.sql = JetQuotedName(src.name) + u'.' + JetQuotedName(c.Name);
+        if (c.Kind == Kind::Boolean) info.sql = QLatin1String("jet_yesno(") + info.sql + u')';
         info.name = c.Name;
         info.kind = c.Kind;
         info.column = true;
@@ -942,7 +975,7 @@ class Writer {
         switch (item.kind) {
           case Kind::Text: type = QStringLiteral("TEXT"); break;
           case Kind::Number: type = QStringLiteral("NUMERIC"); break;
-          case Kind::Boolean: type = QStringLiteral("INTEGER"); break;
+          case Kind::Boolean: type = JetYesNoDeclaredType(); break;
           case Kind::Date: type = QStringLiteral("DATETIME REAL"); break;
           default: break;
         }

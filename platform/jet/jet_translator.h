@@ -3,9 +3,10 @@
 // answer on the SQLite file that stands in for the Access database. Queries are parsed
 // (jet_parser.h) and written again with Access's meaning: dates as day serials, comparisons that
 // give -1, Access's "&", "+", "/", "\" and Mod, text compared and grouped without regard to case,
-// TOP with its ties, DISTINCTROW, UPDATE and DELETE over joins, SELECT … INTO and the Access
-// functions (jet_functions.h). Definitions go through jet_ddl.h. Whatever cannot be given with
-// Access's meaning raises an Exception naming the statement, so nothing runs half-translated.
+// TOP with its ties, DISTINCTROW, UPDATE and DELETE over joins, SELECT … INTO, the Access
+// functions (jet_functions.h), and values assigned to Yes/No columns kept as -1 or 0 (jet_yes_no.h).
+// Definitions go through jet_ddl.h. Whatever cannot be given with Access's meaning raises an
+// Exception naming the statement, so nothing runs half-translated.
 
 #include "platform/jet/jet_catalogue.h"
 
@@ -22,6 +23,9 @@ struct TJetBinding {
   // The parameter is compared with or assigned to a date column: a text value is read as a date
   // as Access reads it (JetTextToDateSerial), and one that is no date is refused.
   bool AsDate = false;
+  // The parameter is assigned to a Yes/No column: it is kept as -1 or 0 (JetYesNoOfValue), and a
+  // text that is no number is refused.
+  bool AsYesNo = false;
 };
 
 struct TJetStatement {

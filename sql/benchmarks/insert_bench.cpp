@@ -1,5 +1,7 @@
 // Bulk insert into an Access-dialect SQLite file: rows built by the statement builders and run
-// through the dialect translation, against the same rows through bare prepared inserts.
+// through the dialect translation, against the same rows through bare prepared inserts. Twenty
+// columns of numbers, texts and dates and one Yes/No column, whose values the translation keeps
+// as -1 or 0.
 #include "foundation/date_time.h"
 #include "platform/ado.h"
 #include "sql/modify_table_query.h"
@@ -43,7 +45,10 @@ void CreateTable(TADOConnection& db) {
     }
   }
   db.Execute(create.GetQueryText());
+  db.Execute("ALTER TABLE [Bench Rows] ADD COLUMN Active YESNO");
 }
+
+bool Active(int row) { return row % 3 == 0; }
 
 QString Text(int row, int col) { return QStringLiteral("text %1/%2 O'Neil").arg(row).arg(col); }
 double Amount(int row, int col) { return row * 0.25 + col; }
@@ -67,6 +72,7 @@ void BM_BuilderInsert(benchmark::State& state) {
           case 3: ins.AddDateTimeField(Column(i), When(r)); break;
         }
       }
+      ins.AddBooleanField("Active", Active(r));
       db.Execute(ins.GetQueryText());
     }
     tx.Commit();
@@ -89,6 +95,8 @@ void BM_BarePreparedInsert(benchmark::State& state) {
       names << u'"' + Column(i) + u'"';
       marks << QStringLiteral("?");
     }
+    names << QStringLiteral("\"Active\"");
+    marks << QStringLiteral("?");
     q.prepare("INSERT INTO \"Bench Rows\" (" + names.join(u',') + ") VALUES (" + marks.join(u',') + ")");
     for (int r = 0; r < kRows; ++r) {
       for (int i = 0; i < 20; ++i) {
@@ -99,6 +107,7 @@ void BM_BarePreparedInsert(benchmark::State& state) {
           case 3: q.bindValue(i, When(r)); break;  // the day serial the file keeps
         }
       }
+      q.bindValue(20, Active(r) ? -1 : 0);
       q.exec();
     }
     q.finish();

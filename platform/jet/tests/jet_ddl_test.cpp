@@ -7,7 +7,8 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 namespace {
 
 // Jet column types become explicit SQLite affinities: texts with the NOCASE collation, dates as
-// REAL day serials, identities as SQLite's auto-increment row key.
+// REAL day serials, Yes/No columns as integers of their own name, identities as SQLite's
+// auto-increment row key.
 TEST(JetDdlTest, DefinitionsForSqlite) {
   const struct {
     const char* in;
@@ -27,6 +28,10 @@ TEST(JetDdlTest, DefinitionsForSqlite) {
       {"CREATE TABLE K (ID COUNTER, X int, CONSTRAINT PK_K PRIMARY KEY (ID))",
        "CREATE TABLE \"K\" (\"ID\" INTEGER PRIMARY KEY AUTOINCREMENT, \"X\" INTEGER)"},
       {"ALTER TABLE T   Add Remark  datetime", "ALTER TABLE \"T\" ADD COLUMN \"Remark\" DATETIME REAL"},
+      // Yes/No columns under their names, a number default kept as -1 or 0.
+      {"CREATE TABLE F (A bit, B YesNo default -5, C logical not null default 0, D boolean default 1)",
+       "CREATE TABLE \"F\" (\"A\" YESNO INTEGER, \"B\" YESNO INTEGER default -1, "
+       "\"C\" YESNO INTEGER not null default 0, \"D\" YESNO INTEGER default -1)"},
       {"ALTER TABLE T  DROP COLUMN Remark", "ALTER TABLE \"T\" DROP COLUMN \"Remark\""},
   };
   for (const auto& c : cases) {

@@ -3,7 +3,8 @@
 // serials (2024-01-01 is day 45292), a true comparison is -1, "&" takes Null as an empty text
 // while "+" between texts gives Null, "/" divides as a fraction, "\" and Mod round their operands
 // first, text compares and groups without regard to case, TOP n keeps the rows that tie with the
-// n-th, DISTINCTROW keeps rows of different records apart.
+// n-th, DISTINCTROW keeps rows of different records apart, a Yes/No column keeps True as -1
+// whatever non-zero number is assigned to it.
 #include "platform/ado.h"
 #include "warehouse/schema/tests/warehouse_test_support.h"
 
@@ -12,6 +13,8 @@
 #include <QStringList>
 
 #include <algorithm>
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 
@@ -53,6 +56,11 @@ class AccessStatements : public ::testing::Test {
              "INSERT INTO IntrastatHistory (UserID, Country, ReturnType, ReturnYear, ReturnPeriod, ReturnPeriodType, "
              "DateSaved, SavedBy, ReturnStartDate, ReturnEndDate) "
              "VALUES (1, 'DE', 0, 2024, 1, 1, #2024-02-10#, 'me', #2024-01-01#, #2024-01-31#)",
+             // Yes/No columns under three of their names; Active takes its default.
+             "CREATE TABLE Flags (ID INTEGER, Flag YESNO, Active BIT DEFAULT 1, Checked LOGICAL)",
+             "INSERT INTO Flags (ID, Flag) VALUES (1, False)",
+             "INSERT INTO Flags (ID, Flag) VALUES (2, True)",
+             "INSERT INTO Flags (ID, Flag) VALUES (3, Null)",
          }) {
       db.Execute(QString::fromUtf8(sql));
     }
@@ -126,6 +134,10 @@ TEST_F(AccessStatements, QueriesGiveAccessRows) {
       {"Not of a condition", "SELECT Code FROM Companies WHERE Not (ReporterType > 0) AND ID < 3", {"c002"}},
       {"IIf on a comparison", "SELECT IIf(ReporterType > 0, 'yes', 'no') FROM Companies ORDER BY ID",
        {"yes", "no", "yes", "no"}},
+      {"number default of a Yes/No column", "SELECT ID, Active FROM Flags WHERE Active = True ORDER BY ID",
+       {"1|-1", "2|-1", "3|-1"}},
+      {"And of a Yes/No column and a number works bit by bit", "SELECT Flag And 6, Flag Or 6 FROM Flags WHERE ID = 2",
+       {"6|-1"}},
 
       // Operators as Access has them.
       {"& takes Null as empty", "SELECT 'C002 ' & Null", {"C002 "}},
@@ -269,6 +281,14 @@ TEST_F(AccessStatements, ChangesGiveAccessRows) {
        "Documents ON Documents.[User ID] = Companies.ID WHERE Companies.ID < 3",
        3, "SELECT Code, Reporter, Format([Transaction Date], 'yyyy-mm-dd') FROM Copied WHERE Code = 'C001' ORDER BY 3",
        {"C001|-1|2024-01-15", "C001|-1|2024-03-31"}},
+      {"UPDATE stores a number into a Yes/No column as -1", "UPDATE Flags SET Flag = 5, Checked = 0 WHERE ID < 3", 2,
+       "SELECT ID, Flag, Checked FROM Flags ORDER BY ID", {"1|-1|0", "2|-1|0", "3|Null|Null"}},
+      {"UPDATE over a join into a Yes/No column",
+       "UPDATE Flags INNER JOIN Companies ON Companies.ID = Flags.ID SET Flags.Flag = Companies.ReporterType", 3,
+       "SELECT ID FROM Flags WHERE Flag = True ORDER BY ID", {"1", "3"}},
+      {"INSERT … SELECT of numbers into a Yes/No column",
+       "INSERT INTO Flags (ID, Flag) SELECT 10 + ID, ReporterType FROM Companies", 4,
+       "SELECT ID, Flag FROM Flags WHERE ID > 10 ORDER BY ID", {"11|-1", "12|0", "13|-1", "14|0"}},
       {"INSERT … SELECT converts texts for a date column",
        "INSERT INTO Documents (ID, [User ID], [Transaction Date]) SELECT 10, ID, '2024-06-30' FROM Companies WHERE ID = 2",
        1, "SELECT ID FROM Documents WHERE [Transaction Date] = #6/30/2024#", {"10"}},
@@ -309,6 +329,10 @@ TEST_F(AccessStatements, RefusalsNameTheStatementAndTheReason) {
       {"DELETE FROM Companies INNER JOIN [VAT Numbers] ON Companies.ID = [VAT Numbers].[Company ID]", "names no table"},
       {"SELECT Code FROM Companies WHERE Code LIKE '[a-c]%'", "character class"},
       {"SELECT ID FROM Companies; DELETE FROM Companies", "more than one statement"},
+      {"INSERT INTO Flags (ID, Flag) VALUES (9, 'maybe')", "'maybe' is no number for a Yes/No column"},
+      {"UPDATE Flags SET Flag = 'maybe' WHERE ID = 1", "'maybe' is no number for a Yes/No column (Data type mismatch)"},
+      {"UPDATE Flags INNER JOIN Companies ON Companies.ID = Flags.ID SET Flags.Flag = Companies.Code",
+       "Data type mismatch"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.sql);
@@ -321,6 +345,7 @@ TEST_F(AccessStatements, RefusalsNameTheStatementAndTheReason) {
     }
   }
   EXPECT_EQ(Rows("SELECT Count(*) FROM Companies"), QStringList{"4"});
+  EXPECT_EQ(Rows("SELECT ID, Flag FROM Flags ORDER BY ID"), (QStringList{"1|0", "2|-1", "3|Null"}));
 
   // A NUL character cuts nothing off: the statement is refused whole.
   const QString withNul = QStringLiteral("DELETE FROM Companies WHERE ID = 1") + QChar(0) + QStringLiteral(" OR 1=1");
@@ -351,6 +376,79 @@ TEST_F(AccessStatements, DateParameters) {
   cmd.Parameters().SetValue("When", QStringLiteral("2024-02-29"));
   EXPECT_EQ(cmd.Execute(), 1);
   EXPECT_EQ(Rows("SELECT [Transaction Date] FROM Documents WHERE ID = 20"), QStringList{"45351"});
+  tx.Rollback();
+}
+
+// Whatever non-zero number is assigned to a Yes/No column, by a constant, a parameter or an
+// expression, the column keeps -1, so that statements comparing it with True find the row.
+TEST_F(AccessStatements, YesNoColumnsKeepTrueAsMinusOne) {
+  const struct {
+    const char* name;
+    int id;
+    const char* sql;
+    QVariant value;  // of the parameter :F
+    const char* kept;
+  } cases[] = {
+      {"1", 10, "INSERT INTO Flags (ID, Flag) VALUES (10, 1)", {}, "-1"},
+      {"5", 11, "INSERT INTO Flags (ID, Flag) VALUES (11, 5)", {}, "-1"},
+      {"-1", 12, "INSERT INTO Flags (ID, Flag) VALUES (12, -1)", {}, "-1"},
+      {"0", 13, "INSERT INTO Flags (ID, Flag) VALUES (13, 0)", {}, "0"},
+      {"Null", 14, "INSERT INTO Flags (ID, Flag) VALUES (14, Null)", {}, "Null"},
+      {"True", 15, "INSERT INTO Flags (ID, Flag) VALUES (15, True)", {}, "-1"},
+      {"a number text", 16, "INSERT INTO Flags (ID, Flag) VALUES (16, ' 5 ')", {}, "-1"},
+      {"a fraction", 17, "INSERT INTO Flags (ID, Flag) VALUES (17, 0.5)", {}, "-1"},
+      {"the text True", 18, "INSERT INTO Flags (ID, Flag) VALUES (18, 'true')", {}, "-1"},
+      {"an expression", 19, "INSERT INTO Flags (ID, Flag) VALUES (19, 2 + 3)", {}, "-1"},
+      {"a constant beside an expression", 20, "INSERT INTO Flags (ID, Flag) VALUES (Abs(-20), 7)", {}, "-1"},
+      {"parameter 1", 21, "INSERT INTO Flags (ID, Flag) VALUES (21, :F)", 1, "-1"},
+      {"parameter 5", 22, "INSERT INTO Flags (ID, Flag) VALUES (22, :F)", 5, "-1"},
+      {"parameter -1", 23, "INSERT INTO Flags (ID, Flag) VALUES (23, :F)", -1, "-1"},
+      {"parameter 0", 24, "INSERT INTO Flags (ID, Flag) VALUES (24, :F)", 0, "0"},
+      {"parameter Null", 25, "INSERT INTO Flags (ID, Flag) VALUES (25, :F)", QVariant(), "Null"},
+      {"parameter true", 26, "INSERT INTO Flags (ID, Flag) VALUES (26, :F)", true, "-1"},
+      {"parameter text", 27, "INSERT INTO Flags (ID, Flag) VALUES (27, :F)", QStringLiteral("5"), "-1"},
+      {"parameter fraction", 28, "INSERT INTO Flags (ID, Flag) VALUES (28, :F)", 0.25, "-1"},
+      {"parameter in an expression", 29, "INSERT INTO Flags (ID, Flag) VALUES (29, :F * 2)", 3, "-1"},
+  };
+  TADOTransaction tx(Db());
+  QStringList kept, trueRows;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TADOParameters p;
+    if (QString::fromUtf8(c.sql).contains(":F")) p.SetValue("F", c.value);
+    try {
+      EXPECT_EQ(Db().Execute(QString::fromUtf8(c.sql), p), 1);
+    } catch (const Exception& e) {
+      ADD_FAILURE() << e.what();
+    }
+    const QString id = QString::number(c.id);
+    kept << id + u'|' + QString::fromUtf8(c.kept);
+    if (QString::fromUtf8(c.kept) == QLatin1String("-1")) trueRows << id;
+  }
+  EXPECT_EQ(Rows("SELECT ID, Flag FROM Flags WHERE ID >= 10 ORDER BY ID"), kept);
+  EXPECT_EQ(Rows("SELECT ID FROM Flags WHERE Flag = True AND ID >= 10 ORDER BY ID"), trueRows);
+  EXPECT_EQ(Rows("SELECT Count(*) FROM Flags WHERE Flag = False AND ID >= 10"), QStringList{"2"});
+
+  // A parameter of UPDATE SET, and a text that is no number.
+  TADOParameters p;
+  p.SetValue("F", 9);
+  EXPECT_EQ(Db().Execute("UPDATE Flags SET Checked = :F WHERE ID >= 10", p), 20);
+  EXPECT_EQ(Rows("SELECT Count(*) FROM Flags WHERE Checked = True"), QStringList{"20"});
+  p.SetValue("F", QStringLiteral("maybe"));
+  for (const char* sql : {"INSERT INTO Flags (ID, Flag) VALUES (30, :F)", "UPDATE Flags SET Flag = :F WHERE ID = 10"}) {
+    try {
+      Db().Execute(QString::fromUtf8(sql), p);
+      ADD_FAILURE() << sql << " ran";
+    } catch (const EADOError& e) {
+      EXPECT_TRUE(e.Message().contains("Data type mismatch")) << e.what();
+    }
+  }
+  EXPECT_EQ(Rows("SELECT Count(*) FROM Flags WHERE ID = 30 OR (ID = 10 AND Flag = -1)"), QStringList{"1"});
+
+  // SELECT … INTO makes Yes/No columns of a Yes/No column and of a comparison, which keep -1 in turn.
+  Db().Execute("SELECT ID, Flag, ID > 20 AS Later INTO FlagCopy FROM Flags WHERE ID >= 10");
+  EXPECT_EQ(Db().Execute("UPDATE FlagCopy SET Flag = 2, Later = 3 WHERE ID = 13"), 1);
+  EXPECT_EQ(Rows("SELECT Flag, Later FROM FlagCopy WHERE ID = 13"), QStringList{"-1|-1"});
   tx.Rollback();
 }
 
