@@ -1,0 +1,34 @@
+// The number forms of the Intrastat files.
+
+#include "intrastat/lines/intrastat_number_text.h"
+
+#include "tests/support/qt_printers.h"
+
+#include <gtest/gtest.h>
+
+TEST(IntrastatNumberText, RoundedHalvesGoToTheEvenNeighbour) {
+  EXPECT_EQ(RoundedText(2.5), QStringLiteral("2"));
+  EXPECT_EQ(RoundedText(3.5), QStringLiteral("4"));
+  EXPECT_EQ(RoundedText(-2.5), QStringLiteral("-2"));
+  EXPECT_EQ(RoundedText(-250.6), QStringLiteral("-251"));
+}
+
+TEST(IntrastatNumberText, FixedDecimalsRoundHalvesAwayFromZero) {
+  struct Case {
+    double value;
+    int decimals;
+    const char* text;
+  };
+  const Case cases[] = {{2.5, 0, "3"},         {-2.5, 0, "-3"},   {0.5, 0, "1"},          {1.005, 2, "1.01"},
+                        {2.675, 2, "2.68"},    {1234.5, 2, "1234.50"}, {0.4, 4, "0.4000"}, {-0.001, 2, "0.00"},
+                        {99.995, 2, "100.00"}, {12.5, 3, "12.500"}, {1e7, 0, "10000000"}};
+  for (const Case& c : cases) EXPECT_EQ(FormatFixed(c.value, c.decimals), QString::fromLatin1(c.text)) << c.value;
+  EXPECT_EQ(FormatFixed(0.2, 4, u','), QStringLiteral("0,2000"));
+  EXPECT_EQ(FormatFixedWidth(12.5, 3, 19), QStringLiteral("             12.500"));
+}
+
+TEST(IntrastatNumberText, GeneralTextHasNoNeedlessDigits) {
+  EXPECT_EQ(GeneralNumberText(1500), QStringLiteral("1500"));
+  EXPECT_EQ(GeneralNumberText(12.5), QStringLiteral("12.5"));
+  EXPECT_EQ(GeneralNumberText(0.1 + 0.2), QStringLiteral("0.3"));
+}
