@@ -3,6 +3,7 @@
 // fresh rows on every call and records what it was asked, the reference data as tables, and a
 // company-data document.
 
+#include "foundation/xml_text.h"
 #include "intrastat/lines/intrastat_reference_data.h"
 #include "intrastat/returns/extrastat_line_record.h"
 #include "intrastat/returns/intrastat_data_source.h"
@@ -81,7 +82,7 @@ inline TIntrastatDataSourceFactory MemorySourceFactory(const std::shared_ptr<TMe
 
 // A company with a name, a telephone number and VAT registrations "country=number".
 inline QString CompanyXML(const QString& Name, const QString& Telephone, const QStringList& VATNumbers) {
-  QString xml = QStringLiteral("<CompanyData><UserID>7</UserID><Name>%1</Name><Telephone>%2</Telephone>").arg(Name, Telephone);
+  QString xml = QStringLiteral("<CompanyData><UserID>7</UserID><Name>%1</Name><Telephone>%2</Telephone>").arg(EscapeXMLText(Name), EscapeXMLText(Telephone));
   for (const QString& entry : VATNumbers) {
     const QStringList parts = entry.split(u'=');
     xml += QStringLiteral("<VATNumber><VATNumber>%1</VATNumber><VATNumberCountry>%2</VATNumberCountry></VATNumber>")
