@@ -31,7 +31,7 @@ bool CountryWithIDEPRegion(TCountry Country) {
 
 // Mass and invoice value: with the setting, a value from 0 to below 1 counts as 1.
 QString IDEPAmount(double Value, QChar Separator) {
-  if (Value >= 0 && Value < 1 && ReportingSettingOrDefault(rsRoundIDEPValuesTo1) == QLatin1String("1")) Value = 1;
+  if (Value >= 0 && Value < 1 && ReadGlobalReportingSetting(rsRoundIDEPValuesTo1) == QLatin1String("1")) Value = 1;
   return FormatFixed(Value, 4, Separator);
 }
 

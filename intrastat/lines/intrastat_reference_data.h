@@ -23,8 +23,9 @@ class IIntrastatReferenceData {
 
 using TIntrastatReferenceDataFactory = std::function<std::unique_ptr<IIntrastatReferenceData>()>;
 
-// The factory of the reference data (the Intrastat data module). Tests install their own.
+// Replaces the factory of the reference data; an empty factory brings back the default, which
+// answers from the global Intrastat data module (made on first use).
 void SetIntrastatReferenceDataFactory(TIntrastatReferenceDataFactory Factory);
-// A new instance for one call. Without an installed factory it raises "Intrastat Data Module
-// should be assigned - " followed by Caller.
+// A new instance for one call; a factory that gives none raises "Intrastat Data Module should be
+// assigned - " followed by Caller.
 std::unique_ptr<IIntrastatReferenceData> NewIntrastatReferenceData(const QString& Caller);

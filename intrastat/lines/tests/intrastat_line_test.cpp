@@ -2,6 +2,8 @@
 
 #include "intrastat/lines/intrastat_line.h"
 
+#include "intrastat/reference/intrastat_data_module_installation.h"
+
 #include "tests/support/qt_printers.h"
 
 #include <gtest/gtest.h>
@@ -67,4 +69,15 @@ TEST(IntrastatLine, AssignReplacesTheInvoiceRecords) {
   EXPECT_NE(target.ListOfInvoiceValues[2].get(), source.ListOfInvoiceValues[2].get());
   EXPECT_EQ(target.GetAdditionDescription(), QStringLiteral("Screws steel"));
   EXPECT_EQ(target.Region, QStringLiteral("07"));
+}
+
+TEST(IntrastatLine, RegionTextComesFromTheReferenceDatabase) {
+  // Without other reference data the global Intrastat data module answers: Belgian regions are
+  // whole numbers.
+  TIntrastatLine line;
+  line.ReportCountry = laBE;
+  line.Region = QStringLiteral("02");
+  EXPECT_EQ(line.GetFieldAsText(10), QStringLiteral("2"));
+  EXPECT_EQ(line.GetFieldAsText(10, nullptr), QStringLiteral("02"));
+  ReleaseIntrastatDataModule();
 }
