@@ -108,13 +108,6 @@ QString FinnishVATNumber(const QString& VATNumber) {
   return PadLeftZeros(number, 8);
 }
 
-QString OnlyDigits(const QString& Text) {
-  QString digits;
-  for (QChar c : Text)
-    if (c >= u'0' && c <= u'9') digits += c;
-  return digits;
-}
-
 }  // namespace
 
 QString IIntrastatLine::AsTextAsciiDE(TIntrastatReportType ReturnType, int LineNr, const QStringList* AdditionalData,
@@ -216,7 +209,7 @@ void TIntrastatFixedWidthFilesDEFIGR::SaveAsAsciiFileFI(const QStringList* Addit
 
 void TIntrastatFixedWidthFilesDEFIGR::SaveAsAsciiFileGR(const QStringList*, TIntrastatReportType ReturnType,
                                                         const QString& FileName, const QString& VATNumber) const {
-  const QString vat = PadLeftZeros(OnlyDigits(VATNumber).left(9), 9);
+  const QString vat = PadLeftZeros(DigitsOf(VATNumber).left(9), 9);
   const QDate start = SerialToDate(FReturn.StartDate());
   const TIntrastatLineList& lines = WriterLines(FReturn, laGR, ReturnType);
   TIntrastatFileText file;

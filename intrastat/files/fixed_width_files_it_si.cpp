@@ -164,9 +164,7 @@ void TIntrastatFixedWidthFilesITSI::SaveAsAsciiFileIT(const QStringList* Additio
 void TIntrastatFixedWidthFilesITSI::SaveAsAsciiFileSI(const QStringList* AdditionalData,
                                                       TIntrastatReportType ReturnType, const QString& FileName,
                                                       const QString&) const {
-  QString vat;
-  for (QChar c : AdditionalDataValue(AdditionalData, QStringLiteral("EditVATNumber")).trimmed().toUpper())
-    if (c >= u'0' && c <= u'9') vat += c;
+  const QString vat = DigitsOf(AdditionalDataValue(AdditionalData, QStringLiteral("EditVATNumber")).trimmed().toUpper());
   const int serial = IntegerOr1(AdditionalDataValue(AdditionalData, QStringLiteral("EditSerialNumber")));
   const int unit = IntegerOr1(AdditionalDataValue(AdditionalData, QStringLiteral("EditOrganizationUnit")));
   const QDate start = SerialToDate(FReturn.StartDate());

@@ -68,6 +68,13 @@ QString TextField(const QString& Value, int Width) { return Value.left(Width).le
 
 QString ZeroField(const QString& Value, int Width) { return Value.left(Width).rightJustified(Width, u'0'); }
 
+QString DigitsOf(const QString& Text) {
+  QString digits;
+  for (QChar c : Text)
+    if (c >= u'0' && c <= u'9') digits += c;
+  return digits;
+}
+
 void PadToPosition(QString& Record, int Position) {
   if (Record.size() < Position - 1) Record = Record.leftJustified(Position - 1, u' ');
 }

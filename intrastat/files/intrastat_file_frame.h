@@ -59,5 +59,7 @@ struct TNegativeLineSums {
 QString TextField(const QString& Value, int Width);
 // A zero field: cut to its leftmost Width characters or filled with "0" on the left.
 QString ZeroField(const QString& Value, int Width);
+// The digits 0 to 9 of the text, in their order.
+QString DigitsOf(const QString& Text);
 // Fills Record with blanks up to the 1-based Position where the next field starts.
 void PadToPosition(QString& Record, int Position);

@@ -4,20 +4,10 @@
 #include "foundation/number_utils.h"
 #include "foundation/returns_formatting.h"
 #include "foundation/text_utils.h"
+#include "intrastat/files/intrastat_file_frame.h"
 #include "intrastat/lines/intrastat_number_text.h"
 #include "intrastat/xml/national_xml_writer.h"
 #include "platform/exception.h"
-
-namespace {
-
-QString Digits(const QString& Text) {
-  QString digits;
-  for (QChar c : Text)
-    if (c >= u'0' && c <= u'9') digits += c;
-  return digits;
-}
-
-}  // namespace
 
 void WritePolishMessage(TNationalXMLWriter& W) {
   const auto value = [&W](const char* Name) { return FoldC1CharsToASCII(W.Value(Name)); };
@@ -53,7 +43,7 @@ void WritePolishMessage(TNationalXMLWriter& W) {
              {QStringLiteral("UlicaNumer"), value("Company.Address")},
              {QStringLiteral("KodPocztowy"), postcode},
              {QStringLiteral("Miejscowosc"), value("Company.City")},
-             {QStringLiteral("Nip"), Digits(value("VATNumber"))},
+             {QStringLiteral("Nip"), DigitsOf(value("VATNumber"))},
              {QStringLiteral("Regon"), regon}});
   qint32 invoiceTotal = 0;
   qint32 statisticalTotal = 0;
