@@ -7,7 +7,7 @@
 #include "reporting_document/document/reporting_document.h"
 #include "reporting_document/validation/error_recording.h"
 #include "warehouse/schema/warehouse_data_module.h"
-#include "warehouse/store/document_companies.h"
+#include "warehouse/master_data/company_store.h"
 #include "warehouse/store/store_support.h"
 
 #include <memory>
@@ -116,7 +116,7 @@ int ValidateContent(TReportingDocument& Document, TLog* Log, QStringList* Intras
     if (Document.GetInterface() && Document.GetInterface()->FindChildNode(QStringLiteral("ReporterID"))) {
       QString reporter;
       Document.GetXMLReporterID(reporter);
-      companyID = TDocumentCompanies(*m).GetCompanyID(reporter, Document.GetTransactionDate(), -1);
+      companyID = TCompanyStore(*m).GetCompanyID(reporter, Document.GetTransactionDate(), -1);
     }
     const int filled = Document.AutoFillReporting(companyID, Log, m);
     if (filled == kValidationFailed) {

@@ -2,6 +2,8 @@
 
 #include "foundation/log.h"
 #include "sql/query.h"
+#include "warehouse/master_data/company_combinations.h"
+#include "warehouse/master_data/company_record_store.h"
 #include "warehouse/schema/warehouse_data_module.h"
 #include "warehouse/store/store_support.h"
 
@@ -137,6 +139,63 @@ void TDocumentLogs::AddDataSetFieldsToTDeleteLogObject(TADOQuery& dataSetToUse, 
   optional(12, 404, [&](const TADOField& f) { DeleteLo.DocumentName = f.AsString(); });
   optional(13, 406, [&](const TADOField& f) { DeleteLo.TransactionDate = f.AsDateTime(); });
   optional(14, 430, [&](const TADOField& f) { DeleteLo.SetUUID(f.AsString()); });
+}
+
+namespace {
+
+TWarehouseQuery* UnopenedQuery(TEngineWarehouseDataModule& Module, const QString& Statement) {
+  TWarehouseQuery* q = Module.FindAvailableGenericQuery();
+  q->Close();
+  q->SetSQL(TQuery::FormatQuery(Statement, Module.GetDatabaseType()));
+  return q;
+}
+
+}  // namespace
+
+TWarehouseQuery* TDocumentLogs::GetDeleteLogList(TDateTime StartDate, TDateTime EndDate, int UserID,
+                                                 bool IncludeAllDivisions) {
+  const TDatabaseType db = Module.GetDatabaseType();
+  QString statement =
+      QStringLiteral("SELECT [DeletionDate] AS [Date Of Deletion], [InvoiceNr] AS [Document Number], [InvoiceDate] AS "
+                     "[Invoice Date], Reason AS [Reason Of Deletion], Initials AS [Deleted By], [TransactionDate] AS "
+                     "[Transaction Date], [DocumentName] AS [Parent Filename] FROM [DeleteLog] LEFT JOIN Companies ON "
+                     "[DeleteLog].ReporterID = Companies.Code WHERE ( ((([DeleteLog].[InvoiceDate])>=") +
+      TQueryField::FormatQueryDateValue(StartDate, db) + QStringLiteral(") AND ") +
+      QStringLiteral(" (([DeleteLog].[InvoiceDate])<=") + TQueryField::FormatQueryDateValue(EndDate, db) +
+      QStringLiteral(")) ");
+  if (UserID != -1) {
+    if (IncludeAllDivisions) {
+      statement += QStringLiteral(" AND (([DeleteLog].[ReporterID]) IN (") +
+                   TCompanyCombinationStore(Module).GetExtraUserCodesSQL(UserID) + QStringLiteral("))");
+    } else {
+      statement += QStringLiteral(" AND ([DeleteLog].[ReporterID] = ") +
+                   TQueryField::FormatQueryUnicodeStringValue(TCompanyRecordStore(Module).GetCompany(UserID)->Code, db) +
+                   QStringLiteral(")");
+    }
+  }
+  statement += QStringLiteral(") ORDER BY [DeleteLog].[InvoiceDate] ");
+  return UnopenedQuery(Module, statement);
+}
+
+TWarehouseQuery* TDocumentLogs::GetChangeLogList(TDateTime StartDate, TDateTime EndDate, int UserID,
+                                                 bool IncludeAllDivisions) {
+  const TDatabaseType db = Module.GetDatabaseType();
+  QString codes;
+  if (UserID != -1) {
+    codes = IncludeAllDivisions ? TCompanyCombinationStore(Module).GetExtraUserCodesSQL(UserID)
+                                : TQueryField::FormatQueryStringValue(TCompanyRecordStore(Module).GetCompany(UserID)->Code, db);
+  }
+  QString statement =
+      QStringLiteral("SELECT [Changes Log].[Tag Name], [Changes Log].[Old Value], [Changes Log].[New Value], [Changes "
+                     "Log].Date, [Changes Log].[Document Name], [Changes Log].ReporterName AS [Reporter Name], [Changes "
+                     "Log].Owner AS [Machine Name]") +
+      QStringLiteral(" ") + QStringLiteral("FROM [Changes Log]") + QStringLiteral(" ") +
+      QStringLiteral("WHERE [Changes Log].Date >= ") + TQueryField::FormatQueryDateValue(StartDate, db) +
+      QStringLiteral(" AND [Changes Log].Date <= ") + TQueryField::FormatQueryDateValue(EndDate, db);
+  if (!codes.isEmpty()) statement += QStringLiteral(" AND [Changes Log].ReporterID IN (") + codes + QStringLiteral(")");
+  statement += QStringLiteral(" AND [Changes Log].[User Change] <> 0") + QStringLiteral(" ") +
+               QStringLiteral("ORDER BY [Changes Log].Date") + QStringLiteral(";");
+  return UnopenedQuery(Module, statement);
 }
 
 void TDocumentLogs::SaveTransactionLogItem(TDateTime LogDateTime, const QString& LogMessage) {

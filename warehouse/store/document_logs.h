@@ -39,6 +39,13 @@ class TDocumentLogs {
   // Copies the current row of a "SELECT *" on DeleteLog, by column position.
   void AddDataSetFieldsToTDeleteLogObject(TADOQuery& dataSetToUse, TDeleteLog& DeleteLo);
 
+  // The statements of the delete-log and the change-log report over a period, for one company
+  // (with its divisions when asked) or for all (-1), set on a free pooled query that is handed
+  // to the caller unopened; the caller opens, reads and closes it. The end date stands for the
+  // start of that day. The change-log report lists only changes made by users.
+  TWarehouseQuery* GetDeleteLogList(TDateTime StartDate, TDateTime EndDate, int UserID, bool IncludeAllDivisions);
+  TWarehouseQuery* GetChangeLogList(TDateTime StartDate, TDateTime EndDate, int UserID, bool IncludeAllDivisions);
+
   // Appends one line to the transaction log.
   void SaveTransactionLogItem(TDateTime LogDateTime, const QString& LogMessage);
   void SaveTransactionLogItem(TDateTime LogDateTime, const QString& LogMessage, const QString& InvoiceNumber);

@@ -2,6 +2,8 @@
 
 #include "foundation/book_year.h"
 #include "foundation/company_records.h"
+#include "warehouse/master_data/company_record_store.h"
+#include "warehouse/master_data/company_store.h"
 #include "foundation/documents_inbox.h"
 #include "foundation/file_utils.h"
 #include "foundation/log.h"
@@ -401,9 +403,12 @@ bool TErrorLog::GetErrorsWarningsForErrorLogID(int ErrorLogID, int ReporterID, T
 
 void TErrorLog::DeleteDocumentRowsOfBookYear(const TErrorLogObject& aError) {
   const TDatabaseType db = Module.GetDatabaseType();
-  TCompanies company;
+  // A reporter code that names no company gives a record without data, whose book year is the
+  // calendar year.
+  const int companyID = TCompanyStore(Module).GetCompanyID(aError.ReporterID, aError.TransactionDate, -1);
+  const std::unique_ptr<TCompanies> company = TCompanyRecordStore(Module).GetCompany(companyID);
   TDateTime start = 0, end = 0;
-  TBookYear::GetStartAndEndDateBookYear(aError.TransactionDate, company.BookYearStartMonth(), company.BookYearStartDay(),
+  TBookYear::GetStartAndEndDateBookYear(aError.TransactionDate, company->BookYearStartMonth(), company->BookYearStartDay(),
                                         start, end);
   Module.ExecuteQuery(QStringLiteral("DELETE FROM [Error Log] WHERE ((([Error Log].[Document Name])=") +
                       N(aError.DocumentName, db) + QStringLiteral(") AND (([Error Log].[Invoice Number])=") +

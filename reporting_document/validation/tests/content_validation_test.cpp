@@ -9,7 +9,7 @@
 #include "foundation/transaction_types.h"
 #include "reporting_document/document/reporting_document.h"
 #include "reporting_document/validation/error_recording.h"
-#include "warehouse/store/document_companies.h"
+#include "warehouse/master_data/company_store.h"
 #include "warehouse/store/store_support.h"
 #include "warehouse/store/tests/store_test_support.h"
 #include "warehouse/store/tests/test_engine_parts.h"
@@ -100,7 +100,7 @@ int SmallGeneralValidation(TReportingDocument& Document, TLog* Log, TEngineWareh
     date = ParseISOOrDottedDate(store_test::ChildText(root, "TransactionDate"));
   } catch (const Exception&) {
   }
-  if (TDocumentCompanies(*m).GetCompanyID(reporter, date, -1) == -1) {
+  if (TCompanyStore(*m).GetCompanyID(reporter, date, -1) == -1) {
     AddError(Document, Log, etREPDATA, QString(), QString(), QStringLiteral("Unknown user: ") + reporter, etError,
              QStringLiteral("Unknown user"));
     return kValidationFailed;

@@ -131,3 +131,63 @@ TEST_F(DocumentLogs, TransactionLogLinesKeepTheirTimeToTheTenthDecimal) {
 }
 
 }  // namespace
+
+namespace {
+
+class LogLists : public DocumentLogs {
+ protected:
+  void SetUp() override {
+    DocumentLogs::SetUp();
+    for (const char* code : {"PARENT", "DIV"})
+      m->ExecuteQuery(QStringLiteral("INSERT INTO Companies (Code, Name, ReporterType, NamespaceID) VALUES ('%1', 'n', 1, -1)")
+                          .arg(QLatin1String(code)));
+    parent = Scalar(*m, QStringLiteral("SELECT ID FROM Companies WHERE Code = 'PARENT'")).toInt();
+    const int division = Scalar(*m, QStringLiteral("SELECT ID FROM Companies WHERE Code = 'DIV'")).toInt();
+    m->ExecuteQuery(QStringLiteral("INSERT INTO CompanyCombinations (CompID, DivID) VALUES (%1, %2)").arg(parent).arg(division));
+  }
+  QStringList Read(TWarehouseQuery* q, int column) {
+    EXPECT_FALSE(q->Active());
+    q->Open();
+    QStringList values;
+    for (q->First(); !q->Eof(); q->Next()) values << q->Fields(column).AsString();
+    q->Close();
+    return values;
+  }
+  int parent = 0;
+};
+
+TEST_F(LogLists, DeleteLogListOfOneCompanyItsDivisionsOrAll) {
+  TDocumentLogs logs(*m);
+  const struct {
+    const char* invoice;
+    const char* reporter;
+    int day;
+  } rows[] = {{"P1", "PARENT", 10}, {"D1", "DIV", 11}, {"O1", "OTHER", 12}, {"E1", "", 13}, {"LATE", "PARENT", 30}};
+  for (const auto& r : rows)
+    logs.AddDeleteLogItem(QLatin1String(r.invoice), EncodeDate(2021, 3, r.day), -1, -1, QString(), QString(),
+                          QLatin1String(r.reporter), QString(), 0, QString());
+  const TDateTime from = EncodeDate(2021, 3, 1), to = EncodeDate(2021, 3, 20);
+  EXPECT_EQ(Read(logs.GetDeleteLogList(from, to, -1, false), 1), (QStringList{"P1", "D1", "O1", "E1"}));
+  EXPECT_EQ(Read(logs.GetDeleteLogList(from, to, parent, false), 1), (QStringList{"P1"}));
+  EXPECT_EQ(Read(logs.GetDeleteLogList(from, to, parent, true), 1), (QStringList{"P1", "D1"}));
+  // An ID that names no company reads an empty code: only rows without reporter.
+  EXPECT_EQ(Read(logs.GetDeleteLogList(from, to, 987654, false), 1), (QStringList{"E1"}));
+}
+
+TEST_F(LogLists, ChangeLogListShowsUserChangesUpToTheStartOfTheEndDay) {
+  TDocumentLogs logs(*m);
+  ASSERT_TRUE(logs.StoreChangement(QStringLiteral("a.xml"), QString(), QStringLiteral("UserTag"), QString(), QString(), true,
+                                   QString(), QStringLiteral("PARENT"), 0));
+  ASSERT_TRUE(logs.StoreChangement(QStringLiteral("b.xml"), QString(), QStringLiteral("EngineTag"), QString(), QString(), false,
+                                   QString(), QStringLiteral("PARENT"), 0));
+  ASSERT_TRUE(logs.StoreChangement(QStringLiteral("c.xml"), QString(), QStringLiteral("DivisionTag"), QString(), QString(), true,
+                                   QString(), QStringLiteral("DIV"), 0));
+  const TDateTime today = Date();
+  EXPECT_EQ(Read(logs.GetChangeLogList(today - 1, today + 1, -1, false), 0), (QStringList{"UserTag", "DivisionTag"}));
+  EXPECT_EQ(Read(logs.GetChangeLogList(today - 1, today + 1, parent, false), 0), (QStringList{"UserTag"}));
+  EXPECT_EQ(Read(logs.GetChangeLogList(today - 1, today + 1, parent, true), 0), (QStringList{"UserTag", "DivisionTag"}));
+  // Changes made today lie after the start of today.
+  EXPECT_TRUE(Read(logs.GetChangeLogList(today - 1, today, -1, false), 0).isEmpty());
+}
+
+}  // namespace

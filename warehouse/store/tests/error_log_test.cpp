@@ -230,7 +230,7 @@ TEST_F(ErrorLog, DeletingAnEntryRemovesItsDocumentsRowsOfTheBookYearAndItsPlainS
   Store(etError, etNoType, QString(), QString(), QStringLiteral("g"), QString(), xmlNaming(root + QStringLiteral("/outside.pdf")),
         QStringLiteral("INV-5"));
   auto idOf = [&](const char* message) {
-    return Scalar(*m, QStringLiteral("SELECT ID FROM [Error Log] WHERE Message = '%1'").arg(QLatin1String(message))).toInt();
+    return Scalar(*m, QStringLiteral("SELECT ID FROM [Error Log] WHERE Message = '%1'").arg(QString::fromUtf8(message))).toInt();
   };
   TErrorLog log(*m);
   LogCapture capture;
@@ -249,6 +249,17 @@ TEST_F(ErrorLog, DeletingAnEntryRemovesItsDocumentsRowsOfTheBookYearAndItsPlainS
   EXPECT_EQ(store_test::Count(*m, QStringLiteral("Error Log")), 2);
 
   EXPECT_FALSE(log.DeleteErrorLogEntry(999999, true));
+
+  // The book year is the reporter's: starting on 1 July, May and June belong to the year before.
+  Exec(*m, QStringLiteral("DELETE FROM [Error Log]"));
+  m->ExecuteQuery(QStringLiteral("INSERT INTO Companies (Code, Name, ReporterType, NamespaceID, BookYearStartMonth, "
+                                 "BookYearStartDay) VALUES ('REP1', 'r', 1, -1, 7, 1)"));
+  for (int month : {5, 6, 7})
+    Store(etError, etNoType, QString(), QString(), QStringLiteral("m%1").arg(month), QString(), QString(),
+          QStringLiteral("INV-8"), EncodeDate(2021, month, 15));
+  EXPECT_TRUE(log.DeleteErrorLogEntry(idOf("m5"), false));
+  EXPECT_EQ(idOf("m6"), 0);
+  EXPECT_NE(idOf("m7"), 0);
   ASSERT_TRUE(Exec(*m, QStringLiteral("DROP TABLE [Error Log]")));
   TErrorLogObject gone;
   EXPECT_FALSE(log.DeleteErrorLogEntry(gone, false));
