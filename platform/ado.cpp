@@ -255,6 +255,7 @@ struct TADOConnection::Impl {
   QString qtName;
   bool open = false;
   bool inTransaction = false;
+  std::function<void(const QString&)> statementHook;
   // The catalogue of the Access database, which its translation consults.
   std::unique_ptr<TJetSqliteCatalogue> catalogue;
   int commandTimeout = 30;
@@ -502,8 +503,11 @@ void TADOConnection::BeginTrans() {
   d_->inTransaction = true;
 }
 
+void TADOConnection::SetStatementHook(TStatementHook hook) { d_->statementHook = std::move(hook); }
+
 void TADOConnection::CommitTrans() {
   if (!d_->open || !d_->inTransaction) throw EADOError(QStringLiteral("No transaction is active"));
+  if (d_->statementHook) d_->statementHook(QStringLiteral("COMMIT"));
   QSqlDatabase db = d_->Db();
   if (!db.commit()) Fail(QStringLiteral("The transaction cannot be committed"), db.lastError(), QString());
   d_->inTransaction = false;
@@ -522,6 +526,7 @@ namespace {
 // Access file, the constants and parameters bound by position.
 RunResult RunStatement(TADOConnection::Impl& d, bool jet, const QString& sql, const TADOParameters& params,
                        bool fetch) {
+  if (d.statementHook) d.statementHook(sql);
   RunResult result;
   QSqlDatabase db = d.Db();
   auto fetchAll = [&](QSqlQuery& q) {

@@ -18,6 +18,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -139,6 +140,12 @@ class TADOConnection {
   int Execute(const QString& sql, const TADOParameters& params);
   // The identity value made by the last INSERT on this connection (0 when none).
   qint64 LastIdentity();
+
+  // Called with the text of every statement just before it runs, and with "COMMIT" just before
+  // a commit; it may raise, and the statement or the commit then fails with that exception.
+  // Tests count statements and make a chosen one fail with it. An empty function removes it.
+  using TStatementHook = std::function<void(const QString& sql)>;
+  void SetStatementHook(TStatementHook hook);
 
   // The QtSql connection underneath, for code that needs the driver itself. Opens on demand.
   QSqlDatabase Database();

@@ -23,3 +23,10 @@ class EConvertError : public Exception {
  public:
   using Exception::Exception;
 };
+
+// A reporting document that the warehouse refused or failed to store; its message begins with
+// "Document Not Stored: ".
+class EDocumentNotStored : public Exception {
+ public:
+  using Exception::Exception;
+};

@@ -47,14 +47,14 @@ int VATNumberTypeValue(const QString& text) { return text.isEmpty() ? 0 : StrToI
 
 }  // namespace
 
-int TCompanyStore::GetCompanyID(const QString& UserCode, TDateTime aDate, int Namespace) {
+int TCompanyStore::FindCompanyID(const QString& UserCode, TDateTime aDate, int Namespace) {
   const QString code = TEngineWarehouseDataModule::PadCompanyCode(UserCode);
   if (code.trimmed().isEmpty()) return -1;
   const QString key = TEngineWarehouseDataModule::CompanyIDCacheKey(code, Namespace, aDate);
   const int cached = fModule.FindInCompanyIDCache(key);
   if (cached > 0) return cached;
   const TDatabaseType db = fModule.GetDatabaseType();
-  try {
+  {
     auto candidates = [&](const QString& kind) {
       std::vector<std::pair<int, TDateTime>> rows;
       TPooledQuery read(fModule);
@@ -86,6 +86,12 @@ int TCompanyStore::GetCompanyID(const QString& UserCode, TDateTime aDate, int Na
     // committed rows answer.
     if (!fModule.EngineWarehouseConnection().InTransaction()) fModule.AddToCompanyIDCache(id, key);
     return id;
+  }
+}
+
+int TCompanyStore::GetCompanyID(const QString& UserCode, TDateTime aDate, int Namespace) {
+  try {
+    return FindCompanyID(UserCode, aDate, Namespace);
   } catch (const Exception&) {
     return -1;
   }
@@ -103,7 +109,7 @@ int TCompanyStore::StoreCompany(const TReportingCompany* Company, TDateTime aDat
 
   int result = -1;
   int newVersion = -1;
-  const int ID = GetCompanyID(userID, aDate, NamespaceID);
+  const int ID = FindCompanyID(userID, aDate, NamespaceID);  // a failed lookup must not make a second company
   if (!CompanyIsReporter(ID)) {
     int target = ID;
     bool changed = false;

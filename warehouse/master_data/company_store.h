@@ -23,6 +23,9 @@ class TCompanyStore {
   // code is empty or unknown or the lookup failed. Answers are kept in the module's company-ID
   // cache.
   int GetCompanyID(const QString& UserCode, TDateTime aDate, int Namespace);
+  // The same, except that a failing lookup raises: storing a document must not take a database
+  // failure for an unknown party.
+  int FindCompanyID(const QString& UserCode, TDateTime aDate, int Namespace);
   // Stores the company data in one transaction (joining the caller's when one is open): as an
   // update of the version that applies when the data are the same, else as a new version that
   // takes over the registrations, due dates and refund data of the former one. The row ID; -1

@@ -1,0 +1,106 @@
+#pragma once
+// Realistic reporting documents for the engine's road tests and benchmarks, the same from the
+// same seed: sales and purchases of one reporter with partners across the EU and beyond, credit
+// notes, several VAT codes and rates, a second currency on some documents, Intrastat data on
+// intra-EU goods lines, and the completed reporting lines that auto-fill would add (VAT-return
+// boxes in two countries and ledger lines). Each document comes with the values it holds, so
+// that a test can compare what was stored with what was sent.
+
+#include <QString>
+#include <QStringList>
+
+#include <random>
+#include <vector>
+
+namespace dovrin::test {
+
+// A company of the generated documents.
+struct TGeneratedParty {
+  QString Code;
+  QString Name;
+  QString Address;
+  QString ZIP;
+  QString City;
+  QString Country;    // two-letter code
+  QString VATNumber;  // with its country prefix; empty outside the EU
+};
+
+struct TGeneratedLine {
+  QString Description;
+  QString VATCode;
+  QString FlowType;  // the line flow type of the VAT code
+  QString Flow;      // "IN" or "OUT"
+  QString Country;   // the country whose return reports the line
+  double Rate = 0;
+  double Quantity = 0;
+  QString Unit;
+  // One value per value set (currency) of the document.
+  std::vector<double> ExclVAT;
+  std::vector<double> TaxableBasis;
+  std::vector<double> VAT;
+  QString IntrastatCode;  // empty for lines without Intrastat data
+  double NetMass = 0;
+};
+
+struct TGeneratedBox {
+  QString Country;
+  QString BoxName;
+  QString BoxType;  // "B" basis, "V" VAT
+  double Value = 0;
+  int Line = 0;     // 1-based position of the producing invoice line
+  QString VATCode;
+};
+
+struct TGeneratedLedger {
+  QString Country;
+  QString Type;  // "S" sales, "P" purchases
+  int Line = 0;
+};
+
+struct TGeneratedDocument {
+  QString XML;
+  QString UUID;
+  QString ReporterCode;
+  QString InvoiceNumber;
+  QString InvoiceDate;      // yyyy-mm-dd
+  QString TransactionDate;  // yyyy-mm-dd
+  QString ExchangeRateDate;  // yyyy-mm-dd, only with a second currency
+  int DocumentType = 0;     // 0 sales invoice, 1 purchase invoice, 2 sales credit note, 3 purchase credit note
+  bool Sale = true;
+  QString SupplierCode;
+  QString CustomerCode;
+  TGeneratedParty Partner;
+  QStringList Currencies;  // one per value set
+  std::vector<double> TotalsExclVAT;  // per value set
+  std::vector<double> Totals;         // per value set
+  std::vector<TGeneratedLine> Lines;
+  std::vector<TGeneratedBox> Boxes;
+  std::vector<TGeneratedLedger> Ledgers;
+};
+
+class TReportingDocumentGenerator {
+ public:
+  // The reporter is registered in its country and in one more (the second return country).
+  explicit TReportingDocumentGenerator(unsigned Seed, QString ReporterCode = QStringLiteral("REP1"),
+                                       QString ReporterCountry = QStringLiteral("BE"),
+                                       QString SecondCountry = QStringLiteral("NL"));
+
+  // The next document, with Lines invoice lines, dated in the given year.
+  TGeneratedDocument Next(int Lines = 10, int Year = 2021);
+
+  const TGeneratedParty& Reporter() const { return reporter_; }
+  const std::vector<TGeneratedParty>& Partners() const { return partners_; }
+  const QString& SecondCountry() const { return secondCountry_; }
+
+ private:
+  int Between(int Low, int High);
+  double Amount(double Low, double High);
+
+  std::mt19937 random_;
+  TGeneratedParty reporter_;
+  QString secondCountry_;
+  std::vector<TGeneratedParty> partners_;
+  int sequence_ = 0;
+};
+
+}  // namespace dovrin::test

@@ -1,0 +1,329 @@
+#include "warehouse/store/document_store.h"
+
+#include "foundation/company_records.h"
+#include "foundation/country.h"
+#include "foundation/date_utils.h"
+#include "foundation/error_codes.h"
+#include "foundation/log.h"
+#include "foundation/user_rights.h"
+#include "platform/exception.h"
+#include "reporting_document/binding/reporting_company.h"
+#include "reporting_document/document/reporting_document.h"
+#include "sql/query.h"
+#include "warehouse/master_data/company_record_store.h"
+#include "warehouse/master_data/company_store.h"
+#include "warehouse/schema/warehouse_data_module.h"
+#include "warehouse/store/error_log.h"
+#include "warehouse/store/invoice_rows.h"
+#include "warehouse/store/return_histories.h"
+#include "warehouse/store/store_support.h"
+#include "warehouse/store/stored_document_rows.h"
+#include "warehouse/store/stored_document_xml.h"
+#include "warehouse/store/vat_return_rows.h"
+
+namespace {
+
+constexpr int kMaxInvoiceNumberLength = 255;
+
+QString Ymd(TDateTime Value) { return SerialToDate(Value).toString(QStringLiteral("yyyy-MM-dd")); }
+
+TDateTime IsoDate(const QString& Text) { return StrToDateTimeByFormat(Text, QStringLiteral("yyyy-mm-dd")); }
+
+// Year, month and day separated by "-", one or two digits allowed for month and day: how the
+// error row reads the transaction date. Any other text raises.
+TDateTime LenientDate(const QString& Text) {
+  const QStringList parts = Text.trimmed().split(u'-');
+  bool ok[3] = {false, false, false};
+  if (parts.size() == 3) {
+    const int y = parts[0].toInt(&ok[0]), m = parts[1].toInt(&ok[1]), d = parts[2].toInt(&ok[2]);
+    TDateTime value = 0;
+    if (ok[0] && ok[1] && ok[2] && TryEncodeDate(y, m, d, value)) return value;
+  }
+  throw EConvertError(QStringLiteral("'%1' is not a valid date").arg(Text));
+}
+
+// A company-data element of the document as a company-data document of its own, under the
+// code given: only the element's own tags are renamed, its contents stay as they are.
+std::unique_ptr<TReportingCompany> PartyCompany(const std::shared_ptr<IXMLNode>& Node, const QString& Name,
+                                                const QString& Code) {
+  QString xml = Node->XML();
+  const QString open = u'<' + Name;
+  const QString close = QStringLiteral("</") + Name + u'>';
+  if (xml.startsWith(open)) xml.replace(0, open.size(), QStringLiteral("<CompanyData"));
+  if (xml.endsWith(close)) xml.replace(xml.size() - close.size(), close.size(), QStringLiteral("</CompanyData>"));
+  auto company = std::make_unique<TReportingCompany>();
+  company->LoadFromXMLString(QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>") + xml);
+  company->GetInterface()->SetUserID(Code);
+  return company;
+}
+
+}  // namespace
+
+QString TDocumentStore::NormalizeCountryCode(const QString& Code) {
+  const QString code = Code.trimmed().toUpper();
+  if (code == QLatin1String("GR") || code == QLatin1String("GREZ") || code == QLatin1String("GRAT")) return QStringLiteral("EL");
+  return code;
+}
+
+QString TDocumentStore::GetChildNodeText(const std::shared_ptr<IXMLNode>& Node, const QString& Name) {
+  return ChildElementText(Node, Name);
+}
+
+bool TDocumentStore::StoreReportingDocument(TReportingDocument* Document, bool, int, TDateTime ProcessingDate,
+                                            bool UpdateDBStructure) {
+  LogMessage(QStringLiteral("Beginning StoreReportingDocument"));
+  if (UpdateDBStructure) Module.CheckDatabaseVersion();
+  if (!Document) return false;
+  TStoredDocumentRows rows(Module, *Document);
+  // Known from the start, so that the error row of an early refusal keeps its inbox file too.
+  rows.ParentFileID = Document->ParentFileID();
+  try {
+    try {
+      rows.UUID = Document->GetZarnUUID().trimmed();
+    } catch (const Exception&) {
+      rows.UUID.clear();
+    }
+    if (rows.UUID.isEmpty()) rows.Refuse(QStringLiteral("This document has no Zarn UUID"));
+
+    const QString transactionDate = ChildElementText(rows.Root, QStringLiteral("TransactionDate"));
+    if (!transactionDate.isEmpty()) rows.TransactionDate = IsoDate(transactionDate);
+
+    const auto properties = rows.Root ? rows.Root->FindChildNode(QStringLiteral("InvoiceProperties")) : nullptr;
+    const QString invoiceNumber = ChildElementText(properties, QStringLiteral("InvoiceNumber"));
+    const int over = static_cast<int>(invoiceNumber.size()) - kMaxInvoiceNumberLength;
+    if (over == 1) {
+      rows.Refuse(QStringLiteral("The Invoice Number \"%1\" is 1 char too long (max %2 chars) and will be truncated.")
+                      .arg(invoiceNumber)
+                      .arg(kMaxInvoiceNumberLength));
+    } else if (over > 1) {
+      rows.Refuse(QStringLiteral("The Invoice Number \"%1\" is %2 chars too long (max %3 chars) and will be truncated.")
+                      .arg(invoiceNumber)
+                      .arg(over)
+                      .arg(kMaxInvoiceNumberLength));
+    }
+    rows.ReporterCode = ChildElementText(rows.Root, QStringLiteral("ReporterID"));
+    if (rows.ReporterCode.isEmpty()) {
+      try {
+        rows.ReporterCode = ChildElementText(rows.Root ? rows.Root->FindChildNode(QStringLiteral("ReporterData")) : nullptr,
+                                             QStringLiteral("UserID"));
+      } catch (const Exception&) {
+      }
+    }
+    StoreParties(rows);
+    CheckClosedPeriods(rows);
+    WriteDocumentRows(rows, ProcessingDate);
+    return true;
+  } catch (const Exception& e) {
+    QString shortMessage;
+    RecordFailure(rows, e.Message(), shortMessage);
+    throw EDocumentNotStored(QStringLiteral("Document Not Stored: ") + shortMessage);
+  }
+}
+
+void TDocumentStore::StoreParties(TStoredDocumentRows& Rows) {
+  TCompanyStore companies(Module);
+  // Party data is stored as companies before the document's transaction, each party in a
+  // transaction of its own, so that it stays stored whatever happens to the document.
+  auto storeParty = [&](const std::shared_ptr<IXMLNode>& node, const QString& name, const QString& code, int nameSpace,
+                        const QString& missingCodeMessage) {
+    if (!node) return;
+    const std::unique_ptr<TReportingCompany> company = PartyCompany(node, name, code);
+    if (!missingCodeMessage.isEmpty() && company->GetInterface()->UserID().trimmed().isEmpty())
+      Rows.Refuse(missingCodeMessage);
+    Rows.LastStatement = QStringLiteral("StoreCompany - ") + name;
+    TCompanies record;
+    AssignCompanyFromReportingCompany(*company, record);
+    QString message;
+    if (!TCompanyRecordStore::CheckCompanyFieldLengths(record, message))
+      Rows.Refuse(QStringLiteral("Invalid ") + name + QStringLiteral(" - ") + message, name);
+    companies.StoreCompany(company.get(), Rows.TransactionDate, nameSpace, false, false);
+  };
+
+  storeParty(Rows.Root ? Rows.Root->FindChildNode(QStringLiteral("ReporterData")) : nullptr, QStringLiteral("ReporterData"),
+             Rows.ReporterCode, -1, QString());
+  Rows.UserID = companies.FindCompanyID(Rows.ReporterCode, Rows.TransactionDate, -1);
+  if (Rows.UserID == -1)
+    Rows.Refuse(QStringLiteral("Unknown User"), QStringLiteral("UserID"), ChildElementText(Rows.Root, QStringLiteral("ReporterID")));
+
+  const auto properties = Rows.Root->FindChildNode(QStringLiteral("InvoiceProperties"));
+  auto partyCode = [&](const char* id, const char* data) {
+    QString code = ChildElementText(properties, QString::fromLatin1(id));
+    if (code.isEmpty()) {
+      try {
+        code = ChildElementText(properties ? properties->FindChildNode(QString::fromLatin1(data)) : nullptr, QStringLiteral("UserID"));
+      } catch (const Exception&) {
+      }
+    }
+    return code;
+  };
+  const QString supplier = partyCode("SupplierID", "SupplierData");
+  storeParty(properties ? properties->FindChildNode(QStringLiteral("SupplierData")) : nullptr, QStringLiteral("SupplierData"),
+             supplier, Rows.UserID, QStringLiteral("SupplierID cannot be a zero-length string."));
+  Rows.SupplierCompanyID = companies.FindCompanyID(supplier, Rows.TransactionDate, Rows.UserID);
+  const QString customer = partyCode("CustomerID", "CustomerData");
+  storeParty(properties ? properties->FindChildNode(QStringLiteral("CustomerData")) : nullptr, QStringLiteral("CustomerData"),
+             customer, Rows.UserID, QStringLiteral("CustomerID cannot be a zero-length string."));
+  Rows.CustomerCompanyID = companies.FindCompanyID(customer, Rows.TransactionDate, Rows.UserID);
+}
+
+void TDocumentStore::CheckClosedPeriods(TStoredDocumentRows& Rows) {
+  const TDateTime checkDate =
+      ChildElementText(Rows.Root, QStringLiteral("TransactionDate")).isEmpty() ? Now() : Rows.TransactionDate;
+  using TAsk = bool (IReturnHistories::*)(TEngineWarehouseDataModule&, int, TCountry, TDateTime, TDateTime&, TDateTime&);
+  const struct {
+    const char* element;
+    const char* countryElement;
+    TAsk ask;
+    const char* longMessage;
+    const char* shortMessage;
+  } lists[] = {
+      {"VATReturn", "VATReturnCountry", &IReturnHistories::VATReturnHistoryExistsOnDate,
+       "This period is already closed (%1) since a VAT Return was already made in %2 between %3 and %4",
+       "This period is already closed (%1) since a VAT Return was already made in %2"},
+      {"QuarterlySalesListing", "QuarterlySalesListingCountry", &IReturnHistories::ECListingHistoryExistsOnDate,
+       "ECListing period already closed (%1) for country %2 (Period %3 - %4)", "ECListing period already closed (%1) for country %2"},
+      {"IntrastatReturn", "IntrastatCountry", &IReturnHistories::IntrastatHistoryExistsOnDate,
+       "Intrastat period already closed (%1) for country %2 (Period %3 - %4)", "Intrastat period already closed (%1) for country %2"},
+      {"ExtrastatReturn", "ExtrastatCountry", &IReturnHistories::ExtrastatHistoryExistsOnDate,
+       "Extrastat period already closed (%1) for country %2 (Period %3 - %4)", "Extrastat period already closed (%1) for country %2"},
+  };
+  for (const auto& list : lists) {
+    for (int i = 0; i < Rows.Root->ChildNodeCount(); ++i) {
+      const std::shared_ptr<IXMLNode> element = Rows.Root->ChildNode(i);
+      if (element->NodeType() != TDomNodeType::Element || element->NodeName() != QLatin1String(list.element)) continue;
+      const TCountry country = CodeToCountry(ChildElementText(element, QString::fromLatin1(list.countryElement)), laNoCountry);
+      TDateTime start = 0, end = 0;
+      if (!(ReturnHistories().*list.ask)(Module, Rows.UserID, country, checkDate, start, end)) continue;
+      if (start != 0 && end != 0) {
+        Rows.Refuse(QString::fromLatin1(list.longMessage).arg(Ymd(checkDate), CountryToCode(country), Ymd(start), Ymd(end)));
+      }
+      Rows.Refuse(QString::fromLatin1(list.shortMessage).arg(Ymd(checkDate), CountryToCode(country)));
+    }
+  }
+}
+
+void TDocumentStore::WriteDocumentRows(TStoredDocumentRows& Rows, TDateTime ProcessingDate) {
+  // One document's own rows are one transaction: all of them or none.
+  TADOTransaction transaction(Module.EngineWarehouseConnection());
+  try {
+    WriteDocumentsRow(Rows, ProcessingDate);
+    Rows.LastStatement = QStringLiteral("Set Situation Data");
+    TStoredDocumentXML(Module).SetSituationData(Rows.DocumentID, Rows.Document.GetOriginalXML());
+    WriteInvoicePropertiesRow(Rows);
+    WriteBookingInformationRows(Rows);
+    const auto properties = ChildElementAs<IXMLReportingDocument_InvoiceProperties>(Rows.Root, QStringLiteral("InvoiceProperties"));
+    const int lines = properties && properties->FindChildNode(QStringLiteral("InvoiceLines")) ? properties->InvoiceLines()->Count() : 0;
+    for (int i = 0; i < lines; ++i) WriteInvoiceLineRow(Rows, i);
+    WriteVATReturnRows(Rows);
+    WriteLedgerRows(Rows);
+    transaction.Commit();
+  } catch (const Exception& e) {
+    LogMessage(QStringLiteral("--- Exception while storing document: ") + e.Message());
+    if (!Rows.LastStatement.isEmpty()) LogMessage(QStringLiteral("--- Last query executed: ") + Rows.LastStatement);
+    LogMessage(QStringLiteral("--- Rolling back"));
+    transaction.Rollback();
+    throw;
+  }
+  LogMessage(QStringLiteral("StoreReportingDocument commit"));
+}
+
+void TDocumentStore::WriteDocumentsRow(TStoredDocumentRows& Rows, TDateTime ProcessingDate) {
+  const TDatabaseType db = Module.GetDatabaseType();
+  const auto root = Rows.Root;
+  auto text = [&](const char* name) { return ChildElementText(root, QString::fromLatin1(name)); };
+  TInsertQuery insert(QStringLiteral("Documents"), db);
+  insert.AddIntegerField(QStringLiteral("User ID"), Rows.UserID);
+  if (!text("VATCode").isEmpty()) insert.AddUnicodeStringField(QStringLiteral("VATCode"), text("VATCode"));
+  if (!text("VATCode2").isEmpty()) insert.AddUnicodeStringField(QStringLiteral("Second VATCode"), text("VATCode2"));
+  if (Rows.TransactionDate != 0) insert.AddDateField(QStringLiteral("Transaction Date"), Rows.TransactionDate);
+  insert.AddIntegerField(QStringLiteral("ParentDocumentID"), Rows.ParentFileID);
+  insert.AddDateTimeField(QStringLiteral("ProcessingDate"), ProcessingDate);
+  if (!Rows.Document.ReporterName().trimmed().isEmpty()) {
+    insert.AddStringField(QStringLiteral("ReporterName"), Rows.Document.ReporterName());
+  } else if (const TCurrentUser* user = CurrentUser()) {
+    insert.AddStringField(QStringLiteral("ReporterName"), user->AuthorizationName);
+  }
+  insert.AddIntegerField(QStringLiteral("DatabaseVersion"), StartDatabaseVersion);
+  insert.AddIntegerField(QStringLiteral("ReportingDocumentType"), static_cast<int>(Rows.Document.ReportingDocumentType()));
+  insert.AddIntegerField(QStringLiteral("DocumentMustBeCleared"), Rows.Document.DocumentMustBeCleared() ? 1 : 0);
+
+  const auto properties = ChildElementAs<IXMLReportingDocument_InvoiceProperties>(root, QStringLiteral("InvoiceProperties"));
+  if (properties && properties->FindChildNode(QStringLiteral("AdditionalDocumentReference"))) {
+    const auto reference = properties->AdditionalDocumentReference()->Items(0);
+    auto has = [&](const char* name) { return reference->HasAttribute(QString::fromLatin1(name)); };
+    if (has("ClearingDocumentNumber"))
+      insert.AddStringField(QStringLiteral("ClearingDocumentNumber"), reference->ClearingDocumentNumber());
+    if (has("ClearingDocumentDate") && !reference->ClearingDocumentDate().isEmpty())
+      insert.AddDateTimeField(QStringLiteral("ClearingDate"), IsoDate(reference->ClearingDocumentDate()));
+    if (has("ClearingDocumentAmount"))
+      insert.AddDoubleField(QStringLiteral("ClearingDocumentAmount"), reference->ClearingDocumentAmount(), 4);
+    if (has("ClearingDocumentCurrency"))
+      insert.AddUnicodeStringField(QStringLiteral("ClearingCurrency"), reference->ClearingDocumentCurrency());
+    if (has("ClearingDocumentAccountInformation"))
+      insert.AddUnicodeStringField(QStringLiteral("ClearingDocumentAccountInformation"),
+                                   reference->ClearingDocumentAccountInformation());
+    if (has("ClearingDocumentPayementMethod"))
+      insert.AddIntegerField(QStringLiteral("ClearingDocumentPayementMethod"), reference->ClearingDocumentPayementMethod());
+  }
+  Rows.CorrectionFlag = false;
+  Rows.OriginalTransactionDate = 0;
+  if (const auto date = ChildElementAs<IXMLReportingDocument_TransactionDate>(root, QStringLiteral("TransactionDate"))) {
+    if (date->HasAttribute(QStringLiteral("OriginalTransactionDate")) && date->HasAttribute(QStringLiteral("CorrectionDocumentType")) &&
+        !date->GetAttribute(QStringLiteral("OriginalTransactionDate")).isEmpty() && date->CorrectionDocumentType() >= 0) {
+      Rows.OriginalTransactionDate = IsoDate(date->GetAttribute(QStringLiteral("OriginalTransactionDate")));
+      insert.AddDateField(QStringLiteral("OriginalTransactionDate"), Rows.OriginalTransactionDate);
+      insert.AddIntegerField(QStringLiteral("CorrectionDocumentType"), date->CorrectionDocumentType());
+      Rows.CorrectionFlag = true;
+    }
+  }
+  insert.AddIntegerField(QStringLiteral("ProcessedP"), RowProgramType());
+  insert.AddUnicodeStringField(QStringLiteral("ProcessedV"), RowProgramVersion());
+  const QString owner = RowOwner();
+  if (!owner.isEmpty()) insert.AddUnicodeStringField(QStringLiteral("Owner"), owner);
+  if (!text("OwnReference").isEmpty()) insert.AddUnicodeStringField(QStringLiteral("OwnReference"), text("OwnReference"));
+  if (!text("IncomingPostingDate").isEmpty())
+    insert.AddDateField(QStringLiteral("IncomingPostingDate"), IsoDate(text("IncomingPostingDate")));
+  insert.AddUnicodeStringField(QStringLiteral("UUID"), Rows.UUID);
+
+  // The database numbers the row, on every system: the ID is the identity of this insert on this
+  // connection, so that copies storing at the same time never share one.
+  Rows.Insert(insert, Module.GenericEngineWarehouseID());
+  Rows.DocumentID = Rows.ReadIdentity(QStringLiteral("Documents"));
+}
+
+void TDocumentStore::RecordFailure(TStoredDocumentRows& Rows, const QString& Message, QString& ShortMessage) {
+  TReportingDocument& document = Rows.Document;
+  QString message = Message;
+  ShortMessage = Message;
+  if (Rows.UUID.trimmed().isEmpty()) {
+    try {
+      document.CheckZarnUUID();
+    } catch (const Exception&) {
+    }
+    Rows.UUID = ChildElementText(document.GetInterface(), QStringLiteral("ZarnUUID"));
+    if (Rows.UUID.trimmed().isEmpty()) Rows.UUID = QString::fromLatin1(kZeroGUID);
+  }
+  const QString upper = message.toUpper();
+  if ((upper.contains(QLatin1String("STRING OR BINARY DATA WOULD BE TRUNCATED")) ||
+       upper.contains(QLatin1String("THE FIELD IS TOO SMALL TO ACCEPT THE AMOUNT OF DATA YOU ATTEMPTED TO ADD"))) &&
+      !Rows.LastStatement.isEmpty()) {
+    message = Rows.LastStatement;
+  }
+  const auto root = document.GetInterface();
+  const auto properties = root ? root->FindChildNode(QStringLiteral("InvoiceProperties")) : nullptr;
+  const QString reference = ChildElementText(properties, QStringLiteral("AdditionalDocumentReference"));
+  const QString reporter = ChildElementText(root, QStringLiteral("ReporterID"));
+  TErrorLog errors(Module);
+  try {
+    errors.StoreError(document.XMLFileName(), ChildElementText(properties, QStringLiteral("InvoiceNumber")),
+                      document.ReportingDocumentType(), LenientDate(ChildElementText(root, QStringLiteral("TransactionDate"))),
+                      QString(), Rows.Tag, Rows.TagValue, message, document.XMLErrorFileName(), reporter, reference,
+                      document.OriginalXMLString(), Rows.ParentFileID, etNoType, etError, ShortMessage, Rows.UUID,
+                      document.GetCountryVATNumberUsed());
+  } catch (const Exception&) {
+    // What the full row could not hold is left out: no invoice number, dates or XML.
+    errors.StoreError(document.XMLFileName(), QString(), rdtUnknown, 0, QString(), QString(), QString(), message,
+                      document.XMLErrorFileName(), reporter, reference, QString(), Rows.ParentFileID, etNoType, etError,
+                      QString(), Rows.UUID, document.GetCountryVATNumberUsed());
+  }
+}

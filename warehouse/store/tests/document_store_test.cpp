@@ -1,0 +1,535 @@
+// Storing a reporting document on a real warehouse file: the rows read back equal the
+// document's values, every refusal and every failure leaves the warehouse as it was with one
+// error-log row, and the rules of the invoice, box and ledger rows.
+
+#include "warehouse/store/document_store.h"
+
+#include "foundation/log.h"
+#include "foundation/program_folders.h"
+#include "platform/exception.h"
+#include "reporting_document/document/reporting_document.h"
+#include "tests/support/reporting_document_generator.h"
+#include "warehouse/store/tests/store_test_support.h"
+#include "warehouse/store/tests/test_engine_parts.h"
+
+#include <gtest/gtest.h>
+
+#include <QCryptographicHash>
+#include <QDate>
+#include <QSet>
+#include <QSqlRecord>
+#include <QSqlQuery>
+
+#include <map>
+
+using namespace warehouse_test;
+using store_test::Row;
+
+namespace {
+
+// A small document of the reporter REP1 with two invoice lines, boxes and ledger lines; the
+// tests change one thing in it at a time.
+QString BaseDocument() {
+  return QStringLiteral(
+      "<ReportingDocument><ReporterID>REP1</ReporterID><TransactionDate>2021-05-06</TransactionDate>"
+      "<InvoiceProperties><InvoiceNumber>INV-2021-0042</InvoiceNumber><InvoiceDate>2021-05-04</InvoiceDate>"
+      "<SupplierID>REP1</SupplierID><CountryVATNumberUsedBySupplier>BE</CountryVATNumberUsedBySupplier>"
+      "<CustomerID>CUST1</CustomerID><CustomerData><UserID>CUST1</UserID><Name>Customer One</Name><Country>DE</Country>"
+      "<VATNumber><VATNumber>DE123456789</VATNumber><VATNumberCountry>DE</VATNumberCountry></VATNumber></CustomerData>"
+      "<CountryVATNumberUsedByCustomer>DE</CountryVATNumberUsedByCustomer><DocumentType>0</DocumentType>"
+      "<InvoiceValues><Currency>EUR</Currency><TotalValueExclVAT>150</TotalValueExclVAT><TotalValue>171</TotalValue></InvoiceValues>"
+      "<InvoiceLines><Description>Bolts</Description><ValueExclVAT>100</ValueExclVAT><ValueTaxableBasis>100</ValueTaxableBasis>"
+      "<ValueVAT>21</ValueVAT><AppliedVATRate>21</AppliedVATRate><LineFlowType>SAL</LineFlowType><LineVATCode>V21</LineVATCode>"
+      "<Flow>OUT</Flow></InvoiceLines>"
+      "<InvoiceLines><ValueExclVAT>50</ValueExclVAT><ValueTaxableBasis>50</ValueTaxableBasis><ValueVAT>0</ValueVAT>"
+      "<LineVATCode>V00</LineVATCode></InvoiceLines></InvoiceProperties>"
+      "<VATReturn><VATReturnCountry>BE</VATReturnCountry><BoxName>03</BoxName><BoxValue>100</BoxValue><BoxType>B</BoxType>"
+      "<DeclarationType>1</DeclarationType><ProducedByInvoiceItem>1</ProducedByInvoiceItem><ProducedByVATCode>V21</ProducedByVATCode></VATReturn>"
+      "<VATReturn><VATReturnCountry>BE</VATReturnCountry><BoxName>54</BoxName><BoxValue>21</BoxValue><BoxType>V</BoxType>"
+      "<ProducedByInvoiceItem>1</ProducedByInvoiceItem></VATReturn>"
+      "<Ledger><LedgerCountry>BE</LedgerCountry><LedgerType>S</LedgerType><ProducedByInvoiceItem>2</ProducedByInvoiceItem></Ledger>"
+      "<ZarnUUID>{5D1C4A2E-1111-4222-8333-444455556666}</ZarnUUID></ReportingDocument>");
+}
+
+QString Replace(QString text, const QString& from, const QString& to) {
+  EXPECT_TRUE(text.contains(from)) << from.toStdString();
+  return text.replace(from, to);
+}
+
+const char* const kDocumentTables[] = {"Documents", "Invoice Properties", "Invoice Lines", "BookingInformation",
+                                       "VAT Returns", "Ledgers"};
+
+class DocumentStore : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m = NewWarehouseModule();
+    m->EngineWarehouseConnection().Open();
+    m->ExecuteQuery(QStringLiteral("INSERT INTO Companies (Code, Name, Country, ReporterType, NamespaceID) VALUES "
+                                   "('REP1', 'Reporter NV', 'BE', 1, -1)"));
+    reporter = Scalar(*m, QStringLiteral("SELECT ID FROM Companies WHERE Code = 'REP1'")).toInt();
+    for (const char* country : {"BE", "NL"})
+      m->ExecuteQuery(QStringLiteral("INSERT INTO [VAT Numbers] ([Company ID], [VAT Number], Country, TaxNumber) VALUES "
+                                     "(%1, '%2-VAT', '%2', '%2-TAX')")
+                          .arg(reporter)
+                          .arg(QLatin1String(country)));
+  }
+  // Stores the text; the exception's message, empty when it was stored.
+  QString Store(const QString& xml) {
+    doc = std::make_unique<TReportingDocument>();
+    doc->SetXMLFileName(QStringLiteral("inbox/doc.xml"));
+    doc->SetXMLErrorFileName(QStringLiteral("errors/doc.xml"));
+    doc->SetParentFileID(17);
+    doc->LoadFromXMLString(xml);
+    try {
+      EXPECT_TRUE(TDocumentStore(*m).StoreReportingDocument(doc.get(), false, 0, EncodeDate(2021, 6, 1), false));
+      return QString();
+    } catch (const EDocumentNotStored& e) {
+      return e.Message();
+    }
+  }
+  int Documents() { return store_test::Count(*m, QStringLiteral("Documents")); }
+  int DocumentRows() {
+    int n = 0;
+    for (const char* table : kDocumentTables) n += store_test::Count(*m, QString::fromLatin1(table));
+    return n;
+  }
+  // Every table's rows as a fingerprint.
+  std::map<QString, QByteArray> Snapshot() {
+    std::map<QString, QByteArray> tables;
+    QSqlQuery list(m->EngineWarehouseConnection().Database());
+    list.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"));
+    while (list.next()) {
+      const QString name = list.value(0).toString();
+      QSqlQuery rows(m->EngineWarehouseConnection().Database());
+      rows.exec(QStringLiteral("SELECT * FROM [%1]").arg(name));
+      QCryptographicHash hash(QCryptographicHash::Sha1);
+      int n = 0;
+      while (rows.next()) {
+        ++n;
+        for (int i = 0; i < rows.record().count(); ++i) hash.addData(rows.value(i).toString().toUtf8() + '\x1f');
+      }
+      tables[name] = QByteArray::number(n) + ':' + hash.result().toHex();
+    }
+    return tables;
+  }
+
+  store_test::EngineParts parts;
+  std::unique_ptr<TEngineWarehouseDataModule> m;
+  std::unique_ptr<TReportingDocument> doc;
+  int reporter = 0;
+};
+
+TEST_F(DocumentStore, GeneratedDocumentReadsBackWithItsValues) {
+  dovrin::test::TReportingDocumentGenerator generator(20211);
+  for (int n = 0; n < 6; ++n) {
+    const dovrin::test::TGeneratedDocument g = generator.Next(10);
+    ASSERT_EQ(Store(g.XML), QString()) << n;
+    const int id = Scalar(*m, QStringLiteral("SELECT MAX(ID) FROM Documents")).toInt();
+    TWarehouseQuery* q = m->ExecuteQueryAndOpenDataSet(
+        QStringLiteral("SELECT [User ID], [Transaction Date], UUID, ParentDocumentID, DatabaseVersion, SituationData "
+                       "FROM Documents WHERE ID = %1").arg(id));
+    EXPECT_EQ(q->Fields(0).AsInteger(), reporter);
+    EXPECT_EQ(q->Fields(1).AsDateTime(), DateToSerial(QDate::fromString(g.TransactionDate, Qt::ISODate)));
+    EXPECT_EQ(q->Fields(2).AsString(), g.UUID);
+    EXPECT_EQ(q->Fields(3).AsInteger(), 17);
+    EXPECT_EQ(q->Fields(4).AsInteger(), TargetDatabaseVersion);
+    EXPECT_EQ(q->Fields(5).AsString(), g.XML);
+    q->Close();
+
+    q = m->ExecuteQueryAndOpenDataSet(QStringLiteral(
+        "SELECT ID, [Invoice Number], [Invoice Date], [Supplier ID], [Customer ID], Currency, [Total Value excl VAT], "
+        "[Total Value], [Extra Currency], [Total Value excl VAT 2], DocumentType FROM [Invoice Properties] WHERE [Document ID] = %1").arg(id));
+    ASSERT_EQ(q->RecordCount(), 1);
+    const int header = q->Fields(0).AsInteger();
+    EXPECT_EQ(q->Fields(1).AsString(), g.InvoiceNumber);
+    EXPECT_EQ(q->Fields(2).AsDateTime(), DateToSerial(QDate::fromString(g.InvoiceDate, Qt::ISODate)));
+    const int partner = Scalar(*m, QStringLiteral("SELECT ID FROM Companies WHERE Code = '%1'").arg(g.Partner.Code)).toInt();
+    EXPECT_GT(partner, 0);
+    EXPECT_EQ(q->Fields(3).AsInteger(), g.Sale ? reporter : partner);
+    EXPECT_EQ(q->Fields(4).AsInteger(), g.Sale ? partner : reporter);
+    EXPECT_EQ(q->Fields(5).AsString(), g.Currencies[0]);
+    EXPECT_DOUBLE_EQ(q->Fields(6).AsFloat(), g.TotalsExclVAT[0]);
+    EXPECT_DOUBLE_EQ(q->Fields(7).AsFloat(), g.Totals[0]);
+    EXPECT_EQ(q->Fields(8).AsString(), g.Currencies.value(1));
+    if (g.Currencies.size() > 1) {
+      EXPECT_DOUBLE_EQ(q->Fields(9).AsFloat(), g.TotalsExclVAT[1]);
+    }
+    EXPECT_EQ(q->Fields(10).AsInteger(), g.DocumentType);
+    q->Close();
+
+    q = m->ExecuteQueryAndOpenDataSet(QStringLiteral(
+        "SELECT ID, Description, [Value Excl VAT], [Value VAT], [Value Excl VAT 2], [Applied VAT Rate], LineVATCode, Flow, "
+        "Quantity, TransactionType, CountryMainTransaction FROM [Invoice Lines] WHERE [Invoice properties ID] = %1 ORDER BY ID").arg(header));
+    ASSERT_EQ(q->RecordCount(), static_cast<int>(g.Lines.size()));
+    std::vector<int> lineIDs;
+    for (const auto& line : g.Lines) {
+      lineIDs.push_back(q->Fields(0).AsInteger());
+      EXPECT_EQ(q->Fields(1).AsString(), line.Description);
+      EXPECT_DOUBLE_EQ(q->Fields(2).AsFloat(), line.ExclVAT[0]);
+      EXPECT_DOUBLE_EQ(q->Fields(3).AsFloat(), line.VAT[0]);
+      EXPECT_DOUBLE_EQ(q->Fields(4).AsFloat(), line.ExclVAT.size() > 1 ? line.ExclVAT[1] : 0.0);
+      EXPECT_DOUBLE_EQ(q->Fields(5).AsFloat(), line.Rate);
+      EXPECT_EQ(q->Fields(6).AsString(), line.VATCode);
+      EXPECT_EQ(q->Fields(7).AsInteger(), line.Flow == QLatin1String("IN") ? 2 : 1);
+      EXPECT_DOUBLE_EQ(q->Fields(8).AsFloat(), line.Quantity);
+      EXPECT_EQ(q->Fields(9).AsString(), line.FlowType);
+      EXPECT_EQ(q->Fields(10).AsString(), line.Country);
+      q->Next();
+    }
+    q->Close();
+
+    q = m->ExecuteQueryAndOpenDataSet(QStringLiteral(
+        "SELECT Country, [Box Name], [Box Value], [Box Type], DeclarationType, ProducedByVATCode, ProducedByInvoiceLineID "
+        "FROM [VAT Returns] WHERE [Document ID] = %1 ORDER BY ID").arg(id));
+    ASSERT_EQ(q->RecordCount(), static_cast<int>(g.Boxes.size()));
+    for (const auto& box : g.Boxes) {
+      EXPECT_EQ(q->Fields(0).AsString(), box.Country);
+      EXPECT_EQ(q->Fields(1).AsString(), box.BoxName);
+      EXPECT_DOUBLE_EQ(q->Fields(2).AsFloat(), box.Value);
+      EXPECT_EQ(q->Fields(3).AsInteger(), box.BoxType == QLatin1String("B") ? 0 : 1);
+      EXPECT_EQ(q->Fields(4).AsInteger(), 1);
+      EXPECT_EQ(q->Fields(5).AsString(), box.VATCode);
+      EXPECT_EQ(q->Fields(6).AsInteger(), lineIDs[box.Line - 1]);
+      q->Next();
+    }
+    q->Close();
+
+    q = m->ExecuteQueryAndOpenDataSet(QStringLiteral(
+        "SELECT Country, [Ledger Type], ProducedByInvoiceLineID FROM Ledgers WHERE [Document ID] = %1 ORDER BY ID").arg(id));
+    ASSERT_EQ(q->RecordCount(), static_cast<int>(g.Ledgers.size()));
+    for (const auto& ledger : g.Ledgers) {
+      EXPECT_EQ(q->Fields(0).AsString(), ledger.Country);
+      EXPECT_EQ(q->Fields(1).AsInteger(), ledger.Type == QLatin1String("S") ? 1 : 2);
+      EXPECT_EQ(q->Fields(2).AsInteger(), lineIDs[ledger.Line - 1]);
+      q->Next();
+    }
+    q->Close();
+  }
+  EXPECT_EQ(store_test::Count(*m, QStringLiteral("Error Log")), 0);
+}
+
+TEST_F(DocumentStore, GeneratedDocumentsFollowTheSchemaOfTheFormat) {
+  dovrin::test::TReportingDocumentGenerator generator(7);
+  TDomSchemaCache schemas;
+  schemas.Add(QString(), ProgramFolder() + QStringLiteral("ReportingDocument.xsd"));
+  QSet<QString> countries;
+  int credits = 0, seconds = 0, intrastat = 0;
+  for (int n = 0; n < 40; ++n) {
+    const dovrin::test::TGeneratedDocument g = generator.Next(10);
+    TDomDocument dom;
+    ASSERT_TRUE(dom.LoadXml(g.XML));
+    const TDomParseError error = schemas.Validate(dom);
+    EXPECT_EQ(error.ErrorCode, 0) << error.Reason.toStdString();
+    for (const auto& box : g.Boxes) countries.insert(box.Country);
+    credits += g.DocumentType >= 2;
+    seconds += g.Currencies.size() > 1;
+    for (const auto& line : g.Lines) intrastat += !line.IntrastatCode.isEmpty();
+  }
+  EXPECT_EQ(countries, (QSet<QString>{"BE", "NL"}));
+  EXPECT_GT(credits, 0);
+  EXPECT_GT(seconds, 0);
+  EXPECT_GT(intrastat, 0);
+  // The same seed gives the same documents.
+  EXPECT_EQ(dovrin::test::TReportingDocumentGenerator(7).Next(10).XML, dovrin::test::TReportingDocumentGenerator(7).Next(10).XML);
+}
+
+TEST_F(DocumentStore, AFailingStatementAnywhereLeavesNoRowOfTheDocument) {
+  const dovrin::test::TGeneratedDocument g = dovrin::test::TReportingDocumentGenerator(99).Next(10);
+  ASSERT_FALSE(g.Boxes.empty());
+  bool stored = false;
+  int k = 0;
+  while (!stored) {
+    ++k;
+    ASSERT_LT(k, 400) << "the store never succeeded";
+    Exec(*m, QStringLiteral("DELETE FROM [Error Log]"));
+    const auto before = Snapshot();
+    int n = 0;
+    m->EngineWarehouseConnection().SetStatementHook([&](const QString&) {
+      if (++n == k) throw EADOError(QStringLiteral("Injected failure of statement %1").arg(k));
+    });
+    const QString message = Store(g.XML);
+    m->EngineWarehouseConnection().SetStatementHook({});
+    if (message.isEmpty()) {
+      stored = true;
+      EXPECT_GT(k, n) << "the injected failure went unnoticed";
+      break;
+    }
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Document Not Stored: "))) << k << ": " << message.toStdString();
+    EXPECT_EQ(DocumentRows(), 0) << k;
+    EXPECT_EQ(store_test::Count(*m, QStringLiteral("Error Log")), 1) << k;
+    EXPECT_FALSE(m->EngineWarehouseConnection().InTransaction()) << k;
+    const auto after = Snapshot();
+    for (const auto& [table, fingerprint] : before) {
+      // The error row is new; the parties are stored before the document's transaction.
+      if (table == QLatin1String("Error Log") || table == QLatin1String("sqlite_sequence") ||
+          table == QLatin1String("Companies") || table == QLatin1String("VAT Numbers"))
+        continue;
+      EXPECT_EQ(after.at(table), fingerprint) << k << " " << table.toStdString();
+    }
+  }
+  EXPECT_GT(k, 20);  // the road passed many statements, each of which failed once
+  EXPECT_EQ(Documents(), 1);
+  EXPECT_EQ(store_test::Count(*m, QStringLiteral("Invoice Lines")), 10);
+}
+
+TEST_F(DocumentStore, RefusalsAreRecordedAndStoreNothing) {
+  const QString base = BaseDocument();
+  const QString invoice = QStringLiteral("<InvoiceNumber>INV-2021-0042</InvoiceNumber>");
+  const QString longNumber = QString(256, u'9');
+  const struct {
+    const char* name;
+    QString xml;
+    QString message;
+    const char* tag;
+  } cases[] = {
+      {"no UUID", Replace(base, QStringLiteral("<ZarnUUID>{5D1C4A2E-1111-4222-8333-444455556666}</ZarnUUID>"), QString()),
+       QStringLiteral("This document has no Zarn UUID"), ""},
+      {"date without leading zeros", Replace(base, QStringLiteral("<TransactionDate>2021-05-06"), QStringLiteral("<TransactionDate>2021-5-6")),
+       QString(), ""},
+      {"invoice number of 256", Replace(base, invoice, QStringLiteral("<InvoiceNumber>%1</InvoiceNumber>").arg(longNumber)),
+       QStringLiteral("The Invoice Number \"%1\" is 1 char too long (max 255 chars) and will be truncated.").arg(longNumber), ""},
+      {"invoice number of 300", Replace(base, invoice, QStringLiteral("<InvoiceNumber>%1</InvoiceNumber>").arg(QString(300, u'9'))),
+       QStringLiteral("The Invoice Number \"%1\" is 45 chars too long (max 255 chars) and will be truncated.").arg(QString(300, u'9')), ""},
+      {"unknown reporter", Replace(base, QStringLiteral("<ReporterID>REP1</ReporterID>"), QStringLiteral("<ReporterID>NOBODY</ReporterID>")),
+       QStringLiteral("Unknown User"), "UserID"},
+      {"customer data without code",
+       Replace(Replace(base, QStringLiteral("<CustomerID>CUST1</CustomerID>"), QStringLiteral("<CustomerID/>")),
+               QStringLiteral("<UserID>CUST1</UserID>"), QString()),
+       QStringLiteral("CustomerID cannot be a zero-length string."), ""},
+      {"customer name too long", Replace(base, QStringLiteral("<Name>Customer One</Name>"), QStringLiteral("<Name>%1</Name>").arg(QString(201, u'n'))),
+       QStringLiteral("Invalid CustomerData - "), "CustomerData"},
+      {"no invoice values",
+       Replace(base, QStringLiteral("<InvoiceValues><Currency>EUR</Currency><TotalValueExclVAT>150</TotalValueExclVAT><TotalValue>171</TotalValue></InvoiceValues>"), QString()),
+       QStringLiteral("No invoice values found"), "InvoiceValues"},
+      {"line without VAT", Replace(base, QStringLiteral("<ValueVAT>0</ValueVAT>"), QString()),
+       QStringLiteral("Tag \"ValueVAT\" is required! (Rep-1999)"), ""},
+      {"box without name", Replace(base, QStringLiteral("<BoxName>03</BoxName>"), QStringLiteral("<BoxName> ?? </BoxName>")),
+       QStringLiteral("Invalid VAT Box data"), "BoxName"},
+      {"lower-case box type", Replace(base, QStringLiteral("<BoxType>B</BoxType>"), QStringLiteral("<BoxType>b</BoxType>")),
+       QStringLiteral("Invalid Box type"), "BoxType"},
+      {"box value not a number", Replace(base, QStringLiteral("<BoxValue>21</BoxValue>"), QStringLiteral("<BoxValue>1-2</BoxValue>")),
+       QString(), ""},
+      {"unknown ledger type", Replace(base, QStringLiteral("<LedgerType>S</LedgerType>"), QStringLiteral("<LedgerType>Q</LedgerType>")),
+       QStringLiteral("Invalid reporting type"), ""},
+  };
+  for (const auto& c : cases) {
+    Exec(*m, QStringLiteral("DELETE FROM [Error Log]"));
+    LogCapture log;
+    const QString message = Store(c.xml);
+    ASSERT_TRUE(message.startsWith(QStringLiteral("Document Not Stored: "))) << c.name << ": " << message.toStdString();
+    if (!c.message.isEmpty()) {
+      EXPECT_TRUE(message.startsWith(QStringLiteral("Document Not Stored: ") + c.message)) << c.name << ": " << message.toStdString();
+    }
+    EXPECT_EQ(DocumentRows(), 0) << c.name;
+    const QVariantList r = Row(*m, QStringLiteral("SELECT COUNT(*), [Tag Name], [Error Path], [Document Name], ErrorID, ParentFileID FROM [Error Log]"));
+    EXPECT_EQ(r.value(0).toInt(), 1) << c.name;
+    EXPECT_EQ(r.value(1).toString(), QLatin1String(c.tag)) << c.name;
+    EXPECT_EQ(r.value(2).toString(), QStringLiteral("errors/doc.xml")) << c.name;
+    EXPECT_EQ(r.value(3).toString(), QStringLiteral("inbox/doc.xml")) << c.name;
+    EXPECT_EQ(r.value(4).toString(), QStringLiteral("NoType")) << c.name;
+    EXPECT_EQ(r.value(5).toInt(), 17) << c.name;
+  }
+  // A document without UUID gets one for its error row.
+  ASSERT_NE(Store(cases[0].xml), QString());
+  const QString uuid = Row(*m, QStringLiteral("SELECT UUID FROM [Error Log] ORDER BY ID DESC")).value(0).toString();
+  EXPECT_EQ(uuid.size(), 38);
+  EXPECT_NE(uuid, QLatin1String(kZeroGUID));
+  // An invoice number of 255 characters is stored.
+  EXPECT_EQ(Store(Replace(base, invoice, QStringLiteral("<InvoiceNumber>%1</InvoiceNumber>").arg(QString(255, u'9')))), QString());
+}
+
+TEST_F(DocumentStore, FailureInsideTheTransactionIsLoggedWithItsStatementAndRolledBack) {
+  ASSERT_TRUE(Exec(*m, QStringLiteral("DROP TABLE Ledgers")));
+  LogCapture log;
+  const QString message = Store(BaseDocument());
+  ASSERT_FALSE(message.isEmpty());
+  EXPECT_EQ(log.CountStartingWith(QStringLiteral("--- Exception while storing document: ")), 1);
+  EXPECT_EQ(log.CountStartingWith(QStringLiteral("--- Last query executed: Insert into Ledgers")), 1);
+  EXPECT_EQ(log.Count(QStringLiteral("--- Rolling back")), 1);
+  EXPECT_EQ(log.Count(QStringLiteral("StoreReportingDocument commit")), 0);
+  EXPECT_EQ(DocumentRows(), 0);
+  // The full error row: invoice number, transaction date and the document's XML.
+  TWarehouseQuery* q = m->ExecuteQueryAndOpenDataSet(QStringLiteral("SELECT [Invoice Number], [Transaction Date], XML FROM [Error Log]"));
+  EXPECT_EQ(q->Fields(0).AsString(), QStringLiteral("INV-2021-0042"));
+  EXPECT_EQ(q->Fields(1).AsDateTime(), EncodeDate(2021, 5, 6));
+  EXPECT_EQ(q->Fields(2).AsString(), doc->OriginalXMLString());
+  q->Close();
+
+  // A refusal before the transaction logs no exception line.
+  LogCapture refusal;
+  ASSERT_FALSE(Store(Replace(BaseDocument(), QStringLiteral("<ReporterID>REP1"), QStringLiteral("<ReporterID>NOBODY"))).isEmpty());
+  EXPECT_EQ(refusal.CountStartingWith(QStringLiteral("--- Exception while storing document: ")), 0);
+}
+
+TEST_F(DocumentStore, NullDocumentAndEmptyTransactionDate) {
+  LogCapture log;
+  EXPECT_FALSE(TDocumentStore(*m).StoreReportingDocument(nullptr, false, 0, 0, false));
+  EXPECT_EQ(log.lines.filter(QStringLiteral("StoreReportingDocument")), QStringList{"Beginning StoreReportingDocument"});
+  EXPECT_EQ(store_test::Count(*m, QStringLiteral("Error Log")), 0);
+
+  const QString noDate = Replace(BaseDocument(), QStringLiteral("<TransactionDate>2021-05-06</TransactionDate>"),
+                                 QStringLiteral("<TransactionDate/>"));
+  EXPECT_EQ(Store(noDate), QString());
+  EXPECT_TRUE(Row(*m, QStringLiteral("SELECT [Transaction Date] FROM Documents")).value(0).isNull());
+  // Failing without a date leaves the reduced error row: no invoice number, no XML.
+  EXPECT_FALSE(Store(Replace(noDate, QStringLiteral("<BoxType>B</BoxType>"), QStringLiteral("<BoxType>X</BoxType>"))).isEmpty());
+  const QVariantList r = Row(*m, QStringLiteral("SELECT [Invoice Number], XML, Message FROM [Error Log]"));
+  EXPECT_EQ(r.value(0).toString(), QString());
+  EXPECT_TRUE(r.value(1).isNull());
+  EXPECT_EQ(r.value(2).toString(), QStringLiteral("Invalid Box type"));
+}
+
+TEST_F(DocumentStore, ClosedPeriodsRefuseTheWholeDocument) {
+  m->ExecuteQuery(QStringLiteral("INSERT INTO VATReturnHistory (UserID, DateSaved, Country, BoxName, BoxValue, BoxType, "
+                                 "VATReturnStartDate, VATReturnEndDate) VALUES (%1, #2021-07-10#, 'BE', '03', 0, 0, #2021-04-01#, #2021-06-30#)")
+                      .arg(reporter));
+  EXPECT_EQ(Store(BaseDocument()),
+            QStringLiteral("Document Not Stored: This period is already closed (2021-05-06) since a VAT Return was already made in BE "
+                           "between 2021-04-01 and 2021-06-30"));
+  EXPECT_EQ(DocumentRows(), 0);
+  // The customer's data was stored before the check.
+  EXPECT_EQ(Scalar(*m, QStringLiteral("SELECT COUNT(*) FROM Companies WHERE Code = 'CUST1'")).toInt(), 1);
+
+  m->ExecuteQuery(QStringLiteral("INSERT INTO IntrastatHistory (UserID, Country, ReturnYear, ReturnPeriod, ReturnPeriodType, DateSaved, "
+                                 "SavedBy, ReturnStartDate, ReturnEndDate) VALUES (%1, 'DE', 2021, 5, 1, #2021-06-10#, 'x', #2021-05-01#, "
+                                 "#2021-05-31#)")
+                      .arg(reporter));
+  const QString message = Store(QString(BaseDocument())
+                                    .replace(QStringLiteral("<VATReturnCountry>BE"), QStringLiteral("<VATReturnCountry>XX"))
+                                    .replace(QStringLiteral("<Ledger>"),
+                                             QStringLiteral("<IntrastatReturn><IntrastatCountry>DE</IntrastatCountry></IntrastatReturn><Ledger>")));
+  EXPECT_EQ(message, QStringLiteral("Document Not Stored: Intrastat period already closed (2021-05-06) for country DE (Period "
+                                    "2021-05-01 - 2021-05-31)"));
+
+  // Without the histories no period counts as open.
+  SetReturnHistories(nullptr);
+  EXPECT_EQ(Store(BaseDocument()), QStringLiteral("Document Not Stored: The return histories are not available"));
+}
+
+TEST_F(DocumentStore, InvoiceHeaderRules) {
+  const QString base = BaseDocument();
+  const QString values = QStringLiteral("<InvoiceValues><Currency>EUR</Currency><TotalValueExclVAT>150</TotalValueExclVAT><TotalValue>171</TotalValue></InvoiceValues>");
+  QString seven;
+  const char* const currencies[] = {"EUR", "USD", "GBP", "CHF", "SEK", "PLN", "CZK"};
+  for (int i = 0; i < 7; ++i)
+    seven += QStringLiteral("<InvoiceValues><Currency>%1</Currency><TotalValueExclVAT>%2</TotalValueExclVAT></InvoiceValues>")
+                 .arg(QLatin1String(currencies[i]))
+                 .arg(i + 1);
+  ASSERT_EQ(Store(Replace(Replace(base, values, seven), QStringLiteral("<InvoiceDate>2021-05-04</InvoiceDate>"),
+                          QStringLiteral("<InvoiceDate>2021-05-04</InvoiceDate><ExchangeRateDate>2020-03-31</ExchangeRateDate>"))),
+            QString());
+  QVariantList r = Row(*m, QStringLiteral("SELECT Currency, [Extra Currency], Currency3, Currency4, Currency5, [Total Value excl VAT 5], "
+                                          "[Total Value], SortInvoiceNumber, [Supplier ID], [Customer ID], [VAT Number Used By Supplier], "
+                                          "TaxNumberUsedBySupplier, [VAT Number Used By Customer], CountryVATNumberUsedByCustomer, OriginalDocumentType "
+                                          "FROM [Invoice Properties]"));
+  EXPECT_EQ(r.mid(0, 5), (QVariantList{"EUR", "USD", "GBP", "CHF", "SEK"}));
+  EXPECT_DOUBLE_EQ(r.value(5).toDouble(), 5);
+  EXPECT_TRUE(r.value(6).isNull());  // no TotalValue element: no column
+  EXPECT_EQ(r.value(7).toLongLong(), 20210042);
+  EXPECT_EQ(r.value(8).toInt(), reporter);
+  EXPECT_GT(r.value(9).toInt(), 0);
+  EXPECT_EQ(r.value(10).toString(), QStringLiteral("BE-VAT"));
+  EXPECT_EQ(r.value(11).toString(), QStringLiteral("BE-TAX"));
+  EXPECT_EQ(r.value(12).toString(), QStringLiteral("DE123456789"));
+  EXPECT_EQ(r.value(13).toString(), QStringLiteral("DE"));
+  EXPECT_EQ(r.value(14).toInt(), -1);
+  TWarehouseQuery* q = m->ExecuteQueryAndOpenDataSet(QStringLiteral("SELECT ExchangeRateDateUsed FROM [Invoice Properties]"));
+  EXPECT_EQ(q->Fields(0).AsDateTime(), EncodeDate(2020, 3, 31));
+  q->Close();
+
+  Exec(*m, QStringLiteral("DELETE FROM [Invoice Properties]"));
+  const QString noNumber = Replace(Replace(Replace(base, QStringLiteral("<InvoiceNumber>INV-2021-0042</InvoiceNumber>"), QStringLiteral("<InvoiceNumber/>")),
+                                           QStringLiteral("<InvoiceDate>2021-05-04</InvoiceDate>"), QString()),
+                                   QStringLiteral("<CustomerID>CUST1</CustomerID>"), QStringLiteral("<CustomerID>UNKNOWN</CustomerID>"))
+                               .replace(QStringLiteral("<UserID>CUST1</UserID>"), QStringLiteral("<UserID>UNKNOWN</UserID>"));
+  ASSERT_EQ(Store(QString(noNumber).replace(QStringLiteral("<CustomerData>"), QStringLiteral("<Ignored>")).replace(QStringLiteral("</CustomerData>"), QStringLiteral("</Ignored>"))),
+            QString())
+      << "an unknown customer is no refusal";
+  r = Row(*m, QStringLiteral("SELECT [Invoice Number], SortInvoiceNumber, [Customer ID], [VAT Number Used By Customer] FROM [Invoice Properties]"));
+  EXPECT_EQ(r.value(0).toString(), QStringLiteral("N/A"));
+  EXPECT_TRUE(r.value(1).isNull());
+  EXPECT_EQ(r.value(2).toInt(), -1);
+  EXPECT_EQ(r.value(3).toString(), QString());
+  q = m->ExecuteQueryAndOpenDataSet(QStringLiteral("SELECT [Invoice Date] FROM [Invoice Properties]"));
+  EXPECT_EQ(q->Fields(0).AsDateTime(), Date());
+  q->Close();
+}
+
+TEST_F(DocumentStore, InvoiceLineRules) {
+  const QString line = QStringLiteral(
+      "<InvoiceLines><ValueExclVAT>50</ValueExclVAT><ValueTaxableBasis>50</ValueTaxableBasis><ValueVAT>0</ValueVAT>"
+      "<LineVATCode>V00</LineVATCode></InvoiceLines>");
+  const QString changed = QStringLiteral(
+      "<InvoiceLines><ValueExclVAT>50</ValueExclVAT><ValueExclVAT>60</ValueExclVAT><ValueTaxableBasis>50</ValueTaxableBasis>"
+      "<ValueVAT>10</ValueVAT><ValueVAT>20</ValueVAT><ExemptionReason>%1</ExemptionReason><Flow>in</Flow>"
+      "<ExtraDocumentData><Note a=\"1\">%2</Note></ExtraDocumentData></InvoiceLines>"
+      "<InvoiceLines><ValueExclVAT>1</ValueExclVAT><ValueTaxableBasis>1</ValueTaxableBasis><ValueVAT>0</ValueVAT><Flow>X</Flow>"
+      "<ExemptionReason>%3</ExemptionReason><TransactionID>abc</TransactionID></InvoiceLines>");
+  const QString longNote = QString(1000, u'x');
+  ASSERT_EQ(Store(Replace(BaseDocument(), line, changed.arg(QString(300, u'e'), longNote, QString(240, u'f')))), QString());
+  QSqlQuery q(m->EngineWarehouseConnection().Database());
+  ASSERT_TRUE(q.exec(QStringLiteral(
+      "SELECT Description, [Value VAT], [Value VAT 2], [Value VAT 3], [Value Deductible VAT], [Value Deductible VAT 2], "
+      "[Value Excl VAT 2], [Exemption Reason], Flow, ExtraDocumentData, [Applied VAT Code], TransactionID, ReverseChargeDocument "
+      "FROM [Invoice Lines] ORDER BY ID")));
+  ASSERT_TRUE(q.next());
+  EXPECT_EQ(q.value(0).toString(), QStringLiteral("Bolts"));
+  EXPECT_EQ(q.value(10).toString(), QStringLiteral(" "));
+  ASSERT_TRUE(q.next());
+  EXPECT_EQ(q.value(0).toString(), QStringLiteral(" "));  // neither description nor VAT code
+  EXPECT_DOUBLE_EQ(q.value(1).toDouble(), 10);
+  EXPECT_DOUBLE_EQ(q.value(2).toDouble(), 20);
+  EXPECT_DOUBLE_EQ(q.value(3).toDouble(), 0);
+  EXPECT_DOUBLE_EQ(q.value(4).toDouble(), 10);  // no deductible VAT: the first VAT
+  EXPECT_DOUBLE_EQ(q.value(5).toDouble(), 0);
+  EXPECT_DOUBLE_EQ(q.value(6).toDouble(), 60);
+  EXPECT_EQ(q.value(7).toString(), QString(237, u'e') + QStringLiteral("..."));
+  EXPECT_EQ(q.value(8).toInt(), 2);
+  EXPECT_EQ(q.value(9).toString(), QStringLiteral("<ExtraDocumentData><Note a=\"1\">%1</Note></ExtraDocumentData>").arg(longNote));
+  EXPECT_EQ(q.value(11).toInt(), 0);
+  EXPECT_EQ(q.value(12).toInt(), 0);
+  ASSERT_TRUE(q.next());
+  EXPECT_EQ(q.value(7).toString(), QString(240, u'f'));
+  EXPECT_TRUE(q.value(8).isNull());
+}
+
+TEST_F(DocumentStore, BoxAndLedgerRules) {
+  const QString boxes = QStringLiteral(
+      "<VATReturn><VATReturnCountry>XX</VATReturnCountry><BoxName>?" "?</BoxName><BoxValue>oops</BoxValue></VATReturn>"
+      "<VATReturn><VATReturnCountry>be</VATReturnCountry><BoxName> 00 1 </BoxName><BoxValue>1</BoxValue><BoxType>Basis</BoxType>"
+      "<DeclarationType>two</DeclarationType><ProducedByInvoiceItem>2</ProducedByInvoiceItem></VATReturn>"
+      "<VATReturn><VATReturnCountry>NL</VATReturnCountry><BoxName>5b</BoxName><BoxValue>2</BoxValue><BoxType>2</BoxType>"
+      "<ProducedByInvoiceItem>7</ProducedByInvoiceItem></VATReturn>"
+      "<Ledger><LedgerCountry>IT</LedgerCountry><LedgerType>S</LedgerType><ProducedByInvoiceItem>1</ProducedByInvoiceItem></Ledger>"
+      "<Ledger><LedgerCountry>IT</LedgerCountry><LedgerType>P</LedgerType><ProducedByInvoiceItem>1</ProducedByInvoiceItem></Ledger>"
+      "<Ledger><LedgerCountry>XX</LedgerCountry><LedgerType>Q</LedgerType></Ledger>");
+  QString xml = BaseDocument();
+  xml.replace(xml.indexOf(QStringLiteral("<VATReturn>")), xml.indexOf(QStringLiteral("<ZarnUUID>")) - xml.indexOf(QStringLiteral("<VATReturn>")), boxes);
+  xml.replace(QStringLiteral("<LineFlowType>SAL</LineFlowType>"), QStringLiteral("<LineFlowType>drc05</LineFlowType>"));
+  ASSERT_EQ(Store(xml), QString());
+  const int second = Scalar(*m, QStringLiteral("SELECT MAX(ID) FROM [Invoice Lines]")).toInt();
+  QSqlQuery q(m->EngineWarehouseConnection().Database());
+  ASSERT_TRUE(q.exec(QStringLiteral("SELECT Country, [Box Name], [Box Type], DeclarationType, ProducedByInvoiceLineID, ProducedByVATCode "
+                                    "FROM [VAT Returns] ORDER BY ID")));
+  ASSERT_TRUE(q.next());
+  EXPECT_EQ(q.value(0).toString(), QStringLiteral("be"));
+  EXPECT_EQ(q.value(1).toString(), QStringLiteral("001"));
+  EXPECT_EQ(q.value(2).toInt(), 0);
+  EXPECT_EQ(q.value(3).toInt(), 1);
+  EXPECT_EQ(q.value(4).toInt(), second);
+  EXPECT_EQ(q.value(5).toString(), QString());
+  ASSERT_TRUE(q.next());
+  EXPECT_EQ(q.value(2).toInt(), 1);
+  EXPECT_EQ(q.value(4).toInt(), -1);  // no seventh line
+  EXPECT_FALSE(q.next());
+  ASSERT_TRUE(q.exec(QStringLiteral("SELECT [Ledger Type], InvoiceNumberForAutoDocument FROM Ledgers ORDER BY ID")));
+  ASSERT_TRUE(q.next());
+  EXPECT_EQ(q.value(0).toInt(), 1);
+  EXPECT_EQ(q.value(1).toString(), QStringLiteral("INV-2021-0042A"));  // two Italian lines: an even count
+  ASSERT_TRUE(q.next());
+  EXPECT_EQ(q.value(0).toInt(), 2);
+  EXPECT_TRUE(q.value(1).isNull());
+  EXPECT_FALSE(q.next());
+}
+
+}  // namespace
