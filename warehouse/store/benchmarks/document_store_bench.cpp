@@ -1,0 +1,223 @@
+// Storing generated 10-line documents on the embedded warehouse: documents per second,
+// statements and commits per document, against bare prepared inserts of the same rows with one
+// transaction per document, in the same run; then 10,000 more documents into the same warehouse,
+// comparing the time per document of the last 1,000 with that of the first 1,000.
+
+#include "foundation/log.h"
+#include "reporting_document/document/reporting_document.h"
+#include "tests/support/reporting_document_generator.h"
+#include "tests/support/test_environment.h"
+#include "warehouse/store/document_store.h"
+#include "warehouse/store/tests/store_test_support.h"
+#include "warehouse/store/tests/test_engine_parts.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+#include <chrono>
+#include <cstdio>
+
+namespace {
+
+constexpr unsigned kSeed = 424242;
+constexpr int kLines = 10;
+constexpr int kFirst = 1000;
+constexpr int kMore = 10000;
+constexpr int kBlock = 100;
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+TDateTime Serial(const QString& isoDate) { return DateToSerial(QDate::fromString(isoDate, Qt::ISODate)); }
+
+std::unique_ptr<TEngineWarehouseDataModule> NewWarehouse(int& reporter) {
+  auto m = warehouse_test::NewWarehouseModule();
+  m->EngineWarehouseConnection().Open();
+  m->ExecuteQuery(QStringLiteral("INSERT INTO Companies (Code, Name, Country, ReporterType, NamespaceID) VALUES "
+                                 "('REP1', 'Reporter NV', 'BE', 1, -1)"));
+  reporter = warehouse_test::Scalar(*m, QStringLiteral("SELECT ID FROM Companies WHERE Code = 'REP1'")).toInt();
+  for (const char* country : {"BE", "NL"})
+    m->ExecuteQuery(QStringLiteral("INSERT INTO [VAT Numbers] ([Company ID], [VAT Number], Country) VALUES (%1, '%2-VAT', '%2')")
+                        .arg(reporter)
+                        .arg(QLatin1String(country)));
+  return m;
+}
+
+// The store: the time of each document, statements and commits counted by the connection.
+struct TStoreRun {
+  std::vector<double> Seconds;
+  long Statements = 0;
+  long Commits = 0;
+};
+
+void StoreDocuments(TEngineWarehouseDataModule& m, dovrin::test::TReportingDocumentGenerator& generator, int Count,
+                    TStoreRun& Run) {
+  long statements = 0, commits = 0;
+  m.EngineWarehouseConnection().SetStatementHook([&](const QString& sql) {
+    if (sql == QLatin1String("COMMIT"))
+      ++commits;
+    else
+      ++statements;
+  });
+  TDocumentStore store(m);
+  for (int i = 0; i < Count; ++i) {
+    const dovrin::test::TGeneratedDocument g = generator.Next(kLines);
+    const auto start = Clock::now();
+    TReportingDocument doc;
+    doc.LoadFromXMLString(g.XML);
+    store.StoreReportingDocument(&doc, false, 0, Now(), false);
+    Run.Seconds.push_back(Seconds(Clock::now() - start));
+  }
+  m.EngineWarehouseConnection().SetStatementHook({});
+  Run.Statements += statements;
+  Run.Commits += commits;
+}
+
+// The same document rows by bare prepared inserts on SQLite, one transaction per document.
+double BareInserts(QSqlDatabase db, dovrin::test::TReportingDocumentGenerator& generator, int Count, int reporter) {
+  QSqlQuery document(db), header(db), line(db), box(db), ledger(db);
+  document.prepare(QStringLiteral(
+      "INSERT INTO Documents ([User ID], [Transaction Date], ParentDocumentID, ProcessingDate, DatabaseVersion, "
+      "ReportingDocumentType, DocumentMustBeCleared, ProcessedP, ProcessedV, Owner, UUID, SituationData) "
+      "VALUES (?, ?, -1, ?, 435, 0, 0, 0, '1.0.0.0', 'bench', ?, ?)"));
+  header.prepare(QStringLiteral(
+      "INSERT INTO [Invoice Properties] ([Document ID], [Invoice Number], [Invoice Date], [Supplier ID], [Customer ID], "
+      "[VAT Number Used By Supplier], [VAT Number Used By Customer], TaxNumberUsedBySupplier, TaxNumberUsedByCustomer, "
+      "CountryVATNumberUsedBySupplier, CountryVATNumberUsedByCustomer, Currency, [Total Value excl VAT], [Total Value], "
+      "DocumentType, SortInvoiceNumber, OriginalDocumentType) VALUES (?, ?, ?, ?, ?, '', '', '', '', ?, ?, ?, ?, ?, ?, ?, -1)"));
+  QString lineColumns, lineValues;
+  for (const char* base : {"Value Excl VAT", "Value Taxable Basis", "Value VAT", "Value Deductible VAT", "Value Non Deductible VAT"})
+    for (int k = 1; k <= 5; ++k) {
+      lineColumns += QStringLiteral("[%1%2], ").arg(QLatin1String(base), k == 1 ? QString() : QStringLiteral(" %1").arg(k));
+      lineValues += QStringLiteral("?, ");
+    }
+  for (int k = 1; k <= 5; ++k) {
+    lineColumns += QStringLiteral("VATReversed%1, ").arg(k == 1 ? QString() : QString::number(k));
+    lineValues += QStringLiteral("0, ");
+  }
+  line.prepare(QStringLiteral("INSERT INTO [Invoice Lines] ([Invoice properties ID], Description, ") + lineColumns +
+               QStringLiteral("[Applied VAT Rate], [Applied VAT Code], [Country Applied VAT Rate], [Exemption Reason], TransactionType, "
+                              "LineVATCode, CountryMainTransaction, TransactionID, Quantity, Unit, Flow, ReverseChargeDocument) VALUES (?, ?, ") +
+               lineValues + QStringLiteral("?, ' ', ' ', ' ', ?, ?, ?, 0, ?, ?, ?, 0)"));
+  box.prepare(QStringLiteral("INSERT INTO [VAT Returns] ([Document ID], Country, [Box Name], [Box Value], [Box Type], DeclarationType, "
+                             "ProducedByVATCode, ProducedByInvoiceLineID) VALUES (?, ?, ?, ?, ?, 1, ?, ?)"));
+  ledger.prepare(QStringLiteral("INSERT INTO Ledgers ([Document ID], Country, [Ledger Type], [Document Number], ProducedByInvoiceLineID) "
+                                "VALUES (?, ?, ?, 0, ?)"));
+  double total = 0;
+  for (int i = 0; i < Count; ++i) {
+    const dovrin::test::TGeneratedDocument g = generator.Next(kLines);
+    const auto start = Clock::now();
+    db.transaction();
+    document.addBindValue(reporter);
+    document.addBindValue(Serial(g.TransactionDate));
+    document.addBindValue(Now());
+    document.addBindValue(g.UUID);
+    document.addBindValue(g.XML);
+    document.exec();
+    const int id = document.lastInsertId().toInt();
+    header.addBindValue(id);
+    header.addBindValue(g.InvoiceNumber);
+    header.addBindValue(Serial(g.InvoiceDate));
+    header.addBindValue(g.Sale ? reporter : -1);
+    header.addBindValue(g.Sale ? -1 : reporter);
+    header.addBindValue(g.Sale ? QStringLiteral("BE") : g.Partner.Country);
+    header.addBindValue(g.Sale ? g.Partner.Country : QStringLiteral("BE"));
+    header.addBindValue(g.Currencies[0]);
+    header.addBindValue(g.TotalsExclVAT[0]);
+    header.addBindValue(g.Totals[0]);
+    header.addBindValue(g.DocumentType);
+    header.addBindValue(i + 1);
+    header.exec();
+    const int headerID = header.lastInsertId().toInt();
+    std::vector<int> lineIDs;
+    for (const auto& l : g.Lines) {
+      line.addBindValue(headerID);
+      line.addBindValue(l.Description);
+      for (const auto* values : {&l.ExclVAT, &l.TaxableBasis, &l.VAT, &l.VAT})
+        for (int k = 0; k < 5; ++k) line.addBindValue(k < static_cast<int>(values->size()) ? (*values)[k] : 0.0);
+      for (int k = 0; k < 5; ++k) line.addBindValue(0.0);
+      line.addBindValue(l.Rate);
+      line.addBindValue(l.FlowType);
+      line.addBindValue(l.VATCode);
+      line.addBindValue(l.Country);
+      line.addBindValue(l.Quantity);
+      line.addBindValue(l.Unit);
+      line.addBindValue(l.Flow == QLatin1String("IN") ? 2 : 1);
+      line.exec();
+      lineIDs.push_back(line.lastInsertId().toInt());
+    }
+    for (const auto& b : g.Boxes) {
+      box.addBindValue(id);
+      box.addBindValue(b.Country);
+      box.addBindValue(b.BoxName);
+      box.addBindValue(b.Value);
+      box.addBindValue(b.BoxType == QLatin1String("B") ? 0 : 1);
+      box.addBindValue(b.VATCode);
+      box.addBindValue(lineIDs[b.Line - 1]);
+      box.exec();
+    }
+    for (const auto& l : g.Ledgers) {
+      ledger.addBindValue(id);
+      ledger.addBindValue(l.Country);
+      ledger.addBindValue(l.Type == QLatin1String("S") ? 1 : 2);
+      ledger.addBindValue(lineIDs[l.Line - 1]);
+      ledger.exec();
+    }
+    db.commit();
+    total += Seconds(Clock::now() - start);
+  }
+  return total;
+}
+
+double Sum(const std::vector<double>& values, size_t from, size_t to) {
+  double s = 0;
+  for (size_t i = from; i < to; ++i) s += values[i];
+  return s;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  dovrin::test::SetUpTestEnvironment();
+  store_test::EngineParts parts;
+
+  int reporter = 0;
+  auto m = NewWarehouse(reporter);
+  int bareReporter = 0;
+  auto bare = NewWarehouse(bareReporter);
+  dovrin::test::TReportingDocumentGenerator storeGenerator(kSeed);
+  dovrin::test::TReportingDocumentGenerator bareGenerator(kSeed);
+  // The two runs take turns in blocks, so that a change in the machine's load meets both alike.
+  TStoreRun run;
+  double bareSeconds = 0;
+  for (int done = 0; done < kFirst; done += kBlock) {
+    StoreDocuments(*m, storeGenerator, kBlock, run);
+    bareSeconds += BareInserts(bare->EngineWarehouseConnection().Database(), bareGenerator, kBlock, bareReporter);
+  }
+  const double storeSeconds = Sum(run.Seconds, 0, kFirst);
+  const double statementsPerDocument = static_cast<double>(run.Statements) / kFirst;
+  const double commitsPerDocument = static_cast<double>(run.Commits) / kFirst;
+
+  const double storeRate = kFirst / storeSeconds;
+  const double bareRate = kFirst / bareSeconds;
+  std::printf("Store %d generated %d-line documents (VAT-return boxes in two countries, ledger lines):\n", kFirst, kLines);
+  std::printf("  store:        %8.1f documents/s  (%.1f statements and %.2f commits per document)\n", storeRate,
+              statementsPerDocument, commitsPerDocument);
+  std::printf("  bare inserts: %8.1f documents/s  (the same document rows, one transaction per document)\n", bareRate);
+  std::printf("  ratio:        %8.2f  (goal: at least 0.30)\n", storeRate / bareRate);
+
+  // A smaller count may be given for a quick look: document_store_bench [more documents].
+  const int more = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : kMore;
+  StoreDocuments(*m, storeGenerator, more, run);
+  const double first = Sum(run.Seconds, 0, kFirst) / kFirst;
+  const double last = Sum(run.Seconds, run.Seconds.size() - kFirst, run.Seconds.size()) / kFirst;
+  std::printf("Then %d more into the same warehouse (%zu documents stored):\n", more, run.Seconds.size());
+  std::printf("  first 1,000: %.3f ms per document, last 1,000: %.3f ms per document, ratio %.2f (goal: at most 1.50)\n",
+              first * 1000, last * 1000, last / first);
+  FreeApplicationLog();
+  return 0;
+}
