@@ -4,6 +4,7 @@
 #include "reporting_document/document/reporting_document.h"
 #include "sql/query.h"
 #include "warehouse/schema/warehouse_data_module.h"
+#include "warehouse/store/store_support.h"
 
 TStoredDocumentRows::TStoredDocumentRows(TEngineWarehouseDataModule& Module, TReportingDocument& Document)
     : Module(Module), Document(Document), Root(Document.GetInterface()) {}
@@ -12,16 +13,7 @@ void TStoredDocumentRows::Insert(const TInsertQuery& Builder, TWarehouseQuery& Q
   const QString text = FormatForDialect ? TQuery::FormatQuery(Builder.GetQueryText(), Module.GetDatabaseType())
                                         : Builder.GetQueryText();
   LastStatement = text;
-  Query.Close();
-  Query.SetSQL(text);
-  Module.ReattachQueryConnection(&Query);
-  try {
-    Query.ExecSQL();
-  } catch (...) {
-    Query.Close();
-    throw;
-  }
-  Query.Close();
+  ExecuteOnQuery(Module, Query, text);
 }
 
 int TStoredDocumentRows::ReadIdentity(const QString& TableName) {
