@@ -4,7 +4,7 @@
 #include "foundation/returns_formatting.h"
 #include "foundation/text_utils.h"
 #include "intrastat/files/intrastat_file_frame.h"
-#include "intrastat/lines/intrastat_number_text.h"
+#include "foundation/number_text.h"
 #include "platform/exception.h"
 #include "platform/user_interface.h"
 
@@ -22,9 +22,7 @@ QString GermanRecordFrom2008(const IIntrastatLine& L, TIntrastatReportType Retur
                              int Year) {
   const bool sale = ReturnType == it_Sales;
   const TTransactionType tt = L.GetTransactionType();
-  QString r;
-  r.reserve(360);
-  r += sale ? u'2' : u'1';
+  QString r = sale ? QStringLiteral("2") : QStringLiteral("1");
   PadToPosition(r, sale ? 16 : 15);
   r += AdditionalDataValue(Data, QStringLiteral("EditBundeslandschlussel")) +
        AdditionalDataValue(Data, QStringLiteral("EditUmsatzsteuernummer")) +

@@ -4,7 +4,7 @@
 #include "foundation/number_utils.h"
 #include "foundation/text_utils.h"
 #include "intrastat/files/intrastat_file_frame.h"
-#include "intrastat/lines/intrastat_number_text.h"
+#include "foundation/number_text.h"
 #include "platform/exception.h"
 #include "reporting_document/validation/vat_number_syntax.h"
 

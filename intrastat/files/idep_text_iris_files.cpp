@@ -3,7 +3,7 @@
 #include "foundation/reporting_settings.h"
 #include "foundation/text_utils.h"
 #include "intrastat/files/intrastat_file_frame.h"
-#include "intrastat/lines/intrastat_number_text.h"
+#include "foundation/number_text.h"
 #include "intrastat/lines/intrastat_reference_data.h"
 #include "platform/exception.h"
 #include "reporting_document/binding/reporting_company.h"

@@ -7,38 +7,21 @@
 
 #include <cmath>
 
-namespace {
-
-// Text in a code page, through one converter for many texts.
-class TCodePageEncoder {
- public:
-  explicit TCodePageEncoder(const char* CodePage) : FCodePage(CodePage), FEncoder(CodePage) {
-    if (!FEncoder.isValid()) throw Exception(QStringLiteral("Unknown code page %1").arg(QString::fromLatin1(CodePage)));
+QByteArray EncodeInCodePage(const QString& Text, const char* CodePage) {
+  QStringEncoder encoder(CodePage);
+  if (!encoder.isValid()) throw Exception(QStringLiteral("Unknown code page %1").arg(QString::fromLatin1(CodePage)));
+  QByteArray bytes = encoder.encode(Text);
+  if (!encoder.hasError()) return bytes;
+  bytes.clear();
+  for (qsizetype i = 0; i < Text.size(); ++i) {
+    const qsizetype length = Text.at(i).isHighSurrogate() && i + 1 < Text.size() ? 2 : 1;
+    QStringEncoder single(CodePage);
+    const QByteArray one = single.encode(QStringView(Text).mid(i, length));
+    bytes += single.hasError() ? QByteArray("?") : one;
+    i += length - 1;
   }
-  QByteArray Encode(const QString& Text) {
-    QByteArray bytes = FEncoder.encode(Text);
-    if (!FEncoder.hasError()) return bytes;
-    // A character the code page lacks: each character on its own, "?" for those that fail.
-    FEncoder = QStringEncoder(FCodePage);
-    bytes.clear();
-    for (qsizetype i = 0; i < Text.size(); ++i) {
-      const qsizetype length = Text.at(i).isHighSurrogate() && i + 1 < Text.size() ? 2 : 1;
-      QStringEncoder single(FCodePage);
-      const QByteArray one = single.encode(QStringView(Text).mid(i, length));
-      bytes += single.hasError() ? QByteArray("?") : one;
-      i += length - 1;
-    }
-    return bytes;
-  }
-
- private:
-  const char* FCodePage;
-  QStringEncoder FEncoder;
-};
-
-}  // namespace
-
-QByteArray EncodeInCodePage(const QString& Text, const char* CodePage) { return TCodePageEncoder(CodePage).Encode(Text); }
+  return bytes;
+}
 
 void WriteFileAtOnce(const QString& FileName, const QByteArray& Bytes) {
   QSaveFile file(FileName);
@@ -46,17 +29,17 @@ void WriteFileAtOnce(const QString& FileName, const QByteArray& Bytes) {
     throw Exception(QStringLiteral("Cannot write the file \"%1\": %2").arg(FileName, file.errorString()));
 }
 
-void TIntrastatFileText::SaveToFile(const QString& FileName, const char* CodePage) const {
-  // Written line by line into a temporary file that replaces the file only once it is complete.
-  TCodePageEncoder encoder(CodePage);
-  QSaveFile file(FileName);
-  bool written = file.open(QIODevice::WriteOnly);
-  for (qsizetype i = 0; written && i < FLines.size(); ++i) {
-    const QByteArray bytes = encoder.Encode(FLines.at(i) + QStringLiteral("\r\n"));
-    written = file.write(bytes) == bytes.size();
+QByteArray TIntrastatFileText::ToBytes(const char* CodePage) const {
+  QString text;
+  for (const QString& line : FLines) {
+    text += line;
+    text += QStringLiteral("\r\n");
   }
-  if (!written || !file.commit())
-    throw Exception(QStringLiteral("Cannot write the file \"%1\": %2").arg(FileName, file.errorString()));
+  return EncodeInCodePage(text, CodePage);
+}
+
+void TIntrastatFileText::SaveToFile(const QString& FileName, const char* CodePage) const {
+  WriteFileAtOnce(FileName, ToBytes(CodePage));
 }
 
 const TIntrastatLineList& WriterLines(const TIntrastatReturn& Return, TCountry Country, TIntrastatReportType ReturnType) {
@@ -93,5 +76,5 @@ QString DigitsOf(const QString& Text) {
 }
 
 void PadToPosition(QString& Record, int Position) {
-  if (Record.size() < Position - 1) Record.resize(Position - 1, u' ');
+  if (Record.size() < Position - 1) Record = Record.leftJustified(Position - 1, u' ');
 }

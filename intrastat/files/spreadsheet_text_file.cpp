@@ -1,7 +1,7 @@
 #include "intrastat/files/spreadsheet_text_file.h"
 
 #include "intrastat/files/intrastat_file_frame.h"
-#include "intrastat/lines/intrastat_number_text.h"
+#include "foundation/number_text.h"
 #include "platform/exception.h"
 
 QString IIntrastatLine::AsTextXLS(TIntrastatReportType ReturnType) const {

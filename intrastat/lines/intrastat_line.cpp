@@ -1,7 +1,7 @@
 #include "intrastat/lines/intrastat_line.h"
 
 #include "foundation/language.h"
-#include "intrastat/lines/intrastat_number_text.h"
+#include "foundation/number_text.h"
 
 #include <array>
 

@@ -1,7 +1,7 @@
 #include "intrastat/lines/intrastat_line_interface.h"
 
 #include "foundation/text_utils.h"
-#include "intrastat/lines/intrastat_number_text.h"
+#include "foundation/number_text.h"
 #include "intrastat/lines/intrastat_reference_data.h"
 #include "platform/exception.h"
 

@@ -1,7 +1,7 @@
 #include "intrastat/lines/intrastat_line_record.h"
 
 #include "foundation/language.h"
-#include "intrastat/lines/intrastat_number_text.h"
+#include "foundation/number_text.h"
 #include "platform/exception.h"
 
 #include <algorithm>

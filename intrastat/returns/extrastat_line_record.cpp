@@ -1,6 +1,6 @@
 #include "intrastat/returns/extrastat_line_record.h"
 
-#include "intrastat/lines/intrastat_number_text.h"
+#include "foundation/number_text.h"
 
 namespace {
 

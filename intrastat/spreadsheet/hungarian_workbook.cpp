@@ -2,7 +2,7 @@
 
 #include "foundation/returns_formatting.h"
 #include "intrastat/files/intrastat_file_frame.h"
-#include "intrastat/lines/intrastat_number_text.h"
+#include "foundation/number_text.h"
 #include "platform/exception.h"
 
 #include <QFile>

@@ -4,7 +4,7 @@
 #include "foundation/date_utils.h"
 #include "foundation/text_utils.h"
 #include "intrastat/files/intrastat_file_frame.h"
-#include "intrastat/lines/intrastat_number_text.h"
+#include "foundation/number_text.h"
 #include "intrastat/xml/instat_xml_binding.h"
 #include "platform/exception.h"
 #include "platform/user_interface.h"
@@ -54,15 +54,10 @@ void FillItemNature(const TXMLItem& Item, const TIntrastatLine& L, TIntrastatRep
 // The file: the declaration line, then the document on one line, each ended by CR LF, in the
 // encoding the declaration names.
 QByteArray InstatFileBytes(const TDomDocument& Document) {
-  const QByteArray saved = Document.SaveToBytes(false);
-  const qsizetype declarationEnd = saved.indexOf('\n');
-  const qsizetype documentEnd = saved.endsWith('\n') ? saved.size() - 1 : saved.size();
-  QByteArray bytes;
-  bytes.reserve(saved.size() + 4);
-  bytes += QByteArrayView(saved).first(declarationEnd);
-  bytes += "\r\n";
-  bytes += QByteArrayView(saved).sliced(declarationEnd + 1, documentEnd - declarationEnd - 1);
-  bytes += "\r\n";
+  QByteArray bytes = Document.SaveToBytes(false);
+  const qsizetype declarationEnd = bytes.indexOf('\n');
+  if (declarationEnd >= 0) bytes.insert(declarationEnd, '\r');
+  if (bytes.endsWith('\n') && !bytes.endsWith("\r\n")) bytes.insert(bytes.size() - 1, '\r');
   return bytes;
 }
 

@@ -1,6 +1,6 @@
 // The Bulgarian "INTRANS" document and the Cypriot dispatch and arrival declarations.
 
-#include "intrastat/lines/intrastat_number_text.h"
+#include "foundation/number_text.h"
 #include "intrastat/xml/national_xml_writer.h"
 #include "platform/exception.h"
 

@@ -1,6 +1,6 @@
 // The Irish Intrastat return: an "Istat" document whose data are attributes of empty elements.
 
-#include "intrastat/lines/intrastat_number_text.h"
+#include "foundation/number_text.h"
 #include "intrastat/xml/national_xml_writer.h"
 
 namespace {

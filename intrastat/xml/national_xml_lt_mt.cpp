@@ -1,7 +1,7 @@
 // The Lithuanian "INTRX" document and the Maltese "SUPP_DECL" bulk declaration.
 
 #include "foundation/number_utils.h"
-#include "intrastat/lines/intrastat_number_text.h"
+#include "foundation/number_text.h"
 #include "intrastat/xml/national_xml_writer.h"
 
 #include <array>

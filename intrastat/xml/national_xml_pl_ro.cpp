@@ -5,7 +5,7 @@
 #include "foundation/returns_formatting.h"
 #include "foundation/text_utils.h"
 #include "intrastat/files/intrastat_file_frame.h"
-#include "intrastat/lines/intrastat_number_text.h"
+#include "foundation/number_text.h"
 #include "intrastat/xml/national_xml_writer.h"
 #include "platform/exception.h"
 

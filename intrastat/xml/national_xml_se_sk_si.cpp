@@ -2,7 +2,7 @@
 
 #include "foundation/currency.h"
 #include "foundation/eu_membership.h"
-#include "intrastat/lines/intrastat_number_text.h"
+#include "foundation/number_text.h"
 #include "intrastat/xml/national_xml_writer.h"
 
 namespace {

@@ -1,19 +1,19 @@
-// The number forms of the Intrastat files.
+// The number forms of the national files and messages.
 
-#include "intrastat/lines/intrastat_number_text.h"
+#include "foundation/number_text.h"
 
 #include "tests/support/qt_printers.h"
 
 #include <gtest/gtest.h>
 
-TEST(IntrastatNumberText, RoundedHalvesGoToTheEvenNeighbour) {
+TEST(NumberText, RoundedHalvesGoToTheEvenNeighbour) {
   EXPECT_EQ(RoundedText(2.5), QStringLiteral("2"));
   EXPECT_EQ(RoundedText(3.5), QStringLiteral("4"));
   EXPECT_EQ(RoundedText(-2.5), QStringLiteral("-2"));
   EXPECT_EQ(RoundedText(-250.6), QStringLiteral("-251"));
 }
 
-TEST(IntrastatNumberText, FixedDecimalsRoundHalvesAwayFromZero) {
+TEST(NumberText, FixedDecimalsRoundHalvesAwayFromZero) {
   struct Case {
     double value;
     int decimals;
@@ -27,7 +27,7 @@ TEST(IntrastatNumberText, FixedDecimalsRoundHalvesAwayFromZero) {
   EXPECT_EQ(FormatFixedWidth(12.5, 3, 19), QStringLiteral("             12.500"));
 }
 
-TEST(IntrastatNumberText, GeneralTextHasNoNeedlessDigits) {
+TEST(NumberText, GeneralTextHasNoNeedlessDigits) {
   EXPECT_EQ(GeneralNumberText(1500), QStringLiteral("1500"));
   EXPECT_EQ(GeneralNumberText(12.5), QStringLiteral("12.5"));
   EXPECT_EQ(GeneralNumberText(0.1 + 0.2), QStringLiteral("0.3"));

@@ -1,4 +1,6 @@
-#include "intrastat/lines/intrastat_number_text.h"
+#include "foundation/number_text.h"
+
+#include "platform/exception.h"
 
 #include <cmath>
 #include <cstdio>
@@ -65,4 +67,10 @@ QString GeneralNumberText(double Value, QChar DecimalSeparator) {
   QString text = QString::number(Value, 'g', 15);
   if (DecimalSeparator != u'.') text.replace(u'.', DecimalSeparator);
   return text;
+}
+
+double RoundToDecimals(double Value, int Decimals) {
+  if (Decimals > 20 || Decimals < -20) throw EConvertError(QStringLiteral("Invalid argument"));
+  const long double factor = std::pow(10.0L, static_cast<long double>(Decimals));
+  return static_cast<double>(std::nearbyint(static_cast<long double>(Value) * factor) / factor);
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The three ways the Intrastat lines and files write numbers: rounded to a whole number with
+// The three ways the national files and messages write numbers: rounded to a whole number with
 // halves to the even neighbour; with fixed decimals, halves away from zero; and the general text
 // of up to 15 significant digits. No thousands separator; the decimal separator is an argument.
 
@@ -21,3 +21,8 @@ QString FormatFixedWidth(double Value, int Decimals, int Width, QChar DecimalSep
 // The shortest text of the value with up to 15 significant digits; a whole number without
 // decimal part.
 QString GeneralNumberText(double Value, QChar DecimalSeparator = u'.');
+
+// Value x 10^Decimals in extended precision, rounded to the nearest integer with halves to even,
+// divided again; Decimals may be negative (tens, hundreds). More than 20 either way raises
+// EConvertError.
+double RoundToDecimals(double Value, int Decimals);
