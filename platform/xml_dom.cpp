@@ -164,13 +164,12 @@ DocumentImpl::DocumentImpl() {
 }
 
 DocumentImpl::~DocumentImpl() {
-  // Only the nodes still outside any tree are freed here, each once; the others go with their tree.
+  std::sort(orphans.begin(), orphans.end());
+  orphans.erase(std::unique(orphans.begin(), orphans.end()), orphans.end());
   std::vector<xmlNodePtr> roots;
   for (xmlNodePtr n : orphans) {
     if (n->parent == nullptr) roots.push_back(n);
   }
-  std::sort(roots.begin(), roots.end());
-  roots.erase(std::unique(roots.begin(), roots.end()), roots.end());
   for (xmlNodePtr n : roots) xmlFreeNode(n);
   for (xmlDocPtr d : retired) xmlFreeDoc(d);
   if (doc != nullptr) xmlFreeDoc(doc);
@@ -660,6 +659,38 @@ QByteArray TDomDocument::SaveToBytes(bool indent) const {
   QByteArray result(reinterpret_cast<const char*>(mem), size);
   xmlFree(mem);
   return result;
+}
+
+QByteArray TDomDocument::SaveToBytesWithoutEmptyTags(bool indent) const {
+  xmlBufferPtr buffer = xmlBufferCreate();
+  if (buffer == nullptr) throw EDomError(QStringLiteral("Out of memory"));
+  int options = XML_SAVE_NO_EMPTY;
+  if (indent) options |= XML_SAVE_FORMAT;
+  const char* encoding = reinterpret_cast<const char*>(impl_->doc->encoding);
+  xmlSaveCtxtPtr ctxt = xmlSaveToBuffer(buffer, encoding, options);
+  if (ctxt == nullptr) {
+    xmlBufferFree(buffer);
+    throw EDomError(QStringLiteral("The encoding \"%1\" cannot be written").arg(QString::fromUtf8(encoding)));
+  }
+  const long written = xmlSaveDoc(ctxt, impl_->doc);
+  xmlSaveClose(ctxt);
+  QByteArray result(reinterpret_cast<const char*>(xmlBufferContent(buffer)), xmlBufferLength(buffer));
+  xmlBufferFree(buffer);
+  if (written < 0) throw EDomError(QStringLiteral("The document cannot be written"));
+  return result;
+}
+
+void TDomDocument::SetDocumentType(const QString& name, const QString& publicId, const QString& systemId) {
+  xmlDocPtr doc = impl_->doc;
+  if (xmlDtdPtr old = xmlGetIntSubset(doc)) {
+    xmlUnlinkNode(reinterpret_cast<xmlNodePtr>(old));
+    xmlFreeDtd(old);
+  }
+  const QByteArray n = name.toUtf8();
+  const QByteArray p = publicId.toUtf8();
+  const QByteArray s = systemId.toUtf8();
+  xmlCreateIntSubset(doc, BAD_CAST n.constData(), publicId.isEmpty() ? nullptr : BAD_CAST p.constData(),
+                     systemId.isEmpty() ? nullptr : BAD_CAST s.constData());
 }
 
 void TDomDocument::Save(const QString& fileName, bool indent) const {

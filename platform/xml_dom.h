@@ -153,6 +153,9 @@ class TDomDocument {
   QString Xml() const;
   // The document in its declared encoding (UTF-8 when none is declared), optionally indented.
   QByteArray SaveToBytes(bool indent = false) const;
+  // The same, but an element without content is written as a start tag directly followed by its
+  // end tag, never as an empty-element tag (national message formats ask for it).
+  QByteArray SaveToBytesWithoutEmptyTags(bool indent) const;
   // Writes SaveToBytes to the file; raises EDomError when the file cannot be written.
   void Save(const QString& fileName, bool indent = false) const;
 
@@ -160,6 +163,10 @@ class TDomDocument {
   void SetVersion(const QString& version);
   QString Encoding() const;  // "" when the declaration names none
   void SetEncoding(const QString& encoding);
+
+  // The document type declaration <!DOCTYPE name PUBLIC publicId systemId> (identifiers may be
+  // empty), replacing any former one.
+  void SetDocumentType(const QString& name, const QString& publicId, const QString& systemId);
 
   TDomNode DocumentElement() const;
   // Makes element the document element, replacing any former one.

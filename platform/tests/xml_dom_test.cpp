@@ -162,4 +162,18 @@ TEST(XmlDom, SchemaCacheValidates) {
   EXPECT_THROW(cache.AddFromText(QString(), QByteArray("<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema'><xs:bogus/></xs:schema>")), EDomError);
 }
 
+TEST(XmlDom, SavedWithoutEmptyTagsInTheDeclaredEncodingAfterItsDocumentType) {
+  TDomDocument doc;
+  doc.SetEncoding(QStringLiteral("ISO-8859-1"));
+  doc.SetDocumentType(QStringLiteral("r"), QString(), QStringLiteral("r.dtd"));
+  TDomNode root = doc.CreateElement(QStringLiteral("r"));
+  doc.SetDocumentElement(root);
+  root.AppendChild(doc.CreateElement(QStringLiteral("empty")));
+  TDomNode text = root.AppendChild(doc.CreateElement(QStringLiteral("t")));
+  text.SetText(QStringLiteral("Ł&é"));
+  EXPECT_EQ(doc.SaveToBytesWithoutEmptyTags(true),
+            QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<!DOCTYPE r SYSTEM \"r.dtd\">\n<r>\n  <empty></empty>\n"
+                       "  <t>&#321;&amp;\xE9</t>\n</r>\n"));
+}
+
 }  // namespace
