@@ -114,20 +114,13 @@ int HTMLColorToColor(const QString& Text) {
 }
 
 QString FoldC1CharsToASCII(const QString& Text) {
-  static const char* const kReplacements[32] = {
-      " ", " ", "'", "f", "\"", "...", "+", "++", "1", "/00", "S", "<", "oe", " ", " ", " ",
-      " ", "'", "'", "\"", "\"", ".", "-", "-", "1", "T", "S", ">", "oe", " ", " ", "Y"};
-  qsizetype first = 0;
-  while (first < Text.size() && (Text.at(first).unicode() < 128 || Text.at(first).unicode() > 159)) ++first;
-  if (first == Text.size()) return Text;
-  QString result = Text.left(first);
-  for (qsizetype i = first; i < Text.size(); ++i) {
-    const char16_t c = Text.at(i).unicode();
-    if (c >= 128 && c <= 159)
-      result += QLatin1String(kReplacements[c - 128]);
-    else
-      result += Text.at(i);
-  }
+  static const std::pair<int, const char*> table[] = {
+      {128, " "},  {129, " "},  {141, " "}, {142, " "}, {143, " "},   {144, " "},  {157, " "},  {158, " "},
+      {130, "'"},  {145, "'"},  {146, "'"}, {131, "f"}, {132, "\""},  {147, "\""}, {148, "\""}, {133, "..."},
+      {134, "+"},  {135, "++"}, {136, "1"}, {152, "1"}, {137, "/00"}, {138, "S"},  {154, "S"},  {139, "<"},
+      {140, "oe"}, {156, "oe"}, {149, "."}, {150, "-"}, {151, "-"},   {153, "T"},  {155, ">"},  {159, "Y"}};
+  QString result = Text;
+  for (const auto& [code, replacement] : table) result.replace(QChar(code), QString::fromLatin1(replacement));
   return result;
 }
 
