@@ -274,6 +274,7 @@ bool TCompanyRecordStore::DeleteCompanie(int ID) {
   TPooledQuery run(fModule);
   run.Execute(QStringLiteral("DELETE FROM [Companies] WHERE [ID]=") + Int(ID));
   run.Execute(QStringLiteral("DELETE FROM [VAT Numbers] WHERE [Company ID]=") + Int(ID));
+  NoteReportingCombinationsChanged();
   run.Execute(QStringLiteral("DELETE FROM [ReportingCombinations] WHERE [UserID]=") + Int(ID));
   return true;
 }

@@ -30,6 +30,7 @@
 #include <QSqlDatabase>
 #include <QUuid>
 
+#include <atomic>
 #include <cmath>
 
 int StartDatabaseVersion = -1;
@@ -39,6 +40,13 @@ void ResetWarehouseUnitState() {
   StartDatabaseVersion = -1;
   LastCheckedDatabaseKey.clear();
 }
+
+namespace {
+std::atomic<quint64> gReportingCombinationChanges{0};
+}  // namespace
+
+quint64 ReportingCombinationChanges() { return gReportingCombinationChanges.load(); }
+void NoteReportingCombinationsChanged() { ++gReportingCombinationChanges; }
 
 namespace {
 
@@ -414,6 +422,7 @@ void TEngineWarehouseDataModule::LogQuery(const QString& Text) {
 void TEngineWarehouseDataModule::ExecuteOnUpdateQuery(const QString& Text) { ::ExecuteOnUpdateQuery(*this, Text); }
 
 void TEngineWarehouseDataModule::DeleteGenericTaxCodes() {
+  NoteReportingCombinationsChanged();
   ExecuteOnUpdateQuery(TQuery::FormatQuery(QStringLiteral("DELETE FROM [ReportingCombinations] WHERE UserID = ") + Int(-101),
                                            DatabaseType));
 }

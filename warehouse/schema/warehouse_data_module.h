@@ -55,6 +55,14 @@ constexpr int TargetDatabaseVersion = 435;
 constexpr int SecondUpgradeRoutineVersion = 401;
 // Empties the values shared by the modules (unit finalization; tests start over with it).
 void ResetWarehouseUnitState();
+// How many times reporting combinations (VAT-code set-ups) were changed through this program in
+// this run. Every writer of the table notes its change, and the classification buffer of every
+// data module is emptied when the count has moved since it was filled.
+quint64 ReportingCombinationChanges();
+void NoteReportingCombinationsChanged();
+
+// The buffer of the VAT-code classification (warehouse/store/vat_code_classification.h).
+class TCombinationBuffer;
 
 class TEngineWarehouseDataModule : public IReportingSettingsPersistence, public ILogDatabase {
  public:
@@ -180,6 +188,8 @@ class TEngineWarehouseDataModule : public IReportingSettingsPersistence, public 
   quint64 CompanyCombinationsBufferChanges = 0;
   // Reporter flags by company ID.
   std::map<int, bool> CompanyIsReporterBuffer;
+  // The classification's set-up rows per company and VAT code; made on first use.
+  std::shared_ptr<TCombinationBuffer> CombinationBuffer;
   QStringList VATReturnExistsBuffer, ECListingExistsBuffer, IntrastatExistsBuffer, ExtrastatExistsBuffer;
   int LastCompID_GetVATNumberCountries = -1;
   TDateTime LastDate_GetVATNumberCountries = 0;
