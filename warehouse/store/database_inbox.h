@@ -1,0 +1,54 @@
+#pragma once
+// The database inbox: the queue of reporting-document XML texts that wait in the warehouse to be
+// loaded, validated, completed and stored. Several running copies share one warehouse, so every
+// queue row carries an owner and a processing status; a copy takes a row only by a conditional
+// update that succeeds for exactly one of them. Inserting, collecting, claiming, releasing,
+// deleting and counting rows, and the move of an error-log document back into the queue.
+
+#include "foundation/constants.h"
+#include "foundation/error_codes.h"
+#include "warehouse/store/numbered_lines.h"
+
+#include <QString>
+
+class TEngineWarehouseDataModule;
+
+class TDatabaseInbox {
+ public:
+  explicit TDatabaseInbox(TEngineWarehouseDataModule& Module) : Module(Module) {}
+
+  // Queues the document with this copy as owner and no status; the XML is a statement
+  // parameter. False (logged) when the insert fails.
+  bool InsertDocumentInInbox(const QString& DocumentName, const QString& DocumentXML, int ParentFile,
+                             const QString& reporterName);
+  // Queues the error's document and logs the error's changes as user changes, both or neither.
+  bool InsertDocumentInInbox(const TErrorLogObject& aError, const QString& reporterName);
+  // The oldest 3000 rows of every owner and status: per row its name, XML, collection document
+  // and reporter name, each line with the row's ID (the collection document's ID in
+  // ParentFileIDs). The lists are cleared first; a null list does nothing.
+  void CollectFilesFromDBInbox(TNumberedLines* Filenames, TNumberedLines* XMLData, TNumberedLines* ParentFileIDs,
+                               TNumberedLines* ReporterNames);
+  // The ID of the row of that document name with its owner and status (an empty status reads as
+  // waiting); -1, the out arguments unchanged, when there is none.
+  int FindDBInboxFile(const QString& FileName, QString& Owner, TParentFilesStatus& Status);
+  void SetDBInboxFileStatus(int ID, TParentFilesStatus Status);
+  void SetDBInboxFileStatusAndOwner(int ID, const QString& Owner, TParentFilesStatus Status);
+  // Takes a waiting row for Owner (status processing) by one conditional update: true only for
+  // the one caller whose update found the row still waiting.
+  bool ClaimDBInboxFile(int ID, const QString& Owner);
+  // Gives up a row that Owner is processing, with the new status (done, or waiting to hand it
+  // back); true when the row was Owner's and in processing.
+  bool ReleaseDBInboxFile(int ID, const QString& Owner, TParentFilesStatus Status);
+  // True when the statement ran.
+  bool DeleteInboxEntry(int ID);
+  // The error's rows go and its document is queued, in one transaction; false (nothing changed)
+  // for an error without XML or document name and on every failure.
+  bool MoveDocumentToInbox(const TErrorLogObject& aError, const QString& reporterName);
+  bool CheckForDataInInbox();
+  int GetNumberOfFilesInDBInbox();
+
+ private:
+  bool InsertRow(const QString& DocumentName, const QString& DocumentXML, int ParentFile, const QString& reporterName);
+
+  TEngineWarehouseDataModule& Module;
+};
