@@ -1,0 +1,77 @@
+// One running copy that takes documents from the database inbox, for the tests and the benchmark
+// that run several copies on one warehouse file at once:
+//
+//   dovrin_inbox_claimer <warehouse file> <go file> collect [<work microseconds>]
+//   dovrin_inbox_claimer <warehouse file> <go file> ids <first ID> <last ID>
+//
+// It takes its instance name, prints "ready <instance name>", waits until the go file exists and
+// then tries to claim every queue row (those the collection returns, or the IDs of the range),
+// releasing each one it got as done, after working on it for the given time (none without).
+// It prints "claimed <ID>" per row it got and at the end "done <count> <milliseconds>" (the
+// time from the go file to the last release).
+
+#include "foundation/constants.h"
+#include "foundation/instance_name.h"
+#include "platform/exception.h"
+#include "warehouse/schema/embedded_warehouse.h"
+#include "warehouse/schema/warehouse_data_module.h"
+#include "warehouse/store/database_inbox.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QThread>
+
+#include <cstdio>
+#include <vector>
+
+int main(int argc, char** argv) {
+  QCoreApplication application(argc, argv);
+  const QStringList args = application.arguments();
+  const bool range = args.size() == 6 && args[3] == QLatin1String("ids");
+  const bool collect = (args.size() == 4 || args.size() == 5) && args[3] == QLatin1String("collect");
+  if (!range && !collect) {
+    std::fprintf(stderr, "usage: %s <warehouse file> <go file> collect [<work us>] | ids <first> <last>\n", argv[0]);
+    return 2;
+  }
+  const unsigned long work = collect && args.size() == 5 ? args[4].toULong() : 0;
+  try {
+    MakeInstanceNameUnique();
+    const QString me = InstanceName();
+    TEngineWarehouseDataModule module(dt_Access, JetConnectionString(args[1]));
+    module.EngineWarehouseConnection().Open();
+    TDatabaseInbox inbox(module);
+    std::printf("ready %s\n", qPrintable(me));
+    std::fflush(stdout);
+    while (!QFileInfo::exists(args[2])) QThread::usleep(200);
+
+    QElapsedTimer clock;
+    clock.start();
+    std::vector<int> ids;
+    if (range) {
+      for (int id = args[4].toInt(); id <= args[5].toInt(); ++id) ids.push_back(id);
+    } else {
+      TNumberedLines names, xml, parents, reporters;
+      inbox.CollectFilesFromDBInbox(&names, &xml, &parents, &reporters);
+      for (const TNumberedLine& line : names) ids.push_back(line.Number);
+    }
+    std::vector<int> claimed;
+    claimed.reserve(ids.size());
+    for (const int id : ids) {
+      if (!inbox.ClaimDBInboxFile(id, me)) continue;
+      if (work > 0) QThread::usleep(work);
+      if (!inbox.ReleaseDBInboxFile(id, me, pfsDone)) {
+        std::fprintf(stderr, "row %d was claimed but could not be released\n", id);
+        return 1;
+      }
+      claimed.push_back(id);
+    }
+    const qint64 elapsed = clock.elapsed();
+    for (const int id : claimed) std::printf("claimed %d\n", id);
+    std::printf("done %zu %lld\n", claimed.size(), static_cast<long long>(elapsed));
+    return 0;
+  } catch (const Exception& e) {
+    std::fprintf(stderr, "%s\n", qPrintable(e.Message()));
+    return 1;
+  }
+}
