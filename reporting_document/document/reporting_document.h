@@ -9,6 +9,7 @@
 #include "foundation/country_collection.h"
 #include "foundation/date_time.h"
 #include "foundation/reporting_types.h"
+#include "foundation/warehouse_rows.h"
 #include "platform/xml_dom.h"
 #include "reporting_document/binding/reporting_document_binding.h"
 
@@ -17,9 +18,22 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 class TLog;
 class TEngineWarehouseDataModule;
+
+// An older copy of the document's invoice that the store removes in the same transaction in
+// which it writes the document, once the document's rows are written: a stored document, or an
+// error-log entry with the delete-log row that records its removal.
+struct TReplacedCopy {
+  enum TKind { StoredDocument, ErrorLogEntry };
+  TKind Kind = StoredDocument;
+  int ID = -1;
+  QString InvoiceNumber;
+  QString Reason;
+  TDeleteLog DeleteLog;
+};
 
 class TReportingDocument {
  public:
@@ -117,6 +131,8 @@ class TReportingDocument {
   QString SupplierCode;
   QString CustomerCode;
   TCountry CountryVATNumberUsed = laBE;
+  // The copies the validation found to be replaced by this document (removed when it is stored).
+  std::vector<TReplacedCopy> ReplacedCopies;
 
  private:
   QString fOriginalXMLString;

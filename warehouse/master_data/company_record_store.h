@@ -72,9 +72,10 @@ class TCompanyRecordStore : public ICompanyLookup {
 
   // The combination engine's question: whether the company operates in a VAT group.
   bool OperatesInVATGroup(int UserID) override;
+  // Forgets what the module's caches hold of companies after rows changed (also for writers of
+  // the Companies table outside this store).
+  void ForgetCachedCompanies();
 
  private:
-  // Forgets what the module's caches hold of companies after rows changed.
-  void ForgetCachedCompanies();
   TEngineWarehouseDataModule& fModule;
 };

@@ -5,9 +5,9 @@
 #include "sql/query.h"
 #include "sql/query_field.h"
 #include "warehouse/master_data/company_combinations.h"
+#include "warehouse/master_data/company_store.h"
 #include "warehouse/schema/pooled_query.h"
 #include "warehouse/schema/warehouse_data_module.h"
-#include "warehouse/store/document_companies.h"
 
 namespace {
 
@@ -436,7 +436,7 @@ int TDocumentLists::GetReportingDocumentID(const QString& InvoiceNumber) {
 
 int TDocumentLists::GetDocumentIdFromError(const TErrorLogObject& aError) {
   const TDatabaseType db = Module.GetDatabaseType();
-  const int company = TDocumentCompanies(Module).GetCompanyID(aError.ReporterID, aError.TransactionDate, -1);
+  const int company = TCompanyStore(Module).GetCompanyID(aError.ReporterID, aError.TransactionDate, -1);
   TPooledQuery read(Module);
   TWarehouseQuery& q = read.Open(
       QStringLiteral("SELECT Documents.ID FROM Documents INNER JOIN [Invoice Properties] ON Documents.ID = [Invoice "

@@ -13,6 +13,7 @@
 #include "warehouse/master_data/company_record_store.h"
 #include "warehouse/master_data/company_store.h"
 #include "warehouse/schema/warehouse_data_module.h"
+#include "warehouse/store/document_deletion.h"
 #include "warehouse/store/error_log.h"
 #include "warehouse/store/invoice_rows.h"
 #include "warehouse/store/return_histories.h"
@@ -216,6 +217,9 @@ void TDocumentStore::WriteDocumentRows(TStoredDocumentRows& Rows, TDateTime Proc
     for (int i = 0; i < lines; ++i) WriteInvoiceLineRow(Rows, i);
     WriteVATReturnRows(Rows);
     WriteLedgerRows(Rows);
+    // The copies this document replaces go only now that it is written, in the same transaction.
+    Rows.LastStatement = QStringLiteral("Remove replaced copies");
+    TDocumentDeletion(Module).RemoveReplacedCopies(Rows.Document);
     transaction.Commit();
   } catch (const Exception& e) {
     LogMessage(QStringLiteral("--- Exception while storing document: ") + e.Message());
