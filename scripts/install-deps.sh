@@ -8,6 +8,8 @@ packages=(
   libxml2-dev zlib1g-dev libjpeg62-turbo-dev libxlsxwriter-dev libssl-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   iso-codes unzip xauth xvfb fonts-dejavu-core locales
+  # the metrics of Arial and Courier New, in which the paper forms are drawn
+  fonts-liberation
   # the desktop's opener behind "View" and "View 'eric.log'"
   xdg-utils
 )
