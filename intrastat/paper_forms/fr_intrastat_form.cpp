@@ -4,7 +4,7 @@
 #include "foundation/form_drawing/form_geometry.h"
 #include "foundation/health_check_paths.h"
 #include "foundation/transaction_types.h"
-#include "intrastat/lines/intrastat_number_text.h"
+#include "foundation/number_text.h"
 #include "intrastat/paper_forms/intrastat_form_support.h"
 
 #include <QDate>

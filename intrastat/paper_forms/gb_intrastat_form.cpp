@@ -6,7 +6,7 @@
 #include "foundation/form_drawing/form_geometry.h"
 #include "foundation/reporting_settings.h"
 #include "foundation/transaction_types.h"
-#include "intrastat/lines/intrastat_number_text.h"
+#include "foundation/number_text.h"
 #include "intrastat/paper_forms/intrastat_form_support.h"
 
 #include <QDate>
