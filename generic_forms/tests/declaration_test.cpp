@@ -1,0 +1,370 @@
+// A generic form declaration filled end to end: the periodic VAT return template of three pages
+// with its data fields, answers, return boxes, formulas, choice group and validation rules;
+// circular and failing formulas; the after-save event; data fields and periods.
+
+#include "foundation/date_time.h"
+#include "foundation/silent_mode.h"
+#include "generic_forms/generic_form_declaration.h"
+#include "generic_forms/tests/form_test_support.h"
+#include "tests/support/scripted_user_interface.h"
+#include "tests/support/test_environment.h"
+
+#include <QFile>
+#include <QTextStream>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using formtest::TBoxValues;
+
+struct TFilled {
+  QMap<QString, QString> Values;
+  QMap<QString, bool> Hidden;
+};
+
+TFilled FillAll(TGenericFormDeclaration& d) {
+  TFilled f;
+  for (int p = 0; p < d.PageCount(); ++p) {
+    d.CurrentPageNumber = p + 1;
+    for (int b = 0; b < d.BoxesOnPageCount(p); ++b) {
+      TFormXMLDataDetailsBoxObject* box = d.GetBox(p, b);
+      bool numeric = false, hidden = false;
+      QString value;
+      d.GetBoxValue(box, numeric, false, hidden, value);
+      f.Values[box->BoxID] = value;
+      f.Hidden[box->BoxID] = hidden;
+    }
+  }
+  return f;
+}
+
+class PeriodicReturn : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    profile = formtest::NewProfile();
+    profile->ReturnType = ptVATReturn;
+    profile->VATReturnPeriod = vrpttMonthly;
+    profile->StartDate = EncodeDate(2024, 3, 1);
+    profile->EndDate = EncodeDate(2024, 3, 31);
+    for (const auto& [name, value] : std::vector<std::pair<const char*, double>>{
+             {"00", 1000}, {"01", 2000}, {"02", 3000.5}, {"03", 1500.25}, {"44", 0}, {"45", 250}, {"46", 400}, {"47", 0},
+             {"48", -100}, {"49", 50}, {"81", 800}, {"82", 1200}, {"83", 5000}, {"84", 0}, {"85", 0}, {"86", 300},
+             {"87", 0}, {"88", 150}}) {
+      basis.SetBoxValue(QLatin1String(name), value, false, false, false);
+    }
+    for (const auto& [name, value] : std::vector<std::pair<const char*, double>>{
+             {"54", 630.11}, {"55", 130}, {"56", 0}, {"57", 52.5}, {"59", 1450.75}, {"61", 0}, {"62", 0}, {"63", 10}, {"64", 5}}) {
+      vat.SetBoxValue(QLatin1String(name), value, false, false, false);
+    }
+    answers = {QStringLiteral("Reporter_Name=Brouwerij Klaas NV"), QStringLiteral("Reporter_VATNumber=BE 0123.456.789"),
+               QStringLiteral("Reporter_Street=Kaai 4"), QStringLiteral("Repayment=yes"), QStringLiteral("Annual=no"),
+               QStringLiteral("Advance=250")};
+    declaration = std::make_unique<TGenericFormDeclaration>(profile.get());
+    declaration->SetGenericXMLFormFileName(formtest::DataFile(QStringLiteral("periodic_vat_return.xml")));
+    declaration->SetGenericFormData(&answers);
+    declaration->SetTaxBasisBoxes(&basis);
+    declaration->SetVATBoxes(&vat);
+  }
+
+  std::unique_ptr<TActualUserProfile> profile;
+  TBoxValues basis, vat;
+  QStringList answers;
+  std::unique_ptr<TGenericFormDeclaration> declaration;
+};
+
+TEST_F(PeriodicReturn, TemplateHasThreePagesAndOverAHundredBoxes) {
+  ASSERT_EQ(declaration->PageCount(), 3);
+  int boxes = 0;
+  for (int p = 0; p < 3; ++p) boxes += declaration->BoxesOnPageCount(p);
+  EXPECT_GE(boxes, 100);
+  EXPECT_EQ(declaration->GetFormXMLDetails()->DeclarationCountry, laBE);
+  EXPECT_EQ(declaration->Get_Default_Filename(), QStringLiteral("vat return_ BE_periodic"));
+  EXPECT_EQ(declaration->GetHelpFile(), QStringLiteral("vat_be.html"));
+  EXPECT_EQ(declaration->Get_Available_Languages(), (QStringList{QStringLiteral("NL"), QStringLiteral("FR")}));
+  EXPECT_EQ(declaration->GetFieldCount(fbtDatabase), 7);  // the page numbers are not counted
+  EXPECT_EQ(declaration->GetFieldCount(fbtUser), 3);
+}
+
+TEST_F(PeriodicReturn, FillsEveryBoxWithItsExpectedValue) {
+  const TFilled f = FillAll(*declaration);
+  const std::vector<std::pair<const char*, const char*>> expected = {
+      {"Name", "Brouwerij Klaas NV"}, {"VATNr", "BE0123456789"}, {"Street", "Kaai 4"}, {"ZIPCity", ""},
+      {"Period", "03/2024"}, {"Page1", "1"}, {"Page2", "2"}, {"Page3", "3"}, {"Repayment", "Ja"}, {"Annual", ""},
+      {"Signature", "Signed electronically"}, {"Advance", "250,00"},
+      {"B00", "1000,00"}, {"B02", "3000,50"}, {"B02_int", "3000"}, {"B02_e", "300050"}, {"B03_int", "1500"},
+      {"B44", ""}, {"B48", "-100,00"}, {"B48_int", "-100"}, {"V54", "630,11"}, {"V54_e", "63011"}, {"V56", ""},
+      {"Sales", "8100,75"}, {"Purchases", "7450,00"}, {"XX", "822,61"}, {"YY", "1455,75"},
+      {"V71", ""}, {"V72", "633,14"}, {"Balance", "633"}, {"Ratio", "10.2"}, {"Kilo", "8"}, {"AdvanceLeft", ""},
+      {"PayText", ""}, {"ReceiveText", "VAT to receive"}, {"PayAccount", ""}, {"ReceiveAccount", "Repayment to the account on file"}};
+  for (const auto& [id, value] : expected) {
+    EXPECT_EQ(f.Values.value(QLatin1String(id)), QString::fromUtf8(value)) << id;
+  }
+  EXPECT_TRUE(f.Hidden.value(QStringLiteral("Ratio")));
+  EXPECT_TRUE(f.Hidden.value(QStringLiteral("PayText")));
+  EXPECT_TRUE(f.Hidden.value(QStringLiteral("PayAccount")));
+  EXPECT_FALSE(f.Hidden.value(QStringLiteral("ReceiveAccount")));
+  // Computed boxes are written back into the return's VAT boxes under their names, once.
+  EXPECT_DOUBLE_EQ(vat.Value(QStringLiteral("Total sales")), 8100.75);
+  EXPECT_DOUBLE_EQ(vat.Value(QStringLiteral("72")), 633.14);
+  EXPECT_FALSE(vat.HasValue(QStringLiteral("71")));
+  EXPECT_DOUBLE_EQ(vat.Value(QStringLiteral("Kilo")), 8000);
+  EXPECT_TRUE(declaration->FillFindings().isEmpty()) << declaration->FillFindings().join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(PeriodicReturn, ValidationReportsRulesTagsAndTheDefaultWarnings) {
+  FillAll(*declaration);
+  QStringList reported;
+  declaration->SetOnValidationErrors([&reported](const QStringList& e) { reported = e; });
+  declaration->Validate();
+  EXPECT_EQ(reported, (QStringList{QStringLiteral("Grid 55 is more than 6% of grid 01:130.000000"),
+                                   QStringLiteral("Balance to receive: 633,14 EUR"),
+                                   QStringLiteral("Warning: The value of taxable basis box 48 is negative.")}));
+}
+
+TEST_F(PeriodicReturn, ASecondFillingAfterClearCacheGivesTheSameValues) {
+  const TFilled first = FillAll(*declaration);
+  declaration->ClearCache();
+  declaration->DisplayedChoiceBoxes.clear();
+  EXPECT_EQ(FillAll(*declaration).Values, first.Values);
+}
+
+TEST_F(PeriodicReturn, TheAfterSaveAddressIsAskedForAndNotOpenedOnNo) {
+  dovrin::test::ScriptedUserInterface ui;
+  ui.QueueDialogAnswer(mrNo);
+  EXPECT_FALSE(declaration->AfterSave(QString()));
+  ASSERT_EQ(ui.Dialogs.size(), 1u);
+  EXPECT_EQ(ui.Dialogs[0].Text, QStringLiteral("Would you like to go to the website to send the return?"));
+}
+
+// Writes a template into the test folder.
+QString WriteTemplate(const QString& name, const QString& xml) {
+  const QString path = dovrin::test::NewTempFolder(QStringLiteral("form")) + QLatin1Char('/') + name;
+  QFile file(path);
+  EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Text));
+  QTextStream(&file) << xml;
+  return path;
+}
+
+QString OnePage(const QString& boxes, const QString& attributes = QStringLiteral("Type=\"VATReturn\"")) {
+  return QStringLiteral("<Declaration %1><FormPage>%2</FormPage></Declaration>").arg(attributes, boxes);
+}
+
+QString Formula(const char* id, const char* formula, const char* type = "Formula") {
+  return QStringLiteral("<FormBox ID=\"%1\"><VATReturnBoxContent BoxName=\"%2\" BoxType=\"%3\"/></FormBox>")
+      .arg(QLatin1String(id), QLatin1String(formula), QLatin1String(type));
+}
+
+TEST(Declaration, ACircularFormulaIsReportedWithItsBoxesInsteadOfRecursing) {
+  const auto profile = formtest::NewProfile();
+  TGenericFormDeclaration d(profile.get());
+  dovrin::test::ScriptedUserInterface ui;
+  d.SetGenericXMLFormFileName(WriteTemplate(QStringLiteral("circle.xml"),
+                                            OnePage(Formula("P1", "P2+1") + Formula("P2", "P3+1") + Formula("P3", "P1+1"))));
+  const TFilled f = FillAll(d);
+  EXPECT_EQ(f.Values.value(QStringLiteral("P1")), QStringLiteral("2.00"));
+  EXPECT_EQ(f.Values.value(QStringLiteral("P3")), QStringLiteral("3.00"));
+  ASSERT_EQ(d.FillFindings().size(), 1);
+  EXPECT_EQ(d.FillFindings()[0], QStringLiteral("Error: box P3: Circular box reference: P1 -> P2 -> P3 -> P1"));
+  ASSERT_FALSE(ui.Dialogs.empty());
+  EXPECT_TRUE(ui.Dialogs[0].Text.startsWith(QStringLiteral("Failed to process formula: P1+1 Circular box reference")));
+}
+
+TEST(Declaration, FormulaCases) {
+  const auto profile = formtest::NewProfile();
+  TBoxValues basis, vat;
+  basis.SetBoxValue(QStringLiteral("01"), 100, false, false, false);
+  vat.SetBoxValue(QStringLiteral("01"), 21, false, false, false);
+  vat.SetBoxValue(QStringLiteral("02"), 0, false, false, false);
+  vat.SetBoxValue(QStringLiteral("05"), 12, false, false, false);
+  vat.SetBoxValue(QStringLiteral("1"), 4, false, false, false);
+  vat.SetBoxValue(QStringLiteral("10"), 10, false, false, false);
+  const QString boxes = Formula("F1", "bas_01-vat_01") + Formula("F2", "BAS_01-VAT_01") + Formula("F3", "-vat_05") +
+                        Formula("F4", "vat_10-vat_1") + Formula("F5", "MIN(vat_01,vat_05)") + Formula("F6", "nowhere+1") +
+                        Formula("F7", "x+2") + Formula("F8", "vat_01/vat_02") + Formula("F9", "F1*2") +
+                        Formula("x", "100") + Formula("F10", "(F9)+AC1") + Formula("AC1", "1") +
+                        Formula("F11", "Txt+1") + QStringLiteral("<FormBox ID=\"Txt\"><FixedValueBoxContent Text=\"abc\"/></FormBox>");
+  TGenericFormDeclaration d(profile.get());
+  d.SetGenericXMLFormFileName(WriteTemplate(QStringLiteral("formulas.xml"), OnePage(boxes)));
+  d.SetTaxBasisBoxes(&basis);
+  d.SetVATBoxes(&vat);
+  dovrin::test::ScriptedUserInterface ui;
+  const TFilled f = FillAll(d);
+  const std::vector<std::pair<const char*, const char*>> expected = {
+      {"F1", "79.00"}, {"F2", "79.00"}, {"F3", "-12.00"}, {"F4", "6.00"}, {"F5", "12.00"}, {"F6", "1.00"},
+      {"F7", "2.00"},  {"F8", ""},      {"F9", "158.00"}, {"F10", "159.00"}, {"F11", ""}};
+  for (const auto& [id, value] : expected) EXPECT_EQ(f.Values.value(QLatin1String(id)), QLatin1String(value)) << id;
+  ASSERT_EQ(d.FillFindings().size(), 2);
+  EXPECT_EQ(d.FillFindings()[0], QStringLiteral("Error: box F8: Failed to process formula: vat_01/vat_02 Floating point division by zero"));
+  EXPECT_TRUE(d.FillFindings()[1].startsWith(QStringLiteral("Error: box F11: Failed to process formula: Txt+1 Error parsing expression:")));
+}
+
+TEST(Declaration, ChoiceGroupsRawRequestsAndHiddenFields) {
+  const auto profile = formtest::NewProfile();
+  const QString choice = QStringLiteral(
+      "<FormBox ID=\"%1\" ChoiceGroup=\"G\"><FixedValueBoxContent Text=\"%1 text\"/><ChoiceLogic><Logic><SetResult Value=\"%2\"/>"
+      "</Logic></ChoiceLogic></FormBox>");
+  const QString boxes = choice.arg(QStringLiteral("M1"), QStringLiteral("0")) + choice.arg(QStringLiteral("M2"), QStringLiteral("1")) +
+                        choice.arg(QStringLiteral("M3"), QStringLiteral("0")) +
+                        QStringLiteral("<FormBox ID=\"D2\" ParentChoiceNode=\"M2\"><FixedValueBoxContent Text=\"shown\"/></FormBox>"
+                                       "<FormBox ID=\"D1\" ParentChoiceNode=\"M1\"><FixedValueBoxContent Text=\"not shown\"/></FormBox>"
+                                       "<FormBox ID=\"H\" IsHiddenDataField=\"TRUE\"><FixedValueBoxContent Text=\"kept\"/></FormBox>");
+  TGenericFormDeclaration d(profile.get());
+  d.SetGenericXMLFormFileName(WriteTemplate(QStringLiteral("choice.xml"), OnePage(boxes)));
+  auto value = [&](const char* id, bool raw, bool& hidden) {
+    bool numeric = false;
+    QString v;
+    d.GetBoxValue(d.FindBox(QLatin1String(id)), numeric, raw, hidden, v);
+    return v;
+  };
+  bool hidden = false;
+  EXPECT_EQ(value("M1", false, hidden), QString());
+  EXPECT_TRUE(hidden);
+  EXPECT_EQ(value("M2", false, hidden), QStringLiteral("M2 text"));
+  EXPECT_FALSE(hidden);
+  EXPECT_EQ(value("D2", false, hidden), QStringLiteral("shown"));
+  EXPECT_FALSE(hidden);
+  EXPECT_EQ(value("D1", false, hidden), QString());
+  EXPECT_TRUE(hidden);
+  EXPECT_EQ(value("M3", true, hidden), QStringLiteral("M3 text"));
+  EXPECT_EQ(value("H", false, hidden), QStringLiteral("kept"));
+  EXPECT_TRUE(hidden);
+}
+
+TEST(Declaration, StoredBoxValuesKeepTheirDecimalsAndAreNotOverwritten) {
+  const auto profile = formtest::NewProfile();
+  TBoxValues vat;
+  const QString boxes = QStringLiteral(
+      "<FormBox ID=\"Amount\" FriendlyBoxName=\"Total\"><UserContent FieldType=\"Number\"/></FormBox>"
+      "<FormBox ID=\"S1\" FriendlyBoxName=\"Total\"><VATReturnBoxContent BoxName=\"Amount\" BoxType=\"Formula\"/></FormBox>"
+      "<FormBox ID=\"S2\" FriendlyBoxName=\"Cents\"><VATReturnBoxContent BoxName=\"Amount\" BoxType=\"Formula\" HideDecimalSeparator=\"TRUE\"/></FormBox>"
+      "<FormBox ID=\"S3\" FriendlyBoxName=\"Mills\"><VATReturnBoxContent BoxName=\"Amount\" BoxType=\"Formula\" NumberOfDecimals=\"3\" HideDecimalSeparator=\"TRUE\"/></FormBox>");
+  QStringList answers{QStringLiteral("Amount=1234.5")};
+  TGenericFormDeclaration d(profile.get());
+  d.SetGenericXMLFormFileName(WriteTemplate(QStringLiteral("store.xml"), OnePage(boxes)));
+  d.SetGenericFormData(&answers);
+  d.SetVATBoxes(&vat);
+  FillAll(d);
+  EXPECT_DOUBLE_EQ(vat.Value(QStringLiteral("Total")), 1234.5);
+  EXPECT_DOUBLE_EQ(vat.Value(QStringLiteral("Cents")), 1234.5);
+  EXPECT_DOUBLE_EQ(vat.Value(QStringLiteral("Mills")), 1234.5);
+  answers = {QStringLiteral("Amount=99")};
+  d.ClearCache();
+  FillAll(d);
+  EXPECT_DOUBLE_EQ(vat.Value(QStringLiteral("Total")), 1234.5);
+}
+
+TEST(Declaration, TemplatesThatDoNotLoadWholeLeaveAFinding) {
+  const auto profile = formtest::NewProfile();
+  TGenericFormDeclaration d(profile.get());
+  d.SetGenericXMLFormFileName(QStringLiteral("/no/such/template.xml"));
+  EXPECT_EQ(d.GetFormXMLDetails(), nullptr);
+  EXPECT_TRUE(d.FillFindings().isEmpty());
+  d.SetGenericXMLFormFileName(WriteTemplate(QStringLiteral("broken.xml"), QStringLiteral("<Declaration><FormPage>")));
+  EXPECT_EQ(d.GetFormXMLDetails(), nullptr);
+  EXPECT_EQ(d.PageCount(), 0);
+  ASSERT_EQ(d.FillFindings().size(), 1);
+  EXPECT_TRUE(d.FillFindings()[0].contains(QStringLiteral("is not well-formed XML")));
+  TGenericFormDeclaration e(profile.get());
+  e.SetGenericXMLFormFileName(WriteTemplate(QStringLiteral("unknown.xml"), OnePage(QStringLiteral("<FormBox ID=\"Q\"/>"))));
+  ASSERT_EQ(e.FillFindings().size(), 1);
+  EXPECT_TRUE(e.FillFindings()[0].endsWith(QStringLiteral("Generic forms, unknown box type found!")));
+}
+
+TEST(Declaration, OnlyWebAddressesAreOpenedAfterSaving) {
+  const auto profile = formtest::NewProfile();
+  for (const char* address : {"file:///etc/passwd", "calc.exe", "mailto:tax@example.org", "javascript:alert(1)"}) {
+    TGenericFormDeclaration d(profile.get());
+    d.SetGenericXMLFormFileName(WriteTemplate(
+        QStringLiteral("save.xml"),
+        QStringLiteral("<Declaration><AfterSaveEvent><Event>url</Event><EventParameter>%1</EventParameter></AfterSaveEvent></Declaration>")
+            .arg(QLatin1String(address))));
+    dovrin::test::ScriptedUserInterface ui;
+    EXPECT_FALSE(d.AfterSave(QString())) << address;
+    ASSERT_EQ(ui.Dialogs.size(), 1u) << address;
+    EXPECT_TRUE(ui.Dialogs[0].Text.contains(QStringLiteral("only http and https addresses are opened"))) << address;
+  }
+}
+
+TEST(Declaration, ValidationTagsAreEscapedAndNotReplacedAgain) {
+  const auto profile = formtest::NewProfile();
+  QStringList answers{QStringLiteral("Firm=Smith & <Sons>")};
+  TGenericFormDeclaration d(profile.get());
+  d.SetGenericXMLFormFileName(WriteTemplate(
+      QStringLiteral("rules.xml"),
+      QStringLiteral("<Declaration><FormPage><FormBox ID=\"Firm\"><UserContent/></FormBox><FormBox ID=\"Loop\"><UserContent/></FormBox>"
+                     "</FormPage><ValidationRules><Rule><SetResult Value=\"Firm: @/Firm\\@\"/></Rule>"
+                     "<Rule><SetResult Value=\"@/Loop\\@ and @/Loop\\@\"/></Rule>"
+                     "</ValidationRules></Declaration>")));
+  answers << QStringLiteral("Loop=@/Loop\\@");
+  d.SetGenericFormData(&answers);
+  d.Validate();
+  const QStringList& found = d.ValidationExceptions();
+  ASSERT_EQ(found.size(), 2);
+  EXPECT_EQ(found[0], QStringLiteral("Firm: Smith & <Sons>"));
+  EXPECT_EQ(found[1], QStringLiteral("@/Loop\\@ and @/Loop\\@"));
+}
+
+TEST(DataFields, PeriodsReferencesAndCounters) {
+  const auto profile = formtest::NewProfile();
+  profile->ReturnType = ptVATReturn;
+  profile->VATReturnPeriod = vrpttMonthly;
+  profile->StartDate = EncodeDate(2024, 3, 1);
+  profile->EndDate = EncodeDate(2024, 3, 31);
+  profile->SetCountry(laRO);
+  const QString boxes = QStringLiteral(
+      "<FormBox ID=\"P\"><DatabaseContent FieldName=\"Return_PeriodFormatted\" Param_DateFormat=\"M_mm_yyyy|Q_qq_yyyy\"/></FormBox>"
+      "<FormBox ID=\"BB\"><DatabaseContent FieldName=\"Return_PeriodFormattedEndDate\" Param_DateFormat=\"M_bb\"/></FormBox>"
+      "<FormBox ID=\"RO\"><DatabaseContent FieldName=\"Return_CustomFunction1\"/></FormBox>"
+      "<FormBox ID=\"C1\"><FixedValueBoxContent Text=\"Page 1\" Counter=\"TRUE\"/></FormBox>"
+      "<FormBox ID=\"C2\"><FixedValueBoxContent Text=\"A007\" Counter=\"TRUE\"/></FormBox>"
+      "<FormBox ID=\"D\"><DatabaseContent FieldName=\"Return_EndDate\" Param_DateFormat=\"dd.mm.yyyy\"/></FormBox>"
+      "<FormBox ID=\"Drop\"><UserContent DropDownValues=\"a;b\"/></FormBox>"
+      "<FormBox ID=\"BarCode1\"><UserContent/></FormBox>"
+      "<FormBox ID=\"Total\"><DatabaseContent FieldName=\"Form_TotalNumberOfPages\" Param_SpecificPageNumbersToCount=\"1,3\"/></FormBox>");
+  QStringList answers{QStringLiteral("Return_EndDate___D=45382"), QStringLiteral("Drop=wrong"), QStringLiteral("Dropvalue=b"),
+                      QStringLiteral("BarCode1=12/34")};
+  TGenericFormDeclaration d(profile.get());
+  d.SetGenericXMLFormFileName(WriteTemplate(QStringLiteral("fields.xml"), OnePage(boxes)));
+  d.SetGenericFormData(&answers);
+  d.SimulatedArrayOfPageCounters = {{1, 2}, {2, 5}, {3, 1}};
+  auto value = [&](const char* id) {
+    bool numeric = false, hidden = false;
+    QString v;
+    d.GetBoxValue(d.FindBox(QLatin1String(id)), numeric, false, hidden, v);
+    return v;
+  };
+  EXPECT_EQ(value("P"), QStringLiteral("032024"));
+  EXPECT_EQ(value("BB"), QStringLiteral("bb"));
+  EXPECT_EQ(value("RO"), QStringLiteral("10" "301" "01" "0324" "250424" "0000" "32"));
+  EXPECT_EQ(value("C1"), QStringLiteral("Page 1"));
+  EXPECT_EQ(value("C1"), QStringLiteral("Page 2"));
+  EXPECT_EQ(value("C2"), QStringLiteral("A7"));
+  EXPECT_EQ(value("C2"), QStringLiteral("A8"));
+  EXPECT_EQ(value("D"), QStringLiteral("31.03.2024"));
+  EXPECT_EQ(value("Drop"), QStringLiteral("b"));
+  EXPECT_EQ(value("BarCode1"), QStringLiteral("{-C}"));
+  EXPECT_EQ(value("Total"), QStringLiteral("3"));
+  profile->VATReturnPeriod = vrpttQuarterly;
+  profile->StartDate = EncodeDate(2024, 1, 1);
+  EXPECT_EQ(value("P"), QStringLiteral("012024"));
+}
+
+TEST(DataFields, LuxembourgReferenceCarriesNoTimeInSilentMode) {
+  const auto profile = formtest::NewProfile();
+  profile->SetCountry(laLU);
+  QStringList answers{QStringLiteral("Box_Fiduc=F123")};
+  TGenericFormDeclaration d(profile.get());
+  d.SetGenericXMLFormFileName(WriteTemplate(
+      QStringLiteral("lu.xml"), OnePage(QStringLiteral("<FormBox ID=\"Ref\"><DatabaseContent FieldName=\"Return_CustomFunction1\"/></FormBox>"
+                                                       "<FormBox ID=\"Box_Fiduc\"><UserContent/></FormBox>"))));
+  d.SetGenericFormData(&answers);
+  SetSilentMode(true);
+  bool numeric = false, hidden = false;
+  QString v;
+  d.GetBoxValue(d.FindBox(QStringLiteral("Ref")), numeric, false, hidden, v);
+  SetSilentMode(false);
+  EXPECT_EQ(v, QStringLiteral("F123_"));
+}
+
+}  // namespace

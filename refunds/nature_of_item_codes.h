@@ -1,0 +1,24 @@
+#pragma once
+// The nature-of-item codes of VAT-refund applications (six digits aabbcc: main category, sub-code,
+// sub-sub-code) and each refunding country's rules for them: whether a code may be used, whether
+// the country fixes its deductible percentage, the percentage, the English description of the code
+// and the English note on the country's deduction rule where the percentage is not fixed.
+
+#include "foundation/country.h"
+
+#include <QString>
+
+class TNatureOfItemForRefundCombinations {
+ public:
+  // The code is trimmed; it must be the full six digits.
+  static bool IsValidNatureOfItem(const QString& NatureOfItemCode, TCountry RefundingCountry);
+  // The other questions fill a shorter code of whole two-digit parts with "0" ("01" is 010000); a
+  // code of odd length ("1") names no code.
+  static bool NatureOfItemHasFixedPercentage(const QString& NatureOfItemCode, TCountry Country);
+  // The fixed rate, 100 where the rate is explained by a note, and 0 for a code the country does
+  // not accept (nothing is deductible on it).
+  static double GetNatureOfItemPercentage(const QString& NatureOfItemCode, TCountry Country);
+  static QString GetNatureOfItemDescription(const QString& NatureOfItemCode);
+  // Non-empty exactly when the code is valid for the country and its rate is not fixed.
+  static QString GetNatureOfItemPercentageDescription(const QString& NatureOfItemCode, TCountry Country);
+};
