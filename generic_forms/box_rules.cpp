@@ -9,7 +9,6 @@
 #include "platform/exception.h"
 #include "platform/expression_parser.h"
 
-#include <QRegularExpression>
 
 namespace {
 
@@ -28,14 +27,6 @@ int Lookup(const char* const (&names)[N], const QString& name) {
     if (name.compare(QLatin1String(names[i]), Qt::CaseInsensitive) == 0) return static_cast<int>(i);
   }
   return -1;
-}
-
-// A value text as the expression parser reads a number (after "," became ".").
-bool IsParserNumber(const QString& text, double& value) {
-  static const QRegularExpression re(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([Ee][+-]?\\d+)?$"));
-  if (!re.match(text).hasMatch()) return false;
-  value = text.toDouble();
-  return true;
 }
 
 QString ApplyWildcards(QString expected, const QString& actual) {
@@ -233,7 +224,7 @@ QString TRules::EvaluateValue(const QString& Text) {
     t.replace(QLatin1Char(','), QLatin1Char('.'));
     if (t.isEmpty()) t = QStringLiteral("0");
     double v = 0;
-    if (!IsParserNumber(t, v)) numeric = false;
+    if (!ReadExpressionNumber(t, v)) numeric = false;
     texts.append(t);
     values.push_back(v);
   }

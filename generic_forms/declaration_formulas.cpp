@@ -9,19 +9,6 @@
 #include "generic_forms/value_formatting.h"
 #include "refunds/refund_model.h"
 
-#include <QRegularExpression>
-
-namespace {
-
-// A value text as the expression parser reads a number.
-bool ReadParserNumber(const QString& text, double& value) {
-  static const QRegularExpression re(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([Ee][+-]?\\d+)?$"));
-  if (!re.match(text).hasMatch()) return false;
-  value = text.toDouble();
-  return true;
-}
-
-}  // namespace
 
 std::shared_ptr<TCompiledExpression> TGenericFormDeclaration::CompiledFormula(const QString& Formula) {
   auto it = fFormulas.constFind(Formula);
@@ -86,7 +73,7 @@ void TGenericFormDeclaration::GetVATReturnBoxValue(TFormXMLDataDetailsBoxContent
           }
           text.replace(QLatin1Char(','), QLatin1Char('.'));
           if (text.isEmpty()) text = QStringLiteral("0");
-          if (!ReadParserNumber(text, values[static_cast<std::size_t>(i)])) {
+          if (!ReadExpressionNumber(text, values[static_cast<std::size_t>(i)])) {
             throw ESyntaxError(QStringLiteral("Error parsing expression:\r(") + text + QLatin1Char(')'));
           }
         }

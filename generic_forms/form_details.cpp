@@ -9,46 +9,40 @@
 
 namespace {
 
-QStringList Names(std::initializer_list<const char*> names) {
-  QStringList list;
-  for (const char* n : names) list.append(QLatin1String(n));
-  return list;
-}
-
 const QStringList& PeriodicityNames() {
-  static const QStringList n = Names({"gfdpMonth", "gfdpQuarter", "gfdpYear", "gfdpYear2", "gfdpBiMonth", "gfdpHalfYear"});
+  static const QStringList n = ValueNames({"gfdpMonth", "gfdpQuarter", "gfdpYear", "gfdpYear2", "gfdpBiMonth", "gfdpHalfYear"});
   return n;
 }
 const QStringList& VATReturnTypeNames() {
-  static const QStringList n = Names({"gfvrtNone", "gfvrtNormal", "gfvrtCorrection"});
+  static const QStringList n = ValueNames({"gfvrtNone", "gfvrtNormal", "gfvrtCorrection"});
   return n;
 }
 const QStringList& ECListingReturnTypeNames() {
-  static const QStringList n = Names({"gfeclrtNone", "gfeclrtSales", "gfeclrtAcquisition", "gfeclrtCombined"});
+  static const QStringList n = ValueNames({"gfeclrtNone", "gfeclrtSales", "gfeclrtAcquisition", "gfeclrtCombined"});
   return n;
 }
 const QStringList& LocalListingReturnTypeNames() {
-  static const QStringList n = Names({"gflllrtNone", "gflllrtSales", "gflllrtPurchases", "gflllrtCombined"});
+  static const QStringList n = ValueNames({"gflllrtNone", "gflllrtSales", "gflllrtPurchases", "gflllrtCombined"});
   return n;
 }
 const QStringList& OfficialLedgerReturnTypeNames() {
-  static const QStringList n = Names({"gfolrtNone", "gfolrtSales", "gfolrtPurchase"});
+  static const QStringList n = ValueNames({"gfolrtNone", "gfolrtSales", "gfolrtPurchase"});
   return n;
 }
 const QStringList& RefundReturnTypeNames() {
-  static const QStringList n = Names({"gfrftNone", "gfrftNormal", "gfrftCorrection"});
+  static const QStringList n = ValueNames({"gfrftNone", "gfrftNormal", "gfrftCorrection"});
   return n;
 }
 const QStringList& ExtrastatReturnTypeNames() {
-  static const QStringList n = Names({"gfertNone", "gfertSales", "gfertAcquisition", "gfertCorrection"});
+  static const QStringList n = ValueNames({"gfertNone", "gfertSales", "gfertAcquisition", "gfertCorrection"});
   return n;
 }
 const QStringList& IntrastatReturnTypeNames() {
-  static const QStringList n = Names({"gfirtNone", "gfirtSales", "gfirtAcquisition", "gfirtCorrection"});
+  static const QStringList n = ValueNames({"gfirtNone", "gfirtSales", "gfirtAcquisition", "gfirtCorrection"});
   return n;
 }
 const QStringList& DisplayTypeNames() {
-  static const QStringList n = Names({"vrdShowAll", "vrdOnlyNonCorrections", "vrdCorrectionsInThisPeriod",
+  static const QStringList n = ValueNames({"vrdShowAll", "vrdOnlyNonCorrections", "vrdCorrectionsInThisPeriod",
                                       "vrdShowCorrectionsGroupedByPeriod",
                                       "vrdShowCorrectionsGroupedByPeriodIncludingOriginalDocuments"});
   return n;
@@ -150,7 +144,7 @@ TDateTime ReadHeaderDate(const QString& text) {
 }  // namespace
 
 const QStringList& DeclarationTypeNames() {
-  static const QStringList n = Names({"gfdtVATReturn", "gfdtICListing", "gfdtICListingCorrection", "gfdtRefund",
+  static const QStringList n = ValueNames({"gfdtVATReturn", "gfdtICListing", "gfdtICListingCorrection", "gfdtRefund",
                                       "gfdtLocalListing", "gfdtLocalListingReverseCharge", "gfdtOfficialLedger",
                                       "gfdtExtrastatFull", "gfdtIntrastatFull", "gfdtVATBook", "gfdtRefund13"});
   return n;

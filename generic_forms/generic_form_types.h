@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <initializer_list>
 
 enum TFormBoxContentType : std::uint8_t {
   fbtDatabase, fbtUser, fbtVATBox, fbtICBox, fbtFixed, fbtRefund, fbtLocalListing, fbtOfficialLedger, fbtSQL,
@@ -144,6 +145,9 @@ const QStringList& LocalListingFieldNames();
 const QStringList& RefundListingFieldNames();
 const QStringList& IntrastatFieldValueNames();
 const QStringList& ExtrastatFieldValueNames();
+
+// A list of value names from literal texts.
+QStringList ValueNames(std::initializer_list<const char*> Names);
 
 // The ordinal of the value whose name equals Name, compared without regard to letter case; -1
 // when no value has that name.

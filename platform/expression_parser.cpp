@@ -442,6 +442,13 @@ double TCompiledExpression::Evaluate(const double* Values) const {
   return result;
 }
 
+bool ReadExpressionNumber(const QString& Text, double& Value) {
+  static const QRegularExpression re(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([Ee][+-]?\\d+)?$"));
+  if (!re.match(Text).hasMatch()) return false;
+  Value = Text.toDouble();
+  return true;
+}
+
 void TParser::SetExpression(const QString& Text) {
   expression_ = Text;
   compiled_.Compile(Text, false);

@@ -123,6 +123,9 @@ class TCompiledExpression {
   std::vector<VariableSpan> spans_;
 };
 
+// True when Text is a number as the parser reads one ("12", "-1.5", "2E3"); Value then holds it.
+bool ReadExpressionNumber(const QString& Text, double& Value);
+
 // The parser as the forms use it: set an expression, then read its value.
 class TParser {
  public:
