@@ -18,20 +18,3 @@ QString AnsiCodePageToText(const QByteArray& Bytes) {
   }
   return text;
 }
-
-QByteArray TextToAnsiCodePage(const QString& Text) {
-  QByteArray bytes(Text.size(), Qt::Uninitialized);
-  for (qsizetype i = 0; i < Text.size(); ++i) {
-    const char16_t c = Text[i].unicode();
-    unsigned char byte = '?';
-    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
-      byte = static_cast<unsigned char>(c);
-    } else {
-      for (int k = 0; k < 32; ++k) {
-        if (kHighControls[k] == c) byte = static_cast<unsigned char>(0x80 + k);
-      }
-    }
-    bytes[i] = static_cast<char>(byte);
-  }
-  return bytes;
-}

@@ -9,5 +9,3 @@
 // One character per byte. The five bytes the code page leaves unassigned stand for the control
 // characters of the same number, as on Windows, so that no byte is lost.
 QString AnsiCodePageToText(const QByteArray& Bytes);
-// The text in Windows-1252; a character the code page lacks is written "?".
-QByteArray TextToAnsiCodePage(const QString& Text);

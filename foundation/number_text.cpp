@@ -4,58 +4,78 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// The digits of |Value| with Significant significant digits and the decimal exponent of the first.
+void DecimalDigits(double Value, int Significant, QString& Digits, int& Exponent) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.*e", Significant - 1, std::fabs(Value));
+  Digits.clear();
+  const char* p = buffer;
+  for (; *p && *p != 'e'; ++p) {
+    if (*p >= '0' && *p <= '9') Digits += QLatin1Char(*p);
+  }
+  Exponent = *p == 'e' ? std::atoi(p + 1) : 0;
+}
+
+// Adds one to a decimal integer text.
+QString Increment(QString s) {
+  int i = s.size() - 1;
+  while (i >= 0) {
+    if (s[i] == QLatin1Char('9')) {
+      s[i] = QLatin1Char('0');
+      --i;
+    } else {
+      s[i] = QChar(s[i].unicode() + 1);
+      return s;
+    }
+  }
+  return QLatin1Char('1') + s;
+}
+
+QString NonFinite(double Value) {
+  if (std::isnan(Value)) return QStringLiteral("NAN");
+  return Value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
+}
+
+}  // namespace
 
 std::int64_t RoundHalfEven64(double Value) { return static_cast<std::int64_t>(std::nearbyint(Value)); }
 
 QString RoundedText(double Value) { return QString::number(RoundHalfEven64(Value)); }
 
 QString FormatFixed(double Value, int Decimals, QChar DecimalSeparator) {
+  if (!std::isfinite(Value)) return NonFinite(Value);
   if (Decimals < 0) Decimals = 0;
-  if (!std::isfinite(Value)) return QString::number(Value);
-  // The value's 15 significant digits d1 d2 ... d15 and its decimal exponent.
-  char buffer[40];
-  std::snprintf(buffer, sizeof buffer, "%.14e", std::fabs(Value));
   QString digits;
   int exponent = 0;
-  {
-    const QString text = QString::fromLatin1(buffer);
-    const qsizetype e = text.indexOf(u'e');
-    for (qsizetype i = 0; i < e; ++i)
-      if (text.at(i).isDigit()) digits += text.at(i);
-    exponent = text.mid(e + 1).toInt();
-  }
-  // Digits before the point: exponent + 1. Keep those and Decimals more, rounding on the next.
+  DecimalDigits(Value, 18, digits, exponent);
+  // The number of leading digits whose weight is at least 10^-Decimals.
   const int keep = exponent + 1 + Decimals;
-  QString kept;
-  bool roundUp = false;
-  if (keep < 0) {
-    kept.clear();
+  QString scaled;  // |Value| × 10^Decimals, rounded
+  if (Value == 0 || keep < 0) {
+    scaled = QStringLiteral("0");
+  } else if (keep >= digits.size()) {
+    scaled = digits + QString(keep - digits.size(), QLatin1Char('0'));
   } else {
-    kept = digits.left(keep);
-    while (kept.size() < keep) kept += u'0';
-    roundUp = keep < digits.size() && digits.at(keep) >= u'5';
+    scaled = digits.left(keep);
+    if (digits[keep] >= QLatin1Char('5')) scaled = Increment(scaled);
   }
-  if (roundUp) {
-    int i = static_cast<int>(kept.size()) - 1;
-    while (i >= 0 && kept.at(i) == u'9') {
-      kept[i] = u'0';
-      --i;
-    }
-    if (i >= 0)
-      kept[i] = QChar(kept.at(i).unicode() + 1);
-    else
-      kept.prepend(u'1');
+  int first = 0;
+  while (first < scaled.size() - 1 && scaled[first] == QLatin1Char('0')) ++first;
+  scaled = scaled.mid(first);
+  if (scaled.isEmpty()) scaled = QStringLiteral("0");
+  const bool zero = scaled == QLatin1String("0");
+  QString result;
+  if (Decimals > 0) {
+    if (scaled.size() < Decimals + 1) scaled = QString(Decimals + 1 - scaled.size(), QLatin1Char('0')) + scaled;
+    result = scaled.left(scaled.size() - Decimals) + DecimalSeparator + scaled.right(Decimals);
+  } else {
+    result = scaled;
   }
-  // kept holds the digits of round(|Value| * 10^Decimals).
-  while (kept.size() <= Decimals) kept.prepend(u'0');
-  QString integerPart = kept.left(kept.size() - Decimals);
-  while (integerPart.size() > 1 && integerPart.at(0) == u'0') integerPart.remove(0, 1);
-  QString result = integerPart;
-  if (Decimals > 0) result += DecimalSeparator + kept.right(Decimals);
-  bool zero = true;
-  for (QChar c : kept)
-    if (c != u'0') zero = false;
-  if (Value < 0 && !zero) result.prepend(u'-');
+  if (Value < 0 && !zero) result.prepend(QLatin1Char('-'));
   return result;
 }
 
@@ -64,9 +84,30 @@ QString FormatFixedWidth(double Value, int Decimals, int Width, QChar DecimalSep
 }
 
 QString GeneralNumberText(double Value, QChar DecimalSeparator) {
-  QString text = QString::number(Value, 'g', 15);
-  if (DecimalSeparator != u'.') text.replace(u'.', DecimalSeparator);
-  return text;
+  if (!std::isfinite(Value)) return NonFinite(Value);
+  if (Value == 0) return QStringLiteral("0");
+  QString digits;
+  int exponent = 0;
+  DecimalDigits(Value, 15, digits, exponent);
+  while (digits.size() > 1 && digits.endsWith(QLatin1Char('0'))) digits.chop(1);
+  QString result;
+  if (exponent >= -4 && exponent < 15) {
+    if (exponent < 0) {
+      result = QLatin1Char('0') + DecimalSeparator + QString(-exponent - 1, QLatin1Char('0')) + digits;
+    } else if (digits.size() <= exponent + 1) {
+      result = digits + QString(exponent + 1 - digits.size(), QLatin1Char('0'));
+    } else {
+      result = digits.left(exponent + 1) + DecimalSeparator + digits.mid(exponent + 1);
+    }
+  } else {
+    result = digits.left(1);
+    if (digits.size() > 1) result += DecimalSeparator + digits.mid(1);
+    result += QLatin1Char('E');
+    if (exponent < 0) result += QLatin1Char('-');
+    result += QString::number(std::abs(exponent));
+  }
+  if (Value < 0) result.prepend(QLatin1Char('-'));
+  return result;
 }
 
 double RoundToDecimals(double Value, int Decimals) {

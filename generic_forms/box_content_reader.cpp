@@ -4,6 +4,8 @@
 #include "foundation/number_utils.h"
 #include "foundation/text_utils.h"
 #include "generic_forms/form_data_details.h"
+#include "intrastat/lines/intrastat_line_record.h"
+#include "intrastat/returns/extrastat_line_record.h"
 #include "platform/exception.h"
 
 #include <cmath>
@@ -344,7 +346,7 @@ std::unique_ptr<TFormXMLDataDetailsBox> TFormXMLDataDetails::ReadContent(TFormBo
       auto c = std::make_unique<TFormXMLDataDetailsBoxContentExtrastat>(ot);
       ReadBoxNumberFormat(e, *c);
       ReadLineRange(e, *c);
-      if (a.Has("BoxType")) c->BoxType = GetExtrastatField(a.Text("BoxType"));
+      if (a.Has("BoxType")) c->BoxType = TExtrastatLineRecord::GetExtrastatField(a.Text("BoxType"));
       a.Str("Parameter", c->Parameter);
       a.Flag("TriggersNewPage", c->TriggersNewPage);
       a.Int("LinesToJumpOnPageTrigger", c->LinesToJumpOnPageTrigger);
@@ -356,7 +358,7 @@ std::unique_ptr<TFormXMLDataDetailsBox> TFormXMLDataDetails::ReadContent(TFormBo
       auto c = std::make_unique<TFormXMLDataDetailsBoxContentIntrastat>(ot);
       ReadBoxNumberFormat(e, *c);
       ReadLineRange(e, *c);
-      if (a.Has("BoxType")) c->BoxType = GetIntrastatField(a.Text("BoxType"));
+      if (a.Has("BoxType")) c->BoxType = TIntrastatLineRecord_New::GetIntrastatField(a.Text("BoxType"));
       a.Flag("TriggersNewPage", c->TriggersNewPage);
       a.Str("Parameter", c->Parameter);
       a.Int("LinesToJumpOnPageTrigger", c->LinesToJumpOnPageTrigger);

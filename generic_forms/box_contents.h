@@ -6,6 +6,8 @@
 // sources.
 
 #include "generic_forms/generic_form_types.h"
+#include "intrastat/lines/intrastat_field.h"
+#include "intrastat/returns/extrastat_line_record.h"
 
 #include <QChar>
 #include <QString>

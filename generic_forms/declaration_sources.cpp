@@ -289,7 +289,7 @@ void TGenericFormDeclaration::GetSQLBoxValue(TFormXMLDataDetailsBoxContentSQL* c
     double v = 0;
     if (TryStrToFloat(Value, v, c->DecimalSeparatorToUse) || TryStrToFloat(Value, v)) {
       SetFormulaValue(c->BoxID, v);
-      if (c->AbsoluteValue) Value = FormatGeneral(std::fabs(v));
+      if (c->AbsoluteValue) Value = GeneralNumberText(std::fabs(v));
     }
   }
   SetTextValue(c->BoxID, Value);

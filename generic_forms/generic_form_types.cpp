@@ -106,69 +106,9 @@ const QStringList& RefundListingFieldNames() {
   return names;
 }
 
-const QStringList& IntrastatFieldValueNames() {
-  static const QStringList names = ValueNames({"ifiLineNumber", "ifsCommodityCode", "ifdSumOfQuantity1", "ifsUnit1", "ifdSumOfQuantity2", "ifsUnit2", "ifcPartnerCountry", "ifiTransactionType", "ifsAdditionalTransactionType", "ifsRegion", "ifdSumOfStatisticalValue", "ifdSumOfStatisticalValue2", "ifiModeOfTransport", "ifsDeliveryCondition", "ifcCountryOrigin", "ifsHarbour", "ifsAdditionalDescription", "ifdSumOfCommercialValue", "ifdSumOfCommercialValue2", "ifsForeignCurrency", "ifsPartnerVATNumber", "ifcNationalityTransportVehicle", "ifsCompanyCode", "ifsServiceCode", "ifsOwnVATNumber", "ifsVATNumberSupplier", "ifsVATNumberCustomer", "ifsFiscalNumber", "ifsReportingDirection", "ifsShipFrom", "ifsShipTo", "ifiItemType", "ifsReportingCountry", "ifsInvoices"});
-  return names;
-}
-
-const QStringList& ExtrastatFieldValueNames() {
-  static const QStringList names = ValueNames({"efiLineNumber", "efsReportingCountry", "efsReportingDirection", "efdSumOfCommercialValue", "efsCommodityCode", "efsShipFrom", "efsShipTo", "efsAdditionalDescription", "efdSumOfQuantity1", "efsUnit1", "efdSumOfQuantity2", "efsUnit2", "efsModeOfTransport", "efsDeliveryCondition", "efsCountryOrigin", "efsNationalityTransportMeans", "efsCountryCustomsDeclaration", "efsInternalModeOfTransport", "efsEUCountryDispatch", "efsEUCountryArrival", "efsExtrastatContainer", "efsEORINRPSI", "efsEORINRPSIAgent", "efsCustomsProcedureCode", "efsPreferentialTreatment", "efsVATNumberSupplier", "efsVATNumberCustomer", "efsFiscalNumber", "efsStatisticalProcedure", "efsTransactionType", "efsInvoiceCurrency", "efsPartnerCountry", "efsEUCountry", "efsCompanyCode", "efdSumOfCommercialValue2", "efsInvoices"});
-  return names;
-}
-
 int LookupValueName(const QStringList& Names, const QString& Name) {
   for (int i = 0; i < Names.size(); ++i) {
     if (Names[i].compare(Name, Qt::CaseInsensitive) == 0) return i;
   }
   return -1;
-}
-
-QString GetExtrastatFieldName(TExtrastatField Field) { return ExtrastatFieldValueNames().value(Field).mid(3); }
-
-TExtrastatField GetExtrastatField(const QString& Name) {
-  const QString lower = Name.toLower();
-  for (int i = 0; i < ExtrastatFieldValueNames().size(); ++i) {
-    if (ExtrastatFieldValueNames()[i].mid(3).toLower() == lower) return static_cast<TExtrastatField>(i);
-  }
-  return efsCommodityCode;
-}
-
-namespace {
-TExtrastatFieldType TypeFromValueName(const QString& ValueName) {
-  switch (ValueName.size() > 2 ? ValueName[2].unicode() : 0) {
-    case 'd': return eftDouble;
-    case 'i': return eftInteger;
-    case 'a': return eftDate;
-    case 'c': return eftCountry;
-    default: return eftString;
-  }
-}
-
-const QStringList& IntrastatDisplayNames() {
-  static const QStringList names = ValueNames({"Line", "Intrastat Code", "Quantity 1", "Unit 1", "Quantity 2", "Unit 2",
-      "Country of transaction", "Transaction type", "Additional transaction type", "Region", "Statistical value 1",
-      "Statistical value 2", "Transport Method", "Delivery Condition", "Country of origin", "Harbour", "Description",
-      "Commercial value 1", "Commercial value 2", "Foreign currency", "VAT partner", "Nationality transport vehicle",
-      "Company code", "Service code", "Own VAT number", "VAT number supplier", "VAT number customer", "Fiscal number",
-      "Reporting direction", "Ship from", "Ship to", "Item type", "Reporting country", "Invoices"});
-  return names;
-}
-}  // namespace
-
-TExtrastatFieldType GetExtrastatFieldType(TExtrastatField Field) {
-  return TypeFromValueName(ExtrastatFieldValueNames().value(Field));
-}
-
-QString GetIntrastatFieldName(TIntrastatField Field) { return IntrastatDisplayNames().value(Field); }
-
-TIntrastatField GetIntrastatField(const QString& Name) {
-  const QString lower = Name.toLower();
-  for (int i = 0; i < IntrastatDisplayNames().size(); ++i) {
-    if (IntrastatDisplayNames()[i].toLower() == lower) return static_cast<TIntrastatField>(i);
-  }
-  return ifsCommodityCode;
-}
-
-TExtrastatFieldType GetIntrastatFieldType(TIntrastatField Field) {
-  return TypeFromValueName(IntrastatFieldValueNames().value(Field));
 }

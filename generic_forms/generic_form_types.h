@@ -3,6 +3,8 @@
 // names (written without prefix, in any letter case) and the lookup that turns such a text into
 // a value.
 
+#include "foundation/rounding_types.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -16,7 +18,6 @@ enum TFormBoxContentType : std::uint8_t {
 enum TVATBoxType : std::uint8_t { vtTaxableBasis, vtVAT, vtFormula, vtFormulaWithDrawnValues };
 enum TGenericFormOutputType : std::uint8_t { gfotNone, gfotPDF, gfotXML, gfotFixedFormat };
 enum TAllowedSigns : std::uint8_t { asAll, asOnlyPositive, asOnlyNegative };
-enum TRoundingTypes : std::uint8_t { rtNormal, rtRoundUp, rtRoundDown };
 enum TAlignType : std::uint8_t { atLeft, atRight, atNotSet };
 enum TFormBoxContentFieldType : std::uint8_t { fbftText, fbftNumber, fbftDate, fbftYesNo, fbftPeriod, fbftPredefined };
 enum TPDFPageOrientation : std::uint8_t { poPagePortrait, poPageLandscape };
@@ -100,28 +101,6 @@ enum TFormBoxRefundListingField : std::uint8_t {
   fbRefImportReferenceNumber, fbRefImportDocNr_Or_InvoiceNr, fbRefTotalAmountTotal
 };
 
-// The columns of an Intrastat line (34) and of an Extrastat line (36), as their line records
-// name them.
-enum TIntrastatField : std::uint8_t {
-  ifiLineNumber, ifsCommodityCode, ifdSumOfQuantity1, ifsUnit1, ifdSumOfQuantity2, ifsUnit2, ifcPartnerCountry,
-  ifiTransactionType, ifsAdditionalTransactionType, ifsRegion, ifdSumOfStatisticalValue, ifdSumOfStatisticalValue2,
-  ifiModeOfTransport, ifsDeliveryCondition, ifcCountryOrigin, ifsHarbour, ifsAdditionalDescription,
-  ifdSumOfCommercialValue, ifdSumOfCommercialValue2, ifsForeignCurrency, ifsPartnerVATNumber,
-  ifcNationalityTransportVehicle, ifsCompanyCode, ifsServiceCode, ifsOwnVATNumber, ifsVATNumberSupplier,
-  ifsVATNumberCustomer, ifsFiscalNumber, ifsReportingDirection, ifsShipFrom, ifsShipTo, ifiItemType,
-  ifsReportingCountry, ifsInvoices
-};
-enum TExtrastatField : std::uint8_t {
-  efiLineNumber, efsReportingCountry, efsReportingDirection, efdSumOfCommercialValue, efsCommodityCode, efsShipFrom,
-  efsShipTo, efsAdditionalDescription, efdSumOfQuantity1, efsUnit1, efdSumOfQuantity2, efsUnit2, efsModeOfTransport,
-  efsDeliveryCondition, efsCountryOrigin, efsNationalityTransportMeans, efsCountryCustomsDeclaration,
-  efsInternalModeOfTransport, efsEUCountryDispatch, efsEUCountryArrival, efsExtrastatContainer, efsEORINRPSI,
-  efsEORINRPSIAgent, efsCustomsProcedureCode, efsPreferentialTreatment, efsVATNumberSupplier, efsVATNumberCustomer,
-  efsFiscalNumber, efsStatisticalProcedure, efsTransactionType, efsInvoiceCurrency, efsPartnerCountry, efsEUCountry,
-  efsCompanyCode, efdSumOfCommercialValue2, efsInvoices
-};
-enum TExtrastatFieldType : std::uint8_t { eftString, eftDouble, eftInteger, eftDate, eftCountry };
-
 // The value names of each enumeration, in ordinal order.
 const QStringList& FormBoxContentTypeNames();
 const QStringList& VATBoxTypeNames();
@@ -143,8 +122,6 @@ const QStringList& FixedFieldNames();
 const QStringList& ICListingFieldNames();
 const QStringList& LocalListingFieldNames();
 const QStringList& RefundListingFieldNames();
-const QStringList& IntrastatFieldValueNames();
-const QStringList& ExtrastatFieldValueNames();
 
 // A list of value names from literal texts.
 QStringList ValueNames(std::initializer_list<const char*> Names);
@@ -152,13 +129,3 @@ QStringList ValueNames(std::initializer_list<const char*> Names);
 // The ordinal of the value whose name equals Name, compared without regard to letter case; -1
 // when no value has that name.
 int LookupValueName(const QStringList& Names, const QString& Name);
-
-// The column names of the statistical line records: the Extrastat value name without its first
-// three letters, the Intrastat display name ("Intrastat Code"), and the value type that the third
-// letter of the value name gives (s text, d number, i integer, a date, c country).
-QString GetExtrastatFieldName(TExtrastatField Field);
-TExtrastatField GetExtrastatField(const QString& Name);
-TExtrastatFieldType GetExtrastatFieldType(TExtrastatField Field);
-QString GetIntrastatFieldName(TIntrastatField Field);
-TIntrastatField GetIntrastatField(const QString& Name);
-TExtrastatFieldType GetIntrastatFieldType(TIntrastatField Field);

@@ -18,13 +18,6 @@ QChar SeparatorOf(const TFormXMLDataDetailsBox* f) {
 
 }  // namespace
 
-double RoundValue(double BoxValue, TRoundingTypes RoundingType, int NumberOfDecimals) {
-  if (NumberOfDecimals != 0) return RoundToDecimals(BoxValue, NumberOfDecimals);
-  if (RoundingType == rtRoundUp) return RoundUp(BoxValue);
-  if (RoundingType == rtRoundDown) return RoundDown(BoxValue);
-  return StrToFloatLenient(FormatFixed(BoxValue, 0));
-}
-
 bool IsZeroText(const QString& Text) {
   bool digit = false;
   for (QChar c : Text) {
@@ -73,7 +66,7 @@ void FormatNumberText(const TFormXMLDataDetailsBox* Format, const QString& Text,
 
 void FormatVATBoxValue(const TFormXMLDataDetailsBox* Format, bool Raw, QString& Text, double Value) {
   if (Raw) {
-    Text = FormatGeneral(Value);
+    Text = GeneralNumberText(Value);
     return;
   }
   if (!Format) return;

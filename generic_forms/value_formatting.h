@@ -4,15 +4,13 @@
 // sign and zero rules of computed boxes, date pictures and yes/no texts.
 
 #include "foundation/date_time.h"
+#include "foundation/rounding_types.h"
 #include "generic_forms/generic_form_types.h"
 
 #include <QString>
 
 class TFormXMLDataDetailsBox;
 
-// With decimals: rounded to them, halves to even, whatever the rounding type; without: up, down,
-// or to the nearest whole number with halves away from zero.
-double RoundValue(double BoxValue, TRoundingTypes RoundingType, int NumberOfDecimals);
 // The text of Value in the box's number format; Result is left alone when Format is null. A value
 // that is zero once written (at the box's decimals) shows the zero shape ("0.00") without a sign.
 void FormatNumber(const TFormXMLDataDetailsBox* Format, QString& Result, double Value);

@@ -1,7 +1,8 @@
 // The national files of a refund listing: the Danish and German record lists, the Spanish
 // fixed-width records T360010 and T360020, and the tab-separated debug file.
 
-#include "foundation/ansi_code_page.h"
+#include "foundation/additional_data.h"
+#include "foundation/code_page_encoding.h"
 #include "foundation/date_format.h"
 #include "foundation/number_text.h"
 #include "foundation/returns_formatting.h"
@@ -13,15 +14,8 @@
 
 namespace {
 
-QString ExtraInfoValue(const QStringList* extraInfo, const QString& key) {
-  if (!extraInfo) return QString();
-  for (const QString& line : *extraInfo) {
-    const int eq = line.indexOf(QLatin1Char('='));
-    const QString name = eq < 0 ? line : line.left(eq);
-    if (name.compare(key, Qt::CaseInsensitive) == 0) return eq < 0 ? QString() : line.mid(eq + 1).trimmed();
-  }
-  return QString();
-}
+// The extra info's value of a key, trimmed.
+QString ExtraInfoValue(const QStringList* extraInfo, const QString& key) { return AdditionalDataValue(extraInfo, key).trimmed(); }
 
 // A delimited field: written as it is unless it holds the separator, a double quote or a line
 // break; such a field is enclosed in double quotes with its quotes doubled, so that it cannot
@@ -92,11 +86,11 @@ void AddDanish(const TRefundListing& l, QStringList& result) {
     add(d->SupplierAddress_City);
     add(CountryToCode(d->SupplierCountry));
     add(CurrencyToCode(d->Currency));
-    add(FormatGeneral(d->TotalTaxBasis()));
-    add(FormatGeneral(d->TotalVATAmount()));
+    add(GeneralNumberText(d->TotalTaxBasis()));
+    add(GeneralNumberText(d->TotalVATAmount()));
     // A document without lines has no pro rata to state.
-    add(d->LineCount() > 0 ? FormatGeneral(d->GetLine(1)->ProRata) : QString());
-    add(FormatGeneral(d->TotalDeductible()));
+    add(d->LineCount() > 0 ? GeneralNumberText(d->GetLine(1)->ProRata) : QString());
+    add(GeneralNumberText(d->TotalDeductible()));
     for (int i = 1; i <= d->LineCount(); ++i) {
       const TRefundLine* line = d->GetLine(i);
       r += DanishCodeFields(line->NatureOfItem);
@@ -221,7 +215,7 @@ void AddSpanish(const TRefundListing& l, const QStringList* x, QStringList& resu
   r += v("RadioGroupQuality") == QLatin1String("0") ? QStringLiteral("1") : QStringLiteral("2");
   r += Left(CountryToCode(l.Refund_Return_Country), 2);
   int y = 0, m = 0, d = 0;
-  DecodeDate(l.StartDate, y, m, d);
+  DecodeDate(l.StartDate(), y, m, d);
   r += Left(QString::number(y), 4);
   const QString returnType = v("RadioGroupReturnTyoeClick") == QLatin1String("0") ? QStringLiteral("00") : QStringLiteral("10");
   r += returnType;
@@ -268,7 +262,7 @@ void AddSpanish(const TRefundListing& l, const QStringList* x, QStringList& resu
   r += l.fRefundDocuments.empty() ? Blanks(3) : Left(CurrencyToCode(l.fRefundDocuments.back()->Currency), 3);
   r += RightZeros(QString::number(l.GetNumberOfDocuments() - imports), 5);
   r += RightZeros(QString::number(imports), 5);
-  r += FormatDateTime(QStringLiteral("ddmmyyyy"), l.StartDate) + FormatDateTime(QStringLiteral("ddmmyyyy"), l.EndDate);
+  r += FormatDateTime(QStringLiteral("ddmmyyyy"), l.StartDate()) + FormatDateTime(QStringLiteral("ddmmyyyy"), l.EndDate());
   r += QStringLiteral("00000");
   r += v("RadioGroup1") == QLatin1String("0") ? QStringLiteral("1") : QStringLiteral("0");
   r += QStringLiteral("000000000");
@@ -323,6 +317,6 @@ bool TRefundListing::SaveDebugRefundReturn(TCountry /*aCountry*/, const QString&
   }
   QSaveFile file(aFilename);
   if (!file.open(QIODevice::WriteOnly)) return false;
-  file.write(TextToAnsiCodePage(text));
+  file.write(EncodeInCodePage(text, kAnsiCodePage));
   return file.commit();
 }

@@ -9,7 +9,7 @@
 #include "foundation/currency.h"
 #include "foundation/date_time.h"
 #include "foundation/language.h"
-#include "foundation/reporting_base.h"
+#include "foundation/reporting_model.h"
 #include "foundation/reporting_types.h"
 
 #include <QString>

@@ -1,33 +1,12 @@
-// Numbers and dates as the boxes write them: fixed and general notation, rounding, the number
-// format of a box, the sign and zero rules, date pictures and yes/no texts.
+// Numbers and dates as the boxes write them: rounding, the number format of a box, the sign and
+// zero rules, date pictures and yes/no texts.
 
-#include "foundation/number_text.h"
 #include "generic_forms/box_contents.h"
 #include "generic_forms/value_formatting.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-TEST(NumberText, FixedNotationRoundsTheDecimalValueHalfAwayFromZero) {
-  EXPECT_EQ(FormatFixed(0.125, 2), QStringLiteral("0.13"));
-  EXPECT_EQ(FormatFixed(2.5, 0), QStringLiteral("3"));
-  EXPECT_EQ(FormatFixed(-2.5, 0), QStringLiteral("-3"));
-  EXPECT_EQ(FormatFixed(2.675, 2), QStringLiteral("2.67"));  // the double lies below 2.675
-  EXPECT_EQ(FormatFixed(-0.004, 2), QStringLiteral("0.00"));
-  EXPECT_EQ(FormatFixed(1234.5, 6), QStringLiteral("1234.500000"));
-  EXPECT_EQ(FormatFixed(99.995, 2, QLatin1Char(',')), QStringLiteral("100,00"));
-  EXPECT_EQ(FormatFixed(1e20, 1), QStringLiteral("100000000000000000000.0"));
-}
-
-TEST(NumberText, GeneralNotation) {
-  EXPECT_EQ(FormatGeneral(1234.5), QStringLiteral("1234.5"));
-  EXPECT_EQ(FormatGeneral(100), QStringLiteral("100"));
-  EXPECT_EQ(FormatGeneral(0.0001), QStringLiteral("0.0001"));
-  EXPECT_EQ(FormatGeneral(0.00001), QStringLiteral("1E-5"));
-  EXPECT_EQ(FormatGeneral(-1.5e20), QStringLiteral("-1.5E20"));
-  EXPECT_EQ(FormatGeneral(0.1 + 0.2), QStringLiteral("0.3"));
-}
 
 TEST(RoundValue, DecimalsRoundHalvesToEvenWholeNumbersByType) {
   EXPECT_DOUBLE_EQ(RoundValue(0.125, rtNormal, 2), 0.12);

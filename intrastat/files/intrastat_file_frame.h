@@ -4,6 +4,7 @@
 // fixed-width records, and a file built in memory and written once, byte for byte in the code
 // page the format is read in.
 
+#include "foundation/code_page_encoding.h"
 #include "foundation/country.h"
 #include "foundation/reporting_types.h"
 #include "intrastat/returns/intrastat_return.h"
@@ -14,7 +15,7 @@
 
 // The code page of the files whose format names none: that of the Windows installations the
 // files go to.
-inline constexpr const char* kIntrastatFileCodePage = "windows-1252";
+inline constexpr const char* kIntrastatFileCodePage = kAnsiCodePage;
 
 // The lines of a file in memory. Saving writes every line ended by CR LF in the code page, once,
 // replacing an existing file; a failure leaves the former file as it was.
@@ -30,8 +31,6 @@ class TIntrastatFileText {
   QStringList FLines;
 };
 
-// Text in a code page; a character the code page lacks becomes "?".
-QByteArray EncodeInCodePage(const QString& Text, const char* CodePage);
 // Writes the bytes to the file in one go (through a temporary file that replaces it).
 void WriteFileAtOnce(const QString& FileName, const QByteArray& Bytes);
 

@@ -89,8 +89,8 @@ TEST(RefundFiles, ADocumentWithoutLinesDoesNotFail) {
 TEST(RefundFiles, SpanishRecordsHoldTwoDocumentsEach) {
   TRefundListing l;
   l.Refund_Return_Country = laES;
-  l.StartDate = EncodeDate(2024, 1, 1);
-  l.EndDate = EncodeDate(2024, 3, 31);
+  l.SetStartDate(EncodeDate(2024, 1, 1));
+  l.SetEndDate(EncodeDate(2024, 3, 31));
   for (int i = 0; i < 3; ++i) l.fRefundDocuments.push_back(Invoice());
   l.fRefundDocuments[2]->RefundDocumentType = rftImportDocument;
   const QStringList extra{QStringLiteral("EditPONumber=12"), QStringLiteral("EditPostalCode=803"),
