@@ -33,8 +33,12 @@ TPooledQuery::TPooledQuery(TEngineWarehouseDataModule& Module)
 TPooledQuery::~TPooledQuery() { fQuery->Close(); }
 
 TWarehouseQuery& TPooledQuery::Open(const QString& HouseStyleStatement) {
+  return OpenAsWritten(TQuery::FormatQuery(HouseStyleStatement, fModule.GetDatabaseType()));
+}
+
+TWarehouseQuery& TPooledQuery::OpenAsWritten(const QString& DialectStatement) {
   fQuery->Close();
-  fQuery->SetSQL(TQuery::FormatQuery(HouseStyleStatement, fModule.GetDatabaseType()));
+  fQuery->SetSQL(DialectStatement);
   if (Recorded(fQuery->SQL())) return *fQuery;
   fModule.ReattachQueryConnection(fQuery);
   try {

@@ -21,6 +21,8 @@ class TPooledQuery {
   // Opens the statement, written in the house style, and returns the open query. Failures rise
   // with the query closed.
   TWarehouseQuery& Open(const QString& HouseStyleStatement);
+  // The same for a statement that is already in the module's dialect: it runs as written.
+  TWarehouseQuery& OpenAsWritten(const QString& DialectStatement);
   // The first column of the first row as text or integer; empty or 0 when there is no row.
   QString ReadText(const QString& HouseStyleStatement);
   int ReadInteger(const QString& HouseStyleStatement);
