@@ -167,6 +167,13 @@ class TEngineWarehouseDataModule : public IReportingSettingsPersistence, public 
   // The statement of GetListOfAllLoggingMessages for a filter of name=value lines; raises when
   // StartDate or EndDate is missing or no whole number.
   static QString LoggingMessagesStatement(const QStringList& Filter, TDatabaseType DBType);
+  // The statement of a list filtered by name=value lines: Select, then the day range of the
+  // lines StartDate and EndDate on DateColumn when both are 0 or more, and the LIKE pattern of
+  // the line PatternName on TextColumn when the line FlagName is "1" and the pattern not empty,
+  // then OrderBy. Raises when StartDate or EndDate is missing or no whole number.
+  static QString FilteredListStatement(const QStringList& Filter, const QString& Select, const QString& DateColumn,
+                                       const QString& FlagName, const QString& PatternName, const QString& TextColumn,
+                                       const QString& OrderBy, TDatabaseType DBType);
   int ReportingStateGetCounterValue();
   void ReportingStateChangeCounter(int ByValue);
   void ReportingStateResetCounter();

@@ -204,7 +204,10 @@ void TEngineWarehouseDataModule::RemoveOldDBLoggingMessages(int xDays) {
                TQueryField::FormatQueryDateValue(std::floor(limit), DatabaseType));
 }
 
-QString TEngineWarehouseDataModule::LoggingMessagesStatement(const QStringList& Filter, TDatabaseType DBType) {
+QString TEngineWarehouseDataModule::FilteredListStatement(const QStringList& Filter, const QString& Select,
+                                                         const QString& DateColumn, const QString& FlagName,
+                                                         const QString& PatternName, const QString& TextColumn,
+                                                         const QString& OrderBy, TDatabaseType DBType) {
   auto value = [&](const QString& name) {
     for (const QString& line : Filter)
       if (line.section(u'=', 0, 0).compare(name, Qt::CaseInsensitive) == 0) return line.section(u'=', 1);
@@ -213,18 +216,26 @@ QString TEngineWarehouseDataModule::LoggingMessagesStatement(const QStringList& 
   bool okStart = false, okEnd = false;
   const int start = value(QStringLiteral("StartDate")).trimmed().toInt(&okStart);
   const int end = value(QStringLiteral("EndDate")).trimmed().toInt(&okEnd);
-  if (!okStart || !okEnd) throw Exception(QStringLiteral("The log filter needs StartDate and EndDate as whole numbers"));
-  const QString pattern = value(QStringLiteral("Message"));
-  const bool messageFilter = value(QStringLiteral("FilterMessage")) == QLatin1String("1") && !pattern.isEmpty();
+  if (!okStart || !okEnd) throw Exception(QStringLiteral("The list filter needs StartDate and EndDate as whole numbers"));
+  const QString pattern = value(PatternName);
+  const bool textFilter = value(FlagName) == QLatin1String("1") && !pattern.isEmpty();
   const bool dates = start >= 0 && end >= 0;
-  QString text = QStringLiteral("SELECT ID, DateTimeStamp, Message, ProcessedP, ProcessedV, Owner FROM LogMessages ");
-  if (dates || messageFilter) text += QStringLiteral(" WHERE ");
+  QString text = Select + u' ';
+  if (dates || textFilter) text += QStringLiteral(" WHERE ");
   if (dates)
-    text += QStringLiteral(" DateTimeStamp >= ") + TQueryField::FormatQueryDateValue(start, DBType) +
-            QStringLiteral(" AND DateTimeStamp <= ") + TQueryField::FormatQueryDateValue(end, DBType);
-  if (dates && messageFilter) text += QStringLiteral(" AND ");
-  if (messageFilter) text += QStringLiteral(" Message LIKE ") + TQueryField::FormatQuerySearchFieldWildcards(pattern, DBType);
-  return text + QStringLiteral(" ORDER BY ID");
+    text += u' ' + DateColumn + QStringLiteral(" >= ") + TQueryField::FormatQueryDateValue(start, DBType) +
+            QStringLiteral(" AND ") + DateColumn + QStringLiteral(" <= ") + TQueryField::FormatQueryDateValue(end, DBType);
+  if (dates && textFilter) text += QStringLiteral(" AND ");
+  if (textFilter)
+    text += u' ' + TextColumn + QStringLiteral(" LIKE ") + TQueryField::FormatQuerySearchFieldWildcards(pattern, DBType);
+  return text + QStringLiteral(" ORDER BY ") + OrderBy;
+}
+
+QString TEngineWarehouseDataModule::LoggingMessagesStatement(const QStringList& Filter, TDatabaseType DBType) {
+  return FilteredListStatement(Filter,
+                               QStringLiteral("SELECT ID, DateTimeStamp, Message, ProcessedP, ProcessedV, Owner FROM LogMessages"),
+                               QStringLiteral("DateTimeStamp"), QStringLiteral("FilterMessage"), QStringLiteral("Message"),
+                               QStringLiteral("Message"), QStringLiteral("ID"), DBType);
 }
 
 void TEngineWarehouseDataModule::GetListOfAllLoggingMessages(std::vector<TDataLogging>& LoggingList, const QStringList& Filter) {

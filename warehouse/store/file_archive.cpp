@@ -19,21 +19,6 @@ namespace {
 
 constexpr int kBase64LineLength = 76;
 
-// The value of a "name=value" line of the filter; empty when there is none.
-QString FilterValue(const QStringList& Filter, const QString& Name) {
-  for (const QString& line : Filter)
-    if (line.section(u'=', 0, 0).compare(Name, Qt::CaseInsensitive) == 0) return line.section(u'=', 1);
-  return QString();
-}
-
-int FilterDay(const QStringList& Filter, const QString& Name) {
-  bool ok = false;
-  const QString text = FilterValue(Filter, Name).trimmed();
-  const int day = text.toInt(&ok);
-  if (!ok) throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text));
-  return day;
-}
-
 void WriteBytes(const QString& FileName, const QByteArray& Bytes) {
   QFile out(FileName);
   if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(Bytes) != Bytes.size() || !out.flush())
@@ -162,21 +147,13 @@ void TFileArchive::RemoveOldArchiveFiles(int xDays) {
 
 void TFileArchive::GetListOfAllArchivedFiles(TArchiveList& ArchiveList, const QStringList& Filter) {
   if (!Available()) return;
-  const TDatabaseType db = Module.GetDatabaseType();
-  const int start = FilterDay(Filter, QStringLiteral("StartDate"));
-  const int end = FilterDay(Filter, QStringLiteral("EndDate"));
-  const QString pattern = FilterValue(Filter, QStringLiteral("Filename"));
-  const bool byName = FilterValue(Filter, QStringLiteral("FilterFilename")) == QLatin1String("1") && !pattern.isEmpty();
-  const bool dates = start >= 0 && end >= 0;
-  QString text = QStringLiteral(
-      "SELECT ID, DateProcessed, FileName, ProcessedP, ProcessedV, Owner, FileCreationDate FROM Archive ");
-  if (dates || byName) text += QStringLiteral(" WHERE ");
-  if (dates)
-    text += QStringLiteral(" DateProcessed >= ") + TQueryField::FormatQueryDateValue(start, db) +
-            QStringLiteral(" AND DateProcessed <= ") + TQueryField::FormatQueryDateValue(end, db);
-  if (dates && byName) text += QStringLiteral(" AND ");
-  if (byName) text += QStringLiteral(" FileName LIKE ") + TQueryField::FormatQuerySearchFieldWildcards(pattern, db);
-  text += QStringLiteral(" ORDER BY DateProcessed DESC, FileName ASC, FileCreationDate DESC");
+  const QString text = TEngineWarehouseDataModule::FilteredListStatement(
+      Filter,
+      QStringLiteral(
+          "SELECT ID, DateProcessed, FileName, ProcessedP, ProcessedV, Owner, FileCreationDate FROM Archive"),
+      QStringLiteral("DateProcessed"), QStringLiteral("FilterFilename"), QStringLiteral("Filename"),
+      QStringLiteral("FileName"), QStringLiteral("DateProcessed DESC, FileName ASC, FileCreationDate DESC"),
+      Module.GetDatabaseType());
   TPooledQuery read(Module);
   TWarehouseQuery& q = read.Open(text);
   for (q.First(); !q.Eof(); q.Next()) {
