@@ -18,7 +18,9 @@
 #include "foundation/reporting_settings_persistence.h"
 #include "foundation/system_utils.h"
 #include "platform/exception.h"
+#include "intrastat/reference/intrastat_data_module_installation.h"
 #include "platform/user_interface.h"
+#include "reporting_document/validation/topic_validators.h"
 #include "warehouse/master_data/user_profile_warehouse.h"
 #include "warehouse/schema/warehouse_data_module_factory.h"
 
@@ -53,12 +55,16 @@ void StartUpModules() {
   InstallWarehouseDataModuleFactory();
   // A user profile makes its own data module on the same warehouse.
   InstallUserProfileWarehouseFactory();
+  // The reporting-document validation with its topic validators; the Intrastat reference data
+  // are made when first asked.
+  InstallTopicValidators();
   InitializeConstants();
 }
 
 // The shut-downs in reverse order; the instance mutexes go last.
 void ShutDownModules() {
   FinalizeConstants();
+  ReleaseIntrastatDataModule();
   FreeGlobalWarehouseDataModule();
   SetWarehouseDataModuleFactory(nullptr);
   SetUserProfileWarehouseFactory(nullptr);

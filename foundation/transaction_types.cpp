@@ -214,6 +214,11 @@ TTransactionType GetAllowedTransactionType(TCountry country, TTransactionType tr
   return transactionType;
 }
 
+QString TransactionTypeName(TTransactionType transactionType) {
+  const int i = static_cast<int>(transactionType);
+  return i >= 0 && i < kTransactionTypeCount ? QString::fromLatin1(kTransactionTypeNames[i]) : QString();
+}
+
 TTransactionType IntToTransactionType(int value) {
   if (value < 0 || value >= kTransactionTypeCount) throw EInvalidTransactionType(QString::number(value));
   return static_cast<TTransactionType>(value);

@@ -45,6 +45,8 @@ TTransactionType IntToTransactionType(int value);
 TTransactionType StrToTransactionType(const QString& text, int inputFormat, bool noCorrectionRemap);
 QString TransactionTypeToCode(TTransactionType transactionType, int kind, TIntrastatReportType reportType);
 QString TransactionTypeCaption(TTransactionType transactionType);
+// The enumerator's name ("tt21", "ttBonus").
+QString TransactionTypeName(TTransactionType transactionType);
 bool IsTransactionType10Or11(TTransactionType transactionType);
 bool IsCorrectionTransactionType(TTransactionType transactionType);
 bool IsTransactionTypeWithReferenceDocument(TTransactionType transactionType);

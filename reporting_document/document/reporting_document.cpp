@@ -160,3 +160,24 @@ void TReportingDocument::CheckZarnUUID() { ReportingDocumentAutoFill().CheckZarn
 TDateTime TReportingDocument::GetTransactionDate() { return ReportingDocumentAutoFill().GetTransactionDate(*this); }
 
 void TReportingDocument::GetXMLReporterID(QString& Text) { ReportingDocumentAutoFill().GetXMLReporterID(*this, Text); }
+
+bool TReportingDocument::SetValueInOriginalXML(const QString& Path, const QString& Value) {
+  return ReportingDocumentAutoFill().SetValueInOriginalXML(*this, Path, Value);
+}
+
+int TReportingDocument::CheckDetailSigns(
+    const std::shared_ptr<IXMLIntrastatDetail>& IntrastatDetail,
+    const std::shared_ptr<IXMLReportingDocument_ExtrastatReturn_ExtrastatDetails>& ExtrastatDetail) {
+  return ReportingDocumentAutoFill().CheckDetailSigns(*this, IntrastatDetail, ExtrastatDetail);
+}
+
+bool TReportingDocument::ConvertValuesToCurrency(TDomDocument& XMLDoc, int SetIndex, TCurrency ToCurrency,
+                                                 TDateTime ExchangeDate, TEngineWarehouseDataModule* DataModule,
+                                                 TLog* Log, bool KeepOriginal, const QString& NameSpace) {
+  return ReportingDocumentAutoFill().ConvertValuesToCurrency(*this, XMLDoc, SetIndex, ToCurrency, ExchangeDate,
+                                                             DataModule, Log, KeepOriginal, NameSpace);
+}
+
+bool TReportingDocument::MoveValueSet(TDomDocument& XMLDoc, int SetIndex, bool ToEnd, TLog* Log) {
+  return ReportingDocumentAutoFill().MoveValueSet(*this, XMLDoc, SetIndex, ToEnd, Log);
+}

@@ -7,6 +7,7 @@
 
 #include "foundation/country.h"
 #include "foundation/country_collection.h"
+#include "foundation/currency.h"
 #include "foundation/date_time.h"
 #include "foundation/reporting_types.h"
 #include "foundation/warehouse_rows.h"
@@ -22,6 +23,7 @@
 
 class TLog;
 class TEngineWarehouseDataModule;
+class TIntrastatItemBuffer;
 
 // An older copy of the document's invoice that the store removes in the same transaction in
 // which it writes the document, once the document's rows are written: a stored document, or an
@@ -84,6 +86,13 @@ class TReportingDocument {
   void CheckZarnUUID();
   TDateTime GetTransactionDate();
   void GetXMLReporterID(QString& Text);
+  bool SetValueInOriginalXML(const QString& Path, const QString& Value);
+  int CheckDetailSigns(const std::shared_ptr<IXMLIntrastatDetail>& IntrastatDetail,
+                       const std::shared_ptr<IXMLReportingDocument_ExtrastatReturn_ExtrastatDetails>& ExtrastatDetail);
+  bool ConvertValuesToCurrency(TDomDocument& XMLDoc, int SetIndex, TCurrency ToCurrency, TDateTime ExchangeDate,
+                               TEngineWarehouseDataModule* DataModule, TLog* Log, bool KeepOriginal,
+                               const QString& NameSpace);
+  bool MoveValueSet(TDomDocument& XMLDoc, int SetIndex, bool ToEnd, TLog* Log);
   // A step of the validation that does nothing.
   void EmptyValidationStep(TLog*, TEngineWarehouseDataModule*) {}
 
@@ -108,8 +117,9 @@ class TReportingDocument {
   void SetReportingDocumentType(TReportingDocumentType Value) { fReportingDocumentType = Value; }
   bool DocumentMustBeCleared() const { return fDocumentMustBeCleared; }
   void SetDocumentMustBeCleared(bool Value) { fDocumentMustBeCleared = Value; }
-  QStringList* IntrastatItemBuffer() const { return fIntrastatItemBuffer; }
-  void SetIntrastatItemBuffer(QStringList* Buffer) { fIntrastatItemBuffer = Buffer; }
+  // The caller's cache of goods codes with their items (not owned); null when there is none.
+  TIntrastatItemBuffer* IntrastatItemBuffer() const { return fIntrastatItemBuffer; }
+  void SetIntrastatItemBuffer(TIntrastatItemBuffer* Buffer) { fIntrastatItemBuffer = Buffer; }
 
   // The warehouse data module of the validation run under way (not owned; null outside a
   // run): findings and field changes of the run are written through it.
@@ -140,7 +150,7 @@ class TReportingDocument {
   std::optional<TDomDocument> FXMLSchema;
   QString fXMLFileName;
   QString fXMLErrorFileName;
-  QStringList* fIntrastatItemBuffer = nullptr;
+  TIntrastatItemBuffer* fIntrastatItemBuffer = nullptr;
   bool fSearchForAlternatives = false;
   int fParentFileID = 0;
   QString fReporterName;

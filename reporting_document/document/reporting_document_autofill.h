@@ -5,6 +5,7 @@
 // Auto-fill is built above the store and the validation, which call these operations, so the
 // program installs its implementation here at start-up (tests install their own).
 
+#include "foundation/currency.h"
 #include "foundation/date_time.h"
 
 #include <QString>
@@ -15,6 +16,9 @@ class TLog;
 class TEngineWarehouseDataModule;
 class TReportingDocument;
 class IXMLReportingDocument_RefundReturn;
+class IXMLIntrastatDetail;
+class IXMLReportingDocument_ExtrastatReturn_ExtrastatDetails;
+class TDomDocument;
 
 class IReportingDocumentAutoFill {
  public:
@@ -43,6 +47,26 @@ class IReportingDocumentAutoFill {
   virtual TDateTime GetTransactionDate(TReportingDocument& Document) = 0;
   // Text := the document's ReporterID text; unchanged when it has none.
   virtual void GetXMLReporterID(TReportingDocument& Document, QString& Text) = 0;
+  // Sets Value at a "/"-separated path of the document's original text (a leading "." is
+  // ignored, missing elements and attributes are made); the bound document is not changed.
+  // False, with the text unchanged, when that fails.
+  virtual bool SetValueInOriginalXML(TReportingDocument& Document, const QString& Path, const QString& Value) = 0;
+  // For the one detail given (the other is null): 0 when its non-zero amounts share one sign,
+  // -1 when the quantities differ in sign, -2 when the values do, -3 when quantities and values
+  // do.
+  virtual int CheckDetailSigns(TReportingDocument& Document, const std::shared_ptr<IXMLIntrastatDetail>& IntrastatDetail,
+                               const std::shared_ptr<IXMLReportingDocument_ExtrastatReturn_ExtrastatDetails>&
+                                   ExtrastatDetail) = 0;
+  // Converts value set SetIndex (from 0) of XMLDoc into ToCurrency at the rate of ExchangeDate,
+  // keeping the unconverted set as a last one when KeepOriginal; False when the set already
+  // is in that currency, when no rate is found, or on failure.
+  virtual bool ConvertValuesToCurrency(TReportingDocument& Document, TDomDocument& XMLDoc, int SetIndex,
+                                       TCurrency ToCurrency, TDateTime ExchangeDate,
+                                       TEngineWarehouseDataModule* DataModule, TLog* Log, bool KeepOriginal,
+                                       const QString& NameSpace) = 0;
+  // Moves value set SetIndex of XMLDoc to the front (or to the end); False when that fails.
+  virtual bool MoveValueSet(TReportingDocument& Document, TDomDocument& XMLDoc, int SetIndex, bool ToEnd,
+                            TLog* Log) = 0;
 };
 
 // Installs the auto-fill (null removes it). The object is not owned.

@@ -73,7 +73,7 @@ void SetContentValidationSteps(const TContentValidationSteps& NewSteps) { Steps(
 
 const TContentValidationSteps& ContentValidationSteps() { return Steps(); }
 
-int ValidateContent(TReportingDocument& Document, TLog* Log, QStringList* IntrastatBuffer,
+int ValidateContent(TReportingDocument& Document, TLog* Log, TIntrastatItemBuffer* IntrastatBuffer,
                     TEngineWarehouseDataModule* DataModuleToUse) {
   int result = kValidationValid;
   Document.SetIntrastatItemBuffer(IntrastatBuffer);
@@ -150,7 +150,7 @@ int ValidateContent(TReportingDocument& Document, TLog* Log, QStringList* Intras
                  [&](const auto& item, int) { Document.RefundValidation(Log, item, DataModuleToUse); });
     if (steps.ValidateLedger)
       ValidateEach(Document, Log, root->Ledger(), etLEDGERS,
-                   [&](const auto& item, int) { steps.ValidateLedger(Document, Log, item, DataModuleToUse); });
+                   [&](const auto& item, int) { steps.ValidateLedger(Document, Log, item, module()); });
     if (steps.ValidateQuarterlySalesListing)
       ValidateEach(Document, Log, root->QuarterlySalesListing(), etECSERVICE, [&](const auto& item, int) {
         steps.ValidateQuarterlySalesListing(Document, Log, item, DataModuleToUse);
@@ -170,7 +170,7 @@ int ValidateContent(TReportingDocument& Document, TLog* Log, QStringList* Intras
         const auto list = root->IntrastatReturn();
         try {
           const int n = list->Count();
-          for (int i = 0; i < n; ++i) steps.ValidateIntrastatReturn(Document, Log, list->Items(i), i + 1, DataModuleToUse);
+          for (int i = 0; i < n; ++i) steps.ValidateIntrastatReturn(Document, Log, list->Items(i), i + 1, module());
         } catch (const EInvalidTransactionType& e) {
           Document.ErrorsInValidation = true;
           AddError(Document, Log, etTRANSTYPE, ErrorTypeToXMLTag(etTRANSTYPE), e.Message(),
@@ -182,7 +182,7 @@ int ValidateContent(TReportingDocument& Document, TLog* Log, QStringList* Intras
       }
       if (steps.ValidateExtrastatReturn)
         ValidateEach(Document, Log, root->ExtrastatReturn(), etEXTRASTAT, [&](const auto& item, int position) {
-          steps.ValidateExtrastatReturn(Document, Log, item, position, DataModuleToUse);
+          steps.ValidateExtrastatReturn(Document, Log, item, position, module());
         });
     }
   }

@@ -15,6 +15,7 @@
 class TLog;
 class TReportingDocument;
 class TEngineWarehouseDataModule;
+class TIntrastatItemBuffer;
 
 // Answers of the driver and of its general-validation and auto-fill steps.
 constexpr int kValidationFailed = 0;  // findings recorded; the document is not to be stored
@@ -25,12 +26,13 @@ constexpr int kValidationStop = 2;    // handled otherwise: neither stored nor a
 // of the run (a module of its own is made when it is null and one is needed); findings of the
 // run are written through it. IntrastatBuffer belongs to the caller and is kept by the
 // document for the Intrastat checks.
-int ValidateContent(TReportingDocument& Document, TLog* Log, QStringList* IntrastatBuffer,
+int ValidateContent(TReportingDocument& Document, TLog* Log, TIntrastatItemBuffer* IntrastatBuffer,
                     TEngineWarehouseDataModule* DataModuleToUse);
 
 // The checks that the driver runs around auto-fill, each installed by the validator that
 // implements it (an empty step is not run). Topic validators record their findings themselves
-// and may raise; the driver records what they raise.
+// and may raise; the driver records what they raise. The ledger, Intrastat and Extrastat steps
+// get the run's data module: the caller's, else one of the run's own.
 struct TContentValidationSteps {
   // 0 failed, 1 valid so far, 2 stop.
   std::function<int(TReportingDocument&, TLog*, TEngineWarehouseDataModule*)> GeneralValidation;

@@ -4,6 +4,7 @@
 #include "foundation/xml_reporting_field.h"
 #include "platform/exception.h"
 #include "reporting_document/document/reporting_document.h"
+#include "reporting_document/validation/document_nodes.h"
 #include "warehouse/schema/warehouse_data_module.h"
 #include "warehouse/store/document_logs.h"
 #include "warehouse/store/error_log.h"
@@ -36,13 +37,6 @@ class TFindingModule {
   std::unique_ptr<TEngineWarehouseDataModule> own_;
   TEngineWarehouseDataModule* module_ = nullptr;
 };
-
-// The text of a child element; empty when the element is missing. Reading does not add it.
-QString ChildText(const std::shared_ptr<IXMLNode>& Node, const QString& Name) {
-  if (!Node) return QString();
-  const std::shared_ptr<IXMLNode> child = Node->FindChildNode(Name);
-  return child ? child->Text() : QString();
-}
 
 QString InvoiceNumberOf(TReportingDocument& Document, bool Clearing) {
   try {

@@ -31,6 +31,20 @@ inline QString UseNewReferenceFile() {
   return file;
 }
 
+// Stores one goods code with its unit ("-" for none) and descriptions, valid from start to end.
+inline void AddGoodsCode(TIntrastatDataModule& module, const char* code, const char* unit, const char* english,
+                         TDateTime start = EncodeDate(2000, 1, 1), TDateTime end = EncodeDate(2099, 12, 31),
+                         const char* dutch = "") {
+  TIntrastatCodeRecord record;
+  record.SetIntrastatCode(QString::fromUtf8(code));
+  record.SetIntrastatUnit(QString::fromUtf8(unit));
+  record.SetDescriptionEN(QString::fromUtf8(english));
+  record.SetDescriptionNL(QString::fromUtf8(dutch));
+  record.SetStartDate(start);
+  record.SetEndDate(end);
+  ASSERT_EQ(module.StoreIntrastatCodeRecord(record), 0) << code;
+}
+
 class ReferenceDatabase : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -42,14 +56,7 @@ class ReferenceDatabase : public ::testing::Test {
 
   void AddCode(const char* code, const char* unit, const char* english, TDateTime start = EncodeDate(2000, 1, 1),
                TDateTime end = EncodeDate(2099, 12, 31), const char* dutch = "") {
-    TIntrastatCodeRecord record;
-    record.SetIntrastatCode(QString::fromUtf8(code));
-    record.SetIntrastatUnit(QString::fromUtf8(unit));
-    record.SetDescriptionEN(QString::fromUtf8(english));
-    record.SetDescriptionNL(QString::fromUtf8(dutch));
-    record.SetStartDate(start);
-    record.SetEndDate(end);
-    ASSERT_EQ(module->StoreIntrastatCodeRecord(record), 0) << code;
+    AddGoodsCode(*module, code, unit, english, start, end, dutch);
   }
 
   // A postcode table as the reference database ships them: the place name second.

@@ -7,8 +7,10 @@
 #include "foundation/log.h"
 #include "foundation/program_folders.h"
 #include "foundation/transaction_types.h"
+#include "intrastat/reference/intrastat_item_buffer.h"
 #include "reporting_document/document/reporting_document.h"
 #include "reporting_document/validation/error_recording.h"
+#include "reporting_document/validation/tests/run_log.h"
 #include "warehouse/master_data/company_store.h"
 #include "warehouse/store/store_support.h"
 #include "warehouse/store/tests/store_test_support.h"
@@ -23,19 +25,7 @@ using store_test::Row;
 
 namespace {
 
-// The lines of a run log.
-class RunLog : public ILogView {
- public:
-  RunLog() { log.SetLogLines(this); }
-  ~RunLog() override { log.SetLogLines(nullptr); }
-  void Clear() override { lines.clear(); }
-  void AppendLine(const QString& line, const TLogColor&) override {
-    const int at = line.indexOf(QStringLiteral("  "));
-    lines << (at < 0 ? line : line.mid(at + 2));
-  }
-  TLog log;
-  QStringList lines;
-};
+using validation_test::RunLog;
 
 // Auto-fill as far as these tests need it: the closed-period check of each VAT-return country,
 // and the schema check against the program's schema.
@@ -152,7 +142,7 @@ class ContentValidation : public ::testing::Test {
   std::unique_ptr<TEngineWarehouseDataModule> m;
   int reporterID = 0;
   TReportingDocument doc;
-  QStringList buffer;
+  TIntrastatItemBuffer buffer;
   RunLog run;
 };
 

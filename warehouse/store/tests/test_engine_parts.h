@@ -1,10 +1,13 @@
 #pragma once
 // Small real implementations, for tests, of what the store and the validation ask of auto-fill
 // and of the return histories, which are built above them: the document's UUID, dates and
-// reporter read from the bound document, its classification, and the closed periods read from
-// the history tables of the warehouse.
+// reporter read from the bound document, its classification, values set in its original text,
+// the sign check of statistical details, value sets moved or converted at rates the test
+// gives, and the closed periods read from the history tables of the warehouse.
 
+#include "foundation/currency.h"
 #include "foundation/date_utils.h"
+#include "foundation/number_utils.h"
 #include "foundation/error_codes.h"
 #include "foundation/text_utils.h"
 #include "platform/exception.h"
@@ -15,7 +18,13 @@
 #include "warehouse/schema/warehouse_data_module.h"
 #include "warehouse/store/return_histories.h"
 
+#include <QMap>
 #include <QString>
+#include <QStringList>
+
+#include <set>
+#include <utility>
+#include <vector>
 
 namespace store_test {
 
@@ -85,6 +94,110 @@ class TestAutoFill : public IReportingDocumentAutoFill {
   void GetXMLReporterID(TReportingDocument& Document, QString& Text) override {
     if (const auto element = Document.GetInterface()->FindChildNode(QStringLiteral("ReporterID"))) Text = element->Text();
   }
+  bool SetValueInOriginalXML(TReportingDocument& Document, const QString& Path, const QString& Value) override {
+    TDomDocument dom;
+    if (!dom.LoadXml(Document.OriginalXMLString()) || dom.DocumentElement().IsNull()) return false;
+    QStringList segments;
+    for (const QString& segment : Path.split(QLatin1Char('/')))
+      if (!segment.trimmed().isEmpty()) segments << segment.trimmed();
+    if (!segments.isEmpty() && segments.first() == QLatin1String(".")) segments.removeFirst();
+    TDomNode node;
+    QString attribute;
+    for (const QString& segment : segments) {
+      if (segment.startsWith(QLatin1Char('@'))) {
+        attribute = segment.mid(1);
+        continue;
+      }
+      if (node.IsNull()) {
+        node = dom.DocumentElement();
+        continue;
+      }
+      TDomNode found = node.SelectSingleNode(segment.contains(QLatin1Char('[')) ? segment : QStringLiteral("./") + segment);
+      if (found.IsNull()) found = node.AppendChild(dom.CreateElement(segment.section(QLatin1Char('['), 0, 0)));
+      node = found;
+    }
+    if (attribute.isEmpty())
+      node.SetText(Value);
+    else
+      node.SetAttribute(attribute, Value);
+    Document.SetOriginalXMLString(dom.Xml());
+    return true;
+  }
+  int CheckDetailSigns(TReportingDocument&, const std::shared_ptr<IXMLIntrastatDetail>& Intrastat,
+                       const std::shared_ptr<IXMLReportingDocument_ExtrastatReturn_ExtrastatDetails>& Extrastat) override {
+    const std::shared_ptr<IXMLNode> detail = Intrastat ? std::static_pointer_cast<IXMLNode>(Intrastat)
+                                                       : std::static_pointer_cast<IXMLNode>(Extrastat);
+    if (!detail) return 0;
+    std::set<bool> quantities, values;
+    auto sign = [](std::set<bool>& into, const QString& text) {
+      const double x = StrToFloatLenient(text);
+      if (x != 0) into.insert(x > 0);
+    };
+    sign(quantities, ChildText(detail, "Quantity1"));
+    sign(quantities, ChildText(detail, "Quantity2"));
+    const QString valuesName = Intrastat ? QStringLiteral("DetailValues") : QStringLiteral("ExtrastatDetailValues");
+    for (const TDomNode& set : detail->DOMNode().SelectNodes(QStringLiteral("./") + valuesName)) {
+      sign(values, set.FirstChildElement(QStringLiteral("CommercialValue")).Text());
+      sign(values, set.FirstChildElement(QStringLiteral("StatisticalValue")).Text());
+    }
+    std::set<bool> both = quantities;
+    both.insert(values.begin(), values.end());
+    return quantities.size() > 1 ? -1 : values.size() > 1 ? -2 : both.size() > 1 ? -3 : 0;
+  }
+  // Converts the totals and the statistical detail values of the set at the rate the test gave
+  // for the pair ("EUR>GBP"); a set kept as original is appended.
+  bool ConvertValuesToCurrency(TReportingDocument&, TDomDocument& XMLDoc, int SetIndex, TCurrency ToCurrency, TDateTime,
+                               TEngineWarehouseDataModule*, TLog*, bool KeepOriginal, const QString&) override {
+    const auto sets = XMLDoc.SelectNodes(QStringLiteral("/ReportingDocument/InvoiceProperties/InvoiceValues"));
+    if (SetIndex >= static_cast<int>(sets.size())) return false;
+    TDomNode set = sets[static_cast<std::size_t>(SetIndex)];
+    const QString from = set.FirstChildElement(QStringLiteral("Currency")).Text().toUpper();
+    const QString to = CurrencyToCode(ToCurrency);
+    if (from == to || !rates.contains(from + QLatin1Char('>') + to)) return false;
+    const double rate = rates.value(from + QLatin1Char('>') + to);
+    std::vector<TDomNode> converted{set};
+    for (const auto& [details, name] : {std::pair{"/ReportingDocument/IntrastatReturn/IntrastatDetails", "DetailValues"},
+                                        std::pair{"/ReportingDocument/ExtrastatReturn/ExtrastatDetails",
+                                                  "ExtrastatDetailValues"}}) {
+      for (const TDomNode& detail : XMLDoc.SelectNodes(QString::fromLatin1(details))) {
+        const auto list = detail.SelectNodes(QStringLiteral("./") + QString::fromLatin1(name));
+        if (SetIndex < static_cast<int>(list.size())) converted.push_back(list[static_cast<std::size_t>(SetIndex)]);
+      }
+    }
+    for (TDomNode& node : converted) {
+      if (KeepOriginal) node.ParentNode().AppendChild(node.CloneNode(true));
+      for (TDomNode amount : node.ChildNodes())
+        if (amount.IsElement() && amount.NodeName() != QLatin1String("Currency"))
+          amount.SetText(QString::asprintf("%.6f", StrToFloatLenient(amount.Text()) * rate));
+    }
+    set.FirstChildElement(QStringLiteral("Currency")).SetText(to);
+    return true;
+  }
+  // Moves the set's InvoiceValues and its statistical detail values to the front or the end.
+  bool MoveValueSet(TReportingDocument&, TDomDocument& XMLDoc, int SetIndex, bool ToEnd, TLog*) override {
+    auto move = [&](const TDomNode& parent, const QString& name) {
+      const auto list = parent.SelectNodes(QStringLiteral("./") + name);
+      if (SetIndex >= static_cast<int>(list.size())) return;
+      TDomNode node = list[static_cast<std::size_t>(SetIndex)];
+      TDomNode holder = node.ParentNode();
+      if (ToEnd) {
+        holder.AppendChild(holder.RemoveChild(node));
+      } else if (list.front() != node) {
+        holder.InsertBefore(holder.RemoveChild(node), list.front());
+      }
+    };
+    for (const TDomNode& p : XMLDoc.SelectNodes(QStringLiteral("/ReportingDocument/InvoiceProperties")))
+      move(p, QStringLiteral("InvoiceValues"));
+    for (const TDomNode& d : XMLDoc.SelectNodes(QStringLiteral("/ReportingDocument/IntrastatReturn/IntrastatDetails")))
+      move(d, QStringLiteral("DetailValues"));
+    for (const TDomNode& d : XMLDoc.SelectNodes(QStringLiteral("/ReportingDocument/InvoiceProperties/InvoiceLines/IntrastatData")))
+      move(d, QStringLiteral("DetailValues"));
+    for (const TDomNode& d : XMLDoc.SelectNodes(QStringLiteral("/ReportingDocument/ExtrastatReturn/ExtrastatDetails")))
+      move(d, QStringLiteral("ExtrastatDetailValues"));
+    return true;
+  }
+  // Rates by "FROM>TO" for ConvertValuesToCurrency.
+  QMap<QString, double> rates;
 };
 
 // The closed periods of the history tables: a row of the company for the country whose period

@@ -1,0 +1,76 @@
+// The topic validators installed in the validation driver: a document's statistical and VAT-book
+// findings reach the error log through a whole validation run, and the installation keeps the
+// steps installed before.
+
+#include "reporting_document/validation/topic_validators.h"
+
+#include "foundation/intrastat_reference.h"
+#include "reporting_document/validation/content_validation.h"
+#include "reporting_document/validation/tests/topic_validation_fixture.h"
+
+namespace validation_test {
+namespace {
+
+class InstalledValidators : public TopicValidation {
+ protected:
+  void SetUp() override {
+    TopicValidation::SetUp();
+    settings.Set(rsAutoFillReporting, QStringLiteral("0"));
+    TContentValidationSteps steps;
+    steps.GeneralValidation = [this](TReportingDocument&, TLog*, TEngineWarehouseDataModule*) {
+      ++generalValidations;
+      return 1;
+    };
+    SetContentValidationSteps(steps);
+    InstallTopicValidators();
+  }
+  void TearDown() override {
+    SetContentValidationSteps({});
+    SetIntrastatDataModuleFactory(nullptr);
+    TopicValidation::TearDown();
+  }
+  int Validate(const QString& xml) {
+    Load(xml);
+    return ValidateContent(doc, &run.log, &buffer, m.get());
+  }
+  int generalValidations = 0;
+};
+
+TEST_F(InstalledValidators, AnExtrastatReturnThatCannotBeReadFailsTheDocument) {
+  const QString xml = QStringLiteral(
+      "<ReportingDocument><ReporterID>REP1</ReporterID><TransactionDate>2023-02-14</TransactionDate>"
+      "<InvoiceProperties><InvoiceNumber>X-1</InvoiceNumber><DocumentType>1</DocumentType>"
+      "<InvoiceValues><Currency>EUR</Currency></InvoiceValues></InvoiceProperties>"
+      "<ExtrastatReturn><ExtrastatCountry>BE</ExtrastatCountry><Direction>X</Direction></ExtrastatReturn>"
+      "</ReportingDocument>");
+  EXPECT_EQ(Validate(xml), kValidationFailed);
+  EXPECT_EQ(generalValidations, 1);
+  const auto f = Findings();
+  ASSERT_EQ(f.size(), 2u);
+  EXPECT_EQ(f[0].Message, QStringLiteral("ReportingType/Direction should be 1, 2, 3, 5, 6 or 7 for extrastat"));
+  EXPECT_EQ(f[1].Code, QStringLiteral("EXTRASTAT"));
+  EXPECT_EQ(f[1].Message, QStringLiteral("'X' is not a valid integer value"));
+}
+
+TEST_F(InstalledValidators, TheSlovakVATBookRunsOnceForTheDocument) {
+  const QString xml = QStringLiteral(
+      "<ReportingDocument><ReporterID>REP1</ReporterID><TransactionDate>2023-02-14</TransactionDate>"
+      "<InvoiceProperties><InvoiceNumber>X-2</InvoiceNumber><DocumentType>0</DocumentType>"
+      "<DocumentIndicator>7</DocumentIndicator><InvoiceValues><Currency>EUR</Currency></InvoiceValues>"
+      "<InvoiceLines><Flow>IN</Flow><CountryMainTransaction>SK</CountryMainTransaction></InvoiceLines>"
+      "</InvoiceProperties></ReportingDocument>");
+  EXPECT_EQ(Validate(xml), kValidationFailed);
+  const auto f = Findings();
+  ASSERT_EQ(f.size(), 1u);
+  EXPECT_EQ(f[0].Code, QStringLiteral("VBDOCIND"));
+}
+
+TEST_F(InstalledValidators, TheReferenceDataAreMadeWhenTheFieldConversionFirstAsks) {
+  ReleaseIntrastatDataModule();
+  dovrin::test::UseNewReferenceFile();
+  ASSERT_NE(IntrastatDataModule(), nullptr);
+  EXPECT_EQ(IntrastatDataModule(), GlobalIntrastatDataModule());
+}
+
+}  // namespace
+}  // namespace validation_test
