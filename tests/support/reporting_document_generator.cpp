@@ -196,11 +196,22 @@ TGeneratedDocument TReportingDocumentGenerator::Next(int Lines, int Year) {
       doc.TotalsExclVAT[set] = Round2(doc.TotalsExclVAT[set] + e);
       doc.Totals[set] = Round2(doc.Totals[set] + e + v);
     }
+    const int position = i + 1;
     if (code.Goods && zone == TZone::EU) {
       line.IntrastatCode = QString::fromLatin1(kIntrastatCodes[Between(0, 7)]);
       line.NetMass = Between(1, 2000);
+      doc.Intrastat.push_back({reporter_.Country, position, line.IntrastatCode, sign * line.ExclVAT[0], QString()});
     }
-    const int position = i + 1;
+    // Drawn from what the line holds already, so that the documents of a seed stay the same.
+    if (code.Goods && zone == TZone::Abroad) {
+      line.ExtrastatCode = QString::fromLatin1(kIntrastatCodes[(sequence_ + i) % 8]);
+      line.NetMass = std::round(line.Quantity * 12.5);
+      doc.Extrastat.push_back({reporter_.Country, position, line.ExtrastatCode, sign * line.ExclVAT[0], QString()});
+    }
+    if (doc.Sale && zone == TZone::EU)
+      doc.SalesListing.push_back({reporter_.Country, position, QString(), sign * line.ExclVAT[0], doc.Partner.VATNumber});
+    if (doc.Sale && zone == TZone::Domestic && line.Country == reporter_.Country)
+      doc.CustomerListing.push_back({reporter_.Country, position, QString(), sign * line.ExclVAT[0], doc.Partner.VATNumber});
     const TBoxes boxes = BoxesOf(line.Country, line.VATCode);
     if (*boxes.Basis)
       doc.Boxes.push_back({line.Country, QString::fromLatin1(boxes.Basis), QStringLiteral("B"), sign * line.ExclVAT[0], position, line.VATCode});
@@ -279,6 +290,67 @@ TGeneratedDocument TReportingDocumentGenerator::Next(int Lines, int Year) {
     Add(dom, g, "LedgerCountry", ledger.Country);
     Add(dom, g, "LedgerType", ledger.Type);
     Add(dom, g, "ProducedByInvoiceItem", QString::number(ledger.Line));
+  }
+  const QString dispatch = doc.Sale ? reporter_.Country : doc.Partner.Country;
+  const QString arrival = doc.Sale ? doc.Partner.Country : reporter_.Country;
+  for (const TGeneratedStatistic& s : doc.Intrastat) {
+    const TGeneratedLine& line = doc.Lines[s.Line - 1];
+    TDomNode r = Add(dom, root, "IntrastatReturn");
+    Add(dom, r, "IntrastatCountry", s.Country);
+    Add(dom, r, "ReportingType", doc.Sale ? QStringLiteral("D") : QStringLiteral("I"));
+    Add(dom, r, "TransactionType", QStringLiteral("11"));
+    Add(dom, r, "CountryDispatch", dispatch);
+    Add(dom, r, "CountryArrival", arrival);
+    Add(dom, r, "VATNumberSupplier", doc.Sale ? reporter_.VATNumber : doc.Partner.VATNumber);
+    Add(dom, r, "VATNumberCustomer", doc.Sale ? doc.Partner.VATNumber : reporter_.VATNumber);
+    TDomNode d = Add(dom, r, "IntrastatDetails");
+    Add(dom, d, "IntrastatCode", s.Code);
+    Add(dom, d, "Quantity1", Number(line.NetMass));
+    Add(dom, d, "Unit1", QStringLiteral("KGM"));
+    TDomNode values = Add(dom, d, "DetailValues");
+    Add(dom, values, "CommercialValue", Number(s.Value));
+    Add(dom, values, "StatisticalValue", Number(s.Value));
+    Add(dom, d, "ModeOfTransport", QStringLiteral("3"));
+    Add(dom, d, "DeliveryConditions", QStringLiteral("DAP"));
+    Add(dom, d, "CountryOrigin", doc.Partner.Country);
+    Add(dom, r, "ProducedByInvoiceItem", QString::number(s.Line));
+  }
+  for (const TGeneratedStatistic& s : doc.SalesListing) {
+    TDomNode q = Add(dom, root, "QuarterlySalesListing");
+    Add(dom, q, "QuarterlySalesListingCountry", s.Country);
+    Add(dom, q, "VATNumber", s.VATNumber);
+    Add(dom, q, "Amount", Number(s.Value));
+    Add(dom, q, "ProducedByInvoiceItem", QString::number(s.Line));
+    Add(dom, q, "ListingType", QStringLiteral("0"));
+    Add(dom, q, "ListingLineType", doc.Lines[s.Line - 1].VATCode == QLatin1String("SER") ? QStringLiteral("3") : QStringLiteral("1"));
+  }
+  for (const TGeneratedStatistic& s : doc.CustomerListing) {
+    TDomNode c = Add(dom, root, "CutomerListing");
+    Add(dom, c, "CustomerListingCountry", s.Country);
+    Add(dom, c, "VATNumberCustomer", s.VATNumber);
+    Add(dom, c, "ProducedByInvoiceItem", QString::number(s.Line));
+    Add(dom, c, "ListingType", QStringLiteral("0"));
+  }
+  for (const TGeneratedStatistic& s : doc.Extrastat) {
+    const TGeneratedLine& line = doc.Lines[s.Line - 1];
+    TDomNode r = Add(dom, root, "ExtrastatReturn");
+    Add(dom, r, "ExtrastatCountry", s.Country);
+    Add(dom, r, "Direction", doc.Sale ? QStringLiteral("1") : QStringLiteral("2"));
+    Add(dom, r, "TransactionType", QStringLiteral("11"));
+    TDomNode d = Add(dom, r, "ExtrastatDetails");
+    Add(dom, d, "ExtrastatCode", s.Code);
+    Add(dom, d, "AdditionalDescription", line.Description);
+    Add(dom, d, "LineCountryDispatch", dispatch);
+    Add(dom, d, "LineCountryArrival", arrival);
+    Add(dom, d, "Quantity1", Number(line.NetMass));
+    Add(dom, d, "Unit1", QStringLiteral("KGM"));
+    TDomNode values = Add(dom, d, "ExtrastatDetailValues");
+    Add(dom, values, "CommercialValue", Number(s.Value));
+    Add(dom, values, "StatisticalValue", Number(s.Value));
+    Add(dom, d, "ModeOfTransport", QStringLiteral("4"));
+    Add(dom, d, "CountryOrigin", doc.Sale ? reporter_.Country : doc.Partner.Country);
+    Add(dom, r, "ProducedByInvoiceItem", QString::number(s.Line));
+    Add(dom, r, "EORINRPSI", reporter_.Country + QStringLiteral("EORI") + reporter_.VATNumber.mid(2));
   }
   Add(dom, root, "ZarnUUID", doc.UUID);
   doc.XML = dom.Xml();

@@ -3,8 +3,10 @@
 // same seed: sales and purchases of one reporter with partners across the EU and beyond, credit
 // notes, several VAT codes and rates, a second currency on some documents, Intrastat data on
 // intra-EU goods lines, and the completed reporting lines that auto-fill would add (VAT-return
-// boxes in two countries and ledger lines). Each document comes with the values it holds, so
-// that a test can compare what was stored with what was sent.
+// boxes in two countries, ledger lines, Intrastat lines of intra-EU goods, Extrastat lines of
+// exported and imported goods, EC sales listing lines of intra-EU sales and customer listing
+// lines of domestic sales). Each document comes with the values it holds, so that a test can
+// compare what was stored with what was sent.
 
 #include <QString>
 #include <QStringList>
@@ -39,7 +41,8 @@ struct TGeneratedLine {
   std::vector<double> TaxableBasis;
   std::vector<double> VAT;
   QString IntrastatCode;  // empty for lines without Intrastat data
-  double NetMass = 0;
+  QString ExtrastatCode;  // empty for lines without Extrastat data
+  double NetMass = 0;     // of lines with Intrastat or Extrastat data
 };
 
 struct TGeneratedBox {
@@ -55,6 +58,15 @@ struct TGeneratedLedger {
   QString Country;
   QString Type;  // "S" sales, "P" purchases
   int Line = 0;
+};
+
+// One IntrastatReturn or ExtrastatReturn element with its one goods line, or one listing line.
+struct TGeneratedStatistic {
+  QString Country;
+  int Line = 0;      // 1-based position of the producing invoice line
+  QString Code;      // commodity code (Intrastat, Extrastat)
+  double Value = 0;  // commercial value (Intrastat, Extrastat) or listed amount (listings)
+  QString VATNumber; // the listed partner (listings)
 };
 
 struct TGeneratedDocument {
@@ -76,6 +88,10 @@ struct TGeneratedDocument {
   std::vector<TGeneratedLine> Lines;
   std::vector<TGeneratedBox> Boxes;
   std::vector<TGeneratedLedger> Ledgers;
+  std::vector<TGeneratedStatistic> Intrastat;
+  std::vector<TGeneratedStatistic> Extrastat;
+  std::vector<TGeneratedStatistic> SalesListing;     // EC sales listing
+  std::vector<TGeneratedStatistic> CustomerListing;  // domestic customer listing
 };
 
 class TReportingDocumentGenerator {

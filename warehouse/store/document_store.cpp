@@ -13,9 +13,15 @@
 #include "warehouse/master_data/company_record_store.h"
 #include "warehouse/master_data/company_store.h"
 #include "warehouse/schema/warehouse_data_module.h"
+#include "foundation/file_utils.h"
 #include "warehouse/store/document_deletion.h"
 #include "warehouse/store/error_log.h"
+#include "warehouse/store/extrastat_rows.h"
+#include "warehouse/store/intrastat_rows.h"
 #include "warehouse/store/invoice_rows.h"
+#include "warehouse/store/listing_rows.h"
+#include "warehouse/store/reconciliation_rows.h"
+#include "warehouse/store/refund_rows.h"
 #include "warehouse/store/return_histories.h"
 #include "warehouse/store/store_support.h"
 #include "warehouse/store/stored_document_rows.h"
@@ -29,19 +35,6 @@ constexpr int kMaxInvoiceNumberLength = 255;
 QString Ymd(TDateTime Value) { return SerialToDate(Value).toString(QStringLiteral("yyyy-MM-dd")); }
 
 TDateTime IsoDate(const QString& Text) { return StrToDateTimeByFormat(Text, QStringLiteral("yyyy-mm-dd")); }
-
-// Year, month and day separated by "-", one or two digits allowed for month and day: how the
-// error row reads the transaction date. Any other text raises.
-TDateTime LenientDate(const QString& Text) {
-  const QStringList parts = Text.trimmed().split(u'-');
-  bool ok[3] = {false, false, false};
-  if (parts.size() == 3) {
-    const int y = parts[0].toInt(&ok[0]), m = parts[1].toInt(&ok[1]), d = parts[2].toInt(&ok[2]);
-    TDateTime value = 0;
-    if (ok[0] && ok[1] && ok[2] && TryEncodeDate(y, m, d, value)) return value;
-  }
-  throw EConvertError(QStringLiteral("'%1' is not a valid date").arg(Text));
-}
 
 // A company-data element of the document as a company-data document of its own, under the
 // code given: only the element's own tags are renamed, its contents stay as they are.
@@ -214,9 +207,21 @@ void TDocumentStore::WriteDocumentRows(TStoredDocumentRows& Rows, TDateTime Proc
     WriteBookingInformationRows(Rows);
     const auto properties = ChildElementAs<IXMLReportingDocument_InvoiceProperties>(Rows.Root, QStringLiteral("InvoiceProperties"));
     const int lines = properties && properties->FindChildNode(QStringLiteral("InvoiceLines")) ? properties->InvoiceLines()->Count() : 0;
-    for (int i = 0; i < lines; ++i) WriteInvoiceLineRow(Rows, i);
+    for (int i = 0; i < lines; ++i) {
+      WriteInvoiceLineRow(Rows, i);
+      WriteInvoiceLineIntrastatRows(Rows, i);
+    }
     WriteVATReturnRows(Rows);
     WriteLedgerRows(Rows);
+    WriteIntrastatRows(Rows);
+    WriteExtrastatRows(Rows);
+    WriteQuarterlySalesListingRows(Rows);
+    WriteCustomerListingRows(Rows);
+    WriteReverseChargeListingRows(Rows);
+    WriteReconciliationRows(Rows);
+    WriteRefundRows(Rows);
+    WriteMossReturnRows(Rows);
+    WriteScannedDocumentAttachment(Rows);
     // The copies this document replaces go only now that it is written, in the same transaction.
     Rows.LastStatement = QStringLiteral("Remove replaced copies");
     TDocumentDeletion(Module).RemoveReplacedCopies(Rows.Document);
@@ -229,6 +234,8 @@ void TDocumentStore::WriteDocumentRows(TStoredDocumentRows& Rows, TDateTime Proc
     throw;
   }
   LogMessage(QStringLiteral("StoreReportingDocument commit"));
+  // A scanned file leaves the documents inbox only now that its attachment is committed.
+  for (const QString& file : Rows.FilesToRemoveAfterCommit) ForceDeleteFile(file);
 }
 
 void TDocumentStore::WriteDocumentsRow(TStoredDocumentRows& Rows, TDateTime ProcessingDate) {
@@ -320,7 +327,7 @@ void TDocumentStore::RecordFailure(TStoredDocumentRows& Rows, const QString& Mes
   TErrorLog errors(Module);
   try {
     errors.StoreError(document.XMLFileName(), ChildElementText(properties, QStringLiteral("InvoiceNumber")),
-                      document.ReportingDocumentType(), LenientDate(ChildElementText(root, QStringLiteral("TransactionDate"))),
+                      document.ReportingDocumentType(), YearMonthDayDate(ChildElementText(root, QStringLiteral("TransactionDate"))),
                       QString(), Rows.Tag, Rows.TagValue, message, document.XMLErrorFileName(), reporter, reference,
                       document.OriginalXMLString(), Rows.ParentFileID, etNoType, etError, ShortMessage, Rows.UUID,
                       document.GetCountryVATNumberUsed());

@@ -1,5 +1,6 @@
 #include "warehouse/store/stored_document_rows.h"
 
+#include "foundation/date_utils.h"
 #include "platform/exception.h"
 #include "reporting_document/document/reporting_document.h"
 #include "sql/query.h"
@@ -9,7 +10,7 @@
 TStoredDocumentRows::TStoredDocumentRows(TEngineWarehouseDataModule& Module, TReportingDocument& Document)
     : Module(Module), Document(Document), Root(Document.GetInterface()) {}
 
-void TStoredDocumentRows::Insert(const TInsertQuery& Builder, TWarehouseQuery& Query, bool FormatForDialect) {
+void TStoredDocumentRows::Insert(const TQuery& Builder, TWarehouseQuery& Query, bool FormatForDialect) {
   const QString text = FormatForDialect ? TQuery::FormatQuery(Builder.GetQueryText(), Module.GetDatabaseType())
                                         : Builder.GetQueryText();
   LastStatement = text;
@@ -26,6 +27,14 @@ int TStoredDocumentRows::InvoiceLineIDAt(int Position) const {
   return InvoiceLineIDs[Position - 1];
 }
 
+int TStoredDocumentRows::ProducingLineID(const std::function<int()>& Position) const {
+  try {
+    return InvoiceLineIDAt(Position());
+  } catch (const Exception&) {
+    return -1;
+  }
+}
+
 void TStoredDocumentRows::Refuse(const QString& Message, const QString& FaultTag, const QString& FaultTagValue) {
   Tag = FaultTag;
   TagValue = FaultTagValue;
@@ -36,4 +45,30 @@ QString ChildElementText(const std::shared_ptr<IXMLNode>& Node, const QString& N
   if (!Node) return QString();
   const std::shared_ptr<IXMLNode> child = Node->FindChildNode(Name);
   return child ? child->Text() : QString();
+}
+
+bool HasChildElement(const std::shared_ptr<IXMLNode>& Node, const char* Name) {
+  return Node && Node->FindChildNode(QString::fromLatin1(Name)) != nullptr;
+}
+
+TDateTime YearMonthDayDate(const QString& Text) {
+  const QStringList parts = Text.trimmed().split(u'-');
+  bool ok[3] = {false, false, false};
+  if (parts.size() == 3) {
+    const int y = parts[0].toInt(&ok[0]), m = parts[1].toInt(&ok[1]), d = parts[2].toInt(&ok[2]);
+    TDateTime value = 0;
+    if (ok[0] && ok[1] && ok[2] && TryEncodeDate(y, m, d, value)) return value;
+  }
+  throw EConvertError(QStringLiteral("'%1' is not a valid date").arg(Text));
+}
+
+void AddTextWhenGiven(TInsertQuery& Insert, const std::shared_ptr<IXMLNode>& Node, const char* Element, const char* Column,
+                      bool National) {
+  const QString text = ChildElementText(Node, QString::fromLatin1(Element));
+  if (text.isEmpty()) return;
+  if (National) {
+    Insert.AddUnicodeStringField(QString::fromLatin1(Column), text);
+  } else {
+    Insert.AddStringField(QString::fromLatin1(Column), text);
+  }
 }

@@ -8,7 +8,6 @@
 #include "warehouse/schema/warehouse_data_module.h"
 #include "warehouse/store/stored_document_rows.h"
 
-#include <functional>
 
 namespace {
 
@@ -20,16 +19,6 @@ bool IsSelfInvoiceFlowType(const QString& FlowType) {
     return types;
   }();
   return kTypes.contains(FlowType, Qt::CaseInsensitive);
-}
-
-// The invoice-line ID that a reporting line names by its ProducedByInvoiceItem; -1 when the
-// position cannot be read or names no line.
-int ProducingLineID(TStoredDocumentRows& Rows, const std::function<int()>& Position) {
-  try {
-    return Rows.InvoiceLineIDAt(Position());
-  } catch (const Exception&) {
-    return -1;
-  }
 }
 
 }  // namespace
@@ -65,7 +54,7 @@ void WriteVATReturnRows(TStoredDocumentRows& Rows) {
     insert.AddIntegerField(QStringLiteral("DeclarationType"), ok ? declaration : 1);
     insert.AddUnicodeStringField(QStringLiteral("ProducedByVATCode"), ChildElementText(box, QStringLiteral("ProducedByVATCode")));
     insert.AddIntegerField(QStringLiteral("ProducedByInvoiceLineID"),
-                           ProducingLineID(Rows, [&] { return box->ProducedByInvoiceItem(); }));
+                           Rows.ProducingLineID([&] { return box->ProducedByInvoiceItem(); }));
     Rows.Insert(insert, Rows.Module.GenericEngineWarehouseUpdate());
   }
 }
@@ -117,7 +106,7 @@ void WriteLedgerRows(TStoredDocumentRows& Rows) {
     const QString extra = ChildElementText(ledger, QStringLiteral("VATCodeExtraDescription"));
     if (!extra.isEmpty()) insert.AddUnicodeStringField(QStringLiteral("VATCodeExtraDescription"), extra);
     insert.AddIntegerField(QStringLiteral("ProducedByInvoiceLineID"),
-                           ProducingLineID(Rows, [&] { return ledger->ProducedByInvoiceItem(); }));
+                           Rows.ProducingLineID([&] { return ledger->ProducedByInvoiceItem(); }));
     if (selfInvoice && !selfInvoiceNumber.isEmpty())
       insert.AddUnicodeStringField(QStringLiteral("InvoiceNumberForAutoDocument"), selfInvoiceNumber);
     Rows.Insert(insert, Rows.Module.GenericEngineWarehouseUpdate());

@@ -6,118 +6,26 @@
 
 #include "foundation/log.h"
 #include "foundation/program_folders.h"
-#include "platform/exception.h"
-#include "reporting_document/document/reporting_document.h"
 #include "tests/support/reporting_document_generator.h"
-#include "warehouse/store/tests/store_test_support.h"
-#include "warehouse/store/tests/test_engine_parts.h"
+#include "tests/support/test_environment.h"
+#include "warehouse/store/tests/document_store_fixture.h"
 
 #include <gtest/gtest.h>
 
-#include <QCryptographicHash>
 #include <QDate>
+#include <QDir>
+#include <QFile>
 #include <QSet>
-#include <QSqlRecord>
-#include <QSqlQuery>
-
-#include <map>
 
 using namespace warehouse_test;
 using store_test::Row;
 
 namespace {
 
-// A small document of the reporter REP1 with two invoice lines, boxes and ledger lines; the
-// tests change one thing in it at a time.
-QString BaseDocument() {
-  return QStringLiteral(
-      "<ReportingDocument><ReporterID>REP1</ReporterID><TransactionDate>2021-05-06</TransactionDate>"
-      "<InvoiceProperties><InvoiceNumber>INV-2021-0042</InvoiceNumber><InvoiceDate>2021-05-04</InvoiceDate>"
-      "<SupplierID>REP1</SupplierID><CountryVATNumberUsedBySupplier>BE</CountryVATNumberUsedBySupplier>"
-      "<CustomerID>CUST1</CustomerID><CustomerData><UserID>CUST1</UserID><Name>Customer One</Name><Country>DE</Country>"
-      "<VATNumber><VATNumber>DE123456789</VATNumber><VATNumberCountry>DE</VATNumberCountry></VATNumber></CustomerData>"
-      "<CountryVATNumberUsedByCustomer>DE</CountryVATNumberUsedByCustomer><DocumentType>0</DocumentType>"
-      "<InvoiceValues><Currency>EUR</Currency><TotalValueExclVAT>150</TotalValueExclVAT><TotalValue>171</TotalValue></InvoiceValues>"
-      "<InvoiceLines><Description>Bolts</Description><ValueExclVAT>100</ValueExclVAT><ValueTaxableBasis>100</ValueTaxableBasis>"
-      "<ValueVAT>21</ValueVAT><AppliedVATRate>21</AppliedVATRate><LineFlowType>SAL</LineFlowType><LineVATCode>V21</LineVATCode>"
-      "<Flow>OUT</Flow></InvoiceLines>"
-      "<InvoiceLines><ValueExclVAT>50</ValueExclVAT><ValueTaxableBasis>50</ValueTaxableBasis><ValueVAT>0</ValueVAT>"
-      "<LineVATCode>V00</LineVATCode></InvoiceLines></InvoiceProperties>"
-      "<VATReturn><VATReturnCountry>BE</VATReturnCountry><BoxName>03</BoxName><BoxValue>100</BoxValue><BoxType>B</BoxType>"
-      "<DeclarationType>1</DeclarationType><ProducedByInvoiceItem>1</ProducedByInvoiceItem><ProducedByVATCode>V21</ProducedByVATCode></VATReturn>"
-      "<VATReturn><VATReturnCountry>BE</VATReturnCountry><BoxName>54</BoxName><BoxValue>21</BoxValue><BoxType>V</BoxType>"
-      "<ProducedByInvoiceItem>1</ProducedByInvoiceItem></VATReturn>"
-      "<Ledger><LedgerCountry>BE</LedgerCountry><LedgerType>S</LedgerType><ProducedByInvoiceItem>2</ProducedByInvoiceItem></Ledger>"
-      "<ZarnUUID>{5D1C4A2E-1111-4222-8333-444455556666}</ZarnUUID></ReportingDocument>");
-}
+using store_test::BaseDocument;
+using store_test::Replace;
 
-QString Replace(QString text, const QString& from, const QString& to) {
-  EXPECT_TRUE(text.contains(from)) << from.toStdString();
-  return text.replace(from, to);
-}
-
-const char* const kDocumentTables[] = {"Documents", "Invoice Properties", "Invoice Lines", "BookingInformation",
-                                       "VAT Returns", "Ledgers"};
-
-class DocumentStore : public ::testing::Test {
- protected:
-  void SetUp() override {
-    m = NewWarehouseModule();
-    m->EngineWarehouseConnection().Open();
-    m->ExecuteQuery(QStringLiteral("INSERT INTO Companies (Code, Name, Country, ReporterType, NamespaceID) VALUES "
-                                   "('REP1', 'Reporter NV', 'BE', 1, -1)"));
-    reporter = Scalar(*m, QStringLiteral("SELECT ID FROM Companies WHERE Code = 'REP1'")).toInt();
-    for (const char* country : {"BE", "NL"})
-      m->ExecuteQuery(QStringLiteral("INSERT INTO [VAT Numbers] ([Company ID], [VAT Number], Country, TaxNumber) VALUES "
-                                     "(%1, '%2-VAT', '%2', '%2-TAX')")
-                          .arg(reporter)
-                          .arg(QLatin1String(country)));
-  }
-  // Stores the text; the exception's message, empty when it was stored.
-  QString Store(const QString& xml) {
-    doc = std::make_unique<TReportingDocument>();
-    doc->SetXMLFileName(QStringLiteral("inbox/doc.xml"));
-    doc->SetXMLErrorFileName(QStringLiteral("errors/doc.xml"));
-    doc->SetParentFileID(17);
-    doc->LoadFromXMLString(xml);
-    try {
-      EXPECT_TRUE(TDocumentStore(*m).StoreReportingDocument(doc.get(), false, 0, EncodeDate(2021, 6, 1), false));
-      return QString();
-    } catch (const EDocumentNotStored& e) {
-      return e.Message();
-    }
-  }
-  int Documents() { return store_test::Count(*m, QStringLiteral("Documents")); }
-  int DocumentRows() {
-    int n = 0;
-    for (const char* table : kDocumentTables) n += store_test::Count(*m, QString::fromLatin1(table));
-    return n;
-  }
-  // Every table's rows as a fingerprint.
-  std::map<QString, QByteArray> Snapshot() {
-    std::map<QString, QByteArray> tables;
-    QSqlQuery list(m->EngineWarehouseConnection().Database());
-    list.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"));
-    while (list.next()) {
-      const QString name = list.value(0).toString();
-      QSqlQuery rows(m->EngineWarehouseConnection().Database());
-      rows.exec(QStringLiteral("SELECT * FROM [%1]").arg(name));
-      QCryptographicHash hash(QCryptographicHash::Sha1);
-      int n = 0;
-      while (rows.next()) {
-        ++n;
-        for (int i = 0; i < rows.record().count(); ++i) hash.addData(rows.value(i).toString().toUtf8() + '\x1f');
-      }
-      tables[name] = QByteArray::number(n) + ':' + hash.result().toHex();
-    }
-    return tables;
-  }
-
-  store_test::EngineParts parts;
-  std::unique_ptr<TEngineWarehouseDataModule> m;
-  std::unique_ptr<TReportingDocument> doc;
-  int reporter = 0;
-};
+class DocumentStore : public store_test::StoreFixture {};
 
 TEST_F(DocumentStore, GeneratedDocumentReadsBackWithItsValues) {
   dovrin::test::TReportingDocumentGenerator generator(20211);
@@ -233,32 +141,47 @@ TEST_F(DocumentStore, GeneratedDocumentsFollowTheSchemaOfTheFormat) {
   EXPECT_EQ(dovrin::test::TReportingDocumentGenerator(7).Next(10).XML, dovrin::test::TReportingDocumentGenerator(7).Next(10).XML);
 }
 
-TEST_F(DocumentStore, AFailingStatementAnywhereLeavesNoRowOfTheDocument) {
-  const dovrin::test::TGeneratedDocument g = dovrin::test::TReportingDocumentGenerator(99).Next(10);
-  ASSERT_FALSE(g.Boxes.empty());
-  bool stored = false;
-  int k = 0;
-  while (!stored) {
+// Fails the first statement of the store, then the second, and so on until the store passes
+// every statement: each failure must leave no row of the document and one error row. A scanned
+// file named by the document stays in the documents inbox until the document is committed; a
+// failing attachment insert alone does not stop the store (the document is then committed
+// without it and the file stays). The number of statements the successful store ran.
+int InjectFailuresUntilStored(store_test::StoreFixture& f, const QString& xml, const QString& scannedFile) {
+  int k = 0, n = 0;
+  for (;;) {
     ++k;
-    ASSERT_LT(k, 400) << "the store never succeeded";
-    Exec(*m, QStringLiteral("DELETE FROM [Error Log]"));
-    const auto before = Snapshot();
-    int n = 0;
-    m->EngineWarehouseConnection().SetStatementHook([&](const QString&) {
-      if (++n == k) throw EADOError(QStringLiteral("Injected failure of statement %1").arg(k));
+    EXPECT_LT(k, 600) << "the store never succeeded";
+    if (k >= 600) return n;
+    Exec(*f.m, QStringLiteral("DELETE FROM [Error Log]"));
+    const auto before = f.Snapshot();
+    n = 0;
+    QString failed;
+    f.m->EngineWarehouseConnection().SetStatementHook([&](const QString& sql) {
+      if (++n == k) {
+        failed = sql;
+        throw EADOError(QStringLiteral("Injected failure of statement %1").arg(k));
+      }
     });
-    const QString message = Store(g.XML);
-    m->EngineWarehouseConnection().SetStatementHook({});
+    const QString message = f.Store(xml);
+    f.m->EngineWarehouseConnection().SetStatementHook({});
+    if (message.isEmpty() && failed.isEmpty()) return n;
     if (message.isEmpty()) {
-      stored = true;
-      EXPECT_GT(k, n) << "the injected failure went unnoticed";
-      break;
+      EXPECT_TRUE(failed.startsWith(QStringLiteral("Insert into Attachments"))) << k << " went unnoticed: " << failed.toStdString();
+      EXPECT_EQ(store_test::Count(*f.m, QStringLiteral("Attachments")), 0) << k;
+      if (!scannedFile.isEmpty()) {
+        EXPECT_TRUE(QFile::exists(scannedFile)) << k;
+      }
+      for (const char* table : store_test::kDocumentTables) Exec(*f.m, QStringLiteral("DELETE FROM [%1]").arg(QLatin1String(table)));
+      continue;
     }
     EXPECT_TRUE(message.startsWith(QStringLiteral("Document Not Stored: "))) << k << ": " << message.toStdString();
-    EXPECT_EQ(DocumentRows(), 0) << k;
-    EXPECT_EQ(store_test::Count(*m, QStringLiteral("Error Log")), 1) << k;
-    EXPECT_FALSE(m->EngineWarehouseConnection().InTransaction()) << k;
-    const auto after = Snapshot();
+    EXPECT_EQ(f.DocumentRows(), 0) << k << " " << failed.toStdString();
+    EXPECT_EQ(store_test::Count(*f.m, QStringLiteral("Error Log")), 1) << k;
+    EXPECT_FALSE(f.m->EngineWarehouseConnection().InTransaction()) << k;
+    if (!scannedFile.isEmpty()) {
+      EXPECT_TRUE(QFile::exists(scannedFile)) << k << " " << failed.toStdString();
+    }
+    const auto after = f.Snapshot();
     for (const auto& [table, fingerprint] : before) {
       // The error row is new; the parties are stored before the document's transaction.
       if (table == QLatin1String("Error Log") || table == QLatin1String("sqlite_sequence") ||
@@ -267,9 +190,34 @@ TEST_F(DocumentStore, AFailingStatementAnywhereLeavesNoRowOfTheDocument) {
       EXPECT_EQ(after.at(table), fingerprint) << k << " " << table.toStdString();
     }
   }
-  EXPECT_GT(k, 20);  // the road passed many statements, each of which failed once
+}
+
+TEST_F(DocumentStore, AFailingStatementAnywhereLeavesNoRowOfTheDocument) {
+  const dovrin::test::TGeneratedDocument g = dovrin::test::TReportingDocumentGenerator(99).Next(10);
+  ASSERT_FALSE(g.Boxes.empty());
+  EXPECT_GT(InjectFailuresUntilStored(*this, g.XML, QString()), 20);  // many statements, each of which failed once
   EXPECT_EQ(Documents(), 1);
   EXPECT_EQ(store_test::Count(*m, QStringLiteral("Invoice Lines")), 10);
+}
+
+TEST_F(DocumentStore, AFailingStatementInAnyReportingRowLeavesNoRowOfTheDocument) {
+  store_test::SettingsScope settings;
+  const QString inbox = dovrin::test::NewTempFolder(QStringLiteral("inbox")) + u'/';
+  settings.Set(rsInboxFolder, inbox);
+  ASSERT_TRUE(QDir().mkpath(inbox + QStringLiteral("DocumentsInbox")));
+  const QString scanned = inbox + QStringLiteral("DocumentsInbox/scan-0042.pdf");
+  QFile file(scanned);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("%PDF-1.4 scanned invoice");
+  file.close();
+
+  InjectFailuresUntilStored(*this, store_test::FullDocument(), scanned);
+  // Every kind of row was written once the store went through.
+  for (const char* table : store_test::kDocumentTables) {
+    if (QLatin1String(table) == QLatin1String("BookingInformation") || QLatin1String(table) == QLatin1String("MossReturn")) continue;
+    EXPECT_GT(store_test::Count(*m, QString::fromLatin1(table)), 0) << table;
+  }
+  EXPECT_FALSE(QFile::exists(scanned));
 }
 
 TEST_F(DocumentStore, RefusalsAreRecordedAndStoreNothing) {
