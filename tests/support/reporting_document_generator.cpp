@@ -200,13 +200,13 @@ TGeneratedDocument TReportingDocumentGenerator::Next(int Lines, int Year) {
     if (code.Goods && zone == TZone::EU) {
       line.IntrastatCode = QString::fromLatin1(kIntrastatCodes[Between(0, 7)]);
       line.NetMass = Between(1, 2000);
-      doc.Intrastat.push_back({reporter_.Country, position, line.IntrastatCode, sign * line.ExclVAT[0], QString()});
+      doc.Intrastat.push_back({reporter_.Country, position, line.IntrastatCode, line.ExclVAT[0], QString()});
     }
     // Drawn from what the line holds already, so that the documents of a seed stay the same.
     if (code.Goods && zone == TZone::Abroad) {
       line.ExtrastatCode = QString::fromLatin1(kIntrastatCodes[(sequence_ + i) % 8]);
       line.NetMass = std::round(line.Quantity * 12.5);
-      doc.Extrastat.push_back({reporter_.Country, position, line.ExtrastatCode, sign * line.ExclVAT[0], QString()});
+      doc.Extrastat.push_back({reporter_.Country, position, line.ExtrastatCode, line.ExclVAT[0], QString()});
     }
     if (doc.Sale && zone == TZone::EU)
       doc.SalesListing.push_back({reporter_.Country, position, QString(), sign * line.ExclVAT[0], doc.Partner.VATNumber});

@@ -65,7 +65,7 @@ struct TGeneratedStatistic {
   QString Country;
   int Line = 0;      // 1-based position of the producing invoice line
   QString Code;      // commodity code (Intrastat, Extrastat)
-  double Value = 0;  // commercial value (Intrastat, Extrastat) or listed amount (listings)
+  double Value = 0;  // commercial value (Intrastat, Extrastat: unsigned) or listed amount (listings: signed)
   QString VATNumber; // the listed partner (listings)
 };
 

@@ -78,7 +78,8 @@ void StoreDocuments(TEngineWarehouseDataModule& m, dovrin::test::TReportingDocum
 
 // The same document rows by bare prepared inserts on SQLite, one transaction per document.
 double BareInserts(QSqlDatabase db, dovrin::test::TReportingDocumentGenerator& generator, int Count, int reporter) {
-  QSqlQuery document(db), header(db), line(db), box(db), ledger(db);
+  QSqlQuery document(db), header(db), line(db), box(db), ledger(db), goods(db), intrastat(db), link(db), extrastat(db),
+      extrastatLine(db), salesListing(db), customerListing(db), reconciliation(db);
   document.prepare(QStringLiteral(
       "INSERT INTO Documents ([User ID], [Transaction Date], ParentDocumentID, ProcessingDate, DatabaseVersion, "
       "ReportingDocumentType, DocumentMustBeCleared, ProcessedP, ProcessedV, Owner, UUID, SituationData) "
@@ -106,6 +107,30 @@ double BareInserts(QSqlDatabase db, dovrin::test::TReportingDocumentGenerator& g
                              "ProducedByVATCode, ProducedByInvoiceLineID) VALUES (?, ?, ?, ?, ?, 1, ?, ?)"));
   ledger.prepare(QStringLiteral("INSERT INTO Ledgers ([Document ID], Country, [Ledger Type], [Document Number], ProducedByInvoiceLineID) "
                                 "VALUES (?, ?, ?, 0, ?)"));
+  goods.prepare(QStringLiteral("INSERT INTO [Intrastat Lines] ([Intrastat ID], [Intrastat Code], [Additional Description], Quantity1, Unit1, "
+                               "[Commercial Value], [Statistical Value], [Mode Of Transport], [Delivery Condition], [Country Origin], "
+                               "ItemType, [Invoice Line ID]) VALUES (-1, ?, ' ', ?, 'KGM', ?, ?, 3, 'DAP', ?, 0, ?)"));
+  intrastat.prepare(QStringLiteral("INSERT INTO Intrastat ([Document ID], Country, [Reporting Type], [Transaction Type], "
+                                   "AdditionalTransactionType, [Country Dispatch], [Country Arrival], [VAT Number Supplier], "
+                                   "[VAT Number Customer], ProducedByInvoiceLineID) VALUES (?, ?, ?, 1, '', ?, ?, ?, ?, ?)"));
+  link.prepare(QStringLiteral("UPDATE [Intrastat Lines] SET [Intrastat ID] = ? WHERE ID = ?"));
+  extrastat.prepare(QStringLiteral("INSERT INTO Extrastat ([Document ID], [Extrastat Country], Direction, [Transaction Type], "
+                                   "ProducedByInvoiceLineID, EORINRPSI, EORINRPSIAgent, CustomsProcedureCode, PreferentialTreatment, "
+                                   "VATNumberSupplier, VATNumberCustomer, FiscalNumber, StatisticalProcedure) "
+                                   "VALUES (?, ?, ?, 11, ?, ?, '', '', '', '', '', '', '')"));
+  extrastatLine.prepare(QStringLiteral("INSERT INTO [Extrastat Lines] ([Extrastat ID], [Extrastat Code], [Additional Description], "
+                                       "[Mode Of Transport], [Country Origin], Quantity1, Unit1, ItemType, [Commercial Value], "
+                                       "[Statistical Value], CountryCustomsDeclaration, LineCountryDispatch, LineCountryArrival) "
+                                       "VALUES (?, ?, ?, 4, ?, ?, 'KGM', 0, ?, ?, '', ?, ?)"));
+  salesListing.prepare(QStringLiteral("INSERT INTO [Quarterly Sales Listing] ([Document ID], Country, [VAT Number Customer], ListingLineType, "
+                                      "Amount, ProducedByInvoiceLineID, ListingType, VATNr_EC_Corr_ID, CorrectionType) "
+                                      "VALUES (?, ?, ?, 1, ?, ?, 0, ?, 0)"));
+  customerListing.prepare(QStringLiteral("INSERT INTO [Customer Listing] ([Document ID], Country, [VAT Number Customer], "
+                                         "ProducedByInvoiceLineID, ListingType) VALUES (?, ?, ?, ?, 0)"));
+  reconciliation.prepare(QStringLiteral("INSERT INTO Reconciliation (DocumentID, Country, ProducedByVATCode, LedgerType, SupplierName, "
+                                        "SupplierCountry, SupplierVATNumber, CustomerName, CustomerCountry, CustomerVATNumber, Currency, "
+                                        "Total, TaxableBasis, VAT, DeductibleVAT, NonDeductibleVAT, ReversedVAT, TaxableBasisBoxesXML, "
+                                        "VATBoxesXML) VALUES (?, ?, ?, ?, ?, ?, '', ?, ?, '', 'EUR', ?, ?, ?, 0, 0, 0, ?, ?)"));
   double total = 0;
   for (int i = 0; i < Count; ++i) {
     const dovrin::test::TGeneratedDocument g = generator.Next(kLines);
@@ -132,7 +157,7 @@ double BareInserts(QSqlDatabase db, dovrin::test::TReportingDocumentGenerator& g
     header.addBindValue(i + 1);
     header.exec();
     const int headerID = header.lastInsertId().toInt();
-    std::vector<int> lineIDs;
+    std::vector<int> lineIDs, goodsIDs;
     for (const auto& l : g.Lines) {
       line.addBindValue(headerID);
       line.addBindValue(l.Description);
@@ -148,6 +173,16 @@ double BareInserts(QSqlDatabase db, dovrin::test::TReportingDocumentGenerator& g
       line.addBindValue(l.Flow == QLatin1String("IN") ? 2 : 1);
       line.exec();
       lineIDs.push_back(line.lastInsertId().toInt());
+      if (!l.IntrastatCode.isEmpty()) {
+        goods.addBindValue(l.IntrastatCode);
+        goods.addBindValue(l.NetMass);
+        goods.addBindValue(l.ExclVAT[0]);
+        goods.addBindValue(l.ExclVAT[0]);
+        goods.addBindValue(g.Partner.Country);
+        goods.addBindValue(lineIDs.back());
+        goods.exec();
+        goodsIDs.push_back(goods.lastInsertId().toInt());
+      }
     }
     for (const auto& b : g.Boxes) {
       box.addBindValue(id);
@@ -165,6 +200,82 @@ double BareInserts(QSqlDatabase db, dovrin::test::TReportingDocumentGenerator& g
       ledger.addBindValue(l.Type == QLatin1String("S") ? 1 : 2);
       ledger.addBindValue(lineIDs[l.Line - 1]);
       ledger.exec();
+    }
+    for (size_t k = 0; k < g.Intrastat.size(); ++k) {
+      intrastat.addBindValue(id);
+      intrastat.addBindValue(g.Intrastat[k].Country);
+      intrastat.addBindValue(g.Sale ? 1 : 2);
+      intrastat.addBindValue(g.Sale ? QStringLiteral("BE") : g.Partner.Country);
+      intrastat.addBindValue(g.Sale ? g.Partner.Country : QStringLiteral("BE"));
+      intrastat.addBindValue(g.Sale ? QStringLiteral("BE0123456749") : g.Partner.VATNumber);
+      intrastat.addBindValue(g.Sale ? g.Partner.VATNumber : QStringLiteral("BE0123456749"));
+      intrastat.addBindValue(lineIDs[g.Intrastat[k].Line - 1]);
+      intrastat.exec();
+      link.addBindValue(intrastat.lastInsertId().toInt());
+      link.addBindValue(goodsIDs[k]);
+      link.exec();
+    }
+    for (const auto& x : g.Extrastat) {
+      const auto& l = g.Lines[x.Line - 1];
+      extrastat.addBindValue(id);
+      extrastat.addBindValue(x.Country);
+      extrastat.addBindValue(g.Sale ? 1 : 2);
+      extrastat.addBindValue(lineIDs[x.Line - 1]);
+      extrastat.addBindValue(QStringLiteral("BEEORI"));
+      extrastat.exec();
+      extrastatLine.addBindValue(extrastat.lastInsertId().toInt());
+      extrastatLine.addBindValue(x.Code);
+      extrastatLine.addBindValue(l.Description);
+      extrastatLine.addBindValue(g.Partner.Country);
+      extrastatLine.addBindValue(l.NetMass);
+      extrastatLine.addBindValue(x.Value);
+      extrastatLine.addBindValue(x.Value);
+      extrastatLine.addBindValue(QStringLiteral("BE"));
+      extrastatLine.addBindValue(g.Partner.Country);
+      extrastatLine.exec();
+    }
+    for (const auto& q : g.SalesListing) {
+      salesListing.addBindValue(id);
+      salesListing.addBindValue(q.Country);
+      salesListing.addBindValue(q.VATNumber);
+      salesListing.addBindValue(q.Value);
+      salesListing.addBindValue(lineIDs[q.Line - 1]);
+      salesListing.addBindValue(g.TransactionDate.left(4) + QStringLiteral("_05_") + q.VATNumber);
+      salesListing.exec();
+    }
+    for (const auto& c : g.CustomerListing) {
+      customerListing.addBindValue(id);
+      customerListing.addBindValue(c.Country);
+      customerListing.addBindValue(c.VATNumber);
+      customerListing.addBindValue(lineIDs[c.Line - 1]);
+      customerListing.exec();
+    }
+    // One reconciliation row per line and box country, with the line's boxes as text.
+    for (size_t li = 0; li < g.Lines.size(); ++li) {
+      for (const QString& country : {QStringLiteral("BE"), QStringLiteral("NL")}) {
+        QString basis, vat;
+        for (const auto& b : g.Boxes) {
+          if (b.Line != static_cast<int>(li) + 1 || b.Country != country) continue;
+          (b.BoxType == QLatin1String("B") ? basis : vat) +=
+              QStringLiteral("<Box Name=\"%1\" Value=\"%2\" DeclarationType=\"1\"/>").arg(b.BoxName).arg(b.Value, 0, 'f', 6);
+        }
+        if (basis.isEmpty() && vat.isEmpty()) continue;
+        const auto& l = g.Lines[li];
+        reconciliation.addBindValue(id);
+        reconciliation.addBindValue(country);
+        reconciliation.addBindValue(l.VATCode);
+        reconciliation.addBindValue(g.Sale ? 0 : 1);
+        reconciliation.addBindValue(g.Sale ? QStringLiteral("Reporter NV") : g.Partner.Name);
+        reconciliation.addBindValue(g.Sale ? QStringLiteral("BE") : g.Partner.Country);
+        reconciliation.addBindValue(g.Sale ? g.Partner.Name : QStringLiteral("Reporter NV"));
+        reconciliation.addBindValue(g.Sale ? g.Partner.Country : QStringLiteral("BE"));
+        reconciliation.addBindValue(l.ExclVAT[0] + l.VAT[0]);
+        reconciliation.addBindValue(l.ExclVAT[0]);
+        reconciliation.addBindValue(l.VAT[0]);
+        reconciliation.addBindValue(basis);
+        reconciliation.addBindValue(vat);
+        reconciliation.exec();
+      }
     }
     db.commit();
     total += Seconds(Clock::now() - start);
@@ -204,7 +315,8 @@ int main(int argc, char** argv) {
 
   const double storeRate = kFirst / storeSeconds;
   const double bareRate = kFirst / bareSeconds;
-  std::printf("Store %d generated %d-line documents (VAT-return boxes in two countries, ledger lines):\n", kFirst, kLines);
+  std::printf("Store %d generated %d-line documents (VAT-return boxes in two countries, ledger lines, Intrastat, Extrastat, "
+              "listing and reconciliation lines):\n", kFirst, kLines);
   std::printf("  store:        %8.1f documents/s  (%.1f statements and %.2f commits per document)\n", storeRate,
               statementsPerDocument, commitsPerDocument);
   std::printf("  bare inserts: %8.1f documents/s  (the same document rows, one transaction per document)\n", bareRate);

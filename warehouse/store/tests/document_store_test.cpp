@@ -17,6 +17,9 @@
 #include <QFile>
 #include <QSet>
 
+#include <numeric>
+#include <set>
+
 using namespace warehouse_test;
 using store_test::Row;
 
@@ -29,8 +32,13 @@ class DocumentStore : public store_test::StoreFixture {};
 
 TEST_F(DocumentStore, GeneratedDocumentReadsBackWithItsValues) {
   dovrin::test::TReportingDocumentGenerator generator(20211);
-  for (int n = 0; n < 6; ++n) {
+  size_t intrastat = 0, extrastat = 0, salesListing = 0, customerListing = 0;
+  for (int n = 0; n < 20; ++n) {
     const dovrin::test::TGeneratedDocument g = generator.Next(10);
+    intrastat += g.Intrastat.size();
+    extrastat += g.Extrastat.size();
+    salesListing += g.SalesListing.size();
+    customerListing += g.CustomerListing.size();
     ASSERT_EQ(Store(g.XML), QString()) << n;
     const int id = Scalar(*m, QStringLiteral("SELECT MAX(ID) FROM Documents")).toInt();
     TWarehouseQuery* q = m->ExecuteQueryAndOpenDataSet(
@@ -112,8 +120,65 @@ TEST_F(DocumentStore, GeneratedDocumentReadsBackWithItsValues) {
       q->Next();
     }
     q->Close();
+
+    // Every goods line of an invoice line sits under the Intrastat row that names its line.
+    q = m->ExecuteQueryAndOpenDataSet(QStringLiteral(
+        "SELECT i.Country, i.ProducedByInvoiceLineID, l.[Invoice Line ID], l.[Intrastat Code], l.[Commercial Value], l.Quantity1, "
+        "i.[Reporting Type] FROM Intrastat i INNER JOIN [Intrastat Lines] l ON l.[Intrastat ID] = i.ID WHERE i.[Document ID] = %1 "
+        "ORDER BY i.ID").arg(id));
+    ASSERT_EQ(q->RecordCount(), static_cast<int>(g.Intrastat.size()));
+    for (const auto& s : g.Intrastat) {
+      EXPECT_EQ(q->Fields(0).AsString(), s.Country);
+      EXPECT_EQ(q->Fields(1).AsInteger(), lineIDs[s.Line - 1]);
+      EXPECT_EQ(q->Fields(2).AsInteger(), lineIDs[s.Line - 1]);
+      EXPECT_EQ(q->Fields(3).AsString(), s.Code);
+      EXPECT_DOUBLE_EQ(q->Fields(4).AsFloat(), s.Value);
+      EXPECT_DOUBLE_EQ(q->Fields(5).AsFloat(), g.Lines[s.Line - 1].NetMass);
+      EXPECT_EQ(q->Fields(6).AsInteger(), g.Sale ? 1 : 2);
+      q->Next();
+    }
+    q->Close();
+    q = m->ExecuteQueryAndOpenDataSet(QStringLiteral(
+        "SELECT x.[Extrastat Country], x.ProducedByInvoiceLineID, l.[Extrastat Code], l.[Commercial Value], x.Direction FROM Extrastat x "
+        "INNER JOIN [Extrastat Lines] l ON l.[Extrastat ID] = x.ID WHERE x.[Document ID] = %1 ORDER BY x.ID").arg(id));
+    ASSERT_EQ(q->RecordCount(), static_cast<int>(g.Extrastat.size()));
+    for (const auto& s : g.Extrastat) {
+      EXPECT_EQ(q->Fields(0).AsString(), s.Country);
+      EXPECT_EQ(q->Fields(1).AsInteger(), lineIDs[s.Line - 1]);
+      EXPECT_EQ(q->Fields(2).AsString(), s.Code);
+      EXPECT_DOUBLE_EQ(q->Fields(3).AsFloat(), s.Value);
+      EXPECT_EQ(q->Fields(4).AsInteger(), g.Sale ? 1 : 2);
+      q->Next();
+    }
+    q->Close();
+    for (const auto& [table, lines] : {std::pair{"Quarterly Sales Listing", &g.SalesListing}, std::pair{"Customer Listing", &g.CustomerListing}}) {
+      q = m->ExecuteQueryAndOpenDataSet(QStringLiteral("SELECT Country, [VAT Number Customer], ProducedByInvoiceLineID FROM [%1] "
+                                                       "WHERE [Document ID] = %2 ORDER BY ID").arg(QLatin1String(table)).arg(id));
+      ASSERT_EQ(q->RecordCount(), static_cast<int>(lines->size())) << table;
+      for (const auto& s : *lines) {
+        EXPECT_EQ(q->Fields(0).AsString(), s.Country);
+        EXPECT_EQ(q->Fields(1).AsString(), s.VATNumber);
+        EXPECT_EQ(q->Fields(2).AsInteger(), lineIDs[s.Line - 1]);
+        q->Next();
+      }
+      q->Close();
+    }
+    if (!g.SalesListing.empty()) {
+      EXPECT_DOUBLE_EQ(Scalar(*m, QStringLiteral("SELECT SUM(Amount) FROM [Quarterly Sales Listing] WHERE [Document ID] = %1").arg(id)).toDouble(),
+                       std::accumulate(g.SalesListing.begin(), g.SalesListing.end(), 0.0, [](double t, const auto& s) { return t + s.Value; }));
+    }
+    // One reconciliation row per invoice line and country of its boxes.
+    std::set<std::pair<int, QString>> reconciled;
+    for (const auto& box : g.Boxes) reconciled.insert({box.Line, box.Country});
+    EXPECT_EQ(Scalar(*m, QStringLiteral("SELECT COUNT(*) FROM Reconciliation WHERE DocumentID = %1").arg(id)).toInt(),
+              static_cast<int>(reconciled.size()));
   }
   EXPECT_EQ(store_test::Count(*m, QStringLiteral("Error Log")), 0);
+  // The documents carried every kind of statistics and listing line.
+  EXPECT_GT(intrastat, 0u);
+  EXPECT_GT(extrastat, 0u);
+  EXPECT_GT(salesListing, 0u);
+  EXPECT_GT(customerListing, 0u);
 }
 
 TEST_F(DocumentStore, GeneratedDocumentsFollowTheSchemaOfTheFormat) {
