@@ -58,6 +58,17 @@ bool TAttachments::SaveAttachmentToDatabase(const TAttachment& aAttachment) {
   }
 }
 
+bool TAttachments::HasAttachment(const QString& UUID, const QString& AttachmentName) {
+  const TDatabaseType db = Module.GetDatabaseType();
+  TWarehouseQuery* q = Module.ExecuteQueryAndOpenDataSet(
+      QStringLiteral("SELECT ID FROM Attachments WHERE AttachmentType = ") + TQueryField::FormatQueryIntegerValue(atDocument, db) +
+      QStringLiteral(" AND UUID = ") + TQueryField::FormatQueryStringValue(UUID, db) + QStringLiteral(" AND AttachmentName = ") +
+      TQueryField::FormatQueryUnicodeStringValue(AttachmentName, db));
+  const bool found = !q->IsEmpty();
+  q->Close();
+  return found;
+}
+
 bool TAttachments::DeleteAttachmentForDocument(int DocumentID) {
   try {
     ExecutePooled(Module, TQuery::FormatQuery(QStringLiteral("DELETE FROM Attachments WHERE ") + DocumentSelection(DocumentID),

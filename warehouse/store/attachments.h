@@ -18,6 +18,8 @@ class TAttachments {
   // SaveAttachments: ") when the database refused it. One with a real UUID is tied by its UUID
   // only (OldRefID -1).
   bool SaveAttachmentToDatabase(const TAttachment& aAttachment);
+  // True when an attachment file of that name is stored for the UUID.
+  bool HasAttachment(const QString& UUID, const QString& AttachmentName);
   // Deletes the document's attachments and comment; False on a database error.
   bool DeleteAttachmentForDocument(int DocumentID);
   // The document's first attachment (its bytes when asked); the object as Init leaves it when

@@ -156,7 +156,11 @@ void WriteScannedDocumentAttachment(TStoredDocumentRows& Rows) {
     read = attachment.AttachmentData.size() == size && QFileInfo::exists(file);
     if (!read) attachment.AttachmentData.clear();
   }
+  TAttachments attachments(Rows.Module);
+  // A document delivered again (redelivered) keeps the attachment of its first delivery, tied by
+  // its UUID, while its file has left the folder: no empty copy of it is added.
+  if (!read && attachments.HasAttachment(attachment.AttachmentUUID, attachment.AttachmentName)) return;
   Rows.LastStatement = QStringLiteral("SaveAttachmentToDatabase");
   // An attachment that is not stored does not stop the store; its file then stays.
-  if (TAttachments(Rows.Module).SaveAttachmentToDatabase(attachment) && read) Rows.FilesToRemoveAfterCommit << file;
+  if (attachments.SaveAttachmentToDatabase(attachment) && read) Rows.FilesToRemoveAfterCommit << file;
 }

@@ -13,5 +13,6 @@ void WriteRefundRows(TStoredDocumentRows& Rows);
 void WriteMossReturnRows(TStoredDocumentRows& Rows);
 // The scanned file as the document's attachment; the file is listed for removal after the
 // commit once its attachment row is written. A file that cannot be read, or a name that leads
-// out of the folder, gives an attachment without data and leaves every file where it is.
+// out of the folder, gives an attachment without data and leaves every file where it is; none is
+// added when the document's UUID already has an attachment of that name.
 void WriteScannedDocumentAttachment(TStoredDocumentRows& Rows);

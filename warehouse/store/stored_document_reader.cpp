@@ -306,6 +306,28 @@ void TStoredDocumentReader::GetRecordIDsForDocument(int DocumentID, TRecordType 
   for (q->First(); !q->Eof(); q->Next()) RecordIDs.push_back(q->Fields(0).AsInteger());
 }
 
+bool TStoredDocumentReader::GetClearingInfo(int DocumentID, TClearingDocumentData& aClearingDocumentData) {
+  const TDatabaseType db = Module.GetDatabaseType();
+  TOpenQuery q(Module, QStringLiteral("SELECT [User ID], [Transaction Date], ClearingDate, ClearingDocumentNumber, ClearingDocumentAmount, "
+                                      "ClearingDocumentAccountInformation, ClearingDocumentPayementMethod, ClearingCurrency FROM "
+                                      "[Documents] WHERE ID = ") +
+                           TQueryField::FormatQueryIntegerValue(DocumentID, db));
+  if (q->IsEmpty()) return false;
+  const TRowReader r(*q, db);
+  TClearingDocumentData& d = aClearingDocumentData;
+  d.DocumentDate = r.Date("Transaction Date");
+  d.ClearingDocumentNumber = r.Text("ClearingDocumentNumber");
+  d.ClearingDocumentDate = r.Date("ClearingDate");
+  d.ClearingAmount = r.Number("ClearingDocumentAmount");
+  d.AccountInformation = r.Text("ClearingDocumentAccountInformation");
+  const TADOField method = r.Field("ClearingDocumentPayementMethod");
+  bool ok = false;
+  const int ordinal = method.AsString().toInt(&ok);
+  if (ok && ordinal >= cdpmNone && ordinal <= cdpmCheque) d.PaymentMethod = static_cast<TClearingDocumentPaymentMethod>(ordinal);
+  d.ClearingCurrency = CodeToCurrency(r.Text("ClearingCurrency"));
+  return true;
+}
+
 QString TStoredDocumentReader::GetUUID(int DocumentID) {
   TOpenQuery q(Module, QStringLiteral("SELECT [UUID] FROM [Documents] WHERE [ID] = ") +
                            TQueryField::FormatQueryIntegerValue(DocumentID, Module.GetDatabaseType()));

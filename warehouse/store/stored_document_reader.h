@@ -1,8 +1,9 @@
 #pragma once
 // A stored reporting document read back out of the warehouse into the engine's records: its
 // Documents row, its invoice header with the names of its parties, its booking information and
-// invoice lines, its VAT-return boxes and ledger records, and its UUID.
+// invoice lines, its VAT-return boxes and ledger records, its clearing data and its UUID.
 
+#include "foundation/clearing_document_data.h"
 #include "foundation/currency.h"
 #include "foundation/date_time.h"
 #include "foundation/history_records.h"
@@ -110,6 +111,9 @@ class TStoredDocumentReader {
   // The IDs of the document's ledger rows of the stored ledger type Parameter; raises for any
   // other record type.
   void GetRecordIDsForDocument(int DocumentID, TRecordType ReportingType, int Parameter, std::vector<int>& RecordIDs);
+  // The clearing columns of the document's row; False, the object untouched, when there is no
+  // row. A payment method that cannot be read leaves that field as it was.
+  bool GetClearingInfo(int DocumentID, TClearingDocumentData& aClearingDocumentData);
   // The document's UUID; the all-zero GUID text when it has none.
   QString GetUUID(int DocumentID);
 

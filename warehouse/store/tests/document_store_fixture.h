@@ -124,11 +124,11 @@ class StoreFixture : public ::testing::Test {
                           .arg(QLatin1String(country)));
   }
   // Stores the text; the exception's message, empty when it was stored.
-  QString Store(const QString& xml) {
+  QString Store(const QString& xml, int parentFileID = 17) {
     doc = std::make_unique<TReportingDocument>();
     doc->SetXMLFileName(QStringLiteral("inbox/doc.xml"));
     doc->SetXMLErrorFileName(QStringLiteral("errors/doc.xml"));
-    doc->SetParentFileID(17);
+    doc->SetParentFileID(parentFileID);
     doc->LoadFromXMLString(xml);
     try {
       EXPECT_TRUE(TDocumentStore(*m).StoreReportingDocument(doc.get(), false, 0, EncodeDate(2021, 6, 1), false));
