@@ -8,6 +8,7 @@
 #include "warehouse/master_data/company_store.h"
 #include "warehouse/schema/pooled_query.h"
 #include "warehouse/schema/warehouse_data_module.h"
+#include "warehouse/store/invoice_number_lookups.h"
 
 namespace {
 
@@ -366,15 +367,10 @@ void TDocumentLists::GetListOfAllManualDocuments(TProcessedManualDocumentsList& 
   }
   TPooledQuery read(Module);
   TWarehouseQuery& q = read.Open(statement);
+  TInvoiceNumberLookups reader(Module);
   for (q.First(); !q.Eof(); q.Next()) {
     auto item = std::make_unique<TProcessedManualDocuments>();
-    item->InvNr = q.Fields(0).AsString();
-    item->Date = q.Fields(1).AsDateTime();
-    item->DocumentID = q.Fields(2).AsInteger();
-    item->UserID = q.Fields(3).AsInteger();
-    item->UserCode = q.Fields(4).AsString();
-    item->UserName = q.Fields(5).AsString();
-    item->ReporterType = static_cast<TReporterType>(ReadOr(q, QStringLiteral("ReporterType"), 0, AsInt));
+    reader.AddDataSetFieldsToTProcessedManualDocuments(q, *item);
     Listing.push_back(std::move(item));
   }
 }
