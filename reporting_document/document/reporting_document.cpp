@@ -181,3 +181,24 @@ bool TReportingDocument::ConvertValuesToCurrency(TDomDocument& XMLDoc, int SetIn
 bool TReportingDocument::MoveValueSet(TDomDocument& XMLDoc, int SetIndex, bool ToEnd, TLog* Log) {
   return ReportingDocumentAutoFill().MoveValueSet(*this, XMLDoc, SetIndex, ToEnd, Log);
 }
+
+bool TReportingDocument::AddMissingReporterData(TDomDocument& XMLDoc) {
+  return ReportingDocumentAutoFill().AddMissingReporterData(*this, XMLDoc);
+}
+
+bool TReportingDocument::AutoCreateDivision(const QString& ReporterCode, TEngineWarehouseDataModule* DataModule,
+                                            TDateTime Date, TLog* Log) {
+  return ReportingDocumentAutoFill().AutoCreateDivision(*this, ReporterCode, DataModule, Date, Log);
+}
+
+void TReportingDocument::StoreReporterCompany(const std::shared_ptr<IXMLNode>& ReporterData,
+                                              TEngineWarehouseDataModule* DataModule, TDateTime Date, TLog* Log) {
+  ReportingDocumentAutoFill().StoreReporterCompany(*this, ReporterData, DataModule, Date, Log);
+}
+
+bool TReportingDocument::IsDoubleSupplierInvoiceNumber(const QString& ReporterCode, const QString& SupplierCode,
+                                                       const QString& SupplierInvoiceNumber, TDateTime InvoiceDate,
+                                                       TEngineWarehouseDataModule* DataModule) {
+  return ReportingDocumentAutoFill().IsDoubleSupplierInvoiceNumber(*this, ReporterCode, SupplierCode,
+                                                                  SupplierInvoiceNumber, InvoiceDate, DataModule);
+}

@@ -93,6 +93,14 @@ class TReportingDocument {
                                TEngineWarehouseDataModule* DataModule, TLog* Log, bool KeepOriginal,
                                const QString& NameSpace);
   bool MoveValueSet(TDomDocument& XMLDoc, int SetIndex, bool ToEnd, TLog* Log);
+  bool AddMissingReporterData(TDomDocument& XMLDoc);
+  bool AutoCreateDivision(const QString& ReporterCode, TEngineWarehouseDataModule* DataModule, TDateTime Date,
+                          TLog* Log);
+  void StoreReporterCompany(const std::shared_ptr<IXMLNode>& ReporterData, TEngineWarehouseDataModule* DataModule,
+                            TDateTime Date, TLog* Log);
+  bool IsDoubleSupplierInvoiceNumber(const QString& ReporterCode, const QString& SupplierCode,
+                                     const QString& SupplierInvoiceNumber, TDateTime InvoiceDate,
+                                     TEngineWarehouseDataModule* DataModule);
   // A step of the validation that does nothing.
   void EmptyValidationStep(TLog*, TEngineWarehouseDataModule*) {}
 

@@ -13,12 +13,13 @@
 #include <memory>
 
 class TLog;
+class TDomDocument;
 class TEngineWarehouseDataModule;
 class TReportingDocument;
+class IXMLNode;
 class IXMLReportingDocument_RefundReturn;
 class IXMLIntrastatDetail;
 class IXMLReportingDocument_ExtrastatReturn_ExtrastatDetails;
-class TDomDocument;
 
 class IReportingDocumentAutoFill {
  public:
@@ -67,6 +68,23 @@ class IReportingDocumentAutoFill {
   // Moves value set SetIndex of XMLDoc to the front (or to the end); False when that fails.
   virtual bool MoveValueSet(TReportingDocument& Document, TDomDocument& XMLDoc, int SetIndex, bool ToEnd,
                             TLog* Log) = 0;
+
+  // The reporter of a document that names none: when ReporterID is missing or empty, the
+  // supplier (document types 0 and 2) or the customer (1 and 3) becomes ReporterData and
+  // ReporterID in XMLDoc; true when it added them.
+  virtual bool AddMissingReporterData(TReportingDocument& Document, TDomDocument& XMLDoc) = 0;
+  // With division auto-creation on, creates the division company of an unknown reporter code
+  // that holds the division separator; true when it created one.
+  virtual bool AutoCreateDivision(TReportingDocument& Document, const QString& ReporterCode,
+                                  TEngineWarehouseDataModule* DataModule, TDateTime Date, TLog* Log) = 0;
+  // Stores the document's reporter data as a company of the warehouse.
+  virtual void StoreReporterCompany(TReportingDocument& Document, const std::shared_ptr<IXMLNode>& ReporterData,
+                                    TEngineWarehouseDataModule* DataModule, TDateTime Date, TLog* Log) = 0;
+  // False for an empty number or equal codes; else whether the supplier's invoice number is
+  // already stored in the calendar year of the invoice date.
+  virtual bool IsDoubleSupplierInvoiceNumber(TReportingDocument& Document, const QString& ReporterCode,
+                                             const QString& SupplierCode, const QString& SupplierInvoiceNumber,
+                                             TDateTime InvoiceDate, TEngineWarehouseDataModule* DataModule) = 0;
 };
 
 // Installs the auto-fill (null removes it). The object is not owned.

@@ -5,7 +5,7 @@
 
 #include "tests/support/qt_printers.h"
 #include "tests/support/test_environment.h"
-#include "warehouse/store/return_histories.h"
+#include "warehouse/store/tests/test_engine_parts.h"
 #include "warehouse/store/tests/stored_rows_fixture.h"
 
 #include <gtest/gtest.h>
@@ -14,40 +14,10 @@
 
 namespace {
 
-// Filed returns as the history tables would answer: one closed period per kind and country.
-class FiledReturns : public IReturnHistories {
- public:
-  FiledReturns() { SetReturnHistories(this); }
-  ~FiledReturns() override { SetReturnHistories(nullptr); }
-  bool VATReturnHistoryExistsOnDate(TEngineWarehouseDataModule&, int, TCountry c, TDateTime d, TDateTime& s,
-                                    TDateTime& e) override {
-    return Covered(VAT, c, d, s, e);
-  }
-  bool ECListingHistoryExistsOnDate(TEngineWarehouseDataModule&, int, TCountry c, TDateTime d, TDateTime& s,
-                                    TDateTime& e) override {
-    return Covered(EC, c, d, s, e);
-  }
-  bool IntrastatHistoryExistsOnDate(TEngineWarehouseDataModule&, int, TCountry c, TDateTime d, TDateTime& s,
-                                    TDateTime& e) override {
-    return Covered(Intrastat, c, d, s, e);
-  }
-  bool ExtrastatHistoryExistsOnDate(TEngineWarehouseDataModule&, int, TCountry c, TDateTime d, TDateTime& s,
-                                    TDateTime& e) override {
-    return Covered(Extrastat, c, d, s, e);
-  }
-  TCountry VAT = laNoCountry, EC = laNoCountry, Intrastat = laNoCountry, Extrastat = laNoCountry;
-  TDateTime Start = EncodeDate(2014, 1, 1), End = EncodeDate(2014, 3, 31);
-
- private:
-  bool Covered(TCountry filed, TCountry c, TDateTime d, TDateTime& s, TDateTime& e) const {
-    if (filed != c || d < Start || d > End) return false;
-    s = Start;
-    e = End;
-    return true;
-  }
+class CollectionDocuments : public store_test::StoredRows {
+ protected:
+  store_test::EngineParts parts;
 };
-
-class CollectionDocuments : public store_test::StoredRows {};
 
 TEST_F(CollectionDocuments, RegisterFindAndAdvance) {
   TCollectionDocuments files(*m);
@@ -122,7 +92,6 @@ TEST_F(CollectionDocuments, SAPExportFilesAroundAPeriod) {
 }
 
 TEST_F(CollectionDocuments, ClosedPeriodsAcrossTheReportingTables) {
-  FiledReturns filed;
   AddCompany(10, QStringLiteral("REP1"));
   const int parent = AddParentFile(QStringLiteral("batch.xml"), 41000, 2);
   const int doc = AddDocument(10, QStringLiteral("I-1"), EncodeDate(2014, 2, 15), parent);
@@ -133,14 +102,17 @@ TEST_F(CollectionDocuments, ClosedPeriodsAcrossTheReportingTables) {
   QString country = QStringLiteral("x");
   EXPECT_FALSE(files.IsPeriodAlreadyClosed(dtProcessedNonCollectionDocuments, doc, country));
   EXPECT_EQ(country, QString());
-  filed.VAT = laBE;
-  EXPECT_TRUE(files.IsPeriodAlreadyClosed(dtProcessedNonCollectionDocuments, doc, country));
-  EXPECT_EQ(country, QStringLiteral("BE"));
-  EXPECT_FALSE(files.IsPeriodAlreadyClosed(dtProcessedNonCollectionDocuments, bare, country));
-  filed.VAT = laNoCountry;
-  filed.Extrastat = lrESGC;  // stored as its reporting code E1, answered with its own code
+  FileVATReturn(10, "NL", EncodeDate(2014, 1, 1), EncodeDate(2014, 3, 31));  // another country
+  FileVATReturn(10, "BE", EncodeDate(2013, 10, 1), EncodeDate(2013, 12, 31));  // another period
+  EXPECT_FALSE(files.IsPeriodAlreadyClosed(dtProcessedNonCollectionDocuments, doc, country));
+  // The region's Extrastat return, kept under its reporting code E1, closes the collection.
+  FileExtrastat(10, "E1", EncodeDate(2014, 1, 1), EncodeDate(2014, 3, 31));
   EXPECT_TRUE(files.IsPeriodAlreadyClosed(dtProcessedCollectionDocuments, parent, country));
   EXPECT_EQ(country, QStringLiteral("ESGC"));
+  FileVATReturn(10, "BE", EncodeDate(2014, 1, 1), EncodeDate(2014, 3, 31));
+  EXPECT_TRUE(files.IsPeriodAlreadyClosed(dtProcessedNonCollectionDocuments, doc, country));
+  EXPECT_EQ(country, QStringLiteral("BE"));  // VAT returns are asked first
+  EXPECT_FALSE(files.IsPeriodAlreadyClosed(dtProcessedNonCollectionDocuments, bare, country));
   EXPECT_FALSE(files.IsPeriodAlreadyClosed(dtProcessedNonCollectionDocuments, 999, country));
 }
 

@@ -4,33 +4,12 @@
 #include "warehouse/store/document_deletion.h"
 
 #include "tests/support/qt_printers.h"
-#include "warehouse/store/return_histories.h"
+#include "warehouse/store/tests/test_engine_parts.h"
 #include "warehouse/store/tests/stored_rows_fixture.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-// Filed VAT returns of one country for the first quarter of 2014; nothing else is filed.
-class FiledVAT : public IReturnHistories {
- public:
-  FiledVAT() { SetReturnHistories(this); }
-  ~FiledVAT() override { SetReturnHistories(nullptr); }
-  bool VATReturnHistoryExistsOnDate(TEngineWarehouseDataModule&, int, TCountry c, TDateTime d, TDateTime&,
-                                    TDateTime&) override {
-    return c != laNoCountry && c == Filed && d >= EncodeDate(2014, 1, 1) && d <= EncodeDate(2014, 3, 31);
-  }
-  bool ECListingHistoryExistsOnDate(TEngineWarehouseDataModule&, int, TCountry, TDateTime, TDateTime&, TDateTime&) override {
-    return false;
-  }
-  bool IntrastatHistoryExistsOnDate(TEngineWarehouseDataModule&, int, TCountry, TDateTime, TDateTime&, TDateTime&) override {
-    return false;
-  }
-  bool ExtrastatHistoryExistsOnDate(TEngineWarehouseDataModule&, int, TCountry, TDateTime, TDateTime&, TDateTime&) override {
-    return false;
-  }
-  TCountry Filed = laNoCountry;
-};
 
 const char* const kChildTables[] = {"Invoice Properties", "Invoice Lines", "Intrastat", "Intrastat Lines", "Extrastat",
                                     "Extrastat Lines", "Ledgers", "VAT Returns", "Customer Listing",
@@ -89,7 +68,7 @@ class DocumentDeletion : public store_test::StoredRows {
     for (const char* table : kChildTables) n += Count(QString::fromLatin1(table));
     return n;
   }
-  FiledVAT filed;
+  store_test::EngineParts parts;
   int parent = 0, doc = 0, other = 0;
 };
 
@@ -143,7 +122,7 @@ TEST_F(DocumentDeletion, WithoutInvoiceDataOnlyTheErrorRowsOfTheInvoiceGo) {
 }
 
 TEST_F(DocumentDeletion, AClosedPeriodRefusesTheDeletion) {
-  filed.Filed = laBE;
+  FileVATReturn(10, "BE", EncodeDate(2014, 1, 1), EncodeDate(2014, 3, 31));
   QString status;
   EXPECT_FALSE(TDocumentDeletion(*m).DeleteDocument(doc, QStringLiteral("r"), QStringLiteral("i"), status, QString()));
   EXPECT_EQ(status, QStringLiteral("Unable to delete this document. Period already closed for BE."));

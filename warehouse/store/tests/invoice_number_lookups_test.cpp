@@ -6,30 +6,12 @@
 #include "foundation/registry_utils.h"
 #include "tests/support/qt_printers.h"
 #include "warehouse/store/document_deletion.h"
-#include "warehouse/store/return_histories.h"
+#include "warehouse/store/tests/test_engine_parts.h"
 #include "warehouse/store/tests/stored_rows_fixture.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-class NothingFiled : public IReturnHistories {
- public:
-  NothingFiled() { SetReturnHistories(this); }
-  ~NothingFiled() override { SetReturnHistories(nullptr); }
-  bool VATReturnHistoryExistsOnDate(TEngineWarehouseDataModule&, int, TCountry, TDateTime, TDateTime&, TDateTime&) override {
-    return false;
-  }
-  bool ECListingHistoryExistsOnDate(TEngineWarehouseDataModule&, int, TCountry, TDateTime, TDateTime&, TDateTime&) override {
-    return false;
-  }
-  bool IntrastatHistoryExistsOnDate(TEngineWarehouseDataModule&, int, TCountry, TDateTime, TDateTime&, TDateTime&) override {
-    return false;
-  }
-  bool ExtrastatHistoryExistsOnDate(TEngineWarehouseDataModule&, int, TCountry, TDateTime, TDateTime&, TDateTime&) override {
-    return false;
-  }
-};
 
 class InvoiceNumbers : public store_test::StoredRows {
  protected:
@@ -46,7 +28,7 @@ class InvoiceNumbers : public store_test::StoredRows {
                                                              InvoiceFlow_Search_InvNr, rdtUnknown);
     return ids;
   }
-  NothingFiled histories;
+  store_test::EngineParts parts;
 };
 
 TEST_F(InvoiceNumbers, ExactSearchFindsTheCurrencyPartsOnly) {

@@ -93,6 +93,21 @@ class StoredRows : public ::testing::Test {
     return Last();
   }
 
+  // A filed VAT return or Extrastat return of the company for the country (a reporting code)
+  // over the period, as the return histories keep them.
+  void FileVATReturn(int company, const char* country, TDateTime start, TDateTime end) {
+    Sql(QStringLiteral("INSERT INTO VATReturnHistory (UserID, DateSaved, Country, BoxName, BoxValue, BoxType, "
+                       "VATReturnStartDate, VATReturnEndDate) VALUES (%1, %2, '%3', '01', 0, 'B', %4, %5)")
+            .arg(company)
+            .arg(Day(end), QLatin1String(country), Day(start), Day(end)));
+  }
+  void FileExtrastat(int company, const char* country, TDateTime start, TDateTime end) {
+    Sql(QStringLiteral("INSERT INTO ExtrastatHistory (UserID, Country, ReturnYear, ReturnPeriod, ReturnPeriodType, "
+                       "DateSaved, SavedBy, ReturnStartDate, ReturnEndDate) VALUES (%1, '%2', 2014, 1, 1, %3, 'test', %4, %5)")
+            .arg(company)
+            .arg(QLatin1String(country), Day(end), Day(start), Day(end)));
+  }
+
   std::unique_ptr<TEngineWarehouseDataModule> m;
   QString file;
   SettingsScope settings;

@@ -15,8 +15,13 @@
 #include "reporting_document/document/reporting_document.h"
 #include "reporting_document/document/reporting_document_autofill.h"
 #include "sql/query.h"
+#include "reporting_document/binding/reporting_company.h"
+#include "warehouse/master_data/company_combinations.h"
+#include "warehouse/master_data/company_record_store.h"
+#include "warehouse/master_data/company_store.h"
 #include "warehouse/schema/warehouse_data_module.h"
 #include "warehouse/store/return_histories.h"
+#include "warehouse/store/store_support.h"
 
 #include <QMap>
 #include <QString>
@@ -198,6 +203,66 @@ class TestAutoFill : public IReportingDocumentAutoFill {
   }
   // Rates by "FROM>TO" for ConvertValuesToCurrency.
   QMap<QString, double> rates;
+
+  bool AddMissingReporterData(TReportingDocument&, TDomDocument& XMLDoc) override {
+    TDomNode root = XMLDoc.DocumentElement();
+    const TDomNode reporter = root.FirstChildElement(QStringLiteral("ReporterID"));
+    if (!reporter.IsNull() && !reporter.Text().isEmpty()) return false;
+    const TDomNode properties = root.FirstChildElement(QStringLiteral("InvoiceProperties"));
+    const int type = properties.FirstChildElement(QStringLiteral("DocumentType")).Text().toInt();
+    const bool supplier = type == 0 || type == 2;
+    if (!supplier && type != 1 && type != 3) return false;
+    const TDomNode party = properties.FirstChildElement(supplier ? QStringLiteral("SupplierData") : QStringLiteral("CustomerData"));
+    const QString code = properties.FirstChildElement(supplier ? QStringLiteral("SupplierID") : QStringLiteral("CustomerID")).Text();
+    if (code.isEmpty()) return false;
+    TDomNode id = reporter.IsNull() ? root.InsertBefore(XMLDoc.CreateElement(QStringLiteral("ReporterID")), root.FirstChild())
+                                    : reporter;
+    id.SetText(code);
+    if (!party.IsNull()) {
+      TDomNode data = root.InsertBefore(XMLDoc.CreateElement(QStringLiteral("ReporterData")), id.NextSibling());
+      for (const TDomNode& child : party.ChildNodes()) data.AppendChild(child.CloneNode(true));
+    }
+    return true;
+  }
+  // A code "<parent><separator><rest>" of a known parent becomes a division of it.
+  bool AutoCreateDivision(TReportingDocument&, const QString& ReporterCode, TEngineWarehouseDataModule* DataModule,
+                          TDateTime Date, TLog*) override {
+    if (StoreSetting(rsAutocreatedivisions) != QLatin1String("1")) return false;
+    const QString separator = StoreSetting(rsAutocreatedivisionsseperator);
+    const qsizetype at = separator.isEmpty() ? -1 : ReporterCode.indexOf(separator);
+    if (at <= 0) return false;
+    const int parent = TCompanyStore(*DataModule).GetCompanyID(ReporterCode.left(at), Date, -1);
+    if (parent < 0) return false;
+    TCompanies division;
+    division.Code = ReporterCode;
+    division.Name = ReporterCode;
+    division.SetReporterType(ctAutomaticCreatedDivision);
+    QString message;
+    if (TCompanyRecordStore(*DataModule).SaveCompany(division, message) < 0) return false;
+    TCompanyCombinations link;
+    link.CompanyID = parent;
+    link.DivisionID = division.ID;
+    return TCompanyCombinationStore(*DataModule).SaveCompanyCombination(link) > 0;
+  }
+  void StoreReporterCompany(TReportingDocument&, const std::shared_ptr<IXMLNode>& ReporterData,
+                            TEngineWarehouseDataModule* DataModule, TDateTime Date, TLog*) override {
+    if (!ReporterData) return;
+    QString xml = ReporterData->XML();
+    xml.replace(QStringLiteral("<ReporterData"), QStringLiteral("<CompanyData"));
+    xml.replace(QStringLiteral("</ReporterData>"), QStringLiteral("</CompanyData>"));
+    TReportingCompany company;
+    company.LoadFromXMLString(xml);
+    TCompanyStore(*DataModule).StoreCompany(&company, Date, -1, false, true);
+  }
+  bool IsDoubleSupplierInvoiceNumber(TReportingDocument&, const QString& ReporterCode, const QString& SupplierCode,
+                                     const QString& SupplierInvoiceNumber, TDateTime InvoiceDate,
+                                     TEngineWarehouseDataModule* DataModule) override {
+    if (SupplierInvoiceNumber.isEmpty() || ReporterCode == SupplierCode) return false;
+    const QDate day = SerialToDate(InvoiceDate);
+    return TCompanyRecordStore(*DataModule)
+        .CheckDoubleSupplierInvoiceNumber(SupplierCode, SupplierInvoiceNumber, InvoiceDate,
+                                          EncodeDate(day.year(), 1, 1), EncodeDate(day.year(), 12, 31));
+  }
 };
 
 // The closed periods of the history tables: a row of the company for the country whose period

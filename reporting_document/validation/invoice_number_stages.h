@@ -1,0 +1,38 @@
+#pragma once
+// The two stages of the general validation that deal with an invoice number the warehouse
+// already knows. The delete task carries out a document that asks to delete the earlier copy of
+// its invoice (stored, or in the error log); the task document itself is never stored. The
+// double-invoice stage finds a document whose number is already stored or in error in the same
+// book year and, by the settings, has the older copies replaced when the new one is stored,
+// records an error or a warning, or ignores the new document.
+
+#include "foundation/company_records.h"
+
+#include <QString>
+
+class TLog;
+class TEngineWarehouseDataModule;
+class TReportingDocument;
+
+// What the general validation hands to both stages.
+struct TInvoiceNumberRun {
+  TReportingDocument& Document;
+  TLog* Log;
+  TEngineWarehouseDataModule& Module;
+  int CompanyID;
+  const TCompanies& Company;  // its book-year start decides the periods
+  QString ReporterCode;
+  QString InvoiceNumber;  // trimmed
+  QString UUID;           // as read at the start of the general validation
+};
+
+// The stage goes on with the general validation.
+constexpr int kStageGoOn = -1;
+
+// Deletes the earlier copy of the invoice: 2 when done or when there is none, 0 when several
+// copies make the task ambiguous (nothing is deleted then).
+int RunDeleteTaskStage(const TInvoiceNumberRun& Run);
+// kStageGoOn, or the result that ends the general validation (0 refused, 2 ignored). Older copies
+// to remove are listed in the document's ReplacedCopies; the store removes them in the
+// transaction that writes the new document, so that nothing is lost when it is not stored.
+int RunDoubleInvoiceStage(const TInvoiceNumberRun& Run);

@@ -1,0 +1,4 @@
+#pragma once
+// Shared pieces of the validation tests: the run log.
+
+#include "reporting_document/validation/tests/run_log.h"

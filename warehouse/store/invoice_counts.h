@@ -1,0 +1,29 @@
+#pragma once
+// How often an invoice number is already known in a period (a book year): among a company's
+// stored documents and among the open errors of a reporter code, each counted only for the same
+// kind of reporting document (or rows without a kind).
+
+#include "foundation/date_time.h"
+#include "foundation/reporting_types.h"
+
+#include <QString>
+
+class TEngineWarehouseDataModule;
+
+class TInvoiceCounts {
+ public:
+  explicit TInvoiceCounts(TEngineWarehouseDataModule& Module) : Module(Module) {}
+
+  // Stored documents of the company with that invoice number and a transaction date in the
+  // period; for rdtLevel2 and the two Level-1 kinds only documents of that kind or of none.
+  int GetNumberOfInvoicesInPeriod(int UserID, const QString& InvoiceNumber, TDateTime BookYearStartDate,
+                                  TDateTime BookYearEndDate, TReportingDocumentType ReportingDocumentType);
+  // Error rows (errors, not warnings) of the reporter code with that invoice number and a
+  // transaction date in the period, hidden ones when asked, of that kind or of none.
+  int GetNumberOfErrorsInPeriod(const QString& UserCode, const QString& InvoiceNumber, TDateTime BookYearStartDate,
+                                TDateTime BookYearEndDate, TReportingDocumentType ReportingDocumentType,
+                                bool IncludeHiddenErrors);
+
+ private:
+  TEngineWarehouseDataModule& Module;
+};
