@@ -79,23 +79,27 @@ TDeleteLog ErrorEntryDeleteLog(const TInvoiceNumberRun& Run, const QString& Reas
   return log;
 }
 
+// The book year of the document's transaction date, with the company's book-year start.
+int TransactionBookYear(const TInvoiceNumberRun& Run) {
+  return TBookYear::FromDateTime(DateOfElement(Run.Document.GetInterface(), "TransactionDate"),
+                                 Run.Company.BookYearStartMonth(), Run.Company.BookYearStartDay());
+}
+
 // The stored documents and error rows of the invoice in the book year of the transaction date.
 void StoredCopies(const TInvoiceNumberRun& Run, TReportingDocumentType Type, std::vector<int>& IDs) {
-  const int year = TBookYear::FromDateTime(DateOfElement(Run.Document.GetInterface(), "TransactionDate"),
-                                           Run.Company.BookYearStartMonth(), Run.Company.BookYearStartDay());
   std::vector<int> companies;
   TInvoiceNumberLookups(Run.Module)
-      .GetDocumentIDsFromInvoiceNumber(Run.InvoiceNumber, IDs, companies, year, Run.Company.BookYearStartMonth(),
-                                       Run.Company.BookYearStartDay(), Run.CompanyID, false, Type);
+      .GetDocumentIDsFromInvoiceNumber(Run.InvoiceNumber, IDs, companies, TransactionBookYear(Run),
+                                       Run.Company.BookYearStartMonth(), Run.Company.BookYearStartDay(), Run.CompanyID,
+                                       false, Type);
 }
 
 void ErrorCopies(const TInvoiceNumberRun& Run, TReportingDocumentType Type, std::vector<int>& IDs) {
-  const int year = TBookYear::FromDateTime(DateOfElement(Run.Document.GetInterface(), "TransactionDate"),
-                                           Run.Company.BookYearStartMonth(), Run.Company.BookYearStartDay());
   std::vector<int> companies;
   TInvoiceNumberLookups(Run.Module)
-      .GetErrorDocumentIDsFromInvoiceNumber(Run.InvoiceNumber, IDs, companies, year, Run.Company.BookYearStartMonth(),
-                                            Run.Company.BookYearStartDay(), Run.CompanyID, false, Type, etError, true);
+      .GetErrorDocumentIDsFromInvoiceNumber(Run.InvoiceNumber, IDs, companies, TransactionBookYear(Run),
+                                            Run.Company.BookYearStartMonth(), Run.Company.BookYearStartDay(),
+                                            Run.CompanyID, false, Type, etError, true);
 }
 
 QString MultipleTimes(const TInvoiceNumberRun& Run, const char* Where) {

@@ -31,13 +31,7 @@ class FieldReading : public store_test::StoredRows {
     ReadField(doc, field, parent ? parent : Values(), withLog ? &run.log : nullptr, QStringLiteral("Test"), 0, 0, value);
     return value;
   }
-  QStringList Messages() {
-    QStringList found;
-    QSqlQuery q(m->EngineWarehouseConnection().Database());
-    q.exec(QStringLiteral("SELECT Message FROM [Error Log] ORDER BY ID"));
-    while (q.next()) found << q.value(0).toString();
-    return found;
-  }
+  QStringList Messages() { return validation_test::ErrorMessages(*m); }
   store_test::EngineParts parts;
   validation_test::RunLog run;
   TReportingDocument doc;

@@ -34,13 +34,7 @@ class FurtherChecks : public store_test::StoredRows {
     doc->LoadFromXMLString(xml);
     doc->SetRunDataModule(m.get());
   }
-  QStringList Messages() {
-    QStringList found;
-    QSqlQuery q(m->EngineWarehouseConnection().Database());
-    q.exec(QStringLiteral("SELECT Message FROM [Error Log] ORDER BY ID"));
-    while (q.next()) found << q.value(0).toString();
-    return found;
-  }
+  QStringList Messages() { return validation_test::ErrorMessages(*m); }
   store_test::EngineParts parts;
   validation_test::RunLog run;
   std::unique_ptr<TReportingDocument> doc;

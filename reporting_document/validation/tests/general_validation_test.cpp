@@ -61,13 +61,7 @@ class GeneralValidationTest : public store_test::StoredRows {
     doc->SetRunDataModule(m.get());
     return GeneralValidation(*doc, &run.log, m.get());
   }
-  QStringList Messages() {
-    QStringList found;
-    QSqlQuery q(m->EngineWarehouseConnection().Database());
-    q.exec(QStringLiteral("SELECT Message FROM [Error Log] ORDER BY ID"));
-    while (q.next()) found << q.value(0).toString();
-    return found;
-  }
+  QStringList Messages() { return validation_test::ErrorMessages(*m); }
   QString Element(const char* path) {
     TDomDocument dom;
     dom.LoadXml(doc->GetInterface()->XML());
