@@ -20,6 +20,7 @@
 #include "platform/exception.h"
 #include "intrastat/reference/intrastat_data_module_installation.h"
 #include "platform/user_interface.h"
+#include "reporting_document/validation/general_validation.h"
 #include "reporting_document/validation/topic_validators.h"
 #include "warehouse/master_data/user_profile_warehouse.h"
 #include "warehouse/schema/warehouse_data_module_factory.h"
@@ -55,8 +56,9 @@ void StartUpModules() {
   InstallWarehouseDataModuleFactory();
   // A user profile makes its own data module on the same warehouse.
   InstallUserProfileWarehouseFactory();
-  // The reporting-document validation with its topic validators; the Intrastat reference data
-  // are made when first asked.
+  // The reporting-document validation with its general validation and topic validators; the
+  // Intrastat reference data are made when first asked.
+  InstallGeneralValidation();
   InstallTopicValidators();
   InitializeConstants();
 }

@@ -35,30 +35,6 @@ TDateTime ExchangeRateDateOf(TReportingDocument& Document) {
   }
 }
 
-// Sets Value at a "/"-separated path of the document's original text (a leading "." ignored,
-// missing elements created, a last step "@name" an attribute) and keeps the changed text.
-void SetValueInOriginalXML(TReportingDocument& Document, const QString& Path, const QString& Value) {
-  TDomDocument dom;
-  if (!dom.LoadXml(Document.OriginalXMLString())) return;
-  QStringList steps = Path.split(u'/', Qt::SkipEmptyParts);
-  if (!steps.isEmpty() && steps.first() == QLatin1String(".")) steps.removeFirst();
-  if (steps.isEmpty()) return;
-  TDomNode node = dom.DocumentElement();
-  if (node.IsNull() || node.NodeName() != steps.first()) return;
-  for (qsizetype i = 1; i < steps.size(); ++i) {
-    if (steps[i].startsWith(u'@')) {
-      node.SetAttribute(steps[i].mid(1), Value);
-      Document.SetOriginalXMLString(dom.Xml());
-      return;
-    }
-    TDomNode child = node.FirstChildElement(steps[i]);
-    if (child.IsNull()) child = node.AppendChild(dom.CreateElement(steps[i]));
-    node = child;
-  }
-  node.SetText(Value);
-  Document.SetOriginalXMLString(dom.Xml());
-}
-
 // The child elements of that name, in order.
 std::vector<TDomNode> Children(const TDomNode& Node, const char* Name) {
   std::vector<TDomNode> found;
@@ -230,9 +206,8 @@ bool ClearingInfoValidation(TReportingDocument& Document, TLog* Log, TDomDocumen
   const QString method = reference.GetAttribute(attribute);
   if (!method.isEmpty() && method != QLatin1String("0")) return true;
   if (CodeToCountry(country, laNoCountry) != laES) return true;
-  SetValueInOriginalXML(Document,
-                        QStringLiteral("./ReportingDocument/InvoiceProperties/AdditionalDocumentReference/@") + attribute,
-                        QStringLiteral("0"));
+  Document.SetValueInOriginalXML(
+      QStringLiteral("./ReportingDocument/InvoiceProperties/AdditionalDocumentReference/@") + attribute, QStringLiteral("0"));
   AddError(Document, Log, etCLEARINGPM, QStringLiteral("AdditionalDocumentReference"), method,
            QStringLiteral("A payment method is needed in ") + country + QStringLiteral(" when clearing info is used."),
            etError, QString());

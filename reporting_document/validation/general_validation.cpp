@@ -402,3 +402,9 @@ void AddGeneralValidationSteps(TContentValidationSteps& Steps) {
   Steps.UseIntrastatDataFromReferenceDocument = &UseIntrastatDataFromReferenceDocument;
   Steps.ValidateQuarterlySalesListing = &ValidateQuarterlySalesListing;
 }
+
+void InstallGeneralValidation() {
+  TContentValidationSteps steps = ContentValidationSteps();
+  AddGeneralValidationSteps(steps);
+  SetContentValidationSteps(steps);
+}

@@ -16,6 +16,8 @@ struct TContentValidationSteps;
 // when none is given.
 int GeneralValidation(TReportingDocument& Document, TLog* Log, TEngineWarehouseDataModule* DataModuleToUse);
 
-// Installs the general validation, the reference-document step and the EC-listing check in the
-// validation driver's steps (the other steps are left as they are).
+// Puts the general validation, the reference-document step and the EC-listing check into the
+// steps (the other steps are left as they are).
 void AddGeneralValidationSteps(TContentValidationSteps& Steps);
+// Adds them to the validation driver's installed steps; the program calls it at start-up.
+void InstallGeneralValidation();
