@@ -55,6 +55,31 @@ bool HasNoTables(TADOConnection& connection) {
   return query.value(0).toInt() == 0;
 }
 
+// The indexes that the return calculation and the closed-period checks need beyond those of the
+// version-435 schema: the embedded warehouse gets them at every check (each only once), while
+// the schema version and the server warehouses' schema stay as they are.
+const char* const kEmbeddedReportingIndexes[] = {
+    "CREATE INDEX IF NOT EXISTS [IX_Documents_UserID_TransactionDate] ON [Documents] ([User ID], [Transaction Date])",
+    "CREATE INDEX IF NOT EXISTS [IX_VATReturnHistory_UserID_Country] ON [VATReturnHistory] (UserID, Country, "
+    "VATReturnStartDate)",
+    "CREATE INDEX IF NOT EXISTS [IX_ICListingHistory_UserID_Country] ON [ICListingHistory] (UserID, Country, "
+    "ReturnStartDate)",
+    "CREATE INDEX IF NOT EXISTS [IX_IntrastatHistory_UserID_Country] ON [IntrastatHistory] (UserID, Country, "
+    "ReturnStartDate)",
+    "CREATE INDEX IF NOT EXISTS [IX_ExtrastatHistory_UserID_Country] ON [ExtrastatHistory] (UserID, Country, "
+    "ReturnStartDate)",
+};
+
+// Adds the indexes of the list whose table the embedded warehouse has.
+void EnsureEmbeddedReportingIndexes(TADOConnection& connection) {
+  for (const char* statement : kEmbeddedReportingIndexes) {
+    const QString text = QString::fromLatin1(statement);
+    const int on = text.indexOf(QLatin1String(" ON [")) + 5;
+    if (!TableExists(connection, text.mid(on, text.indexOf(u']', on) - on), dt_Access)) continue;
+    connection.Execute(text);
+  }
+}
+
 QString UpdateHistoryUserName() {
   QString name;
   try {
@@ -110,6 +135,7 @@ void TEngineWarehouseDataModule::CheckDatabaseConfiguration() {
     }
     try {
       CheckDatabaseVersion();
+      if (!file.isEmpty()) EnsureEmbeddedReportingIndexes(*fConnection);
     } catch (...) {
       if (opened) fConnection->Close();
       throw;

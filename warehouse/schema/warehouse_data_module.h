@@ -198,6 +198,8 @@ class TEngineWarehouseDataModule : public IReportingSettingsPersistence, public 
   // The classification's set-up rows per company and VAT code; made on first use.
   std::shared_ptr<TCombinationBuffer> CombinationBuffer;
   QStringList VATReturnExistsBuffer, ECListingExistsBuffer, IntrastatExistsBuffer, ExtrastatExistsBuffer;
+  // The count of history changes of the run at which the four answer buffers above were begun.
+  quint64 ClosedPeriodBuffersChanges = 0;
   int LastCompID_GetVATNumberCountries = -1;
   TDateTime LastDate_GetVATNumberCountries = 0;
   TCountryCollection LastCountrySet_GetVATNumberCountries;

@@ -14,8 +14,8 @@
 
 namespace {
 
-using TInvoiceProperties = IXMLReportingDocument_InvoiceProperties;
-using TInvoiceLine = IXMLReportingDocument_InvoiceProperties_InvoiceLines;
+using TInvoicePropertiesNode = IXMLReportingDocument_InvoiceProperties;
+using TInvoiceLineNode = IXMLReportingDocument_InvoiceProperties_InvoiceLines;
 
 // The binding's type of DocumentType and OriginalDocumentType keeps the low 8 bits, signed.
 int SignedByte(int Value) { return static_cast<int>(static_cast<std::int8_t>(Value & 0xFF)); }
@@ -39,7 +39,7 @@ double ListValue(const std::shared_ptr<IXMLDoubleList>& List, int k) { return k 
 void WriteInvoicePropertiesRow(TStoredDocumentRows& Rows) {
   TEngineWarehouseDataModule& m = Rows.Module;
   const TDatabaseType db = m.GetDatabaseType();
-  const auto properties = ChildElementAs<TInvoiceProperties>(Rows.Root, QStringLiteral("InvoiceProperties"));
+  const auto properties = ChildElementAs<TInvoicePropertiesNode>(Rows.Root, QStringLiteral("InvoiceProperties"));
   auto text = [&](const char* name) { return ChildElementText(properties, QString::fromLatin1(name)); };
   auto has = [&](const char* name) { return properties && properties->FindChildNode(QString::fromLatin1(name)); };
 
@@ -142,7 +142,7 @@ void WriteInvoicePropertiesRow(TStoredDocumentRows& Rows) {
 }
 
 void WriteBookingInformationRows(TStoredDocumentRows& Rows) {
-  const auto properties = ChildElementAs<TInvoiceProperties>(Rows.Root, QStringLiteral("InvoiceProperties"));
+  const auto properties = ChildElementAs<TInvoicePropertiesNode>(Rows.Root, QStringLiteral("InvoiceProperties"));
   if (!properties || !properties->FindChildNode(QStringLiteral("BookingInformation"))) return;
   const TDatabaseType db = Rows.Module.GetDatabaseType();
   const auto list = properties->BookingInformation();
@@ -162,10 +162,10 @@ void WriteBookingInformationRows(TStoredDocumentRows& Rows) {
 void WriteInvoiceLineRow(TStoredDocumentRows& Rows, int Index) {
   TEngineWarehouseDataModule& m = Rows.Module;
   const TDatabaseType db = m.GetDatabaseType();
-  const auto properties = ChildElementAs<TInvoiceProperties>(Rows.Root, QStringLiteral("InvoiceProperties"));
+  const auto properties = ChildElementAs<TInvoicePropertiesNode>(Rows.Root, QStringLiteral("InvoiceProperties"));
   const auto lines = properties->InvoiceLines();
   if (Rows.InvoiceLineIDs.size() != static_cast<size_t>(lines->Count())) Rows.InvoiceLineIDs.assign(lines->Count(), -1);
-  const std::shared_ptr<TInvoiceLine> line = lines->Items(Index);
+  const std::shared_ptr<TInvoiceLineNode> line = lines->Items(Index);
   auto text = [&](const char* name) { return ChildElementText(line, QString::fromLatin1(name)); };
   auto has = [&](const char* name) { return line->FindChildNode(QString::fromLatin1(name)) != nullptr; };
   auto orBlank = [](const QString& value) { return value.isEmpty() ? QStringLiteral(" ") : value; };
