@@ -23,6 +23,8 @@
 #include "reporting_document/validation/general_validation.h"
 #include "reporting_document/validation/topic_validators.h"
 #include "warehouse/master_data/user_profile_warehouse.h"
+#include "warehouse/reporting/closed_periods.h"
+#include "warehouse/store/return_histories.h"
 #include "warehouse/schema/warehouse_data_module_factory.h"
 
 namespace {
@@ -60,6 +62,8 @@ void StartUpModules() {
   // Intrastat reference data are made when first asked.
   InstallGeneralValidation();
   InstallTopicValidators();
+  // The store refuses documents of periods closed by a filed return.
+  InstallReturnHistories();
   InitializeConstants();
 }
 
@@ -68,6 +72,7 @@ void ShutDownModules() {
   FinalizeConstants();
   ReleaseIntrastatDataModule();
   FreeGlobalWarehouseDataModule();
+  SetReturnHistories(nullptr);
   SetWarehouseDataModuleFactory(nullptr);
   SetUserProfileWarehouseFactory(nullptr);
   FreeApplicationLog();
