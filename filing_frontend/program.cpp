@@ -10,6 +10,7 @@
 #include "filing_frontend/main_window.h"
 #include "foundation/constants.h"
 #include "foundation/dialogs/dialogs_user_interface.h"
+#include "foundation/intrastat_reference.h"
 #include "foundation/language.h"
 #include "foundation/log.h"
 #include "foundation/program_data.h"
@@ -70,6 +71,8 @@ void StartUpModules() {
 // The shut-downs in reverse order; the instance mutexes go last.
 void ShutDownModules() {
   FinalizeConstants();
+  // Nothing asked after this point makes a reference-data module that would outlive the run.
+  SetIntrastatDataModuleFactory(nullptr);
   ReleaseIntrastatDataModule();
   FreeGlobalWarehouseDataModule();
   SetReturnHistories(nullptr);

@@ -3,12 +3,20 @@
 #include "intrastat/reference/intrastat_data_module_installation.h"
 #include "reporting_document/validation/content_validation.h"
 #include "reporting_document/validation/extrastat_return_validation.h"
+#include "reporting_document/validation/intrastat_return_validation.h"
 #include "reporting_document/validation/sk_vat_book_validation.h"
+#include "reporting_document/validation/vat_return_ledger_validation.h"
 
 void InstallTopicValidators() {
   InstallIntrastatDataModule();
   TContentValidationSteps steps = ContentValidationSteps();
+  steps.ValidateVATReturn = [](TReportingDocument& d, TLog* log, const auto& line) { ValidateVATReturn(d, log, line); };
+  steps.ValidateLedger = [](TReportingDocument& d, TLog* log, const auto& ledger, TEngineWarehouseDataModule* m) {
+    ValidateLedger(d, log, ledger, m);
+  };
   steps.ValidateSKVATBook = ValidateSKVATBook;
+  steps.ValidateIntrastatReturn = [](TReportingDocument& d, TLog* log, const auto& line, int index,
+                                     TEngineWarehouseDataModule* m) { ValidateIntrastatReturn(d, log, line, index, m); };
   steps.ValidateExtrastatReturn = [](TReportingDocument& d, TLog* log, const auto& line, int index,
                                      TEngineWarehouseDataModule* m) { ValidateExtrastatReturn(d, log, line, index, m); };
   SetContentValidationSteps(steps);

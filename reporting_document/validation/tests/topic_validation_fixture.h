@@ -104,6 +104,13 @@ class TopicValidation : public ::testing::Test {
     for (const Finding& f : Findings()) messages << f.Message;
     return messages;
   }
+  // The findings as "<code>: <message>", a warning as "<code> warning: <message>", in order.
+  QStringList Errors() {
+    QStringList errors;
+    for (const Finding& f : Findings())
+      errors << f.Code + (f.Warning ? QStringLiteral(" warning: ") : QStringLiteral(": ")) + f.Message;
+    return errors;
+  }
   // The text of the first element at the XPath of the bound document; empty when there is none.
   QString Bound(const char* xpath) {
     TDomDocument dom;

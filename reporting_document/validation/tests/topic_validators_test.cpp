@@ -65,6 +65,45 @@ TEST_F(InstalledValidators, TheSlovakVATBookRunsOnceForTheDocument) {
   EXPECT_EQ(f[0].Code, QStringLiteral("VBDOCIND"));
 }
 
+TEST_F(InstalledValidators, AnUnknownLedgerCounterpartyEndsTheLedgerChecksBesideTheBoxLines) {
+  const QString ledger = QStringLiteral(
+      "<Ledger><LedgerCountry>DE</LedgerCountry><LedgerType>S</LedgerType></Ledger>");
+  const QString xml = QStringLiteral(
+      "<ReportingDocument><ReporterID>REP1</ReporterID><TransactionDate>2023-02-14</TransactionDate>"
+      "<InvoiceProperties><InvoiceNumber>X-4</InvoiceNumber><DocumentType>0</DocumentType>"
+      "<CustomerID>NOBODY</CustomerID><InvoiceValues><Currency>EUR</Currency></InvoiceValues></InvoiceProperties>"
+      "<VATReturn><BoxType>X</BoxType></VATReturn>%1%1</ReportingDocument>")
+      .arg(ledger);
+  EXPECT_EQ(Validate(xml), kValidationFailed);
+  const auto f = Findings();
+  // The second ledger is not checked: one counterparty finding, no missing invoice lines.
+  ASSERT_EQ(f.size(), 2u);
+  EXPECT_EQ(f[0].Code, QStringLiteral("BOXTYPE"));
+  EXPECT_EQ(f[1].Code, QStringLiteral("LEDGERS"));
+  EXPECT_EQ(f[1].Message, QStringLiteral("Unknown customer for sales ledger."));
+}
+
+TEST_F(InstalledValidators, AnIntrastatReturnThatRaisesEndsTheIntrastatChecks) {
+  AddCode("84713000", "p/st", "Portable automatic data-processing machines, weighing not more than 10 kg");
+  const QString detail = QStringLiteral(
+      "<IntrastatDetails><IntrastatCode>84713000</IntrastatCode><Quantity1>12</Quantity1><Unit1>KG</Unit1>"
+      "<Quantity2>6</Quantity2><Unit2>p/st</Unit2><DetailValues><CommercialValue>5400</CommercialValue>"
+      "</DetailValues><ModeOfTransport>1</ModeOfTransport></IntrastatDetails>");
+  const QString intrastatReturn = QStringLiteral(
+      "<IntrastatReturn><IntrastatCountry>AT</IntrastatCountry><ReportingType>1</ReportingType>"
+      "<TransactionType>11</TransactionType><CountryArrival>DE</CountryArrival><CountryDispatch>AT</CountryDispatch>%1</IntrastatReturn>").arg(detail);
+  const QString xml = QStringLiteral(
+      "<ReportingDocument><ReporterID>REP1</ReporterID><TransactionDate>2023-02-14</TransactionDate>"
+      "<InvoiceProperties><InvoiceNumber>X-3</InvoiceNumber><DocumentType>0</DocumentType>"
+      "<InvoiceValues><Currency>EUR</Currency></InvoiceValues></InvoiceProperties>%1%1</ReportingDocument>")
+      .arg(intrastatReturn);
+  EXPECT_EQ(Validate(xml), kValidationFailed);
+  const auto f = Findings();
+  ASSERT_EQ(f.size(), 1u);  // the second return is not checked
+  EXPECT_EQ(f[0].Code, QStringLiteral("INTRASTAT"));
+  EXPECT_EQ(f[0].Message, QStringLiteral("Sea transport is not possible for AT"));
+}
+
 TEST_F(InstalledValidators, TheReferenceDataAreMadeWhenTheFieldConversionFirstAsks) {
   ReleaseIntrastatDataModule();
   dovrin::test::UseNewReferenceFile();
