@@ -167,10 +167,13 @@ int ValidateContent(TReportingDocument& Document, TLog* Log, TIntrastatItemBuffe
     if (!Document.ErrorsInValidation) {
       Document.ReverseSignsOfCreditDocument();
       if (steps.ValidateIntrastatReturn) {
-        const auto list = root->IntrastatReturn();
+        // A check that brings the value sets into a return's currency binds the document anew:
+        // each return is taken from the binding as it is when its turn comes.
         try {
-          const int n = list->Count();
-          for (int i = 0; i < n; ++i) steps.ValidateIntrastatReturn(Document, Log, list->Items(i), i + 1, module());
+          const int n = root->IntrastatReturn()->Count();
+          for (int i = 0; i < n; ++i)
+            steps.ValidateIntrastatReturn(Document, Log, Document.GetInterface()->IntrastatReturn()->Items(i), i + 1,
+                                          module());
         } catch (const EInvalidTransactionType& e) {
           Document.ErrorsInValidation = true;
           AddError(Document, Log, etTRANSTYPE, ErrorTypeToXMLTag(etTRANSTYPE), e.Message(),
@@ -181,8 +184,9 @@ int ValidateContent(TReportingDocument& Document, TLog* Log, TIntrastatItemBuffe
         }
       }
       if (steps.ValidateExtrastatReturn)
-        ValidateEach(Document, Log, root->ExtrastatReturn(), etEXTRASTAT, [&](const auto& item, int position) {
-          steps.ValidateExtrastatReturn(Document, Log, item, position, module());
+        ValidateEach(Document, Log, root->ExtrastatReturn(), etEXTRASTAT, [&](const auto&, int position) {
+          steps.ValidateExtrastatReturn(Document, Log, Document.GetInterface()->ExtrastatReturn()->Items(position - 1),
+                                        position, module());
         });
     }
   }

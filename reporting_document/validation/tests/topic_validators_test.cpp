@@ -104,6 +104,44 @@ TEST_F(InstalledValidators, AnIntrastatReturnThatRaisesEndsTheIntrastatChecks) {
   EXPECT_EQ(f[0].Message, QStringLiteral("Sea transport is not possible for AT"));
 }
 
+TEST_F(InstalledValidators, CorrectionsAfterTheValueSetsMovedReachTheDocument) {
+  AddCode("84713000", "p/st", "Portable automatic data-processing machines, weighing not more than 10 kg");
+  AddCode("09012100", "-", "Roasted coffee, not decaffeinated");
+  // The first British return brings the pound set to the front and so binds the document anew;
+  // the codes of the second return and of the British Extrastat return, whose sets are already
+  // in pounds, are corrected after that.
+  const QString intrastatReturn = QStringLiteral(
+      "<IntrastatReturn><IntrastatCountry>GB</IntrastatCountry><ReportingType>1</ReportingType>"
+      "<TransactionType>11</TransactionType><CountryArrival>DE</CountryArrival><CountryDispatch>GB</CountryDispatch>"
+      "<IntrastatDetails><IntrastatCode>%1</IntrastatCode><Quantity1>12</Quantity1><Unit1>KG</Unit1>"
+      "<Quantity2>6</Quantity2><Unit2>p/st</Unit2><DetailValues><CommercialValue>5400</CommercialValue></DetailValues>"
+      "<DetailValues><CommercialValue>4800</CommercialValue></DetailValues><ModeOfTransport>3</ModeOfTransport>"
+      "<DeliveryConditions>DAP</DeliveryConditions></IntrastatDetails></IntrastatReturn>");
+  const QString extrastatReturn = QStringLiteral(
+      "<ExtrastatReturn><ExtrastatCountry>GB</ExtrastatCountry><CustomsProcedureCode>4000</CustomsProcedureCode>"
+      "<Direction>3</Direction><PreferentialTreatment>100</PreferentialTreatment>"
+      "<StatisticalProcedure>0</StatisticalProcedure><TransactionType>11</TransactionType><ExtrastatDetails>"
+      "<Container>false</Container><CountryCustomsDeclaration>GB</CountryCustomsDeclaration>"
+      "<CountryOrigin>BR</CountryOrigin><ExtrastatCode>09012100</ExtrastatCode>"
+      "<InternalModeOfTransport>3</InternalModeOfTransport><LineCountryArrival>GB</LineCountryArrival>"
+      "<LineCountryDispatch>BR</LineCountryDispatch><ModeOfTransport>1</ModeOfTransport><Quantity1>1200</Quantity1>"
+      "<Unit1>KG</Unit1><ExtrastatDetailValues><CommercialValue>5400</CommercialValue>"
+      "<StatisticalValue>5400</StatisticalValue></ExtrastatDetailValues><ExtrastatDetailValues>"
+      "<CommercialValue>4800</CommercialValue><StatisticalValue>4800</StatisticalValue></ExtrastatDetailValues>"
+      "</ExtrastatDetails></ExtrastatReturn>");
+  const QString xml = QStringLiteral(
+      "<ReportingDocument><ReporterID>REP1</ReporterID><TransactionDate>2019-06-03</TransactionDate>"
+      "<InvoiceProperties><InvoiceNumber>X-5</InvoiceNumber><DocumentType>1</DocumentType>"
+      "<InvoiceValues><Currency>EUR</Currency><TotalValueExclVAT>5400</TotalValueExclVAT></InvoiceValues>"
+      "<InvoiceValues><Currency>GBP</Currency><TotalValueExclVAT>4800</TotalValueExclVAT></InvoiceValues>"
+      "</InvoiceProperties>%1%2%3</ReportingDocument>")
+      .arg(intrastatReturn.arg(QStringLiteral("84713000")), intrastatReturn.arg(QStringLiteral("8471.30.00")),
+           extrastatReturn);
+  EXPECT_EQ(Validate(xml), kValidationValid) << Messages().join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(Bound("//IntrastatReturn[2]/IntrastatDetails/IntrastatCode"), QStringLiteral("84713000"));
+  EXPECT_EQ(Bound("//ExtrastatDetails/ExtrastatCode"), QStringLiteral("0901210000"));
+}
+
 TEST_F(InstalledValidators, TheReferenceDataAreMadeWhenTheFieldConversionFirstAsks) {
   ReleaseIntrastatDataModule();
   dovrin::test::UseNewReferenceFile();
