@@ -286,7 +286,7 @@ void CompleteRegion(const TDetailCall& c) {
   const bool sales = c.Flow == it_Sales;
   const char* name = sales ? "RegionDispatch" : "RegionArrival";
   const TXMLField field = sales ? xfRegionDispatch : xfRegionArrival;
-  if (sales && c.Text(name) == QLatin1String("ZIP_XXXX")) {
+  if (sales && c.Module && c.Text(name) == QLatin1String("ZIP_XXXX")) {
     // The placeholder stands for the postcode of the reporter's representative in the country.
     try {
       TEngineWarehouseDataModule& m = *c.Module;

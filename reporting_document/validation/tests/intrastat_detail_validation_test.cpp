@@ -8,6 +8,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <map>
+#include <utility>
 
 namespace validation_test {
 namespace {
@@ -355,10 +356,33 @@ TEST_F(IntrastatDetail, ModeOfTransport) {
   ASSERT_EQ(Changes().size(), 1u);
   EXPECT_EQ(Changes()[0].Old + QLatin1Char('>') + Changes()[0].New, QStringLiteral("6>3"));
 
+  // Defaults past the gap at 6 keep their own codes.
+  for (const auto& [setting, code] : {std::pair{"8", "8"}, std::pair{"9", "9"}}) {
+    Reset();
+    settings.Set(rsUseDefaultMOTForOUT, QString::fromLatin1(setting));
+    Validate(six);
+    EXPECT_EQ(Detail("ModeOfTransport"), QString::fromLatin1(code));
+  }
+
   // Without a default the reading's failure ends the check.
   Reset();
   settings.Set(rsUseDefaultMOTForOUT, QString());
   EXPECT_THROW(Validate(six), Exception);
+
+  // A missing mode is recorded and counts as sea, which Luxembourg has not.
+  Reset();
+  DetailCase missing;
+  missing.country = QStringLiteral("LU");
+  missing.Drop("ModeOfTransport");
+  missing.Drop("RegionDispatch");
+  missing.Drop("DeliveryConditions");
+  try {
+    Validate(missing);
+    ADD_FAILURE() << "no exception";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), QStringLiteral("Sea transport is not possible for LU"));
+  }
+  EXPECT_EQ(Errors(), QStringList{"MODETRANSP: Intrastat Details Validation - Missing required tag: ModeOfTransport"});
 }
 
 TEST_F(IntrastatDetail, DeliveryTermsAgainstTransportAndTheirNewerCodes) {
