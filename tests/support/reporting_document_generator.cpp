@@ -151,7 +151,9 @@ TGeneratedDocument TReportingDocumentGenerator::Next(int Lines, int Year) {
                                                                : TZone::EU;
   doc.SupplierCode = doc.Sale ? reporter_.Code : doc.Partner.Code;
   doc.CustomerCode = doc.Sale ? doc.Partner.Code : reporter_.Code;
-  const QDate day = QDate(Year, 1, 1).addDays(Between(0, QDate(Year, 1, 1).daysInYear() - 1));
+  const QDate day = first_.isValid() ? first_.addDays(Between(0, static_cast<int>(first_.daysTo(last_))))
+                                     : QDate(Year, 1, 1).addDays(Between(0, QDate(Year, 1, 1).daysInYear() - 1));
+  if (first_.isValid()) Year = day.year();
   doc.InvoiceDate = day.toString(QStringLiteral("yyyy-MM-dd"));
   doc.TransactionDate = doc.InvoiceDate;
   doc.InvoiceNumber = QStringLiteral("%1%2-%3").arg(QChar(doc.Sale ? u'S' : u'P')).arg(Year).arg(sequence_, 6, 10, QLatin1Char('0'));
@@ -218,7 +220,16 @@ TGeneratedDocument TReportingDocumentGenerator::Next(int Lines, int Year) {
     if (*boxes.VAT && line.VAT[0] != 0)
       doc.Boxes.push_back({line.Country, QString::fromLatin1(boxes.VAT), QStringLiteral("V"), sign * line.VAT[0], position, line.VATCode});
     doc.Ledgers.push_back({line.Country, doc.Sale ? QStringLiteral("S") : QStringLiteral("P"), position});
+    if (plain_) line.VATCode = line.Country + line.VATCode;
     doc.Lines.push_back(line);
+  }
+  if (plain_) {
+    doc.Boxes.clear();
+    doc.Ledgers.clear();
+    doc.Intrastat.clear();
+    doc.Extrastat.clear();
+    doc.SalesListing.clear();
+    doc.CustomerListing.clear();
   }
 
   TDomDocument dom;

@@ -8,6 +8,7 @@
 // lines of domestic sales). Each document comes with the values it holds, so that a test can
 // compare what was stored with what was sent.
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
@@ -101,8 +102,18 @@ class TReportingDocumentGenerator {
                                        QString ReporterCountry = QStringLiteral("BE"),
                                        QString SecondCountry = QStringLiteral("NL"));
 
-  // The next document, with Lines invoice lines, dated in the given year.
+  // The next document, with Lines invoice lines, dated in the given year (or in the date range).
   TGeneratedDocument Next(int Lines = 10, int Year = 2021);
+
+  // Documents as the bookkeeping delivers them, before auto-fill: no reporting lines (Boxes,
+  // Ledgers, the statistics and listings stay empty), and each line's VAT code begins with the
+  // country whose return the line goes to ("BEV21", "NLP06"), as a company's own codes do.
+  void SetPlainDocuments(bool Plain) { plain_ = Plain; }
+  // Dates drawn from First to Last (both included) instead of over the whole year.
+  void SetDateRange(const QDate& First, const QDate& Last) {
+    first_ = First;
+    last_ = Last;
+  }
 
   const TGeneratedParty& Reporter() const { return reporter_; }
   const std::vector<TGeneratedParty>& Partners() const { return partners_; }
@@ -117,6 +128,8 @@ class TReportingDocumentGenerator {
   QString secondCountry_;
   std::vector<TGeneratedParty> partners_;
   int sequence_ = 0;
+  bool plain_ = false;
+  QDate first_, last_;
 };
 
 }  // namespace dovrin::test

@@ -1,0 +1,214 @@
+#include "tests/road/road_warehouse.h"
+
+#include "foundation/log.h"
+#include "foundation/reporting_settings.h"
+#include "foundation/reporting_settings_persistence.h"
+#include "platform/exception.h"
+#include "reporting_document/document/reporting_document.h"
+#include "reporting_document/document/reporting_document_autofill.h"
+#include "reporting_document/validation/content_validation.h"
+#include "reporting_document/validation/general_validation.h"
+#include "reporting_document/validation/topic_validators.h"
+#include "tests/road/expected_return_boxes.h"
+#include "tests/support/test_environment.h"
+#include "warehouse/reporting/closed_periods.h"
+#include "warehouse/reporting/vat_return_calculation.h"
+#include "warehouse/reporting/vat_return_history.h"
+#include "warehouse/schema/embedded_warehouse.h"
+#include "warehouse/schema/upgrade_step_table.h"
+#include "warehouse/schema/warehouse_data_module.h"
+#include "warehouse/store/database_inbox.h"
+#include "warehouse/store/document_store.h"
+#include "warehouse/store/return_histories.h"
+
+#if DOVRIN_ROAD_WITH_AUTOFILL
+#include "reporting_document/autofill/reporting_document_autofill_installation.h"
+#endif
+
+#include <QDate>
+#include <QSqlQuery>
+
+namespace road {
+
+namespace {
+
+// A new file is made straight from the version-435 description, as the program does for a new
+// embedded warehouse; the upgrade path from older files is not the road's subject.
+const TUpgradeStepTable& NoUpgradeSteps() {
+  static const TUpgradeStepTable none;
+  return none;
+}
+
+std::unique_ptr<TEngineWarehouseDataModule> OpenModule(const QString& File) {
+  auto module = std::make_unique<TEngineWarehouseDataModule>(dt_Access, JetConnectionString(File));
+  module->SetUpgradeSteps(&NoUpgradeSteps());
+  module->CheckDatabaseConfiguration();
+  return module;
+}
+
+}  // namespace
+
+std::unique_ptr<TEngineWarehouseDataModule> NewEmbeddedWarehouse(QString* File) {
+  const QString file = dovrin::test::NewTempFolder(QStringLiteral("road")) + QStringLiteral("/EngineWarehouse.mdb");
+  if (File) *File = file;
+  return OpenModule(file);
+}
+
+namespace {
+
+QString Quoted(const QString& Text) { return u'\'' + QString(Text).replace(u'\'', QStringLiteral("''")) + u'\''; }
+
+int ErrorLogRows(TEngineWarehouseDataModule& m) {
+  QSqlQuery q(m.EngineWarehouseConnection().Database());
+  return q.exec(QStringLiteral("SELECT COUNT(*) FROM [Error Log]")) && q.next() ? q.value(0).toInt() : 0;
+}
+
+}  // namespace
+
+TRoadWarehouse::TRoadWarehouse() {
+  ResetWarehouseUnitState();
+  module_ = NewEmbeddedWarehouse(&file_);
+  module_->EngineWarehouseConnection().Open();
+  // The reporting settings live in the road's warehouse, as the program keeps them.
+  const QString file = file_;
+  SetWarehouseDataModuleFactory(
+      [file]() -> std::unique_ptr<IReportingSettingsPersistence> { return OpenModule(file); });
+  settings_ = std::make_unique<TReportingSettings>();
+  SetGlobalReportingSettings(settings_.get());
+  settings_->SetReportingSetting(rsAutoFillReporting, QStringLiteral("1"));
+  settings_->SetReportingSetting(rsPeriodalreadyblocked_Showerror, QStringLiteral("1"));
+
+  // The program's parts, as its start-up installs them.
+  InstallGeneralValidation();
+  InstallTopicValidators();
+  InstallReturnHistories();
+#if DOVRIN_ROAD_WITH_AUTOFILL
+  InstallReportingDocumentAutoFill();
+#endif
+}
+
+TRoadWarehouse::~TRoadWarehouse() {
+  SetReportingDocumentAutoFill(nullptr);
+  SetReturnHistories(nullptr);
+  SetContentValidationSteps({});
+  SetGlobalReportingSettings(nullptr);
+  settings_.reset();
+  FreeGlobalWarehouseDataModule();
+  SetWarehouseDataModuleFactory({});
+  module_.reset();
+}
+
+int TRoadWarehouse::AddReporter(const dovrin::test::TGeneratedParty& Reporter, const QStringList& Countries) {
+  TEngineWarehouseDataModule& m = *module_;
+  m.ExecuteQuery(
+      QStringLiteral("INSERT INTO Companies (Code, Name, Address, ZIP, City, Country, ReporterType, NamespaceID) "
+                     "VALUES (%1, %2, %3, %4, %5, %6, 1, -1)")
+          .arg(Quoted(Reporter.Code), Quoted(Reporter.Name), Quoted(Reporter.Address), Quoted(Reporter.ZIP),
+               Quoted(Reporter.City), Quoted(Reporter.Country)));
+  const int company = m.GetLastInsertedID();
+  for (const QString& country : Countries) {
+    const QString number = country == Reporter.Country ? Reporter.VATNumber : country + QStringLiteral("812345678B01");
+    m.ExecuteQuery(QStringLiteral("INSERT INTO [VAT Numbers] ([Company ID], Country, [VAT Number]) VALUES (%1, %2, %3)")
+                       .arg(company)
+                       .arg(Quoted(country), Quoted(number)));
+  }
+  int id = 0;
+  for (const TRoadVATCode& code : RoadVATCodes()) {
+    if (!Countries.contains(code.Country)) continue;
+    m.ExecuteQuery(
+        QStringLiteral("INSERT INTO ReportingCombinations (ID, UserID, VATCode, Country, VATRate, CombinationID, "
+                       "CombinationIDCredit, IntrastatIncoming, IntrastatOutgoing, QuarterlySalesListing, "
+                       "FlowType, MainVATCode, DeductibleVAT, VATCodeFlow, ZarnTransactionID) VALUES (%1, %2, "
+                       "%3, %4, %5, %6, %7, 0, 0, 0, %8, 1, 100, %9, 0)")
+            .arg(++id)
+            .arg(company)
+            .arg(Quoted(code.Code), Quoted(code.Country))
+            .arg(code.Rate)
+            .arg(code.InvoiceCombination)
+            .arg(code.CreditCombination)
+            .arg(Quoted(code.FlowType))
+            .arg(code.Flow));
+  }
+  NoteReportingCombinationsChanged();
+  return company;
+}
+
+bool TRoadWarehouse::Queue(const dovrin::test::TGeneratedDocument& Document, const QString& Name) {
+  return TDatabaseInbox(*module_).InsertDocumentInInbox(Name, Document.XML, 0, Document.ReporterCode);
+}
+
+TInboxRun TRoadWarehouse::ProcessInbox(const QString& Owner) {
+  TEngineWarehouseDataModule& m = *module_;
+  TDatabaseInbox inbox(m);
+  TInboxRun run;
+  TLog log;
+  // The inbox hands out its oldest rows a batch at a time; a processed row leaves it.
+  for (;;) {
+    TNumberedLines names, texts, parents, reporters;
+    inbox.CollectFilesFromDBInbox(&names, &texts, &parents, &reporters);
+    const int claimedBefore = run.Claimed;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      const int id = names[i].Number;
+      if (!inbox.ClaimDBInboxFile(id, Owner)) continue;
+      ++run.Claimed;
+      const int findingsBefore = ErrorLogRows(m);
+      TReportingDocument document;
+      document.SetXMLFileName(names[i].Text);
+      document.SetParentFileID(parents[i].Number);
+      document.SetReporterName(reporters[i].Text);
+      QString refusal;
+      int result = kValidationFailed;
+      try {
+        document.LoadFromXMLString(texts[i].Text);
+        result = ValidateContent(document, &log, nullptr, &m);
+        if (result == kValidationValid) TDocumentStore(m).StoreReportingDocument(&document, false, 0, Now(), false);
+      } catch (const Exception& e) {
+        refusal = e.Message();
+        result = kValidationFailed;
+      }
+      inbox.ReleaseDBInboxFile(id, Owner, pfsDone);
+      inbox.DeleteInboxEntry(id);
+      if (result == kValidationValid) {
+        ++run.Stored;
+        continue;
+      }
+      (result == kValidationStop ? run.Stopped : run.Failed) += 1;
+      QStringList findings = Findings().mid(findingsBefore);
+      if (!refusal.isEmpty()) findings << refusal;
+      run.NotStored << names[i].Text + QStringLiteral(": ") + findings.join(QStringLiteral(" | "));
+    }
+    if (run.Claimed == claimedBefore) return run;
+  }
+}
+
+std::vector<std::unique_ptr<TVATReturnRecord>> TRoadWarehouse::CalculateReturn(int CompanyID, TCountry Country,
+                                                                               TDateTime Start, TDateTime End) {
+  std::vector<std::unique_ptr<TVATReturnRecord>> boxes;
+  std::vector<int> files;
+  // The Belgian and Dutch tables put these boxes in the periodic return (period digit 1),
+  // which the monthly declaration type selects, for a month or a quarter alike.
+  TVATReturnCalculation(*module_).CalculateVATReturn(CompanyID, Start, End, Country, Country, &boxes, nullptr, nullptr,
+                                                     0, false, false, false, files, vrpttMonthly, false, false, 0);
+  return boxes;
+}
+
+bool TRoadWarehouse::CloseReturn(int CompanyID, TCountry Country, TDateTime Start, TDateTime End,
+                                 const std::vector<std::unique_ptr<TVATReturnRecord>>& Boxes) {
+  std::vector<TVATReturnHistoryBox> history;
+  for (const auto& box : Boxes) history.push_back({box->BoxName, box->BoxValue, box->BoxType, false, false});
+  int year = 0, month = 0, day = 0;
+  DecodeDate(Start, year, month, day);
+  return TVATReturnHistory(*module_).SaveVATReturnHistory(CompanyID, Country, history, vrpttQuarterly, vrtNormal, Start,
+                                                          End, (month - 1) / 3 + 1, year, Now(),
+                                                          QStringLiteral("road"));
+}
+
+QStringList TRoadWarehouse::Findings() {
+  QStringList found;
+  QSqlQuery q(module_->EngineWarehouseConnection().Database());
+  q.exec(QStringLiteral("SELECT Message FROM [Error Log] ORDER BY ID"));
+  while (q.next()) found << q.value(0).toString();
+  return found;
+}
+
+}  // namespace road

@@ -1,0 +1,77 @@
+#pragma once
+// The engine's road on a temporary embedded warehouse made by the real schema code, with the
+// program's own validation, auto-fill, store and closed-period checks installed and the
+// reporting settings kept in that warehouse: a reporting company registered in its countries
+// with the VAT-code set-up of the road, documents queued in the database inbox, then claimed,
+// loaded, validated (and so auto-filled), stored and released, and the returns of a period
+// calculated and closed.
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+#include "foundation/country.h"
+#include "foundation/date_time.h"
+#include "foundation/history_records.h"
+#include "tests/support/reporting_document_generator.h"
+
+class TEngineWarehouseDataModule;
+class TReportingSettings;
+
+namespace road {
+
+// A module on a new embedded warehouse file made by the schema code in a folder of the test's
+// temporary root (the file's name in File when given).
+std::unique_ptr<TEngineWarehouseDataModule> NewEmbeddedWarehouse(QString* File = nullptr);
+
+// What one pass over the inbox did.
+struct TInboxRun {
+  int Claimed = 0;
+  int Stored = 0;
+  int Failed = 0;   // validation failed, or the store refused
+  int Stopped = 0;  // neither stored nor failed
+  // Per document that was not stored: its name, ": " and the findings recorded for it.
+  QStringList NotStored;
+};
+
+class TRoadWarehouse {
+ public:
+  // A new warehouse file in a folder of the test's temporary root; the program's parts are
+  // installed for the life of the object.
+  TRoadWarehouse();
+  ~TRoadWarehouse();
+  TRoadWarehouse(const TRoadWarehouse&) = delete;
+  TRoadWarehouse& operator=(const TRoadWarehouse&) = delete;
+
+  TEngineWarehouseDataModule& Module() { return *module_; }
+  const QString& FileName() const { return file_; }
+
+  // The reporter as a reporting company with a VAT number in each of the countries and the
+  // road's VAT codes (RoadVATCodes) set up for it; its warehouse ID.
+  int AddReporter(const dovrin::test::TGeneratedParty& Reporter, const QStringList& Countries);
+
+  // Queues the document in the database inbox under the name; false when the insert failed.
+  bool Queue(const dovrin::test::TGeneratedDocument& Document, const QString& Name);
+  // Claims every waiting document of the inbox as Owner and takes each down the road: loaded,
+  // validated with auto-fill, stored, released as done and taken out of the inbox.
+  TInboxRun ProcessInbox(const QString& Owner = QStringLiteral("ROAD"));
+
+  // The box totals of the company's return for the country and period, summed by the engine
+  // from the stored box rows (rows of regions count for their country).
+  std::vector<std::unique_ptr<TVATReturnRecord>> CalculateReturn(int CompanyID, TCountry Country, TDateTime Start,
+                                                                 TDateTime End);
+  // Closes the period with the return's boxes as its history; true when the history was saved.
+  bool CloseReturn(int CompanyID, TCountry Country, TDateTime Start, TDateTime End,
+                   const std::vector<std::unique_ptr<TVATReturnRecord>>& Boxes);
+
+  // The findings of the error log as "message" lines, oldest first.
+  QStringList Findings();
+
+ private:
+  QString file_;
+  std::unique_ptr<TEngineWarehouseDataModule> module_;
+  std::unique_ptr<TReportingSettings> settings_;
+};
+
+}  // namespace road
