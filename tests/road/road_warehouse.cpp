@@ -8,6 +8,7 @@
 #include "reporting_document/document/reporting_document_autofill.h"
 #include "reporting_document/validation/content_validation.h"
 #include "reporting_document/validation/general_validation.h"
+#include "reporting_document/validation/tests/validation_test_support.h"
 #include "reporting_document/validation/topic_validators.h"
 #include "tests/road/expected_return_boxes.h"
 #include "tests/support/test_environment.h"
@@ -15,7 +16,7 @@
 #include "warehouse/reporting/vat_return_calculation.h"
 #include "warehouse/reporting/vat_return_history.h"
 #include "warehouse/schema/embedded_warehouse.h"
-#include "warehouse/schema/upgrade_step_table.h"
+#include "warehouse/schema/tests/warehouse_test_support.h"
 #include "warehouse/schema/warehouse_data_module.h"
 #include "warehouse/store/database_inbox.h"
 #include "warehouse/store/document_store.h"
@@ -26,24 +27,24 @@
 #endif
 
 #include <QDate>
-#include <QSqlQuery>
 
 namespace road {
 
 namespace {
 
-// A new file is made straight from the version-435 description, as the program does for a new
-// embedded warehouse; the upgrade path from older files is not the road's subject.
-const TUpgradeStepTable& NoUpgradeSteps() {
-  static const TUpgradeStepTable none;
-  return none;
-}
-
 std::unique_ptr<TEngineWarehouseDataModule> OpenModule(const QString& File) {
   auto module = std::make_unique<TEngineWarehouseDataModule>(dt_Access, JetConnectionString(File));
-  module->SetUpgradeSteps(&NoUpgradeSteps());
+  // A new file is made straight from the version-435 description, as the program does for a
+  // new embedded warehouse; the upgrade path from older files is not the road's subject.
+  module->SetUpgradeSteps(&warehouse_test::NoUpgradeSteps());
   module->CheckDatabaseConfiguration();
   return module;
+}
+
+QString Quoted(const QString& Text) { return u'\'' + QString(Text).replace(u'\'', QStringLiteral("''")) + u'\''; }
+
+int ErrorLogRows(TEngineWarehouseDataModule& m) {
+  return warehouse_test::Scalar(m, QStringLiteral("SELECT COUNT(*) FROM [Error Log]")).toInt();
 }
 
 }  // namespace
@@ -53,17 +54,6 @@ std::unique_ptr<TEngineWarehouseDataModule> NewEmbeddedWarehouse(QString* File) 
   if (File) *File = file;
   return OpenModule(file);
 }
-
-namespace {
-
-QString Quoted(const QString& Text) { return u'\'' + QString(Text).replace(u'\'', QStringLiteral("''")) + u'\''; }
-
-int ErrorLogRows(TEngineWarehouseDataModule& m) {
-  QSqlQuery q(m.EngineWarehouseConnection().Database());
-  return q.exec(QStringLiteral("SELECT COUNT(*) FROM [Error Log]")) && q.next() ? q.value(0).toInt() : 0;
-}
-
-}  // namespace
 
 TRoadWarehouse::TRoadWarehouse() {
   ResetWarehouseUnitState();
@@ -203,12 +193,6 @@ bool TRoadWarehouse::CloseReturn(int CompanyID, TCountry Country, TDateTime Star
                                                           QStringLiteral("road"));
 }
 
-QStringList TRoadWarehouse::Findings() {
-  QStringList found;
-  QSqlQuery q(module_->EngineWarehouseConnection().Database());
-  q.exec(QStringLiteral("SELECT Message FROM [Error Log] ORDER BY ID"));
-  while (q.next()) found << q.value(0).toString();
-  return found;
-}
+QStringList TRoadWarehouse::Findings() { return validation_test::ErrorMessages(*module_); }
 
 }  // namespace road
