@@ -12,7 +12,8 @@ const QString kPeriodicColumnHeaderStyle = kCellStyle + QStringLiteral("font-sty
 const QString kSideHeaderStyle = kCellStyle + QStringLiteral("font-weight: bold;padding:5;");
 const QString kNumberCellStyle = QStringLiteral("font-size: 12px; padding: 2 20 2 20;");
 
-QString DayText(TDateTime value) { return SerialToDate(value).toString(QStringLiteral("dd/MM/yyyy")); }
+// Dates in the pages are ISO dates, whatever the reader's locale.
+QString DayText(TDateTime value) { return SerialToDate(value).toString(Qt::ISODate); }
 
 // The start of both pages: the document type, UTF-8, a title and the page font.
 QString PageStart(const QString& Heading) {

@@ -31,16 +31,20 @@ int BoxKind(const QString& BoxType) {
 }
 
 QString BoxElement(const std::shared_ptr<TVATReturn>& Box) {
-  return QStringLiteral("<Box Name=\"%1\" Value=\"%2\" DeclarationType=\"%3\"/>")
-      .arg(EscapeXMLText(ChildElementText(Box, QStringLiteral("BoxName"))),
-           QString::asprintf("%.6f", ChildNumber(Box, "BoxValue", [&] { return Box->BoxValue(); })),
-           EscapeXMLText(ChildElementText(Box, QStringLiteral("DeclarationType"))));
+  return ReconciliationBoxElement(ChildElementText(Box, QStringLiteral("BoxName")),
+                                  ChildNumber(Box, "BoxValue", [&] { return Box->BoxValue(); }),
+                                  ChildElementText(Box, QStringLiteral("DeclarationType")));
 }
 
 // The k-th amount (0-based) of one of the line's number lists; 0 past its end.
 double At(const std::shared_ptr<IXMLDoubleList>& List, int k) { return k < List->Count() ? List->Items(k) : 0.0; }
 
 }  // namespace
+
+QString ReconciliationBoxElement(const QString& BoxName, double BoxValue, const QString& DeclarationType) {
+  return QStringLiteral("<Box Name=\"%1\" Value=\"%2\" DeclarationType=\"%3\"/>")
+      .arg(EscapeXMLText(BoxName), QString::asprintf("%.6f", BoxValue), EscapeXMLText(DeclarationType));
+}
 
 void WriteReconciliationRows(TStoredDocumentRows& Rows) {
   const auto properties = ChildElementAs<IXMLReportingDocument_InvoiceProperties>(Rows.Root, QStringLiteral("InvoiceProperties"));

@@ -60,7 +60,7 @@ TEST_F(ReconciliationHtmlReports, PeriodicExtrastatReportWithEscapedNames) {
   EXPECT_TRUE(html.contains(QStringLiteral(">Sales Reconciliation Report</h1><br/><table>")));
   EXPECT_TRUE(html.endsWith(QStringLiteral("</table></body></html>")));
   EXPECT_TRUE(html.contains(QStringLiteral(">Ωmega &amp; Söhne &lt;GmbH&gt;</td>")));
-  EXPECT_TRUE(html.contains(QStringLiteral(">01/01/2013 to 31/01/2013</td>")));
+  EXPECT_TRUE(html.contains(QStringLiteral(">2013-01-01 to 2013-01-31</td>")));
   EXPECT_TRUE(html.contains(QStringLiteral(">DE</td>")));
   EXPECT_TRUE(html.contains(QStringLiteral(">81 &lt;K&gt;</td>")));
   EXPECT_TRUE(html.contains(QStringLiteral(">F&lt;1&gt;&amp;2</td>")));
