@@ -6,6 +6,7 @@
 #include "sql/query_field.h"
 #include "warehouse/master_data/company_combinations.h"
 #include "warehouse/master_data/master_data_text.h"
+#include "warehouse/reporting/closed_periods.h"
 #include "warehouse/schema/warehouse_data_module.h"
 
 using namespace master_data;
@@ -77,7 +78,7 @@ void WriteLine(TEngineWarehouseDataModule& Module, int ID, const TQuery& Stateme
 
 }  // namespace
 
-void TListingHistories::NoteHistoriesChanged() { /* see closed_periods.h */ }
+void TListingHistories::NoteHistoriesChanged() { TClosedPeriods::NoteHistoriesChanged(); }
 
 std::unique_ptr<TQuery> TListingHistories::ICListingHeaderStatement(const TICListingHistory& Data) const {
   return Built(QStringLiteral("ICListingHistory"), Data.ID, Module.GetDatabaseType(),

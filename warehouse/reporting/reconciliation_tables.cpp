@@ -27,7 +27,7 @@ namespace {
 constexpr int kBatchSize = 1000;
 constexpr int kMoveToFrontAfter = 20;
 
-void DataLog(TLog* Log, const QString& Text) {
+void ToDataLog(TLog* Log, const QString& Text) {
   if (Log) Log->AddText(Text, DataLog);
 }
 
@@ -171,7 +171,7 @@ void TReconciliationTables::FillReconciliationTable(TLog* Log, int MaxDocuments)
     int taken = FillBatch(Log, kBatchSize, rows);
     int total = taken;
     while (taken > 0 && ((MaxDocuments > 0 && total < MaxDocuments) || (MaxDocuments == 0 && rows > 0))) {
-      DataLog(Log, QStringLiteral("Progress: ") + QString::number(total) + QStringLiteral(" documents"));
+      ToDataLog(Log, QStringLiteral("Progress: ") + QString::number(total) + QStringLiteral(" documents"));
       ProcessPendingMessages();
       const int size = MaxDocuments > 0 && MaxDocuments - total < kBatchSize ? MaxDocuments - total : kBatchSize;
       taken = FillBatch(Log, size, rows);
@@ -184,7 +184,7 @@ void TReconciliationTables::FillReconciliationTable(TLog* Log, int MaxDocuments)
     } catch (const Exception&) {
     }
   }
-  DataLog(Log, QStringLiteral("Done"));
+  ToDataLog(Log, QStringLiteral("Done"));
 }
 
 int TReconciliationTables::FillReconciliationTableBatch(TLog* Log, int MaxDocuments) {
@@ -195,7 +195,7 @@ int TReconciliationTables::FillReconciliationTableBatch(TLog* Log, int MaxDocume
 int TReconciliationTables::FillBatch(TLog* Log, int MaxDocuments, int& RowsWritten) {
   RowsWritten = 0;
   const TDatabaseType db = Module.GetDatabaseType();
-  DataLog(Log, QStringLiteral("Searching documents"));
+  ToDataLog(Log, QStringLiteral("Searching documents"));
   std::vector<int> documents;
   {
     TPooledQuery read(Module);
@@ -204,7 +204,7 @@ int TReconciliationTables::FillBatch(TLog* Log, int MaxDocuments, int& RowsWritt
         "DocumentID = [VAT Returns].[Document ID])) AND (ProducedByInvoiceLineID is not null) ORDER BY [Document ID] desc"));
     for (q.First(); !q.Eof(); q.Next()) documents.push_back(q.Fields(0).AsInteger());
   }
-  DataLog(Log, QStringLiteral("Documents found: ") + QString::number(documents.size()));
+  ToDataLog(Log, QStringLiteral("Documents found: ") + QString::number(documents.size()));
   if (MaxDocuments > 0 && static_cast<int>(documents.size()) > MaxDocuments) documents.resize(MaxDocuments);
   const int count = static_cast<int>(documents.size());
 
@@ -215,7 +215,7 @@ int TReconciliationTables::FillBatch(TLog* Log, int MaxDocuments, int& RowsWritt
   for (int n = 1; n <= count; ++n) {
     const int document = documents[n - 1];
     if (count > 10 && n % 10 == 0)
-      DataLog(Log, QStringLiteral("........") + QString::number(n) + QStringLiteral(" / ") + QString::number(count));
+      ToDataLog(Log, QStringLiteral("........") + QString::number(n) + QStringLiteral(" / ") + QString::number(count));
     int top = -1;
     try {
       std::vector<int> lines;
@@ -352,13 +352,13 @@ int TReconciliationTables::FillBatch(TLog* Log, int MaxDocuments, int& RowsWritt
       transaction.Commit();
       RowsWritten += written;
     } catch (const Exception& e) {
-      DataLog(Log, QStringLiteral("Exception on User ID = ") + QString::number(top) + QStringLiteral(" / Document ID = ") +
+      ToDataLog(Log, QStringLiteral("Exception on User ID = ") + QString::number(top) + QStringLiteral(" / Document ID = ") +
                        QString::number(document));
-      DataLog(Log, e.Message());
-      DataLog(Log, QStringLiteral("Document rolled back"));
+      ToDataLog(Log, e.Message());
+      ToDataLog(Log, QStringLiteral("Document rolled back"));
     }
   }
-  if (count > 10) DataLog(Log, QStringLiteral("........") + QString::number(count) + QStringLiteral(" / ") + QString::number(count));
+  if (count > 10) ToDataLog(Log, QStringLiteral("........") + QString::number(count) + QStringLiteral(" / ") + QString::number(count));
   return count;
 }
 

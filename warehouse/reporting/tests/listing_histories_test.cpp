@@ -3,6 +3,7 @@
 #include "listings/ec_listing/ec_listing.h"
 #include "listings/local_listing/local_listing.h"
 #include "refunds/refund_model.h"
+#include "warehouse/reporting/closed_periods.h"
 #include "warehouse/reporting/tests/query_test_support.h"
 
 #include <gtest/gtest.h>
@@ -122,6 +123,22 @@ TEST_F(ListingHistoriesTest, WithdrawingDeletesHeadersAndLinesOfTheRangeOnly) {
   EXPECT_EQ(0, w.Count(QStringLiteral("ICListingHistoryLines"), QStringLiteral("ICListingHistoryID = %1").arg(q1)));
   EXPECT_EQ(1, w.Count(QStringLiteral("ICListingHistoryLines"), QStringLiteral("ICListingHistoryID = %1").arg(q2)));
   EXPECT_TRUE(w.m->ECListingExistsBuffer.isEmpty());
+}
+
+TEST_F(ListingHistoriesTest, AFiledECListingClosesItsPeriodUntilItIsWithdrawn) {
+  TClosedPeriods closed(*w.m);
+  TDateTime start = 0, end = 0;
+  EXPECT_FALSE(closed.ECListingHistoryExistsOnDate(division, laBE, Day(2024, 2, 15), start, end));
+  TECListing listing;
+  listing.AddLine(laBE, Line(QStringLiteral("DE1"), 1));
+  ASSERT_GT(histories.StoreICListingWithDetailsInHistory(Header(parent, 2024, 1), listing, laBE), 0);
+  // The parent's listing closes the quarter for its division, and the kept answer is renewed.
+  EXPECT_TRUE(closed.ECListingHistoryExistsOnDate(division, laBE, Day(2024, 2, 15), start, end));
+  EXPECT_EQ(Day(2024, 1, 1), start);
+  EXPECT_EQ(Day(2024, 3, 31), end);
+  EXPECT_FALSE(closed.ECListingHistoryExistsOnDate(division, laBE, Day(2024, 4, 1), start, end));
+  ASSERT_TRUE(histories.DeleteECListingHistory(parent, laBE, icltSales, vrpttQuarterly, Day(2024, 1, 1), Day(2024, 3, 31)));
+  EXPECT_FALSE(closed.ECListingHistoryExistsOnDate(division, laBE, Day(2024, 2, 15), start, end));
 }
 
 TEST_F(ListingHistoriesTest, ListsFiledECListingsAndTheirCountries) {

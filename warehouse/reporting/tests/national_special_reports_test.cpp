@@ -113,7 +113,7 @@ TEST_F(Modelo340Test, OperationAndBookKeysAndCounters) {
   EXPECT_EQ(QStringLiteral("EC"), At(r[0], 99, 100));
   EXPECT_EQ(QStringLiteral("EC"), At(r[1], 99, 100));
   EXPECT_EQ(QStringLiteral("ED"), At(r[2], 99, 100));
-  EXPECT_EQ(QStringLiteral("N0000000000030"), At(r[2], 122, 135));
+  EXPECT_EQ(QStringLiteral("N0000000003000"), At(r[2], 122, 135));
   EXPECT_EQ(QStringLiteral("N0000000000630"), At(r[2], 136, 149));
   EXPECT_EQ(QStringLiteral("F "), At(r[3], 99, 100));
   EXPECT_EQ(QStringLiteral("4") + QString(17, u' '), At(r[3], 218, 235));

@@ -54,8 +54,19 @@ class Warehouse {
                {company, country, number});
   }
 
-  // Inserts a row with the given columns; its new ID.
-  int Insert(const QString& table, const QVariantMap& columns) {
+  // Inserts a row with the given columns, and 0 or an empty text in every other column that
+  // needs a value; its new ID.
+  int Insert(const QString& table, const QVariantMap& given) {
+    QVariantMap columns = given;
+    QSqlQuery info(m->EngineWarehouseConnection().Database());
+    info.exec(QStringLiteral("PRAGMA table_info([%1])").arg(table));
+    while (info.next()) {
+      const QString name = info.value(1).toString();
+      const bool required = info.value(3).toInt() != 0 && info.value(4).isNull() && info.value(5).toInt() == 0;
+      if (!required || columns.contains(name)) continue;
+      columns[name] = info.value(2).toString().startsWith(QLatin1String("TEXT"), Qt::CaseInsensitive) ? QVariant(QString())
+                                                                                                        : QVariant(0);
+    }
     QStringList names, marks;
     QVariantList values;
     for (auto it = columns.begin(); it != columns.end(); ++it) {

@@ -92,22 +92,22 @@ TEST_F(ReconciliationTablesTest, EachCountryOfALineGetsItsOwnRowWithItsOwnBoxes)
   EXPECT_EQ(0, tables.FillReconciliationTableBatch(&log, 0));
 }
 
-TEST_F(ReconciliationTablesTest, AFailingDocumentIsRolledBackAndTheRunEnds) {
-  // A company without combinations of its own is matched against the generic ones, whose codes
-  // this warehouse cannot make: the document fails whole.
-  const int bare = w.AddCompany(QStringLiteral("B"), QStringLiteral("Bare"), QStringLiteral("NL"));
-  w.AddCombination(3, -100, QStringLiteral("NLS210"), QStringLiteral("NL"));
+TEST_F(ReconciliationTablesTest, AFailingDocumentIsRolledBackWholeAndTheRunEnds) {
   int document = 0;
-  const int line = Invoice(bare, QStringLiteral("EUR"), &document, QStringLiteral("NLS21000001"));
+  const int line = Invoice(company, QStringLiteral("EUR"), &document);
   w.AddBox(document, QStringLiteral("NL"), QStringLiteral("1a"), 100, 0, line, 1);
+  w.AddBox(document, QStringLiteral("BE"), QStringLiteral("03"), 100, 0, line, 2);
   int good = 0;
   const int goodLine = Invoice(company, QStringLiteral("EUR"), &good);
   w.AddBox(good, QStringLiteral("NL"), QStringLiteral("1a"), 100, 0, goodLine, 1);
+  // The database refuses the document's second row.
+  w.Run(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON Reconciliation WHEN NEW.DocumentID = %1 AND "
+                       "NEW.Country = 'BE' BEGIN SELECT RAISE(ABORT, 'refused'); END").arg(document));
 
   tables.FillReconciliationTable(&log, 0);
   EXPECT_EQ(0, w.Count(QStringLiteral("Reconciliation"), QStringLiteral("DocumentID = %1").arg(document)));
   EXPECT_EQ(1, w.Count(QStringLiteral("Reconciliation"), QStringLiteral("DocumentID = %1").arg(good)));
-  EXPECT_TRUE(view.lines.contains(QStringLiteral("Exception on User ID = %1 / Document ID = %2").arg(bare).arg(document)));
+  EXPECT_TRUE(view.lines.contains(QStringLiteral("Exception on User ID = %1 / Document ID = %2").arg(company).arg(document)));
   EXPECT_TRUE(view.lines.contains(QStringLiteral("Document rolled back")));
   EXPECT_EQ(1, tables.FillReconciliationTableBatch(&log, 0));  // still open for a later run
 }

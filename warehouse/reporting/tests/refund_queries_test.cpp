@@ -78,9 +78,13 @@ TEST_F(RefundQueriesTest, LinesOfOneInvoiceFormOneDocumentWithItsData) {
 TEST_F(RefundQueriesTest, EachMatchingAttachmentRepeatsTheDocumentsLines) {
   const int a = Document(company, Day(2024, 3, 10), QStringLiteral("U-1"));
   Line(a, QStringLiteral("Alpha"), 100);
-  w.Run(QStringLiteral("INSERT INTO Attachments (OldRefID, AttachmentType, AttachmentName, AttachmentDescription) VALUES (?, 3, 'old.pdf', 'by id')"), {a});
-  w.Run(QStringLiteral("INSERT INTO Attachments (UUID, AttachmentType, AttachmentName) VALUES ('U-1', 0, 'scan.pdf')"));
-  w.Run(QStringLiteral("INSERT INTO Attachments (UUID, AttachmentType, AttachmentName) VALUES ('U-1', 1, 'not a scan.pdf')"));
+  auto attach = [&](const QVariantMap& columns) { w.Insert(QStringLiteral("Attachments"), columns); };
+  attach({{QStringLiteral("OldRefID"), a}, {QStringLiteral("UUID"), QStringLiteral("U-old")}, {QStringLiteral("AttachmentType"), 3},
+          {QStringLiteral("AttachmentName"), QStringLiteral("old.pdf")}});
+  attach({{QStringLiteral("UUID"), QStringLiteral("U-1")}, {QStringLiteral("AttachmentType"), 0},
+          {QStringLiteral("AttachmentName"), QStringLiteral("scan.pdf")}});
+  attach({{QStringLiteral("UUID"), QStringLiteral("U-1")}, {QStringLiteral("AttachmentType"), 1},
+          {QStringLiteral("AttachmentName"), QStringLiteral("not a scan.pdf")}});
 
   TRefundDocumentList documents;
   queries.GetRefundForDocument(a, &documents);
