@@ -105,7 +105,7 @@ TEST_F(ReconciliationHtmlReports, NumberReportTotals) {
   EXPECT_TRUE(
       html.contains(QStringLiteral(">Fiscal Year:</td><td style=\"font-size: 12px; padding: 2 20 2 20;\">2013<")));
   // Intrastat: a NULL date is the zero date and NULL amounts count as 0.
-  EXPECT_TRUE(html.contains(QStringLiteral(">30/12/1899</td>")));
+  EXPECT_TRUE(html.contains(QStringLiteral(">1899-12-30</td>")));
   const QString cell = QStringLiteral("<td style=\"font-size: 12px; padding: 2 20 2 20;\" Align=\"right\">%1</td>");
   const QString rule = QStringLiteral("<tr><td></td><td></td><td><hr/></td><td><hr/></td><td><hr/></td><td><hr/></td>");
   EXPECT_TRUE(html.contains(rule + QStringLiteral("</tr><tr><td></td><td></td>") + cell.arg(QStringLiteral("12.00")) +

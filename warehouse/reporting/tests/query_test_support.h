@@ -5,7 +5,7 @@
 
 #include "foundation/date_time.h"
 #include "platform/exception.h"
-#include "warehouse/schema/tests/warehouse_test_support.h"
+#include "warehouse/reporting/tests/reporting_test_support.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -19,14 +19,11 @@
 
 namespace query_test {
 
-inline TDateTime Day(int y, int m, int d) { return EncodeDate(y, m, d); }
+using reporting_test::Day;
 
-class Warehouse {
+class Warehouse : public reporting_test::Warehouse {
  public:
-  Warehouse() {
-    m = warehouse_test::NewWarehouseModule();
-    m->EngineWarehouseConnection().Open();
-  }
+  using reporting_test::Warehouse::Scalar;
 
   // Runs a statement with its values bound in order; the new row's ID for an insert.
   int Run(const QString& sql, const QVariantList& values = {}) {
@@ -36,22 +33,14 @@ class Warehouse {
     if (!q.exec()) throw Exception(QStringLiteral("Test SQL failed: ") + q.lastError().text() + QStringLiteral(": ") + sql);
     return q.lastInsertId().toInt();
   }
-  QVariant Scalar(const QString& sql) { return warehouse_test::Scalar(*m, sql); }
   int Count(const QString& table, const QString& where = QString()) {
     return Scalar(QStringLiteral("SELECT COUNT(*) FROM [%1]%2").arg(table, where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where)).toInt();
   }
-
+  // A company with its name; its ID.
   int AddCompany(const QString& code, const QString& name, const QString& country = QStringLiteral("BE"),
                  int reporterType = 1) {
     return Run(QStringLiteral("INSERT INTO Companies (Code, Name, Country, ReporterType, NamespaceID) VALUES (?, ?, ?, ?, -1)"),
                {code, name, country, reporterType});
-  }
-  void AddDivision(int parent, int division) {
-    Run(QStringLiteral("INSERT INTO CompanyCombinations (CompID, DivID) VALUES (?, ?)"), {parent, division});
-  }
-  int AddVATNumber(int company, const QString& country, const QString& number) {
-    return Run(QStringLiteral("INSERT INTO [VAT Numbers] ([Company ID], Country, [VAT Number]) VALUES (?, ?, ?)"),
-               {company, country, number});
   }
 
   // Inserts a row with the given columns, and 0 or an empty text in every other column that
@@ -124,8 +113,6 @@ class Warehouse {
     for (auto it = columns.begin(); it != columns.end(); ++it) c[it.key()] = it.value();
     Insert(QStringLiteral("ReportingCombinations"), c);
   }
-
-  std::unique_ptr<TEngineWarehouseDataModule> m;
 };
 
 }  // namespace query_test
