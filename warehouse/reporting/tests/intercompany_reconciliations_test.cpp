@@ -25,6 +25,36 @@ TEST(IntercompanyReconciliations, CurrenciesOfTheReportingCompaniesCountries) {
   EXPECT_EQ(QStringList({QStringLiteral("EUR"), QStringLiteral("GBP")}), currencies);
 }
 
+TEST(IntercompanyReconciliations, ECListingTotalsTowardsReportingCompanies) {
+  query_test::Warehouse w;
+  const int a = w.AddCompany(QStringLiteral("A"), QStringLiteral("A"), QStringLiteral("DE"));
+  const int b = w.AddCompany(QStringLiteral("B"), QStringLiteral("B"), QStringLiteral("FR"));
+  const int outsider = w.AddCompany(QStringLiteral("O"), QStringLiteral("O"), QStringLiteral("SE"), 0);
+  w.AddVATNumber(b, QStringLiteral("FR"), QStringLiteral("FR1"));
+  w.AddVATNumber(outsider, QStringLiteral("SE"), QStringLiteral("SE1"));
+  auto listed = [&](TDateTime date, const QString& customer, double amount, int type) {
+    const int document = w.AddInvoice(a, date);
+    w.Insert(QStringLiteral("Quarterly Sales Listing"), {{QStringLiteral("Document ID"), document},
+                                                         {QStringLiteral("Country"), QStringLiteral("DE")},
+                                                         {QStringLiteral("VAT Number Customer"), customer},
+                                                         {QStringLiteral("Amount"), amount},
+                                                         {QStringLiteral("ListingType"), type}});
+  };
+  listed(Day(2024, 1, 5), QStringLiteral("FR1"), 100, 0);
+  listed(Day(2024, 2, 5), QStringLiteral("FR1"), 50, 0);
+  listed(Day(2024, 2, 6), QStringLiteral("FR1"), 7, 1);   // an acquisition
+  listed(Day(2024, 2, 7), QStringLiteral("SE1"), 9, 0);   // not a reporting company
+  listed(Day(2024, 4, 1), QStringLiteral("FR1"), 11, 0);  // after the period
+  TWarehouseQuery* q = TIntercompanyReconciliations(*w.m).GetIntercompanyICData(0, Day(2024, 1, 1), Day(2024, 3, 31));
+  ASSERT_TRUE(q);
+  q->Open();
+  ASSERT_EQ(1, q->RecordCount());
+  EXPECT_EQ(QStringLiteral("DE"), q->Fields(0).AsString());
+  EXPECT_EQ(QStringLiteral("FR1"), q->Fields(1).AsString());
+  EXPECT_DOUBLE_EQ(150, q->Fields(2).AsFloat());
+  q->Close();
+}
+
 TEST(IntercompanyReconciliations, PairReportsRunOnSqlServerOnly) {
   query_test::Warehouse w;
   TIntercompanyReconciliations recon(*w.m);
