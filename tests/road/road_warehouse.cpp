@@ -88,6 +88,10 @@ TRoadWarehouse::~TRoadWarehouse() {
   module_.reset();
 }
 
+void TRoadWarehouse::SetSetting(TReportingSetting Setting, const QString& Value) {
+  settings_->SetReportingSetting(Setting, Value);
+}
+
 int TRoadWarehouse::AddReporter(const dovrin::test::TGeneratedParty& Reporter, const QStringList& Countries) {
   TEngineWarehouseDataModule& m = *module_;
   m.ExecuteQuery(

@@ -14,6 +14,7 @@
 #include "foundation/country.h"
 #include "foundation/date_time.h"
 #include "foundation/history_records.h"
+#include "foundation/reporting_settings_catalogue.h"
 #include "tests/support/reporting_document_generator.h"
 
 class TEngineWarehouseDataModule;
@@ -46,6 +47,9 @@ class TRoadWarehouse {
 
   TEngineWarehouseDataModule& Module() { return *module_; }
   const QString& FileName() const { return file_; }
+
+  // Sets a reporting setting in the road's warehouse.
+  void SetSetting(TReportingSetting Setting, const QString& Value);
 
   // The reporter as a reporting company with a VAT number in each of the countries and the
   // road's VAT codes (RoadVATCodes) set up for it; its warehouse ID.

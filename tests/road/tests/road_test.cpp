@@ -13,6 +13,7 @@
 #include "foundation/date_time.h"
 #include "tests/road/expected_return_boxes.h"
 #include "tests/road/road_warehouse.h"
+#include "tests/support/qt_printers.h"
 #include "tests/support/reporting_document_generator.h"
 #include "warehouse/schema/warehouse_data_module.h"
 
@@ -108,15 +109,14 @@ TEST(Road, AQuarterFromTheInboxToItsClosedReturns) {
 
   ASSERT_TRUE(w.CloseReturn(company, laBE, start, end, belgian));
   ASSERT_TRUE(w.CloseReturn(company, laNL, start, end, dutch));
+  EXPECT_EQ(Scalar(w, QStringLiteral("SELECT COUNT(*) FROM VATReturnHistory")), int(belgian.size() + dutch.size()));
 
   // One more document of the closed quarter is refused; the first of the next quarter is not.
+  // Both take invoice numbers past those already used.
   TReportingDocumentGenerator late = QuarterGenerator(QDate(2021, 2, 15), QDate(2021, 2, 15));
   TReportingDocumentGenerator next = QuarterGenerator(QDate(2021, 4, 1), QDate(2021, 4, 1));
-  // Past the invoice numbers already used.
-  for (int i = 0; i < kDocuments + 1; ++i) {
-    late.Next();
-    next.Next();
-  }
+  for (int i = 0; i < kDocuments; ++i) late.Next();
+  for (int i = 0; i < kDocuments + 2; ++i) next.Next();
   ASSERT_TRUE(w.Queue(late.Next(), QStringLiteral("late.xml")));
   ASSERT_TRUE(w.Queue(next.Next(), QStringLiteral("next.xml")));
   const road::TInboxRun after = w.ProcessInbox();
@@ -126,6 +126,15 @@ TEST(Road, AQuarterFromTheInboxToItsClosedReturns) {
   EXPECT_TRUE(after.NotStored[0].startsWith(QStringLiteral("late.xml: ")));
   EXPECT_TRUE(after.NotStored[0].contains(QStringLiteral("This period is already closed")))
       << after.NotStored[0].toStdString();
+  EXPECT_EQ(Scalar(w, QStringLiteral("SELECT COUNT(*) FROM Documents")), kDocuments + 1);
+
+  // Set not to show the closed period as an error, auto-fill still stops and the document is
+  // not stored, without its boxes or otherwise.
+  w.SetSetting(rsPeriodalreadyblocked_Showerror, QStringLiteral("0"));
+  ASSERT_TRUE(w.Queue(late.Next(), QStringLiteral("late-quiet.xml")));
+  const road::TInboxRun quiet = w.ProcessInbox();
+  EXPECT_EQ(quiet.Claimed, 1);
+  EXPECT_EQ(quiet.Stored, 0);
   EXPECT_EQ(Scalar(w, QStringLiteral("SELECT COUNT(*) FROM Documents")), kDocuments + 1);
 
   // The closed returns keep their totals.
