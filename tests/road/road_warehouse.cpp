@@ -27,6 +27,7 @@
 #endif
 
 #include <QDate>
+#include <functional>
 
 namespace road {
 
@@ -86,6 +87,26 @@ TRoadWarehouse::~TRoadWarehouse() {
   FreeGlobalWarehouseDataModule();
   SetWarehouseDataModuleFactory({});
   module_.reset();
+}
+
+QStringList TRoadWarehouse::MissingParts() {
+  QStringList missing;
+  TReportingDocument probe;
+  probe.LoadFromXMLString(QStringLiteral(
+      "<ReportingDocument><InvoiceProperties><DocumentType>0</DocumentType></InvoiceProperties></ReportingDocument>"));
+  TLog log;
+  auto ask = [&](const std::function<void()>& Step) {
+    try {
+      Step();
+    } catch (const Exception& e) {
+      if (e.Message().endsWith(QLatin1String(" is not available"))) missing << e.Message();
+    }
+  };
+  ask([&] { probe.DetermineDocumentType(); });
+  ask([&] { probe.SchemaValidation(&log); });
+  ask([&] { probe.AutoFillReporting(-1, &log, module_.get()); });
+  missing.removeDuplicates();
+  return missing;
 }
 
 void TRoadWarehouse::SetSetting(TReportingSetting Setting, const QString& Value) {

@@ -46,6 +46,10 @@ class TRoadWarehouse {
   TRoadWarehouse& operator=(const TRoadWarehouse&) = delete;
 
   TEngineWarehouseDataModule& Module() { return *module_; }
+
+  // The operations of the program's auto-fill that the road needs and this build does not
+  // have, each as its "... is not available" message; empty when the road can run.
+  QStringList MissingParts();
   const QString& FileName() const { return file_; }
 
   // Sets a reporting setting in the road's warehouse.

@@ -218,10 +218,13 @@ TFigures Run(int Documents, bool ShowPlan) {
 int main(int argc, char** argv) {
   dovrin::test::SetUpTestEnvironment();
   QCoreApplication app(argc, argv);
-#if !DOVRIN_ROAD_WITH_AUTOFILL
-  std::printf("This build has no auto-fill of reporting documents: the road cannot run.\n");
-  return 0;
-#endif
+  {
+    road::TRoadWarehouse probe;
+    if (const QStringList missing = probe.MissingParts(); !missing.isEmpty()) {
+      std::printf("The road cannot run yet: %s\n", qPrintable(missing.join(QStringLiteral("; "))));
+      return 0;
+    }
+  }
   std::vector<int> sizes = {1000, 10000};
   if (argc > 1) {
     sizes.clear();

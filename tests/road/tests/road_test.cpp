@@ -70,10 +70,9 @@ void ExpectSameTotals(const QString& Country, const road::TBoxTotals& Expected, 
 }
 
 TEST(Road, AQuarterFromTheInboxToItsClosedReturns) {
-#if !DOVRIN_ROAD_WITH_AUTOFILL
-  GTEST_SKIP() << "this build has no auto-fill of reporting documents";
-#endif
   road::TRoadWarehouse w;
+  if (const QStringList missing = w.MissingParts(); !missing.isEmpty())
+    GTEST_SKIP() << "the road cannot run yet: " << missing.join(QStringLiteral("; ")).toStdString();
   TReportingDocumentGenerator generator = QuarterGenerator(QDate(2021, 1, 1), QDate(2021, 3, 31));
   const int company = w.AddReporter(generator.Reporter(), {QStringLiteral("BE"), QStringLiteral("NL")});
 
@@ -214,10 +213,9 @@ QStringList StoredBoxes(road::TRoadWarehouse& w, const QString& InvoiceNumber) {
 // Single lines down the whole road; the boxes expected are read off the Belgian and Dutch
 // tables by hand (combination, box list, amount rule of the box code's tens digit).
 TEST(Road, LinesOfEachKindFillTheirBoxes) {
-#if !DOVRIN_ROAD_WITH_AUTOFILL
-  GTEST_SKIP() << "this build has no auto-fill of reporting documents";
-#endif
   road::TRoadWarehouse w;
+  if (const QStringList missing = w.MissingParts(); !missing.isEmpty())
+    GTEST_SKIP() << "the road cannot run yet: " << missing.join(QStringLiteral("; ")).toStdString();
   dovrin::test::TGeneratedParty reporter;
   reporter.Code = QStringLiteral("REP1");
   reporter.Name = QStringLiteral("Reporter NV");
