@@ -21,6 +21,8 @@
 #include "platform/exception.h"
 #include "intrastat/reference/intrastat_data_module_installation.h"
 #include "platform/user_interface.h"
+#include "reporting_document/autofill/reporting_document_autofill_installation.h"
+#include "reporting_document/document/reporting_document_autofill.h"
 #include "reporting_document/validation/general_validation.h"
 #include "reporting_document/validation/topic_validators.h"
 #include "warehouse/master_data/user_profile_warehouse.h"
@@ -65,12 +67,15 @@ void StartUpModules() {
   InstallTopicValidators();
   // The store refuses documents of periods closed by a filed return.
   InstallReturnHistories();
+  // Auto-fill of the reporting documents, with the steps of its pass.
+  InstallReportingDocumentAutoFill();
   InitializeConstants();
 }
 
 // The shut-downs in reverse order; the instance mutexes go last.
 void ShutDownModules() {
   FinalizeConstants();
+  SetReportingDocumentAutoFill(nullptr);
   // Nothing asked after this point makes a reference-data module that would outlive the run.
   SetIntrastatDataModuleFactory(nullptr);
   ReleaseIntrastatDataModule();

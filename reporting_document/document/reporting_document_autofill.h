@@ -46,7 +46,7 @@ class IReportingDocumentAutoFill {
   virtual void CheckZarnUUID(TReportingDocument& Document) = 0;
   // The transaction date of the document: -1 for an empty text, 0 when it cannot be read.
   virtual TDateTime GetTransactionDate(TReportingDocument& Document) = 0;
-  // Text := the document's ReporterID text; unchanged when it has none.
+  // Text := the document's ReporterID text; empty when it cannot be read.
   virtual void GetXMLReporterID(TReportingDocument& Document, QString& Text) = 0;
   // Sets Value at a "/"-separated path of the document's original text (a leading "." is
   // ignored, missing elements and attributes are made); the bound document is not changed.
