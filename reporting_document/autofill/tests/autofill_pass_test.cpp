@@ -157,6 +157,20 @@ TEST_F(AutoFillPass, ACompletedDocumentIsBoundAgainFromTheWorkingDOM) {
   EXPECT_EQ(Texts(*purchase, "//InvoiceLines/Flow"), QStringList{"IN"});
 }
 
+TEST_F(AutoFillPass, TheCompletedDocumentKeepsEveryCharacterWhenWritten) {
+  const QString name = QStringLiteral("\u0141\u00f3d\u017a Sp. z o.o. \u20ac");
+  auto document = Load(DocumentXml("0", {{"S21"}}, QStringLiteral("<SupplierName>%1</SupplierName>").arg(name)));
+  EXPECT_EQ(Fill(*document), kAutoFillGoOn);
+  EXPECT_EQ(Texts(*document, "//SupplierName"), QStringList{name});
+  const QString file = dovrin::test::NewTempFolder(QStringLiteral("written")) + QStringLiteral("/filled.xml");
+  document->SaveToXMLFile(file);
+  QFile written(file);
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+  TDomDocument again;
+  ASSERT_TRUE(again.LoadXmlBytes(written.readAll()));
+  EXPECT_EQ(again.SelectSingleNode(QStringLiteral("//SupplierName")).Text(), name);
+}
+
 TEST_F(AutoFillPass, TheExchangeRateDateTakesTheLatestSourceThatApplies) {
   TDateTime seen = 0;
   TAutoFillSteps steps = AutoFillSteps();
