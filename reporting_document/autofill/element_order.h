@@ -1,0 +1,21 @@
+#pragma once
+// The order of child elements that the reporting-document schema expects, given as a list of
+// lower-case element names: comparisons of two names by their places in such a list, and the
+// sort of a run of one element's children by it.
+
+#include "platform/xml_dom.h"
+
+#include <QString>
+#include <QStringList>
+
+// 0 when the names are equal or either is not listed; otherwise place(B) - place(A), so a
+// negative result means that B belongs before A. Names are compared in lower case.
+int CompareListedElementOrder(const QStringList& ElementOrder, const QString& A, const QString& B);
+
+// 0 for equal names; otherwise place(A) - place(B), an unlisted name taking the place -1, so
+// that unlisted names sort before every listed one.
+int CompareElementOrder(const QStringList& ElementOrder, const QString& A, const QString& B);
+
+// Orders the children of Parent at the 1-based positions First to Last by CompareElementOrder
+// of their names; children of equal places keep their order.
+void SortElementsByOrder(const QStringList& ElementOrder, TDomNode Parent, int First, int Last);
