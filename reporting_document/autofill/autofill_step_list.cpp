@@ -1,6 +1,10 @@
 #include "reporting_document/autofill/autofill_step_list.h"
 
+#include "reporting_document/autofill/ledger_lines.h"
+#include "reporting_document/autofill/line_amounts.h"
 #include "reporting_document/autofill/line_vat_code_resolution.h"
+#include "reporting_document/autofill/value_set_conversion.h"
+#include "reporting_document/autofill/vat_return_lines.h"
 
 TAutoFillSteps ProgramAutoFillSteps() {
   TAutoFillSteps steps;
@@ -8,14 +12,19 @@ TAutoFillSteps ProgramAutoFillSteps() {
   // corrections; then the checks that need the amounts, before the boxes.
   steps.LineSteps = {
       ResolveLineVATCode,
+      LineAmountsAndCurrencies,
       CheckCreditNotesWithoutCertificate,
   };
   // Per combination: the closed-period check comes first, then the return boxes.
   steps.CombinationSteps = {
       CheckClosedPeriod,
+      VATReturnLines,
   };
   // After the combinations: ledger, Intrastat, EC listing, local and reverse-charge listings,
   // refund and one-stop-shop lines, in this order.
-  steps.ReportingSteps = {};
+  steps.ReportingSteps = {
+      LedgerLines,
+  };
+  steps.MoveIgnoredCurrencySetsToEnd = [](TAutoFillPass& Pass) { MoveIgnoredCurrencySetsToEnd(Pass.WorkingDOM); };
   return steps;
 }

@@ -5,6 +5,7 @@
 #include "reporting_document/autofill/autofill_step_list.h"
 #include "reporting_document/autofill/credit_document_signs.h"
 #include "reporting_document/autofill/document_accessors.h"
+#include "reporting_document/autofill/value_set_conversion.h"
 #include "reporting_document/autofill/xml_node_helpers.h"
 #include "reporting_document/document/reporting_document.h"
 #include "reporting_document/document/reporting_document_autofill.h"
@@ -43,12 +44,14 @@ class TReportingDocumentAutoFill : public IReportingDocumentAutoFill {
       override {
     return ::CheckDetailSigns(IntrastatDetail, ExtrastatDetail);
   }
-  bool ConvertValuesToCurrency(TReportingDocument&, TDomDocument&, int, TCurrency, TDateTime,
-                               TEngineWarehouseDataModule*, TLog*, bool, const QString&) override {
-    throw NotAvailable("The currency conversion of value sets");
+  bool ConvertValuesToCurrency(TReportingDocument& Document, TDomDocument& XMLDoc, int SetIndex, TCurrency ToCurrency,
+                               TDateTime ExchangeDate, TEngineWarehouseDataModule* DataModule, TLog* Log,
+                               bool KeepOriginal, const QString& NameSpace) override {
+    return ::ConvertValuesToCurrency(Document, XMLDoc, SetIndex, ToCurrency, ExchangeDate, DataModule, Log, KeepOriginal,
+                                     NameSpace);
   }
-  bool MoveValueSet(TReportingDocument&, TDomDocument&, int, bool, TLog*) override {
-    throw NotAvailable("Moving value sets");
+  bool MoveValueSet(TReportingDocument&, TDomDocument& XMLDoc, int SetIndex, bool ToEnd, TLog*) override {
+    return ::MoveValueSet(XMLDoc, SetIndex, ToEnd);
   }
   bool AddMissingReporterData(TReportingDocument&, TDomDocument&) override {
     throw NotAvailable("Completing the reporter data");

@@ -145,7 +145,8 @@ TEST_F(AutoFillPass, ACompletedDocumentIsBoundAgainFromTheWorkingDOM) {
   MarkLines();
   auto document = Load(DocumentXml("2", {{"S21"}, {"P21"}}));
   EXPECT_EQ(Fill(*document), kAutoFillGoOn);
-  EXPECT_EQ(Texts(*document, "//InvoiceLines/Flow"), (QStringList{"OUT", "OUT"}));
+  // The purchase code's line follows its code.
+  EXPECT_EQ(Texts(*document, "//InvoiceLines/Flow"), (QStringList{"OUT", "IN"}));
   EXPECT_EQ(Texts(*document, "//InvoiceLines/Marked").size(), 2);
   EXPECT_EQ(Texts(*document, "/ReportingDocument/IncomingPostingDate"), QStringList{"2024-02-15"});
   EXPECT_EQ(document->GetInterface()->DOMNode().OwnerDocument().Encoding(), "ISO-8859-1");

@@ -121,6 +121,9 @@ class AutoFillFixture : public ::testing::Test {
     auto document = std::make_unique<TReportingDocument>();
     document->LoadFromXMLString(xml);
     document->SetRunDataModule(m.get());
+    // The countries in which the set-up rows of these tests report, as the general validation
+    // gives them to a reporter registered there.
+    for (TCountry country : {laBE, laNL, laFR, laIT, laDE}) document->AllowAutoFillInCountries.AddIfNotContains(country);
     return document;
   }
   int Fill(TReportingDocument& document, int company = 10) {

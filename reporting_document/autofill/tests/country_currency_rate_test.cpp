@@ -14,7 +14,7 @@ namespace {
 
 const TDateTime kDay = EncodeDate(2024, 5, 10);
 
-class CountryCurrencyRate : public AutoFillTest {
+class CountryCurrencyRate : public ValueSetTest {
  protected:
   // A document whose sets have these currencies, with one line of these amounts.
   void Document(const QStringList& currencies, const QStringList& base, const QStringList& vat = {}) {
@@ -26,9 +26,9 @@ class CountryCurrencyRate : public AutoFillTest {
     for (const QString& value : base) xml += QStringLiteral("<ValueExclVAT>%1</ValueExclVAT>").arg(value);
     for (const QString& value : vat) xml += QStringLiteral("<ValueVAT>%1</ValueVAT>").arg(value);
     xml += QStringLiteral("</InvoiceLines></InvoiceProperties></ReportingDocument>");
-    Load(xml);
+    LoadBoth(xml);
     line.Document = &doc;
-    line.Log = &run.log;
+    line.Log = &log.log;
     line.DataModule = m.get();
     line.XMLDoc = dom;
     line.Line = dom.SelectSingleNode(QStringLiteral("//InvoiceLines"));
@@ -82,9 +82,9 @@ TEST_F(CountryCurrencyRate, AMissingRateIsAFindingAndNotARateOfZero) {
   const auto findings = Findings();
   ASSERT_EQ(findings.size(), 2u);
   EXPECT_EQ(findings[0].Message, "Invoice Line 2: Second currency must be SEK, according the AutoFillReporting procedure");
-  EXPECT_EQ(findings[0].Value, "USD");
-  EXPECT_FALSE(findings[0].Warning);
-  EXPECT_EQ(findings[1].Value, "");
+  EXPECT_EQ(findings[0].TagValue, "USD");
+  EXPECT_EQ(findings[0].MessageType, static_cast<int>(etError));
+  EXPECT_EQ(findings[1].TagValue, "");
   EXPECT_TRUE(doc.ErrorsInValidation);
 }
 

@@ -56,6 +56,10 @@ class LineResolution : public AutoFillFixture {
     Combination(8, -101, "G-XXAN", "BE", 801, 2);
     Combination(9, -100, "G-XXSI", "BE", 811, 2);
     SetGenericTaxCodes(&generic);
+    // The replacement and refund combinations carry no VAT rate nor deductible share: the VAT
+    // amounts of these lines are not what these tests are about.
+    settings.Set(rsCheckAppliedVATAmountInData, QStringLiteral("0"));
+    settings.Set(rsCheckSumOfDeductibleAndNonDeductibleVAT, QStringLiteral("0"));
     TAutoFillSteps steps = AutoFillSteps();
     steps.ReportingSteps.push_back([this](TAutoFillPass&, TAutoFillLine& line) {
       QStringList parts;
@@ -127,9 +131,10 @@ TEST_F(LineResolution, TableOfLineCases) {
       {"German sales replacement", "092", "0", "XXS1", "0", none, "DE:30/70*", none, false},
       {"purchases are not replaced in Germany", "092", "1", "XXP1", "0", none, "",
        "Unable to check for missing reporting data. Unknown VAT Code: \"XXP1\", cannot match combination code.", false},
+      // JDE delivers sales negative: this positive one is reported as a cancellation.
       {"JDE code the company knows", "REP", "0", "V21", "21",
        "<AdditionalDocumentReference ReferenceType=\"SOURCE\">JDE</AdditionalDocumentReference>",
-       "BE:101/102*,NL:201/202", none, false},
+       "BE:101/102*,NL:201/202", none, true},
       {"GEN refund code on a sales invoice", "REP", "0", "XXSK", "21",
        "<AdditionalDocumentReference ReferenceType=\"SOURCE\">GEN</AdditionalDocumentReference>", "BE:901/902*",
        "Invoice Line 1: DocumentType not valid for a refund VAT Code (\"XXSK\").", false},

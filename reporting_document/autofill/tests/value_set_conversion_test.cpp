@@ -45,12 +45,12 @@ QString ThreeSets() {
       "</ReportingDocument>");
 }
 
-class ValueSets : public AutoFillTest {};
+class ValueSets : public ValueSetTest {};
 
 TEST_F(ValueSets, ConversionKeepingTheOriginalAddsTheOldSetAtTheEnd) {
   Rate("EUR", "SEK", kDay - 3, 11.5);
-  Load(ThreeSets());
-  ASSERT_TRUE(ConvertValuesToCurrency(doc, dom, 0, cuSEK, kDay, m.get(), &run.log, true, QString()));
+  LoadBoth(ThreeSets());
+  ASSERT_TRUE(ConvertValuesToCurrency(doc, dom, 0, cuSEK, kDay, m.get(), &log.log, true, QString()));
 
   EXPECT_EQ(Texts("//InvoiceValues/Currency"),
             (QStringList{"SEK", "USD", "GBP", "EUR"}));
@@ -69,14 +69,14 @@ TEST_F(ValueSets, ConversionKeepingTheOriginalAddsTheOldSetAtTheEnd) {
   EXPECT_EQ(Text("//InvoiceLines[1]/AdditionalLineInfo[@InfoType='Base loc curr']"), "110");
   // The statistical return's details convert and keep their old values too.
   EXPECT_EQ(Texts("//IntrastatDetails/DetailValues/CommercialValue"), (QStringList{"1150.000000", "110", "100"}));
-  EXPECT_TRUE(run.lines.contains("--- Automatically converted values to SEK. Exchange rate used: 11.500000"))
-      << run.lines.join('\n').toStdString();
+  EXPECT_TRUE(log.lines.contains("--- Automatically converted values to SEK. Exchange rate used: 11.500000"))
+      << log.lines.join('\n').toStdString();
 }
 
 TEST_F(ValueSets, ConversionOfALaterSetConvertsOnlyThatSet) {
   Rate("USD", "SEK", kDay, 10);
-  Load(ThreeSets());
-  ASSERT_TRUE(ConvertValuesToCurrency(doc, dom, 1, cuSEK, kDay, m.get(), &run.log, false, QString()));
+  LoadBoth(ThreeSets());
+  ASSERT_TRUE(ConvertValuesToCurrency(doc, dom, 1, cuSEK, kDay, m.get(), &log.log, false, QString()));
   EXPECT_EQ(Texts("//InvoiceValues/Currency"), (QStringList{"EUR", "SEK", "GBP"}));
   EXPECT_EQ(Texts("//InvoiceLines[1]/ValueExclVAT"), (QStringList{"100", "1100.000000", "90"}));
   EXPECT_EQ(Text("//InvoiceLines[1]/AdditionalLineInfo[@InfoType='Tax loc curr']"), "231.000000");
@@ -95,50 +95,50 @@ TEST_F(ValueSets, NoConversionLeavesTheDocumentAsItWas) {
       {"no stored rate", cuSEK, "1", 0},
   };
   for (const Case& c : cases) {
-    Exec(QStringLiteral("DELETE FROM ExchangeRates"));
+    m->ExecuteQuery(QStringLiteral("DELETE FROM ExchangeRates"));
     if (c.storedRate > 0) Rate("EUR", "SEK", kDay, c.storedRate);
     settings.Set(rsAutomaticexchangerateconversion, QLatin1String(c.automatic));
-    Load(ThreeSets().replace(QStringLiteral(">EUR<"), QStringLiteral(">eur<")));
+    LoadBoth(ThreeSets().replace(QStringLiteral(">EUR<"), QStringLiteral(">eur<")));
     const QString before = dom.Xml();
-    run.lines.clear();
-    EXPECT_FALSE(ConvertValuesToCurrency(doc, dom, 0, c.to, kDay, m.get(), &run.log, true, QString())) << c.name;
+    log.lines.clear();
+    EXPECT_FALSE(ConvertValuesToCurrency(doc, dom, 0, c.to, kDay, m.get(), &log.log, true, QString())) << c.name;
     EXPECT_EQ(dom.Xml(), before) << c.name;
-    EXPECT_TRUE(run.lines.isEmpty()) << c.name;
+    EXPECT_TRUE(log.lines.isEmpty()) << c.name;
   }
   EXPECT_TRUE(Findings().empty());
 }
 
 TEST_F(ValueSets, ARateOfOneChangesOnlyTheCurrency) {
   Rate("EUR", "SEK", kDay, 1);
-  Load(ThreeSets());
-  ASSERT_TRUE(ConvertValuesToCurrency(doc, dom, 0, cuSEK, kDay, m.get(), &run.log, false, QString()));
+  LoadBoth(ThreeSets());
+  ASSERT_TRUE(ConvertValuesToCurrency(doc, dom, 0, cuSEK, kDay, m.get(), &log.log, false, QString()));
   EXPECT_EQ(Text("//InvoiceValues[1]/Currency"), "SEK");
   EXPECT_EQ(Text("//InvoiceValues[1]/TotalValueExclVAT"), "300");
-  EXPECT_TRUE(run.lines.contains("--- Automatically converted values to SEK. Exchange rate used: 1.000000"));
+  EXPECT_TRUE(log.lines.contains("--- Automatically converted values to SEK. Exchange rate used: 1.000000"));
 }
 
 TEST_F(ValueSets, TheRateFetchReportsOnlyATooOldRate) {
   settings.Set(rsCheckexchangeratedate, QStringLiteral("1"));
   settings.Set(rsCheckExchangeRatesOlderThanXdays, QStringLiteral("5"));
   Rate("EUR", "SEK", kDay - 30, 11);
-  Load(ThreeSets());
+  LoadBoth(ThreeSets());
   double rate = 0;
-  EXPECT_FALSE(FetchExchangeRate(doc, &run.log, m.get(), cuEUR, cuSEK, kDay, rate, QString()));
+  EXPECT_FALSE(FetchExchangeRate(doc, &log.log, m.get(), cuEUR, cuSEK, kDay, rate, QString()));
   EXPECT_EQ(rate, 1);
   EXPECT_EQ(Messages(), QStringList{"The Exchange Rates found are more than 5 days old!"});
   EXPECT_TRUE(doc.ErrorsInValidation);
 
   // Without the age check the old rate serves; a pair without any rate fails silently.
   settings.Set(rsCheckexchangeratedate, QStringLiteral("0"));
-  EXPECT_TRUE(FetchExchangeRate(doc, &run.log, m.get(), cuEUR, cuSEK, kDay, rate, QString()));
+  EXPECT_TRUE(FetchExchangeRate(doc, &log.log, m.get(), cuEUR, cuSEK, kDay, rate, QString()));
   EXPECT_EQ(rate, 11);
-  EXPECT_FALSE(FetchExchangeRate(doc, &run.log, m.get(), cuEUR, cuNOK, kDay, rate, QString()));
+  EXPECT_FALSE(FetchExchangeRate(doc, &log.log, m.get(), cuEUR, cuNOK, kDay, rate, QString()));
   EXPECT_EQ(rate, 1);
   EXPECT_EQ(Findings().size(), 1u);
 }
 
 TEST_F(ValueSets, MovingASetToTheFrontExchangesOnlyTheLineInfosOfTheTwoSets) {
-  Load(ThreeSets());
+  LoadBoth(ThreeSets());
   ASSERT_TRUE(MoveValueSet(dom, 2, false));
   EXPECT_EQ(Texts("//InvoiceValues/Currency"), (QStringList{"GBP", "EUR", "USD"}));
   EXPECT_EQ(Texts("//InvoiceLines[1]/ValueExclVAT"), (QStringList{"90", "100", "110"}));
