@@ -4,7 +4,7 @@
 #include "reporting_document/autofill/value_set_conversion.h"
 
 #include "foundation/date_utils.h"
-#include "reporting_document/autofill/tests/autofill_test_fixture.h"
+#include "reporting_document/autofill/tests/value_set_fixture.h"
 
 #include <gtest/gtest.h>
 
