@@ -6,16 +6,15 @@
 #include "foundation/number_utils.h"
 #include "platform/exception.h"
 #include "reporting_document/autofill/credit_document_signs.h"
+#include "reporting_document/autofill/document_accessors.h"
 #include "reporting_document/autofill/invoice_line_amounts.h"
 #include "reporting_document/autofill/value_set_conversion.h"
 #include "reporting_document/autofill/line_value_sets.h"
 #include "reporting_document/autofill/xml_node_helpers.h"
 #include "reporting_document/document/reporting_document.h"
 #include "reporting_document/document/statutory_vat_rates.h"
-#include "reporting_document/validation/document_nodes.h"
 #include "reporting_document/validation/error_recording.h"
 #include "vat_returns/engine/vat_return_combination.h"
-#include "warehouse/store/document_lists.h"
 #include "warehouse/store/store_support.h"
 
 #include <algorithm>
@@ -36,10 +35,6 @@ bool HasCombinationID(const TReportingCombination& c) {
   return c.CombinationIDInvoice() != 0 || c.CombinationIDCredit() != 0;
 }
 bool IsSetting(TReportingSetting setting, const char* value) { return StoreSetting(setting) == QLatin1String(value); }
-
-void Log(TAutoFillPass& Pass, const QString& text) {
-  if (Pass.Log) Pass.Log->AddText(text, DataLog);
-}
 
 // The line's element of that name, made when it is missing.
 TDomNode LineElement(TAutoFillPass& Pass, const TAutoFillLine& Line, const QString& name) {
@@ -107,14 +102,14 @@ bool BringLedgerCurrencyToFront(TAutoFillPass& Pass, TAutoFillLine& Line) {
     }
   if (!ledger) return true;
   const QString nameSpace = CurrencyNameSpace(ledger->Country());
+  // The company's currency options matter only to a document with several value sets.
+  const int sets = ValueSetCount(dom);
   int priority = 0;
   bool useFirst = false;
-  if (Pass.DataModule && Pass.CompanyID != -1) {
-    TDocumentLists lists(*Pass.DataModule);
-    priority = lists.GetCurrencyPriority(Pass.CompanyID);
-    useFirst = lists.GetUseFirstCurrencyIfValid(Pass.CompanyID) != 0;
+  if (sets > 1 && Pass.DataModule && Pass.CompanyID != -1) {
+    priority = GetCurrencyPriority(Pass.CompanyID, *Pass.DataModule);
+    useFirst = GetUseFirstCurrencyIfValid(Pass.CompanyID, *Pass.DataModule) != 0;
   }
-  const int sets = ValueSetCount(dom);
   if (!useFirst && priority > 1 && priority <= sets && !MoveValueSet(dom, priority - 1, false))
     return failure(GetCountryCurrency(ledger->Country(), Pass.TransactionDate), ledger->Country());
   const TCurrency currency = GetCountryCurrency(ledger->Country(), Pass.TransactionDate);
@@ -169,7 +164,7 @@ void CorrectSourceAmounts(TAutoFillPass& Pass, TAutoFillLine& Line) {
 
   // MFG Pro writes the reversed VAT with the sign opposite to the base.
   if (Pass.SourceText == QLatin1String("BELMFG") && HasLineValue(line, kVATReversed)) {
-    Log(Pass, QStringLiteral("Auto corrected VAT Reversed for MFG Pro"));
+    AddLogLine(Pass, QStringLiteral("Auto corrected VAT Reversed for MFG Pro"));
     const double base = LineValue(line, kValueExclVAT);
     const double reversed = LineValue(line, kVATReversed);
     if (base != 0 && reversed != 0 && (base < 0) != (reversed < 0))
@@ -191,7 +186,7 @@ void CompletePurchaseVAT(TAutoFillPass& Pass, TAutoFillLine& Line) {
         double value = LineValue(line, kValueExclVAT, i) * r * d;
         if (LineValue(line, kVATReversed, i) != 0) value = LineValue(line, kVATReversed, i) * d;
         if (LineValue(line, kValueVAT, i) != 0) value = LineValue(line, kValueVAT, i) * d;
-        AddLineValue(dom, line, kValueDeductibleVAT, SixDecimals(value));
+        AddLineValue(dom, line, kValueDeductibleVAT, AmountText(value));
       }
     }
     if (!HasLineValue(line, kValueNonDeductibleVAT)) {
@@ -200,7 +195,7 @@ void CompletePurchaseVAT(TAutoFillPass& Pass, TAutoFillLine& Line) {
         const double base = LineValue(line, kValueExclVAT, i);
         const double vat = LineValue(line, kValueVAT, i);
         AddLineValue(dom, line, kValueNonDeductibleVAT,
-                     SixDecimals(base == 0 && vat != 0 ? (1 - d) * vat : base * r * (1 - d)));
+                     AmountText(base == 0 && vat != 0 ? (1 - d) * vat : base * r * (1 - d)));
       }
       if (!HasLineValue(line, kValueNonDeductibleVAT))
         AddError(Pass.Document, Pass.Log, etDEDUCVAT, QString(), QString(),
@@ -215,7 +210,7 @@ void CompletePurchaseVAT(TAutoFillPass& Pass, TAutoFillLine& Line) {
         AddError(Pass.Document, Pass.Log, etVATREVERS, QStringLiteral("VATReversed"), QString(), message, etWarning,
                  message);
       } else {
-        AddLineValue(dom, line, kVATReversed, SixDecimals(r * Line.LineAmount));
+        AddLineValue(dom, line, kVATReversed, AmountText(r * Line.LineAmount));
       }
     }
   }
@@ -250,7 +245,7 @@ TAutoFillStepResult LineAmountsAndCurrencies(TAutoFillPass& Pass, TAutoFillLine&
       AddVATValueNodes(dom, line, Pass.Log, false, base, tax, main->DeductibleVAT(), main->VATRateType(),
                        Line.LineNumber);
     } catch (const Exception& e) {
-      Log(Pass, QStringLiteral("Exception while checking sets of VAT amounts for all zero values. Exception error "
+      AddLogLine(Pass, QStringLiteral("Exception while checking sets of VAT amounts for all zero values. Exception error "
                                "raised, with message : ") +
                     e.Message());
     }
@@ -288,7 +283,7 @@ TAutoFillStepResult LineAmountsAndCurrencies(TAutoFillPass& Pass, TAutoFillLine&
   for (const auto& c : Line.Combinations)
     if (IsMain(*c) && !HasLineValue(line, kValueVAT))
       AddLineValue(dom, line, kValueVAT,
-                   c->VATRateType() != 0 ? QStringLiteral("0") : SixDecimals(Line.LineAmount * c->VATRate() / 100));
+                   c->VATRateType() != 0 ? QStringLiteral("0") : AmountText(Line.LineAmount * c->VATRate() / 100));
 
   // SAP BSET extraction gives the whole tax in ValueVAT.
   const TDomNode bset = dom.SelectSingleNode(
@@ -300,7 +295,7 @@ TAutoFillStepResult LineAmountsAndCurrencies(TAutoFillPass& Pass, TAutoFillLine&
         const double vat = LineValue(line, kValueVAT, i);
         const bool reverse = c->VATRateType() == 1;
         if (!SetLineValue(line, kVATReversed, i, reverse ? vat : 0))
-          AddLineValue(dom, line, kVATReversed, SixDecimals(reverse ? vat : 0));
+          AddLineValue(dom, line, kVATReversed, AmountText(reverse ? vat : 0));
         SetLineValue(line, kValueVAT, i, reverse ? 0 : vat);
         SetLineValue(line, kValueDeductibleVAT, i, vat * c->DeductibleVAT() / 100);
         SetLineValue(line, kValueNonDeductibleVAT, i, (1 - c->DeductibleVAT() / 100) * vat);
@@ -328,10 +323,10 @@ void CheckCombinationAmounts(TAutoFillPass& Pass, TAutoFillLine& Line, TReportin
     TDomNode vatNode = LineElement(Pass, Line, kValueVAT);
     if (vatNode.Text().isEmpty()) {
       const double vat = c.VATRate() * Line.LineAmount / 100;
-      vatNode.SetText(SixDecimals(vat));
+      vatNode.SetText(AmountText(vat));
       Line.LineVATAmount = vat;
       Line.LineDeductibleVAT = vat;
-      Log(Pass, prefix + QStringLiteral("VAT amount is calculated based on the VAT Code, and not taken from document."));
+      AddLogLine(Pass, prefix + QStringLiteral("VAT amount is calculated based on the VAT Code, and not taken from document."));
     }
     // SAP purchases whose base was delivered as the negative of the reversed VAT.
     if (Line.Flow == QLatin1String("IN") && Pass.IsSAPDocument()) {
@@ -349,12 +344,12 @@ void CheckCombinationAmounts(TAutoFillPass& Pass, TAutoFillLine& Line, TReportin
           Line.LineAmount = amount;
           Line.ReverseSign = amount < 0;
         }
-        Log(Pass, QStringLiteral("Auto corrected base amount for SAP Extractor - CORR01"));
+        AddLogLine(Pass, QStringLiteral("Auto corrected base amount for SAP Extractor - CORR01"));
       }
     }
     TDomNode rate = LineElement(Pass, Line, QStringLiteral("AppliedVATRate"));
     if (rate.Text().isEmpty()) {
-      rate.SetText(SixDecimals(c.VATRate()));
+      rate.SetText(AmountText(c.VATRate()));
     } else if (!IsWithinTolerance(StrToFloatLenient(rate.Text()), c.VATRate(), 1.0)) {
       AddLineError(Pass, Line, etAPPVATRATE, QString(), QString(),
                   QString::asprintf("The applied VAT rate mentioned in the data (%s) doesn't match the VAT code (%.2f)",

@@ -11,7 +11,6 @@
 #include "reporting_document/autofill/vat_return_line_merge.h"
 #include "reporting_document/autofill/xml_node_helpers.h"
 #include "reporting_document/document/reporting_document.h"
-#include "reporting_document/validation/document_nodes.h"
 #include "reporting_document/validation/error_recording.h"
 #include "vat_returns/engine/additional_combination_rules.h"
 #include "vat_returns/engine/vat_return_combination.h"
@@ -288,8 +287,7 @@ TAutoFillStepResult VATReturnLines(TAutoFillPass& Pass, TAutoFillLine& Line, TRe
           (!RomanianPartnerRegistered(Pass, name) || LineValue(Line.LineNode, QStringLiteral("ValueVAT")) == 0))
         value = 0;
       if (otherCurrency) value *= rate;
-      if (value == 0) value = 0;  // no "-0.000000"
-      AddChild(dom, line, QStringLiteral("BoxValue"), SixDecimals(value));
+      AddChild(dom, line, QStringLiteral("BoxValue"), AmountText(value));
       AddChild(dom, line, QStringLiteral("BoxType"), vatBoxes ? QStringLiteral("2") : QStringLiteral("1"));
       AddChild(dom, line, QStringLiteral("DeclarationType"), DeclarationType(box.Code));
       AddChild(dom, line, QStringLiteral("ProducedByVATCode"), Line.LineVATCode);
