@@ -39,12 +39,15 @@ class LineBoxes : public AutoFillFixture {
     Code(5, "NA", 4, 12, 21, 100, "", 2, 0);
     Code(6, "NL21", 1, 1, 21, 100, "DOM", 2, 0, "NL");
     Code(7, "LU17", 1, 1, 17, 100, "DOM", 2, 0, "LU");
+    // A Belgian sale that is also reported in the United Kingdom's box 6 (combination 1).
+    Code(8, "BEGB", 4, 12, 21, 100, "DOM", 2, 0);
+    Code(9, "BEGB", 1, 11, 0, 100, "", 2, 0, "GB", 2);
   }
   void Code(int id, const char* code, int invoice, int credit, double rate, double deductible, const char* flowType,
-            int codeFlow, int rateType, const char* country = "BE") {
+            int codeFlow, int rateType, const char* country = "BE", int main = 1) {
     m->ExecuteQuery(QStringLiteral("INSERT INTO ReportingCombinations (ID, UserID, VATCode, MainVATCode, Country, "
                                    "CombinationID, CombinationIDCredit, VATRate, DeductibleVAT, FlowType, VATCodeFlow, "
-                                   "VATRateType) VALUES (%1, 10, '%2', 1, '%10', %3, %4, %5, %6, '%7', %8, %9)")
+                                   "VATRateType) VALUES (%1, 10, '%2', %11, '%10', %3, %4, %5, %6, '%7', %8, %9)")
                         .arg(id)
                         .arg(QLatin1String(code))
                         .arg(invoice)
@@ -54,9 +57,12 @@ class LineBoxes : public AutoFillFixture {
                         .arg(QLatin1String(flowType))
                         .arg(codeFlow)
                         .arg(rateType)
-                        .arg(QLatin1String(country)));
+                        .arg(QLatin1String(country))
+                        .arg(main));
   }
   void Rate(const char* from, const char* to, double rate) {
+    m->ExecuteQuery(QStringLiteral("DELETE FROM ExchangeRates WHERE Currency1 = '%1' AND Currency2 = '%2'")
+                        .arg(QLatin1String(from), QLatin1String(to)));
     m->ExecuteQuery(QStringLiteral("INSERT INTO ExchangeRates (ExchangeDate, Currency1, Currency2, ExchangeRate, NameSpace) "
                                    "VALUES (#2024-02-14#, '%1', '%2', %3, '')")
                         .arg(QLatin1String(from), QLatin1String(to))
@@ -143,6 +149,8 @@ TEST_F(LineBoxes, LinesGiveTheBoxesOfTheirCombination) {
        {"1 BE 03 1/1 = 500.000000", "1 BE 54 2/1 = 105.000000"}, {"1 BE S"}},
       {"a flow type N/A makes no ledger line", 0, {"EUR"}, {{"NA", {"100"}, {"21"}}},
        {"1 BE 03 1/1 = 100.000000", "1 BE 54 2/1 = 21.000000"}, {}},
+      {"sale without VAT amount: 21 % of the base", 0, {"EUR"}, {{"S21", {"1000"}, {}}},
+       {"1 BE 03 1/1 = 1000.000000", "1 BE 54 2/1 = 210.000000"}, {"1 BE S"}},
       {"two lines", 0, {"EUR"}, {{"S21", {"100"}, {"21"}}, {"ICS", {"50"}, {"0"}}},
        {"2 BE 46 1/1 = 50.000000", "1 BE 03 1/1 = 100.000000", "1 BE 54 2/1 = 21.000000"}, {"1 BE S", "2 BE S"}},
   };
@@ -251,6 +259,44 @@ TEST_F(LineBoxes, JDEPurchasesAreRebuiltFromTheirDeductibleVAT) {
   EXPECT_EQ(Texts(*document, "//InvoiceLines/ValueTaxableBasis"), QStringList{"1000.000000"});
   EXPECT_EQ(Texts(*document, "//InvoiceLines/ValueVAT"), QStringList{"210.000000"});
   EXPECT_EQ(Boxes(*document), (QStringList{"1 BE 59 2/1 = 105.000000", "1 BE 81 1/1 = 1105.000000"}));
+}
+
+TEST_F(LineBoxes, ACountryInAnotherCurrencyTakesTheLinesOwnSetOrTheStoredRate) {
+  struct Case {
+    const char* name;
+    QStringList currencies;
+    QStringList base;
+    double storedRate;  // EUR to GBP; 0 for none
+    int result;
+    QString box6;
+  } cases[] = {
+      {"one set: the stored rate", {"EUR"}, {"1000"}, 0.8, kAutoFillGoOn, "800.000000"},
+      {"no set in pounds: the stored rate, not 0", {"EUR", "USD"}, {"1000", "1100"}, 0.8, kAutoFillGoOn, "800.000000"},
+      {"a set in pounds: the line's own ratio", {"EUR", "GBP"}, {"1000", "850"}, 0.8, kAutoFillGoOn, "850.000000"},
+      {"no rate at all", {"EUR", "USD"}, {"1000", "1100"}, 0, kAutoFillFailed, QString()},
+  };
+  for (const Case& c : cases) {
+    m->ExecuteQuery(QStringLiteral("DELETE FROM [Error Log]"));
+    m->ExecuteQuery(QStringLiteral("DELETE FROM ExchangeRates"));
+    if (c.storedRate > 0) Rate("EUR", "GBP", c.storedRate);
+    QStringList vat;
+    for (const QString& base : c.base) vat << QString::number(base.toDouble() * 0.21);
+    auto document = Load(Document(0, c.currencies, {{"BEGB", c.base, vat}}));
+    document->AllowAutoFillInCountries.AddIfNotContains(laGB);
+    EXPECT_EQ(Fill(*document), c.result) << c.name;
+    if (c.result == kAutoFillGoOn) {
+      EXPECT_EQ(Messages(), QStringList()) << c.name;
+      EXPECT_EQ(Boxes(*document), (QStringList{"1 BE 03 1/1 = 1000.000000", "1 BE 54 2/1 = 210.000000",
+                                               "1 GB 6 1/1 = " + c.box6}))
+          << c.name;
+    } else {
+      EXPECT_EQ(Messages(), (QStringList{"The Exchange Rates found are more than 4 days old!",
+                                         "Invoice Line 1: Second currency must be GBP, according the AutoFillReporting "
+                                         "procedure"}))
+          << c.name;
+      EXPECT_EQ(Boxes(*document), QStringList()) << c.name;
+    }
+  }
 }
 
 TEST_F(LineBoxes, TheStoreKeepsTheBoxAndLedgerRowsOfAFilledDocument) {
