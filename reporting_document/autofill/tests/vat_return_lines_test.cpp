@@ -19,6 +19,7 @@ struct CaseLine {
   const char* VATCode;
   QStringList Base;
   QStringList VAT;
+  QString Extra = QString();  // further elements of the line, as XML text
 };
 
 class LineBoxes : public AutoFillFixture {
@@ -84,7 +85,7 @@ class LineBoxes : public AutoFillFixture {
       for (const QString& value : line.Base)
         xml += QStringLiteral("<ValueTaxableBasis>%1</ValueTaxableBasis>").arg(value);
       for (const QString& value : line.VAT) xml += QStringLiteral("<ValueVAT>%1</ValueVAT>").arg(value);
-      xml += QStringLiteral("</InvoiceLines>");
+      xml += line.Extra + QStringLiteral("</InvoiceLines>");
     }
     return xml + QStringLiteral("</InvoiceProperties></ReportingDocument>");
   }
@@ -296,6 +297,41 @@ TEST_F(LineBoxes, ACountryInAnotherCurrencyTakesTheLinesOwnSetOrTheStoredRate) {
           << c.name;
       EXPECT_EQ(Boxes(*document), QStringList()) << c.name;
     }
+  }
+}
+
+TEST_F(LineBoxes, SourcesThatDeliverTheirOwnWayAreCorrected) {
+  struct Case {
+    const char* name;
+    QString source;
+    CaseLine line;
+    QStringList expected;  // "element=text" of the completed line
+    QString logLine;
+  } cases[] = {
+      // MFG Pro gives the reversed VAT the sign opposite to the base.
+      {"MFG Pro", "<AdditionalDocumentReference ReferenceType=\"SOURCE\">BELMFG</AdditionalDocumentReference>",
+       {"ICA", {"2000"}, {"0"}, "<VATReversed>-420</VATReversed>"},
+       {"VATReversed=420.000000", "ValueVAT=0"},
+       "Auto corrected VAT Reversed for MFG Pro"},
+      // The SAP BSET extraction gives reverse-charge VAT as ValueVAT.
+      {"SAP BSET", "<AdditionalDocumentReference ReferenceType=\"Source\">SAPBSETExtraction</AdditionalDocumentReference>",
+       {"ICA", {"2000"}, {"420"}},
+       {"VATReversed=420.000000", "ValueVAT=0.000000", "ValueDeductibleVAT=420.000000",
+        "ValueNonDeductibleVAT=0.000000"},
+       QString()},
+  };
+  for (const Case& c : cases) {
+    log.lines.clear();
+    auto document = Load(Document(1, {"EUR"}, {c.line}, c.source));
+    EXPECT_EQ(Fill(*document), kAutoFillGoOn) << c.name;
+    for (const QString& pair : c.expected) {
+      const QString name = pair.section(u'=', 0, 0);
+      EXPECT_EQ(Texts(*document, "//InvoiceLines/" + name), QStringList{pair.section(u'=', 1)}) << c.name;
+    }
+    if (!c.logLine.isEmpty()) {
+      EXPECT_TRUE(log.lines.contains(c.logLine)) << c.name;
+    }
+    EXPECT_EQ(Messages(), QStringList()) << c.name;
   }
 }
 
