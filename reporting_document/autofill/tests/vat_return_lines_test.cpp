@@ -43,6 +43,9 @@ class LineBoxes : public AutoFillFixture {
     // A Belgian sale that is also reported in the United Kingdom's box 6 (combination 1).
     Code(8, "BEGB", 4, 12, 21, 100, "DOM", 2, 0);
     Code(9, "BEGB", 1, 11, 0, 100, "", 2, 0, "GB", 2);
+    // The same with a ledger in the United Kingdom too.
+    Code(10, "BEGBL", 4, 12, 21, 100, "DOM", 2, 0);
+    Code(11, "BEGBL", 1, 11, 0, 100, "DOM", 2, 0, "GB", 2);
   }
   void Code(int id, const char* code, int invoice, int credit, double rate, double deductible, const char* flowType,
             int codeFlow, int rateType, const char* country = "BE", int main = 1) {
@@ -333,6 +336,20 @@ TEST_F(LineBoxes, SourcesThatDeliverTheirOwnWayAreCorrected) {
     }
     EXPECT_EQ(Messages(), QStringList()) << c.name;
   }
+}
+
+TEST_F(LineBoxes, ADerivedLineWithALedgerInAnotherCurrencyAddsThatCurrency) {
+  Rate("EUR", "GBP", 0.8);
+  auto document = Load(Document(0, {"EUR"}, {{"BEGBL", {"1000"}, {"210"}}}));
+  document->AllowAutoFillInCountries.AddIfNotContains(laGB);
+  ASSERT_EQ(Fill(*document), kAutoFillGoOn);
+  EXPECT_EQ(Messages(), QStringList());
+  // The pounds are added as a second set behind the euros of the Belgian ledger.
+  EXPECT_EQ(Texts(*document, "//InvoiceValues/Currency"), (QStringList{"EUR", "GBP"}));
+  EXPECT_EQ(Texts(*document, "//InvoiceLines/ValueExclVAT"), (QStringList{"1000", "800.000000"}));
+  EXPECT_EQ(Boxes(*document),
+            (QStringList{"1 BE 03 1/1 = 1000.000000", "1 BE 54 2/1 = 210.000000", "1 GB 6 1/1 = 800.000000"}));
+  EXPECT_EQ(Ledgers(*document), (QStringList{"1 BE S", "1 GB S"}));
 }
 
 TEST_F(LineBoxes, TheStoreKeepsTheBoxAndLedgerRowsOfAFilledDocument) {
