@@ -73,13 +73,13 @@ class LineBoxes : public AutoFillFixture {
                         .arg(rate));
   }
   static QString Document(int type, const QStringList& currencies, const std::vector<CaseLine>& lines,
-                          const QString& extra = QString()) {
+                          const QString& extra = QString(), const QString& date = QStringLiteral("2024-02-15")) {
     QString xml = QStringLiteral("<?xml version=\"1.0\"?><ReportingDocument><ReporterID>REP</ReporterID>"
-                                 "<TransactionDate>2024-02-15</TransactionDate><InvoiceProperties>"
+                                 "<TransactionDate>%3</TransactionDate><InvoiceProperties>"
                                  "<InvoiceNumber>INV-1</InvoiceNumber><DocumentType>%1</DocumentType>"
                                  "<SupplierID>REP</SupplierID><CustomerID>CUST</CustomerID>%2")
                       .arg(type)
-                      .arg(extra);
+                      .arg(extra, date);
     for (const QString& currency : currencies)
       xml += QStringLiteral("<InvoiceValues><Currency>%1</Currency></InvoiceValues>").arg(currency);
     for (const CaseLine& line : lines) {
@@ -350,6 +350,25 @@ TEST_F(LineBoxes, ADerivedLineWithALedgerInAnotherCurrencyAddsThatCurrency) {
   EXPECT_EQ(Boxes(*document),
             (QStringList{"1 BE 03 1/1 = 1000.000000", "1 BE 54 2/1 = 210.000000", "1 GB 6 1/1 = 800.000000"}));
   EXPECT_EQ(Ledgers(*document), (QStringList{"1 BE S", "1 GB S"}));
+}
+
+TEST_F(LineBoxes, TransactionsBefore2014TakeTheFormerTablesAndRules) {
+  // A purchase credit note, half the VAT deductible. Until 2013 the layout of combination 41 is
+  // -81, 85 and 63 (all of tens 0 or 1), and Belgium's own rules give box 81 V - D + B and box
+  // 63 the deductible VAT D; from 2014 the layout is 85, -81 (tens 4: B*D/V, and 6:
+  // (1 - D/V)*B + V - D, merged) and 63 (tens 4: D). Both come to the same amounts.
+  struct Case {
+    const char* date;
+    QStringList boxes;
+  } cases[] = {
+      {"2013-12-31", {"1 BE 63 2/1 = 105.000000", "1 BE 81 1/1 = -1105.000000", "1 BE 85 1/1 = 1000.000000"}},
+      {"2014-01-01", {"1 BE 63 2/1 = 105.000000", "1 BE 81 1/1 = -1105.000000", "1 BE 85 1/1 = 1000.000000"}},
+  };
+  for (const Case& c : cases) {
+    auto document = Load(Document(3, {"EUR"}, {{"P21D50", {"1000"}, {"210"}}}, QString(), QLatin1String(c.date)));
+    ASSERT_EQ(Fill(*document), kAutoFillGoOn) << c.date;
+    EXPECT_EQ(Boxes(*document), c.boxes) << c.date;
+  }
 }
 
 TEST_F(LineBoxes, TheStoreKeepsTheBoxAndLedgerRowsOfAFilledDocument) {
