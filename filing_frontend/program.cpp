@@ -25,6 +25,7 @@
 #include "reporting_document/document/reporting_document_autofill.h"
 #include "reporting_document/validation/general_validation.h"
 #include "reporting_document/validation/topic_validators.h"
+#include "warehouse/data_sources/warehouse_data_sources.h"
 #include "warehouse/master_data/user_profile_warehouse.h"
 #include "warehouse/reporting/closed_periods.h"
 #include "warehouse/store/return_histories.h"
@@ -61,6 +62,8 @@ void StartUpModules() {
   InstallWarehouseDataModuleFactory();
   // A user profile makes its own data module on the same warehouse.
   InstallUserProfileWarehouseFactory();
+  // The listing and Intrastat calculations read the warehouse, each on a data module of its own.
+  InstallWarehouseDataSources();
   // The reporting-document validation with its general validation and topic validators; the
   // Intrastat reference data are made when first asked.
   InstallGeneralValidation();
@@ -83,6 +86,7 @@ void ShutDownModules() {
   SetReturnHistories(nullptr);
   SetWarehouseDataModuleFactory(nullptr);
   SetUserProfileWarehouseFactory(nullptr);
+  RemoveWarehouseDataSources();
   FreeApplicationLog();
   ReleaseInstanceMutexes();
 }

@@ -1,6 +1,10 @@
 #include "foundation/listing_queries.h"
 
+#include "foundation/reporting_settings.h"
+#include "foundation/text_utils.h"
 #include "platform/exception.h"
+
+#include <QSet>
 
 namespace {
 
@@ -18,4 +22,16 @@ std::unique_ptr<IListingQueries> CreateListingQueries() {
   if (Factory()) queries = Factory()();
   if (!queries) throw Exception(QStringLiteral("The listings cannot be calculated: no warehouse is connected."));
   return queries;
+}
+
+QString LocalListingDateColumn(TCountry aCountry) {
+  QSet<TCountry> countries{laES, laRO};
+  const QString setting = ReadGlobalReportingSetting(rsLocalListingForceTransactionDate);
+  if (!setting.isEmpty()) {
+    QStringList items;
+    SplitText(setting, QLatin1Char(';'), &items, true, true);
+    for (const QString& item : items) countries.remove(CodeToCountry(item));
+  }
+  return countries.contains(aCountry) ? QStringLiteral(" [Invoice Properties].[Invoice Date] ")
+                                      : QStringLiteral(" Documents.[Transaction Date] ");
 }

@@ -132,6 +132,11 @@ class IListingQueries {
   virtual QString GetSupplierName(const QString& CompanyVATNumber) = 0;
 };
 
+// The date column that the local-listing statements filter and group on: " [Invoice
+// Properties].[Invoice Date] " for Spain and Romania unless the setting
+// rsLocalListingForceTransactionDate names them, else " Documents.[Transaction Date] ".
+QString LocalListingDateColumn(TCountry aCountry);
+
 using TListingQueriesFactory = std::function<std::unique_ptr<IListingQueries>()>;
 // The warehouse installs the factory; an empty one removes it.
 void SetListingQueriesFactory(TListingQueriesFactory factory);

@@ -41,13 +41,18 @@ class TStatLineRecord {
   // The item at the 0-based index; empty at or beyond the end. A negative index raises.
   QString GetInvoiceNr(int Index) const;
   void ClearInvoiceNrs() { FListOfInvoiceNrs.clear(); }
-  QString GetStringOfInvoiceNrs() const { return FListOfInvoiceNrs.join(u';'); }
+  // With UseDelimitedStringForDetails the delimited text of AddInvoiceDetails, else the items.
+  QString GetStringOfInvoiceNrs() const {
+    return UseDelimitedStringForDetails ? FInvoiceNrs : FListOfInvoiceNrs.join(u';');
+  }
 
   void AddInvoiceIdNr(const QString& InvoiceIdNr);
   void AddInvoiceIdNrs(const QString& InvoiceIdNrs);
   QString GetInvoiceIdNr(int Index) const;
   void ClearInvoiceIdNrs() { FListOfInvoiceIDNrs.clear(); }
-  QString GetStringOfInvoiceIDNrs() const { return FListOfInvoiceIDNrs.join(u';'); }
+  QString GetStringOfInvoiceIDNrs() const {
+    return UseDelimitedStringForDetails ? FInvoiceIdNrs : FListOfInvoiceIDNrs.join(u';');
+  }
 
   // The record belongs to the line from then on.
   void AddInvoiceLine(std::unique_ptr<TInvoiceLineValues> Line) { FListOfInvoiceLines.push_back(std::move(Line)); }
@@ -61,6 +66,9 @@ class TStatLineRecord {
   QString GetStringOfDetailStatisticalValues() const { return FStatisticalValues; }
   QString GetStringOfDetailInvoiceNrs() const { return FInvoiceNrs; }
   QString GetStringOfDetailInvoiceIdNrs() const { return FInvoiceIdNrs; }
+
+  // Set when the database joined the invoices of the line into delimited texts.
+  bool UseDelimitedStringForDetails = false;
 
  private:
   QStringList FListOfInvoiceNrs;

@@ -3,6 +3,7 @@
 #include "foundation/additional_data.h"
 #include "foundation/country_collection.h"
 #include "foundation/language.h"
+#include "foundation/listing_queries.h"
 #include "foundation/number_text.h"
 #include "foundation/reporting_settings.h"
 #include "foundation/returns_formatting.h"
@@ -215,13 +216,5 @@ void TLocalListing::GetRomanianFile(const QStringList* AdditionalData, QStringLi
 }
 
 QString TLocalLisingHelper::GetLocalListingDateCriterium(TCountry aCountry) {
-  QSet<TCountry> countries{laES, laRO};
-  const QString setting = ReadGlobalReportingSetting(rsLocalListingForceTransactionDate);
-  if (!setting.isEmpty()) {
-    QStringList items;
-    SplitText(setting, QLatin1Char(';'), &items, true, true);
-    for (const QString& item : items) countries.remove(CodeToCountry(item));
-  }
-  return countries.contains(aCountry) ? QStringLiteral(" [Invoice Properties].[Invoice Date] ")
-                                      : QStringLiteral(" Documents.[Transaction Date] ");
+  return LocalListingDateColumn(aCountry);
 }
