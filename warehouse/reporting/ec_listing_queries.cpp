@@ -4,6 +4,7 @@
 #include "platform/exception.h"
 #include "sql/query.h"
 #include "warehouse/master_data/company_combinations.h"
+#include "warehouse/reporting/company_period_sql.h"
 #include "warehouse/master_data/master_data_text.h"
 #include "warehouse/schema/pooled_query.h"
 #include "warehouse/schema/warehouse_data_module.h"
@@ -431,11 +432,8 @@ bool TECListingQueries::UpdateQSListingVATNumber(int UserID, TDateTime StartDate
         Unicode(CountryToReportingCode(Country), db) + QStringLiteral(") ") + old +
         QStringLiteral(" AND (([Quarterly Sales Listing].ListingLineType) = ") + Int(ICListingLineType) +
         QStringLiteral(") ") + type +
-        QStringLiteral(" AND (([Quarterly Sales Listing].[Document ID]) in ( SELECT ID FROM Documents WHERE "
-                       "((Documents.[User ID]) IN (") +
-        TCompanyCombinationStore(Module).GetExtraUserIDsSQL(UserID) +
-        QStringLiteral(")) AND ((Documents.[Transaction Date])>=") + DateLiteral(StartDate, db) +
-        QStringLiteral(") AND ((Documents.[Transaction Date])<=") + DateLiteral(EndDate, db) + QStringLiteral("))))"));
+        QStringLiteral(" AND (([Quarterly Sales Listing].[Document ID]) in ( ") +
+        CompanyDocumentsOfPeriodSQL(Module, UserID, StartDate, EndDate) + QStringLiteral(")))"));
     return true;
   } catch (const Exception&) {
     return false;

@@ -8,6 +8,7 @@
 #include "platform/xml_dom.h"
 #include "sql/query.h"
 #include "warehouse/master_data/company_combinations.h"
+#include "warehouse/reporting/company_period_sql.h"
 #include "warehouse/master_data/master_data_text.h"
 #include "warehouse/reporting/generic_queries.h"
 #include "warehouse/schema/pooled_query.h"
@@ -323,11 +324,8 @@ bool TLocalListingQueries::UpdateLocalListingVATNumber(int UserID, TDateTime Sta
         Unicode(OldVATNumber, db) + QStringLiteral(")  AND (([Customer Listing].[Country]) = ") +
         CountryLiteral(Country, db) + QStringLiteral(")  AND (([Customer Listing].[ListingType]) = ") +
         Int(static_cast<int>(ListingLineType)) +
-        QStringLiteral(")  AND (([Customer Listing].[Document ID]) in ( SELECT ID FROM Documents WHERE "
-                       "((Documents.[User ID]) IN (") +
-        TCompanyCombinationStore(Module).GetExtraUserIDsSQL(UserID) +
-        QStringLiteral(")) AND ((Documents.[Transaction Date])>=") + DateLiteral(StartDate, db) +
-        QStringLiteral(") AND ((Documents.[Transaction Date])<=") + DateLiteral(EndDate, db) + QStringLiteral("))))"));
+        QStringLiteral(")  AND (([Customer Listing].[Document ID]) in ( ") +
+        CompanyDocumentsOfPeriodSQL(Module, UserID, StartDate, EndDate) + QStringLiteral(")))"));
     return true;
   } catch (const Exception&) {
     return false;

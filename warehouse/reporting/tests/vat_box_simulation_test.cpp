@@ -56,7 +56,8 @@ TEST_F(VATBoxSimulation, AFailingInsertLeavesTheStoredBoxes) {
   const QStringList before = StoredBoxes();
   int inserts = 0;
   w.m->EngineWarehouseConnection().SetStatementHook([&](const QString& sql) {
-    if (sql.startsWith(QStringLiteral("INSERT")) && ++inserts == 2) throw Exception(QStringLiteral("disk full"));
+    if (sql.trimmed().startsWith(QStringLiteral("INSERT"), Qt::CaseInsensitive) && ++inserts == 2)
+      throw Exception(QStringLiteral("disk full"));
   });
   EXPECT_THROW(TVATBoxSimulation(*w.m).ChangeVATBoxes(document, original, replacement), Exception);
   w.m->EngineWarehouseConnection().SetStatementHook({});
