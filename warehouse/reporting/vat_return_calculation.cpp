@@ -7,6 +7,7 @@
 #include "sql/data_filter.h"
 #include "sql/query_field.h"
 #include "warehouse/master_data/company_combinations.h"
+#include "warehouse/reporting/yearly_box_simulation.h"
 #include "warehouse/schema/pooled_query.h"
 #include "warehouse/schema/warehouse_data_module.h"
 #include "warehouse/store/store_support.h"
@@ -59,8 +60,9 @@ int TVATReturnCalculation::GetCorrectionGrouping(TDateTime StartDate, TDateTime 
 }
 
 void TVATReturnCalculation::CalculateVATReturn(
-    int UserID, TDateTime StartDate, TDateTime EndDate, TCountry VATReturnCountry, TCountry, TVATReturnRecords* VATReturns,
-    TVATReturnCorrectionRecords* Corrections, std::vector<std::unique_ptr<TDynamic_VAT_Record_Line>>*, TDateTime,
+    int UserID, TDateTime StartDate, TDateTime EndDate, TCountry VATReturnCountry, TCountry CompanyCountry,
+    TVATReturnRecords* VATReturns, TVATReturnCorrectionRecords* Corrections,
+    std::vector<std::unique_ptr<TDynamic_VAT_Record_Line>>* DynamicBoxDetailsList, TDateTime SimulationDate,
     bool ExcludeCorrectionDocuments, bool ExcludeRegularVATBoxes, bool IncludeCorrectionsInOriginalPeriod,
     std::vector<int>& ParentFileIDs, TVATReturnPeriodTimeType selectedPeriod, bool UseClearingDate,
     bool IncludeFutureCorrections, TDateTime RealEndDate) {
@@ -71,8 +73,14 @@ void TVATReturnCalculation::CalculateVATReturn(
     request.DlgType = mtInformation;
     request.Buttons = ButtonSet({mbOK, mbCancel});
     request.ButtonCaptions = {QStringLiteral("Normal"), QStringLiteral("Generic")};
-    ShowMessageDialog(request);
-    throw Exception(QStringLiteral("The VAT-box simulation of yearly returns is not available"));
+    // "Normal" runs the simulation on the lines' own VAT codes, any other answer on generic codes.
+    const bool normalCodes = ShowMessageDialog(request) == mrOk;
+    TVATReturnRecords unused;
+    TDynamicBoxDetails details;
+    TYearlyBoxSimulation(Module).SimulateVATBoxesFromLines(
+        UserID, VATReturnCountry, StartDate, EndDate, CompanyCountry, VATReturns ? *VATReturns : unused, SimulationDate,
+        selectedPeriod, DynamicBoxDetailsList ? *DynamicBoxDetailsList : details, !normalCodes);
+    return;
   }
 
   const TDatabaseType db = Module.GetDatabaseType();
