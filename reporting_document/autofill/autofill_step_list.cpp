@@ -1,13 +1,19 @@
 #include "reporting_document/autofill/autofill_step_list.h"
 
+#include "reporting_document/autofill/ec_listing_lines.h"
+#include "reporting_document/autofill/intrastat_lines.h"
+#include "reporting_document/autofill/invoice_totals.h"
 #include "reporting_document/autofill/ledger_lines.h"
 #include "reporting_document/autofill/line_amounts.h"
 #include "reporting_document/autofill/line_vat_code_resolution.h"
+#include "reporting_document/autofill/local_listing_lines.h"
+#include "reporting_document/autofill/refund_lines.h"
 #include "reporting_document/autofill/value_set_conversion.h"
 #include "reporting_document/autofill/vat_return_lines.h"
 
 TAutoFillSteps ProgramAutoFillSteps() {
   TAutoFillSteps steps;
+  steps.EmptyVATCode = SkipLineWithoutVATCode;
   // Per line: the VAT code and its combinations; then the amounts, currencies and their
   // corrections; then the checks that need the amounts, before the boxes.
   steps.LineSteps = {
@@ -24,7 +30,14 @@ TAutoFillSteps ProgramAutoFillSteps() {
   // refund and one-stop-shop lines, in this order.
   steps.ReportingSteps = {
       LedgerLines,
+      AddIntrastatLines,
+      AddECListingLines,
+      AddLocalAndReverseChargeListingLines,
+      AddRefundLines,
   };
+  // After the last line: the invoice totals; then the element order of the completed document.
+  steps.TotalsSteps = {FillAndCheckInvoiceTotals};
+  steps.RestoreElementOrder = RestoreElementOrder;
   steps.MoveIgnoredCurrencySetsToEnd = [](TAutoFillPass& Pass) { MoveIgnoredCurrencySetsToEnd(Pass.WorkingDOM); };
   return steps;
 }

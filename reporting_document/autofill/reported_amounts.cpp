@@ -1,0 +1,34 @@
+#include "reporting_document/autofill/reported_amounts.h"
+
+#include "foundation/currency.h"
+#include "reporting_document/autofill/country_currency_rate.h"
+
+#include <cmath>
+
+double ReportedAmount(int DocumentType, int Sign, double Value) {
+  const double amount = Sign * std::abs(Value);
+  return DocumentType == 0 || DocumentType == 1 ? amount : -amount;
+}
+
+QString LineFirstCurrency(const TAutoFillPass& Pass, const TAutoFillLine& Line) {
+  if (!Line.FirstCurrency.isEmpty()) return Line.FirstCurrency;
+  return NodeText(Pass.WorkingDOM.SelectSingleNode(
+      QStringLiteral("./ReportingDocument/InvoiceProperties/InvoiceValues/Currency")));
+}
+
+double LineCountryCurrencyRate(TAutoFillPass& Pass, TAutoFillLine& Line, TCountry Country) {
+  TCountryCurrencyRateLine rateLine;
+  rateLine.Document = &Pass.Document;
+  rateLine.Log = Pass.Log;
+  rateLine.DataModule = Pass.DataModule;
+  rateLine.XMLDoc = Pass.WorkingDOM;
+  rateLine.Line = Line.LineNode;
+  rateLine.LineNumber = Line.LineNumber;
+  rateLine.TransactionDate = Pass.TransactionDate;
+  rateLine.ExchangeRateDate = Line.ExchangeRateDate;
+  rateLine.FirstCurrency = CodeToCurrency(LineFirstCurrency(Pass, Line));
+  double rate = 1;
+  QString message;
+  CheckCountryCurrencyRate(rateLine, Country, rate, message);
+  return rate;
+}
