@@ -1,12 +1,16 @@
 #include "reporting_document/autofill/autofill_step_list.h"
 
+#include "reporting_document/autofill/currency_split.h"
+#include "reporting_document/autofill/document_classification.h"
 #include "reporting_document/autofill/ec_listing_lines.h"
 #include "reporting_document/autofill/intrastat_lines.h"
 #include "reporting_document/autofill/invoice_totals.h"
 #include "reporting_document/autofill/ledger_lines.h"
 #include "reporting_document/autofill/line_amounts.h"
+#include "reporting_document/autofill/line_consolidation.h"
 #include "reporting_document/autofill/line_vat_code_resolution.h"
 #include "reporting_document/autofill/local_listing_lines.h"
+#include "reporting_document/autofill/moss_return_lines.h"
 #include "reporting_document/autofill/refund_lines.h"
 #include "reporting_document/autofill/value_set_conversion.h"
 #include "reporting_document/autofill/vat_return_lines.h"
@@ -14,6 +18,14 @@
 TAutoFillSteps ProgramAutoFillSteps() {
   TAutoFillSteps steps;
   steps.EmptyVATCode = SkipLineWithoutVATCode;
+  steps.SplitDocumentPerCurrency = [](TAutoFillPass& Pass) { return SplitDocumentPerCurrency(Pass); };
+  steps.PurchaseAndSaleCountries = [](TAutoFillPass& Pass, TCountry& PurchaseCountry, TCountry& SalesCountry) {
+    return Pass.DataModule &&
+           GetPurchaseAndSaleCountries(Pass.CompanyID, Pass.WorkingDOM, SalesCountry, PurchaseCountry, *Pass.DataModule);
+  };
+  steps.ConsolidateInvoiceLines = [](TAutoFillPass& Pass) {
+    ConsolidateLines(Pass.Log, Pass.WorkingDOM.SelectSingleNode(QStringLiteral("./ReportingDocument/InvoiceProperties")));
+  };
   // Per line: the VAT code and its combinations; then the amounts, currencies and their
   // corrections; then the checks that need the amounts, before the boxes.
   steps.LineSteps = {
@@ -34,6 +46,7 @@ TAutoFillSteps ProgramAutoFillSteps() {
       AddECListingLines,
       AddLocalAndReverseChargeListingLines,
       AddRefundLines,
+      MossReturnStep,
   };
   // After the last line: the invoice totals; then the element order of the completed document.
   steps.TotalsSteps = {FillAndCheckInvoiceTotals};

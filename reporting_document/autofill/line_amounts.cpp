@@ -5,11 +5,13 @@
 #include "foundation/log.h"
 #include "foundation/number_utils.h"
 #include "platform/exception.h"
+#include "reporting_document/autofill/additional_transaction_date.h"
 #include "reporting_document/autofill/credit_document_signs.h"
 #include "reporting_document/autofill/document_accessors.h"
 #include "reporting_document/autofill/invoice_line_amounts.h"
 #include "reporting_document/autofill/value_set_conversion.h"
 #include "reporting_document/autofill/line_value_sets.h"
+#include "reporting_document/autofill/sap_extractor_corrections.h"
 #include "reporting_document/autofill/xml_node_helpers.h"
 #include "reporting_document/document/reporting_document.h"
 #include "reporting_document/document/statutory_vat_rates.h"
@@ -251,6 +253,9 @@ TAutoFillStepResult LineAmountsAndCurrencies(TAutoFillPass& Pass, TAutoFillLine&
     }
   }
 
+  // An SAP document dated by an additional date goes back into the inbox with that date.
+  if (const auto r = AdditionalTransactionDateStep(Pass, Line); r != TAutoFillStepResult::Continue) return r;
+
   // Signs: SAP and JDE deliver sales invoices and purchase credits negative; credit documents
   // turn negative under their setting.
   if ((Pass.IsSAPDocument() || Pass.JDESource) && (Pass.DocumentType == 0 || Pass.DocumentType == 3))
@@ -267,6 +272,7 @@ TAutoFillStepResult LineAmountsAndCurrencies(TAutoFillPass& Pass, TAutoFillLine&
   }
 
   CorrectSourceAmounts(Pass, Line);
+  SAPExtractorCorrectionsStep(Pass, Line);
 
   if (Pass.DocumentType != Pass.DocumentTypeCode) {
     TDomNode type = dom.SelectSingleNode(QStringLiteral("./ReportingDocument/InvoiceProperties/DocumentType"));

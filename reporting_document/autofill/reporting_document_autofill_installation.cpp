@@ -5,12 +5,36 @@
 #include "reporting_document/autofill/autofill_step_list.h"
 #include "reporting_document/autofill/credit_document_signs.h"
 #include "reporting_document/autofill/document_accessors.h"
+#include "reporting_document/autofill/document_classification.h"
+#include "reporting_document/autofill/refund_line_validation.h"
+#include "reporting_document/autofill/reporter_data.h"
+#include "reporting_document/autofill/schema_checks.h"
 #include "reporting_document/autofill/value_set_conversion.h"
 #include "reporting_document/autofill/xml_node_helpers.h"
 #include "reporting_document/document/reporting_document.h"
 #include "reporting_document/document/reporting_document_autofill.h"
+#include "warehouse/schema/warehouse_data_module.h"
+
+#include <memory>
 
 namespace {
+
+// The data module of the call, else the document's run module, else one made for the call.
+class TCallModule {
+ public:
+  TCallModule(TReportingDocument& Document, TEngineWarehouseDataModule* Given)
+      : module_(Given ? Given : Document.RunDataModule()) {
+    if (!module_) {
+      own_ = std::make_unique<TEngineWarehouseDataModule>();
+      module_ = own_.get();
+    }
+  }
+  TEngineWarehouseDataModule& operator*() const { return *module_; }
+
+ private:
+  std::unique_ptr<TEngineWarehouseDataModule> own_;
+  TEngineWarehouseDataModule* module_;
+};
 
 Exception NotAvailable(const char* operation) {
   return Exception(QStringLiteral("%1 is not available").arg(QLatin1String(operation)));
@@ -18,7 +42,7 @@ Exception NotAvailable(const char* operation) {
 
 class TReportingDocumentAutoFill : public IReportingDocumentAutoFill {
  public:
-  void DetermineDocumentType(TReportingDocument&) override { throw NotAvailable("Document classification"); }
+  void DetermineDocumentType(TReportingDocument& Document) override { ::DetermineDocumentType(Document); }
   void ProcessSAPClearingDocument(TReportingDocument&, TLog*, TEngineWarehouseDataModule*) override {
     throw NotAvailable("Processing of SAP clearing documents");
   }
@@ -26,10 +50,11 @@ class TReportingDocumentAutoFill : public IReportingDocumentAutoFill {
                         TEngineWarehouseDataModule* DataModuleToUse) override {
     return ::AutoFillReporting(Document, CompanyID, Log, DataModuleToUse);
   }
-  void SchemaValidation(TReportingDocument&, TLog*) override { throw NotAvailable("The schema check"); }
-  void RefundValidation(TReportingDocument&, TLog*, const std::shared_ptr<IXMLReportingDocument_RefundReturn>&,
-                        TEngineWarehouseDataModule*) override {
-    throw NotAvailable("The refund-line validation");
+  void SchemaValidation(TReportingDocument& Document, TLog* Log) override { ::SchemaValidation(Document, Log); }
+  void RefundValidation(TReportingDocument& Document, TLog* Log,
+                        const std::shared_ptr<IXMLReportingDocument_RefundReturn>& RefundReturn,
+                        TEngineWarehouseDataModule* DataModuleToUse) override {
+    ::RefundValidation(Document, Log, RefundReturn, *TCallModule(Document, DataModuleToUse));
   }
   void ReverseSignsOfCreditDocument(TReportingDocument& Document) override { ::ReverseSignsOfCreditDocument(Document); }
   QString GetZarnUUID(TReportingDocument& Document) override { return ::GetZarnUUID(Document); }
@@ -53,19 +78,21 @@ class TReportingDocumentAutoFill : public IReportingDocumentAutoFill {
   bool MoveValueSet(TReportingDocument&, TDomDocument& XMLDoc, int SetIndex, bool ToEnd, TLog*) override {
     return ::MoveValueSet(XMLDoc, SetIndex, ToEnd);
   }
-  bool AddMissingReporterData(TReportingDocument&, TDomDocument&) override {
-    throw NotAvailable("Completing the reporter data");
+  bool AddMissingReporterData(TReportingDocument&, TDomDocument& XMLDoc) override {
+    return ::AddMissingReporterData(XMLDoc);
   }
-  bool AutoCreateDivision(TReportingDocument&, const QString&, TEngineWarehouseDataModule*, TDateTime, TLog*) override {
-    throw NotAvailable("The automatic creation of divisions");
+  bool AutoCreateDivision(TReportingDocument& Document, const QString& ReporterCode, TEngineWarehouseDataModule* DataModule,
+                          TDateTime Date, TLog* Log) override {
+    return ::AutoCreateDivision(Document, ReporterCode, *TCallModule(Document, DataModule), Log, Date);
   }
-  void StoreReporterCompany(TReportingDocument&, const std::shared_ptr<IXMLNode>&, TEngineWarehouseDataModule*, TDateTime,
-                            TLog*) override {
-    throw NotAvailable("Storing the reporter company");
+  void StoreReporterCompany(TReportingDocument& Document, const std::shared_ptr<IXMLNode>& ReporterData,
+                            TEngineWarehouseDataModule* DataModule, TDateTime Date, TLog*) override {
+    ::StoreReporterCompany(ReporterData, *TCallModule(Document, DataModule), Date);
   }
-  bool IsDoubleSupplierInvoiceNumber(TReportingDocument&, const QString&, const QString&, const QString&, TDateTime,
-                                     TEngineWarehouseDataModule*) override {
-    throw NotAvailable("The check of double supplier invoice numbers");
+  bool IsDoubleSupplierInvoiceNumber(TReportingDocument&, const QString& ReporterCode, const QString& SupplierCode,
+                                     const QString& SupplierInvoiceNumber, TDateTime InvoiceDate,
+                                     TEngineWarehouseDataModule* DataModule) override {
+    return ::IsDoubleSupplierInvoiceNumber(ReporterCode, SupplierCode, SupplierInvoiceNumber, InvoiceDate, DataModule);
   }
 };
 

@@ -47,6 +47,8 @@ QString Relax(QString text) {
 
 }  // namespace
 
+QString LightSchemaText(const QString& SchemaText) { return Relax(SchemaText); }
+
 void WriteLightSchema(const QString& SchemaFileName, QString& LightFileName) {
   WriteLightSchema(SchemaFileName, LightFileName, ProgramFolder());
 }

@@ -283,7 +283,8 @@ TEST(Road, LinesOfEachKindFillTheirBoxes) {
        {{"USD", 118.24, 24.83}, {"EUR", 100, 21}},
        {"BE 03 B 100.00", "BE 54 V 21.00"},
        nullptr},
-      // Only dollars and no rate to the euro in the warehouse: a finding, nothing stored.
+      // Only dollars and no rate to the euro in the warehouse: the ledger's currency cannot be
+      // made, a finding, nothing stored.
       {"missing rate",
        0,
        "BEV21",
@@ -293,7 +294,7 @@ TEST(Road, LinesOfEachKindFillTheirBoxes) {
        "BE",
        {{"USD", 118.24, 24.83}},
        {},
-       "Second currency must be EUR, according the AutoFillReporting procedure"},
+       "First currency must be EUR, because a ledger is needed in BE."},
   };
   int number = 0;
   for (const Case& c : cases) {

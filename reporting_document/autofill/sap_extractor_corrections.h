@@ -1,0 +1,27 @@
+#pragma once
+// The repairs of invoice-line amounts that SAP extractors other than the FI extractor deliver in
+// recurring wrong patterns: the base holding the VAT, the VAT in the deductible or
+// non-deductible field, a doubled base, an inverted sign. A fixed sequence of rules; each tests
+// the line's amounts, its main combination and the SAP document type, rewrites some of the
+// line's value elements and names itself in the run log ("... - CORR10").
+//
+// Where a rule reads a value set the line does not have, it reads 0; where it writes one, the
+// write is left out. The rule of the document types "N0" to "NZ" is not applied: the document
+// text it would test is not known.
+
+#include "platform/xml_dom.h"
+#include "reporting_document/autofill/autofill_pass.h"
+
+#include <QString>
+
+class TLog;
+class TReportingCombination;
+
+// Repairs the line in place. FlowOut and DocumentType carry the switches of the "ST" and
+// "C1" to "C4" rules back to the caller.
+void ApplySAPExtractorCorrections(TLog* Log, int DocumentTypeCode, TDomNode LineNode,
+                                  const TReportingCombination* Combination, TDomDocument& WorkingDOM, bool& FlowOut,
+                                  int& DocumentType, const QString& SAPDocumentType);
+// The step of a line of an SAP document that is not an SAP FI extract; a switched flow is
+// written to the line's Flow element.
+TAutoFillStepResult SAPExtractorCorrectionsStep(TAutoFillPass& Pass, TAutoFillLine& Line);
