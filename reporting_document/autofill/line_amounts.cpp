@@ -6,6 +6,7 @@
 #include "foundation/number_utils.h"
 #include "platform/exception.h"
 #include "reporting_document/autofill/additional_transaction_date.h"
+#include "reporting_document/autofill/clearing_date.h"
 #include "reporting_document/autofill/credit_document_signs.h"
 #include "reporting_document/autofill/document_accessors.h"
 #include "reporting_document/autofill/invoice_line_amounts.h"
@@ -230,6 +231,9 @@ TAutoFillStepResult LineAmountsAndCurrencies(TAutoFillPass& Pass, TAutoFillLine&
   if (main) SetReverseChargeDocument(dom, line, *main);
   TDomNode country = LineElement(Pass, Line, QStringLiteral("CountryMainTransaction"));
   country.SetText(main ? CountryToReportingCode(main->Country()) : QString());
+
+  // A document dated at its clearing is held back, or redated and sent round again.
+  if (const auto r = ClearingDateStep(Pass, Line); r != TAutoFillStepResult::Continue) return r;
 
   if (Pass.SAPFIExtract) {
     if (main) {
