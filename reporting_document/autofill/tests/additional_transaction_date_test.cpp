@@ -125,4 +125,18 @@ TEST_F(AdditionalTransactionDate, ARefusedRedeliveryRaisesInsteadOfLosingTheDocu
   EXPECT_THROW(ApplyAdditionalTransactionDate(*document, dom, *m, &combination), Exception);
 }
 
+TEST_F(AdditionalTransactionDate, ADocumentThePassCannotPutBackFailsWithItsFinding) {
+  Combination(1, 10, "S21", "BE", 101, 2);
+  settings.Set(rsCompCountryCombinationForTaxDateUse, QStringLiteral("REP-BE"));
+  settings.Set(rsParseAdditionalTransactionDateFromDocHeadText, QStringLiteral("1"));
+  ASSERT_TRUE(warehouse_test::Exec(*m, QStringLiteral("CREATE TRIGGER Refuse BEFORE INSERT ON Inbox BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+  auto document = Load(DocumentXml(
+      "0", {{"S21"}},
+      "<AdditionalDocumentReference SAPDocumentType=\"DR\" DocHeadText=\"31.03.2024\">x</AdditionalDocumentReference>"));
+  EXPECT_EQ(Fill(*document), kAutoFillFailed);
+  EXPECT_TRUE(Messages().contains("Unable to check for missing reporting data. The document could not be put back into the inbox."))
+      << Messages().join(QLatin1Char('|')).toStdString();
+  EXPECT_TRUE(document->ErrorsInValidation);
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "foundation/program_folders.h"
 #include "reporting_document/autofill/tests/autofill_test_support.h"
+#include "reporting_document/validation/content_validation.h"
 #include "tests/support/test_environment.h"
 
 #include <QDir>
@@ -159,6 +160,16 @@ TEST_F(SchemaChecks, TheCompletedReporterStaysEvenWhenTheDocumentFails) {
   EXPECT_EQ(Texts(*document, "/ReportingDocument/ReporterID"), QStringList{"SUP"});
   EXPECT_EQ(Texts(*document, "/ReportingDocument/ReporterData/Name"), QStringList{"Supplier"});
   EXPECT_EQ(document->GetInterface()->OwnerDocument()->DOMDocument().Encoding(), "ISO-8859-1");
+}
+
+TEST_F(SchemaChecks, AValidatedDocumentThatFailsTheSchemaIsKeptWithItsFinding) {
+  auto document = Load(Document(QStringLiteral("<ExchangeRateDate>31.03.2024</ExchangeRateDate><DocumentType>0</DocumentType>")));
+  document->SetXMLFileName(QStringLiteral("late.xml"));
+  EXPECT_EQ(ValidateContent(*document, &log.log, nullptr, m.get()), kValidationFailed);
+  EXPECT_EQ(warehouse_test::Scalar(*m, QStringLiteral("SELECT COUNT(*) FROM [Error Log] WHERE Message LIKE "
+                                                      "'XML reporting document was not validated.%' AND XML LIKE '%31.03.2024%'"))
+                .toInt(),
+            1);
 }
 
 }  // namespace
