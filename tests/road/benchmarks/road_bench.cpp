@@ -5,7 +5,9 @@
 // same schema code, one transaction per document's share of rows, and (b) a bare GROUP BY over
 // the same box rows with the return's join and filters. Prints documents per second, the time
 // per document at both sizes, the return's time, the peak memory and the query plan of the
-// return's statement. Sizes may be given as arguments.
+// return's statement. Sizes may be given as arguments. A build whose auto-fill still lacks an
+// operation the road needs says which, and measures the store and the return on documents that
+// already carry their reporting lines instead.
 
 #include <sys/resource.h>
 
@@ -23,13 +25,16 @@
 
 #include "foundation/date_time.h"
 #include "platform/ado.h"
+#include "platform/exception.h"
 #include "platform/jet/jet_catalogue.h"
 #include "platform/jet/jet_translator.h"
+#include "reporting_document/document/reporting_document.h"
 #include "tests/road/road_warehouse.h"
 #include "tests/support/reporting_document_generator.h"
 #include "tests/support/test_environment.h"
 #include "warehouse/schema/embedded_warehouse.h"
 #include "warehouse/schema/warehouse_data_module.h"
+#include "warehouse/store/document_store.h"
 
 namespace {
 
@@ -176,24 +181,50 @@ struct TFigures {
   long PeakKB = 0;
 };
 
-TFigures Run(int Documents, bool ShowPlan) {
+// With Road the documents go from the inbox down the whole road; without it (a build whose
+// auto-fill still lacks operations) documents that already carry their reporting lines are
+// handed to the store directly, so that the store, the return and their baselines still measure.
+TFigures Run(int Documents, bool ShowPlan, bool Road) {
   TFigures f;
   f.Documents = Documents;
   road::TRoadWarehouse w;
   dovrin::test::TReportingDocumentGenerator generator(42);
-  generator.SetPlainDocuments(true);
+  generator.SetPlainDocuments(Road);
   generator.SetDateRange(QDate(2021, 1, 1), QDate(2021, 3, 31));
   const int company = w.AddReporter(generator.Reporter(), {QStringLiteral("BE"), QStringLiteral("NL")});
   QSqlDatabase db = w.Module().EngineWarehouseConnection().Database();
-  for (int i = 0; i < Documents; ++i) w.Queue(generator.Next(10), QStringLiteral("doc%1.xml").arg(i + 1));
+  std::vector<QString> direct;
+  for (int i = 0; i < Documents; ++i) {
+    if (Road)
+      w.Queue(generator.Next(10), QStringLiteral("doc%1.xml").arg(i + 1));
+    else
+      direct.push_back(generator.Next(10).XML);
+  }
   std::map<QString, int> before;
   for (const QString& table : Tables(db)) before[table] = Rows(db, table);
 
   road::TInboxRun run;
-  f.RoadSeconds = Seconds([&] { run = w.ProcessInbox(); });
+  f.RoadSeconds = Seconds([&] {
+    if (Road) {
+      run = w.ProcessInbox();
+      return;
+    }
+    TDocumentStore store(w.Module());
+    for (const QString& xml : direct) {
+      TReportingDocument document;
+      document.LoadFromXMLString(xml);
+      try {
+        if (store.StoreReportingDocument(&document, false, 0, Now(), false)) ++run.Stored;
+      } catch (const Exception& e) {
+        if (run.NotStored.isEmpty()) run.NotStored << e.Message();
+      }
+    }
+  });
   if (run.Stored != Documents)
     std::printf("  %d of %d documents stored; first refusal: %s\n", run.Stored, Documents,
                 run.NotStored.isEmpty() ? "" : qPrintable(run.NotStored.first()));
+  // The road's peak, before the baseline holds its copy of the rows in memory.
+  f.PeakKB = PeakMemoryKB();
   f.BareInsertSeconds = BareInserts(db, before, Documents, f.Rows);
 
   const TDateTime start = EncodeDate(2021, 1, 1), end = EncodeDate(2021, 3, 31);
@@ -205,7 +236,6 @@ TFigures Run(int Documents, bool ShowPlan) {
   f.ReturnSeconds = Best(3, [&] { w.CalculateReturn(company, laBE, start, end); });
   w.Module().EngineWarehouseConnection().SetStatementHook({});
   f.GroupBySeconds = Best(3, [&] { BareGroupBy(db, company, start, end); });
-  f.PeakKB = PeakMemoryKB();
   if (ShowPlan) {
     std::printf("Query plan of the return's statement:\n");
     PrintPlan(db, statement);
@@ -218,11 +248,15 @@ TFigures Run(int Documents, bool ShowPlan) {
 int main(int argc, char** argv) {
   dovrin::test::SetUpTestEnvironment();
   QCoreApplication app(argc, argv);
+  bool road = true;
   {
     road::TRoadWarehouse probe;
     if (const QStringList missing = probe.MissingParts(); !missing.isEmpty()) {
-      std::printf("The road cannot run yet: %s\n", qPrintable(missing.join(QStringLiteral("; "))));
-      return 0;
+      std::printf(
+          "The road cannot run yet (%s): documents with their reporting lines go to the store directly, "
+          "without inbox, validation and auto-fill.\n",
+          qPrintable(missing.join(QStringLiteral("; "))));
+      road = false;
     }
   }
   std::vector<int> sizes = {1000, 10000};
@@ -231,7 +265,7 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
   }
   std::vector<TFigures> figures;
-  for (std::size_t i = 0; i < sizes.size(); ++i) figures.push_back(Run(sizes[i], i + 1 == sizes.size()));
+  for (std::size_t i = 0; i < sizes.size(); ++i) figures.push_back(Run(sizes[i], i + 1 == sizes.size(), road));
 
   std::printf("\n%9s %10s %12s %8s %12s %12s %8s %10s %12s %8s %9s\n", "documents", "road s", "road doc/s", "ms/doc",
               "bare ins s", "bare doc/s", "ratio", "box rows", "return ms", "GROUP BY", "ratio");
@@ -254,7 +288,7 @@ int main(int argc, char** argv) {
         1e6 * b.ReturnSeconds / b.BoxRows);
   }
   for (const TFigures& f : figures)
-    std::printf("peak memory after %d documents: %.1f MB; rows written per run: %lld\n", f.Documents, f.PeakKB / 1024.0,
-                f.Rows);
+    std::printf("peak memory of the process after the road of %d documents: %.1f MB; rows written: %lld\n", f.Documents,
+                f.PeakKB / 1024.0, f.Rows);
   return 0;
 }
