@@ -179,6 +179,8 @@ struct TFigures {
   double ReturnSeconds = 0;
   double GroupBySeconds = 0;
   long PeakKB = 0;
+  long long Statements = 0;
+  long long Commits = 0;
 };
 
 // With Road the documents go from the inbox down the whole road; without it (a build whose
@@ -204,6 +206,13 @@ TFigures Run(int Documents, bool ShowPlan, bool Road) {
   for (const QString& table : Tables(db)) before[table] = Rows(db, table);
 
   road::TInboxRun run;
+  // Statements and commits of the road, counted by the connection.
+  w.Module().EngineWarehouseConnection().SetStatementHook([&](const QString& sql) {
+    if (sql == QLatin1String("COMMIT"))
+      ++f.Commits;
+    else
+      ++f.Statements;
+  });
   f.RoadSeconds = Seconds([&] {
     if (Road) {
       run = w.ProcessInbox();
@@ -223,6 +232,7 @@ TFigures Run(int Documents, bool ShowPlan, bool Road) {
   if (run.Stored != Documents)
     std::printf("  %d of %d documents stored; first refusal: %s\n", run.Stored, Documents,
                 run.NotStored.isEmpty() ? "" : qPrintable(run.NotStored.first()));
+  w.Module().EngineWarehouseConnection().SetStatementHook({});
   // The road's peak, before the baseline holds its copy of the rows in memory.
   f.PeakKB = PeakMemoryKB();
   f.BareInsertSeconds = BareInserts(db, before, Documents, f.Rows);
@@ -288,7 +298,9 @@ int main(int argc, char** argv) {
         1e6 * b.ReturnSeconds / b.BoxRows);
   }
   for (const TFigures& f : figures)
-    std::printf("peak memory of the process after the road of %d documents: %.1f MB; rows written: %lld\n", f.Documents,
-                f.PeakKB / 1024.0, f.Rows);
+    std::printf(
+        "peak memory of the process after the road of %d documents: %.1f MB; rows written: %lld; statements "
+        "per document: %.1f, explicit commits per document: %.1f\n",
+        f.Documents, f.PeakKB / 1024.0, f.Rows, double(f.Statements) / f.Documents, double(f.Commits) / f.Documents);
   return 0;
 }
