@@ -10,6 +10,7 @@
 #include "foundation/date_time.h"
 #include "foundation/reporting_types.h"
 #include "intrastat/lines/stat_line_record.h"
+#include "warehouse/master_data/exchange_rates.h"
 
 #include <QString>
 
@@ -105,6 +106,9 @@ class IIntrastatDataSource {
                             bool ShowInvoiceNumbers, ICalculationProgress* Progress) = 0;
   // Fills the company-data document with the company of that ID.
   virtual void GetCompany(int ID, TReportingCompany& Company) = 0;
+  // The warehouse's exchange rates, for the forms that convert values; none when the source
+  // has no rates.
+  virtual std::shared_ptr<IExchangeRateProvider> ExchangeRates() { return nullptr; }
 };
 
 using TIntrastatDataSourceFactory = std::function<std::unique_ptr<IIntrastatDataSource>()>;

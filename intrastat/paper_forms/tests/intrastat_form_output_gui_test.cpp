@@ -10,6 +10,7 @@
 #include "foundation/form_drawing/form_pages.h"
 #include "intrastat/paper_forms/fr_intrastat_form.h"
 #include "intrastat/paper_forms/gb_intrastat_form.h"
+#include "intrastat/paper_forms/it_intrastat_form.h"
 #include "intrastat/paper_forms/tests/intrastat_form_fixture.h"
 
 namespace {
@@ -27,9 +28,18 @@ struct OutputCase {
   int pages;
 };
 
+const QStringList kItalianDeclarant = {QStringLiteral("RadioButtonMonthlyReturn=1"), QStringLiteral("SpinEditPeriod=3"),
+                                       QStringLiteral("SpinEditYear=2014")};
+
+void DrawItalian(const TIntrastatReturn& Return, TIntrastatReportType Flow, QPainter* Canvas, int Height, int Width,
+                 double Scale, const TNextPageFunction& Next) {
+  DrawIntrastatReturnIT(Return, &kItalianDeclarant, Flow, Canvas, Height, Width, Scale, Next);
+}
+
 const OutputCase kCases[] = {
     {"French", laFR, DrawIntrastatReturnFR, 23, 3},
     {"United Kingdom", laGB, DrawIntrastatReturnGB, 21, 3},
+    {"Italian", laIT, DrawItalian, 23, 4},
 };
 
 // The share of the image's pixels that are not white.
