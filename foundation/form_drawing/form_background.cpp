@@ -149,11 +149,14 @@ const QImage& TFormBackgrounds::Picture(const QString& FileName) {
   auto found = FPictures.find(FileName);
   if (found != FPictures.end()) return *found;
   QString error;
-  QImage image = LoadFormPicture(FileName, &error);
+  QImage image = FileName.isEmpty() ? QImage() : LoadFormPicture(FileName, &error);
   if (image.isNull()) {
     FMissing << FileName;
-    LogMessage(QStringLiteral("Background picture of the paper form missing (%1): %2; the page is drawn on white.")
-                   .arg(error, FileName));
+    if (FileName.isEmpty())
+      LogMessage(QStringLiteral("No background picture belongs to the choices of this paper form; the page is drawn on white."));
+    else
+      LogMessage(QStringLiteral("Background picture of the paper form missing (%1): %2; the page is drawn on white.")
+                     .arg(error, FileName));
   }
   return *FPictures.insert(FileName, image);
 }

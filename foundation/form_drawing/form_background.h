@@ -29,7 +29,7 @@ QImage DecodeJPEGFile(const QString& FileName, QString* Error = nullptr);
 class TFormBackgrounds {
  public:
   // Fills the page white and stretches the file's picture into PictureRect; without a picture
-  // the page stays white.
+  // (or with no file name: no picture belongs to the page) the page stays white.
   void DrawPage(QPainter* Canvas, int Width, int Height, const QRect& PictureRect, const QString& FileName);
   // The files that were missing or unreadable, in the order they were first asked for.
   const QStringList& Missing() const { return FMissing; }

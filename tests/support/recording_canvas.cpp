@@ -107,6 +107,11 @@ std::vector<TDrawnText> TRecordingPage::At(int X, int Y, int Tolerance) const {
   return found;
 }
 
+QString TRecordingPage::TextAt(int X, int Y, int Tolerance) const {
+  const auto found = At(X, Y, Tolerance);
+  return found.empty() ? QStringLiteral("<none>") : found.front().Text;
+}
+
 QString TRecordingPage::RowText(int Y, int FromX, int ToX) const {
   std::vector<TDrawnText> row;
   for (const TDrawnText& t : Texts)

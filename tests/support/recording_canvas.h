@@ -58,6 +58,8 @@ class TRecordingPage : public QPaintDevice {
   bool Has(const QString& Text) const { return !All(Text).empty(); }
   // The texts drawn at the point (within Tolerance pixels), in drawing order.
   std::vector<TDrawnText> At(int X, int Y, int Tolerance = 1) const;
+  // The text of the first of them, or "<none>".
+  QString TextAt(int X, int Y, int Tolerance = 1) const;
   // The characters drawn one by one on the row Y (within one pixel) whose corners lie from X on,
   // joined in the order of their X.
   QString RowText(int Y, int FromX = 0, int ToX = 1 << 30) const;

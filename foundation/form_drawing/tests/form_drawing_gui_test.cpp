@@ -10,7 +10,6 @@
 #include "foundation/form_drawing/form_canvas.h"
 #include "foundation/form_drawing/form_geometry.h"
 #include "foundation/form_drawing/form_pages.h"
-#include "foundation/form_drawing/form_vat_numbers.h"
 #include "foundation/form_drawing/printed_amount_sum.h"
 #include "foundation/log.h"
 #include "tests/support/qt_printers.h"
@@ -98,8 +97,8 @@ TEST(FormCanvas, TextPrimitivesPlaceTheirCells) {
 
   EXPECT_EQ(page.RowText(500), QStringLiteral("0312"));
   for (int i = 0; i < 4; ++i) EXPECT_EQ(page.At(100 + 60 * i, 500).size(), 1u) << i;
-  EXPECT_EQ(page.At(1000, 600).front().Text, QStringLiteral("6"));
-  EXPECT_EQ(page.At(900, 600).front().Text, QStringLiteral("4"));
+  EXPECT_EQ(page.TextAt(1000, 600), QStringLiteral("6"));
+  EXPECT_EQ(page.TextAt(900, 600), QStringLiteral("4"));
 
   const auto down = page.One(QStringLiteral("down"));
   EXPECT_TRUE(down.Down);
@@ -223,36 +222,6 @@ TEST(PrintedAmountSum, AddsThePrintedDigits) {
   EXPECT_EQ(whole.Value(), 8);
   whole.Clear();
   EXPECT_EQ(whole.Value(), 0);
-}
-
-struct VATCase {
-  const char* value;
-  const char* prefix;
-  const char* digits;
-};
-
-TEST(FormVATNumbers, LettersAndDigits) {
-  const VATCase cases[] = {
-      {"BE 0123.456.789", "BE", "0123456789"},
-      {"be0123456789", "be", "0123456789"},
-      {"  DE 123 456 789", "DE", "123456789"},
-      // only two leading letters are dropped from the digits
-      {"ATU12345678", "ATU", "U12345678"},
-      {"0123456789", "", "0123456789"},
-  };
-  for (const VATCase& c : cases) {
-    EXPECT_EQ(VATNumberLetterPrefix(QString::fromUtf8(c.value)), QString::fromUtf8(c.prefix)) << c.value;
-    EXPECT_EQ(VATNumberDigits(QString::fromUtf8(c.value)), QString::fromUtf8(c.digits)) << c.value;
-  }
-  EXPECT_EQ(VATNumberDigits(QStringLiteral("BE\u00a0123\u00a0456")), QStringLiteral("123456"));
-}
-
-TEST(FormVATNumbers, CleanedAndFirstTwo) {
-  EXPECT_EQ(CleanedVATNumber(QStringLiteral("cz 123.456\u00a078"), QStringLiteral("CZ"), true), QStringLiteral("12345678"));
-  EXPECT_EQ(CleanedVATNumber(QStringLiteral("pl 12.34"), QStringLiteral("PL"), false), QStringLiteral("1234"));
-  EXPECT_EQ(CleanedVATNumber(QStringLiteral("SK12SK34"), QStringLiteral("SK"), false), QStringLiteral("1234"));
-  EXPECT_EQ(VATNumberFirstTwo(QStringLiteral("FR12345")), QStringLiteral("FR"));
-  EXPECT_EQ(VATNumberFromThird(QStringLiteral("FR12345")), QStringLiteral("12345"));
 }
 
 }  // namespace

@@ -76,10 +76,10 @@ TEST(FRIntrastatForm, HeaderOfThe2011LayoutOnEveryPage) {
     const auto& page = doc.Page(p);
     // year and month boxes from X Round(322.4), pitch Round(44.64) = 45
     EXPECT_EQ(page.RowText(509, 300, 600), QStringLiteral("2014"));      // Y Round(508.66)
-    EXPECT_EQ(page.At(322 + 3 * 45, 509).front().Text, QStringLiteral("4"));
+    EXPECT_EQ(page.TextAt(322 + 3 * 45, 509), QStringLiteral("4"));
     EXPECT_EQ(page.RowText(638, 300, 600), QStringLiteral("03"));        // Y Round(638.456)
     // dispatches: the mark at X Round(0.242 * 2480) = 600, Y Round(929.62) = 930
-    EXPECT_EQ(page.At(600, 930).front().Text, QStringLiteral("X"));
+    EXPECT_EQ(page.TextAt(600, 930), QStringLiteral("X"));
     EXPECT_TRUE(page.At(417, 930).empty());
     // the VAT number without "FR", from the right: 44 apart, 32 more before the 4th, 7th and
     // 10th character from the right
@@ -110,8 +110,8 @@ TEST(FRIntrastatForm, The2010LayoutHolds15LinesAndMarksTheFlow) {
   ASSERT_EQ(doc.PageCount(), 2);
   // rows from Round(0.508 * 3508) = 1782, Round(105.24) = 105 apart; line 16 in row 1 of page 2
   // (line numbers at X Round(0.045 * 2480) = Round(111.6) = 112)
-  EXPECT_EQ(doc.Page(0).At(112, 1782 + 14 * 105).front().Text, QStringLiteral("15"));
-  EXPECT_EQ(doc.Page(1).At(112, 1782).front().Text, QStringLiteral("16"));
+  EXPECT_EQ(doc.Page(0).TextAt(112, 1782 + 14 * 105), QStringLiteral("15"));
+  EXPECT_EQ(doc.Page(1).TextAt(112, 1782), QStringLiteral("16"));
   EXPECT_EQ(doc.Page(1).At(112, 1782).size(), 1u);
   // statistical value and delivery terms are drawn in this layout
   EXPECT_EQ(doc.Page(0).One(QStringLiteral("100.5")).X, 818);  // Round(0.33 * 2480) = Round(818.4)
@@ -121,14 +121,14 @@ TEST(FRIntrastatForm, The2010LayoutHolds15LinesAndMarksTheFlow) {
   EXPECT_EQ(doc.Page(0).RowText(698, 250, 400), QStringLiteral("10"));  // Y Round(698.092)
   EXPECT_EQ(doc.Page(0).RowText(796, 250, 400), QStringLiteral("12"));  // Y Round(796.316)
   // the flow mark: X 45 + 283 - 17; dispatches 110 pixels below the arrivals' Y Round(999.78)
-  EXPECT_EQ(doc.Page(0).At(311, 1110).front().Text, QStringLiteral("X"));
+  EXPECT_EQ(doc.Page(0).TextAt(311, 1110), QStringLiteral("X"));
   // the VAT number without its leading "FR"
   EXPECT_EQ(doc.Page(0).One(QStringLiteral("12345678901")).X, 942);  // Round(0.38 * 2480) = Round(942.4)
 
   TFormReturn arrivals(laFR, it_Purchase, EncodeDate(2010, 12, 1), 1);
   TRecordingDocument doc2;
   Draw(arrivals, it_Purchase, doc2);
-  EXPECT_EQ(doc2.Page(0).At(311, 1000).front().Text, QStringLiteral("X"));
+  EXPECT_EQ(doc2.Page(0).TextAt(311, 1000), QStringLiteral("X"));
 }
 
 TEST(FRIntrastatForm, NoLinesOnePageWithTheHeaderAndOtherFlowsNothing) {
@@ -178,7 +178,7 @@ TEST(FRIntrastatForm, PicturesOfBothLayoutsWithinTheScaleMargin) {
   TRecordingDocument doc2;
   Draw(old, it_Sales, doc2);
   EXPECT_TRUE(doc2.Page(0).Pictures.empty());
-  EXPECT_EQ(doc2.Page(0).At(112, 1782).front().Text, QStringLiteral("1"));
+  EXPECT_EQ(doc2.Page(0).TextAt(112, 1782), QStringLiteral("1"));
 }
 
 TEST(FRIntrastatForm, NumbersKeepTheirPointUnderAGermanLocale) {

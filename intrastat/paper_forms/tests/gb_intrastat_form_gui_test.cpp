@@ -71,18 +71,18 @@ TEST_F(GBForm, TwentyOneLinesMakeThreeSheetsWithEveryLineOnceAndTheirNumbers) {
   // the first sheet: period boxes from X Round(401.76), pitch Round(52.08); 21 items in boxes
   // right to left ending at X Round(969.68), pitch Round(59.52)
   EXPECT_EQ(doc.Page(0).RowText(kHeaderY, 390, 620), QStringLiteral("0314"));
-  EXPECT_EQ(doc.Page(0).At(402 + 3 * 52, kHeaderY).front().Text, QStringLiteral("4"));
+  EXPECT_EQ(doc.Page(0).TextAt(402 + 3 * 52, kHeaderY), QStringLiteral("4"));
   EXPECT_EQ(doc.Page(0).RowText(kHeaderY, 800, 1000), QStringLiteral("021"));
-  EXPECT_EQ(doc.Page(0).At(970, kHeaderY).front().Text, QStringLiteral("1"));
-  EXPECT_EQ(doc.Page(0).At(850, kHeaderY).front().Text, QStringLiteral("0"));
+  EXPECT_EQ(doc.Page(0).TextAt(970, kHeaderY), QStringLiteral("1"));
+  EXPECT_EQ(doc.Page(0).TextAt(850, kHeaderY), QStringLiteral("0"));
   // continuation sheets: period from X Round(414.16); sheet numbers ending at X Round(892.8)
   // and Round(1016.8): 01 of 02, 02 of 02
   for (int p = 1; p <= 2; ++p) {
-    EXPECT_EQ(doc.Page(p).At(414, kHeaderY).front().Text, QStringLiteral("0"));
+    EXPECT_EQ(doc.Page(p).TextAt(414, kHeaderY), QStringLiteral("0"));
     EXPECT_EQ(doc.Page(p).RowText(kHeaderY, 800, 900), QStringLiteral("0%1").arg(p));
-    EXPECT_EQ(doc.Page(p).At(893, kHeaderY).front().Text, QString::number(p));
+    EXPECT_EQ(doc.Page(p).TextAt(893, kHeaderY), QString::number(p));
     EXPECT_EQ(doc.Page(p).RowText(kHeaderY, 940, 1100), QStringLiteral("02"));
-    EXPECT_EQ(doc.Page(p).At(1017, kHeaderY).front().Text, QStringLiteral("2"));
+    EXPECT_EQ(doc.Page(p).TextAt(1017, kHeaderY), QStringLiteral("2"));
   }
   // the trader on every sheet: X Round(377.456), from Y Round(666.52), Round(87.7) apart
   for (int p = 0; p < 3; ++p) {
@@ -92,7 +92,7 @@ TEST_F(GBForm, TwentyOneLinesMakeThreeSheetsWithEveryLineOnceAndTheirNumbers) {
     EXPECT_EQ(doc.Page(p).One(QStringLiteral("L1 2AB Liverpool")).Y, 843);
     // "GB" dropped, then the first 9 characters in boxes of Round(52.824)
     EXPECT_EQ(doc.Page(p).RowText(1047, 370, 900), QStringLiteral("123456789"));  // Y Round(1047.138)
-    EXPECT_EQ(doc.Page(p).At(377 + 8 * 53, 1047).front().Text, QStringLiteral("9"));
+    EXPECT_EQ(doc.Page(p).TextAt(377 + 8 * 53, 1047), QStringLiteral("9"));
   }
 }
 
@@ -154,7 +154,7 @@ TEST_F(GBForm, ColumnsOfALine) {
   const auto& page = doc.Page(0);
   // goods code in boxes from X Round(210.8) = 211, pitch 53
   EXPECT_EQ(page.RowText(kFirstRow, 200, 640), QStringLiteral("84710001"));
-  EXPECT_EQ(page.At(211, kFirstRow).front().Text, QStringLiteral("8"));
+  EXPECT_EQ(page.TextAt(211, kFirstRow), QStringLiteral("8"));
   EXPECT_NEAR(page.One(QStringLiteral("101")).Right(), 977, 1);  // 100.25 rounded up
   EXPECT_NEAR(page.One(QStringLiteral("11")).Right(), 1667, 1);  // 10.125 rounded up
   // centred cells: delivery terms from X 992 over 198.4, nature (11 is reported as 10 in the

@@ -114,41 +114,41 @@ TEST_F(ITForm, ThreeContinuationPagesCarryTheTotalOfThePrintedLines) {
   for (int p = 1; p < 4; ++p) EXPECT_EQ(EndingAt(p, 174, 3455), QString::number(p));
   // the summary: 3 pages, 23 lines and the same total as the last page
   const auto& summary = doc.Page(0);
-  EXPECT_EQ(summary.At(298, 2771).front().Text, QStringLiteral("3"));
-  EXPECT_EQ(summary.At(496, 2771).front().Text, QStringLiteral("23"));
-  EXPECT_EQ(summary.At(794, 2771).front().Text, QStringLiteral("27602.99"));
+  EXPECT_EQ(summary.TextAt(298, 2771), QStringLiteral("3"));
+  EXPECT_EQ(summary.TextAt(496, 2771), QStringLiteral("23"));
+  EXPECT_EQ(summary.TextAt(794, 2771), QStringLiteral("27602.99"));
 }
 
 TEST_F(ITForm, SummaryPageOfAMonthlyItalianDeclarant) {
   auto r = Return(it_Sales, 1);
   Draw(*r, it_Sales);
   const auto& page = doc.Page(0);
-  EXPECT_EQ(page.At(1222, 689).front().Text, QStringLiteral("M"));
+  EXPECT_EQ(page.TextAt(1222, 689), QStringLiteral("M"));
   EXPECT_EQ(page.At(1222, 689).front().PixelSize, 46);  // 11 points at 300 dpi
   EXPECT_EQ(page.RowText(582, 1200, 1400), QStringLiteral("03"));  // boxes from 1228, 67 apart
-  EXPECT_EQ(page.At(1228 + 67, 582).front().Text, QStringLiteral("3"));
+  EXPECT_EQ(page.TextAt(1228 + 67, 582), QStringLiteral("3"));
   EXPECT_EQ(page.RowText(582, 1990, 2200), QStringLiteral("14"));  // the year's last two digits
-  EXPECT_EQ(page.At(99, 1070).front().Text, QStringLiteral(" RSSMRA80A01"));
-  EXPECT_EQ(page.At(1736, 1070).front().Text, QStringLiteral("01234567890"));
-  EXPECT_EQ(page.At(99, 1614).front().Text, QStringLiteral("Rossi Srl"));
-  EXPECT_EQ(page.At(2108, 1614).front().Text, QStringLiteral("06 1234"));
+  EXPECT_EQ(page.TextAt(99, 1070), QStringLiteral(" RSSMRA80A01"));
+  EXPECT_EQ(page.TextAt(1736, 1070), QStringLiteral("01234567890"));
+  EXPECT_EQ(page.TextAt(99, 1614), QStringLiteral("Rossi Srl"));
+  EXPECT_EQ(page.TextAt(2108, 1614), QStringLiteral("06 1234"));
   // an Italian address: street, postcode boxes from Round(1264.8), city, country boxes
-  EXPECT_EQ(page.At(99, 1772).front().Text, QStringLiteral("Via Roma 5"));
+  EXPECT_EQ(page.TextAt(99, 1772), QStringLiteral("Via Roma 5"));
   EXPECT_EQ(page.RowText(1772, 1250, 1580), QStringLiteral("00184"));
-  EXPECT_EQ(page.At(1600, 1772).front().Text, QStringLiteral("Roma"));  // Round(1599.6)
+  EXPECT_EQ(page.TextAt(1600, 1772), QStringLiteral("Roma"));  // Round(1599.6)
   EXPECT_EQ(page.RowText(1772, 2280, 2480), QStringLiteral("IT"));  // from Round(2281.6), 57 apart
-  EXPECT_EQ(page.At(2282 + 57, 1772).front().Text, QStringLiteral("T"));
-  EXPECT_EQ(page.At(161, 1894).front().Text, QStringLiteral("X"));  // Round(161.2), Round(1894.32)
+  EXPECT_EQ(page.TextAt(2282 + 57, 1772), QStringLiteral("T"));
+  EXPECT_EQ(page.TextAt(161, 1894), QStringLiteral("X"));  // Round(161.2), Round(1894.32)
   EXPECT_TRUE(page.At(1304, 1894).empty());
-  EXPECT_EQ(page.At(124, 2957).front().Text, QStringLiteral("09-04-2014"));
+  EXPECT_EQ(page.TextAt(124, 2957), QStringLiteral("09-04-2014"));
   // the continuation page of dispatches: period from Round(0.323 * 3508) = 1133, 70 apart;
   // the year from 1884; the TAX number from Round(2385.44)
   const auto& cont = doc.Page(1);
-  EXPECT_EQ(cont.At(1810, 1133).front().Text, QStringLiteral("0"));
-  EXPECT_EQ(cont.At(1810, 1203).front().Text, QStringLiteral("3"));
-  EXPECT_EQ(cont.At(1810, 1884).front().Text, QStringLiteral("1"));
-  EXPECT_EQ(cont.At(1810, 1954).front().Text, QStringLiteral("4"));
-  EXPECT_EQ(cont.At(1810, 2385).front().Text, QStringLiteral(" RSSMRA80A01"));
+  EXPECT_EQ(cont.TextAt(1810, 1133), QStringLiteral("0"));
+  EXPECT_EQ(cont.TextAt(1810, 1203), QStringLiteral("3"));
+  EXPECT_EQ(cont.TextAt(1810, 1884), QStringLiteral("1"));
+  EXPECT_EQ(cont.TextAt(1810, 1954), QStringLiteral("4"));
+  EXPECT_EQ(cont.TextAt(1810, 2385), QStringLiteral(" RSSMRA80A01"));
   // dispatch columns: line number ending at 277, value at 1301, totals at 1298
   EXPECT_EQ(EndingAt(1, kRowX, 277), QStringLiteral("1"));
   EXPECT_EQ(EndingAt(1, kRowX, 1301), QStringLiteral("100.13"));
@@ -163,10 +163,10 @@ TEST_F(ITForm, QuarterlyForeignDeclarant) {
           QStringLiteral("EditReporterCity=Berlin"), QStringLiteral("EditReporterCountry=Germania")};
   auto r = Return(it_Purchase, 1);
   Draw(*r, it_Purchase);
-  EXPECT_EQ(doc.Page(0).At(1222, 689).front().Text, QStringLiteral("T"));
-  EXPECT_EQ(doc.Page(0).At(1669, 582).front().Text, QStringLiteral("2"));  // Round(1669.04)
-  EXPECT_EQ(doc.Page(0).At(99, 1772).front().Text, QStringLiteral("Hauptstr. 1 - 10115 Berlin - Germania"));
-  EXPECT_EQ(doc.Page(1).At(1810, 1433).front().Text, QStringLiteral("2"));  // Round(1433.018)
+  EXPECT_EQ(doc.Page(0).TextAt(1222, 689), QStringLiteral("T"));
+  EXPECT_EQ(doc.Page(0).TextAt(1669, 582), QStringLiteral("2"));  // Round(1669.04)
+  EXPECT_EQ(doc.Page(0).TextAt(99, 1772), QStringLiteral("Hauptstr. 1 - 10115 Berlin - Germania"));
+  EXPECT_EQ(doc.Page(1).TextAt(1810, 1433), QStringLiteral("2"));  // Round(1433.018)
 }
 
 TEST_F(ITForm, ArrivalsFromOutsideTheEuroAreaCarryThePartnersCurrency) {
@@ -194,14 +194,14 @@ TEST_F(ITForm, PageBreaksAtTenLines) {
   auto ten = Return(it_Sales, 10);
   Draw(*ten, it_Sales);
   ASSERT_EQ(doc.PageCount(), 2);
-  EXPECT_EQ(EndingAt(1, 198, 1298), doc.Page(0).At(794, 2771).front().Text);
+  EXPECT_EQ(EndingAt(1, 198, 1298), doc.Page(0).TextAt(794, 2771));
 
   TRecordingDocument doc2;
   auto eleven = Return(it_Sales, 11);
   DrawIntrastatReturnIT(*eleven->Return, &data, it_Sales, doc2.First(), kHeight, kWidth, 1.0, doc2.Next());
   doc2.End();
   ASSERT_EQ(doc2.PageCount(), 3);
-  EXPECT_EQ(doc2.Page(0).At(298, 2771).front().Text, QStringLiteral("2"));
+  EXPECT_EQ(doc2.Page(0).TextAt(298, 2771), QStringLiteral("2"));
   int onThird = 0;
   for (const TDrawnText& t : doc2.Page(2).Texts)
     if (t.Down && t.X == kRowX && std::abs(t.Bottom() - 277) <= 1) onThird += t.Text == u"11";
@@ -214,9 +214,9 @@ TEST_F(ITForm, NoLinesASummaryOnlyAndNoDataNoForm) {
   Draw(*r, it_Sales);
   QLocale::setDefault(QLocale::c());
   ASSERT_EQ(doc.PageCount(), 1);
-  EXPECT_EQ(doc.Page(0).At(298, 2771).front().Text, QStringLiteral("0"));
-  EXPECT_EQ(doc.Page(0).At(496, 2771).front().Text, QStringLiteral("0"));
-  EXPECT_EQ(doc.Page(0).At(794, 2771).front().Text, QStringLiteral("0.00"));
+  EXPECT_EQ(doc.Page(0).TextAt(298, 2771), QStringLiteral("0"));
+  EXPECT_EQ(doc.Page(0).TextAt(496, 2771), QStringLiteral("0"));
+  EXPECT_EQ(doc.Page(0).TextAt(794, 2771), QStringLiteral("0.00"));
 
   TRecordingDocument none;
   EXPECT_THROW(DrawIntrastatReturnIT(*r->Return, nullptr, it_Sales, none.First(), kHeight, kWidth, 1.0, none.Next()),

@@ -1,6 +1,6 @@
 #pragma once
-// The ways the paper forms cut a VAT number into the boxes of a form (the split into country
-// code and number is TReturnsFormattingUtils::SplitVATNumber).
+// The ways the paper forms and the listing messages cut a VAT number into its parts (the split
+// into country code and number is TReturnsFormattingUtils::SplitVATNumber).
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "foundation/form_drawing/form_vat_numbers.h"
+#include "foundation/vat_number_parts.h"
 
 #include "foundation/text_utils.h"
 
