@@ -5,7 +5,7 @@
 #include "foundation/date_time.h"
 #include "foundation/form_drawing/form_background.h"
 #include "foundation/form_drawing/form_geometry.h"
-#include "foundation/form_drawing/printed_amount_sum.h"
+#include "foundation/printed_amount_sum.h"
 #include "foundation/log.h"
 #include "foundation/number_text.h"
 #include "foundation/reporting_settings.h"

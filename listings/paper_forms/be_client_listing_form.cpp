@@ -1,7 +1,7 @@
 #include "listings/paper_forms/be_client_listing_form.h"
 
 #include "foundation/date_time.h"
-#include "foundation/form_drawing/printed_amount_sum.h"
+#include "foundation/printed_amount_sum.h"
 #include "foundation/number_text.h"
 #include "foundation/program_folders.h"
 #include "foundation/returns_formatting.h"

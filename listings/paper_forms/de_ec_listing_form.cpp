@@ -3,7 +3,7 @@
 
 #include "foundation/date_time.h"
 #include "foundation/vat_number_parts.h"
-#include "foundation/form_drawing/printed_amount_sum.h"
+#include "foundation/printed_amount_sum.h"
 #include "foundation/number_text.h"
 #include "listings/formats/fixed_width/declarant_company.h"
 #include "listings/formats/xml/ec_listing_xml_writers.h"

@@ -2,7 +2,7 @@
 
 #include "foundation/form_drawing/form_canvas.h"
 #include "foundation/form_drawing/form_geometry.h"
-#include "foundation/form_drawing/printed_amount_sum.h"
+#include "foundation/printed_amount_sum.h"
 #include "foundation/number_text.h"
 #include "foundation/text_utils.h"
 #include "listings/dialog_values.h"

@@ -3,7 +3,7 @@
 #include "foundation/currency.h"
 #include "foundation/date_time.h"
 #include "foundation/form_drawing/form_canvas.h"
-#include "foundation/form_drawing/printed_amount_sum.h"
+#include "foundation/printed_amount_sum.h"
 #include "foundation/health_check_paths.h"
 #include "foundation/number_text.h"
 #include "foundation/vat_number_parts.h"

@@ -10,7 +10,6 @@
 #include "foundation/form_drawing/form_canvas.h"
 #include "foundation/form_drawing/form_geometry.h"
 #include "foundation/form_drawing/form_pages.h"
-#include "foundation/form_drawing/printed_amount_sum.h"
 #include "foundation/log.h"
 #include "tests/support/qt_printers.h"
 #include "tests/support/recording_canvas.h"
@@ -209,19 +208,6 @@ TEST(FormPages, ImagesAreA4AndKeepTheFontOfThePageBefore) {
   });
   ASSERT_EQ(pages.size(), 2u);
   EXPECT_EQ(pages[0].pixelColor(400, 600), QColor(Qt::white));
-}
-
-TEST(PrintedAmountSum, AddsThePrintedDigits) {
-  TPrintedAmountSum cents(2);
-  for (const char* printed : {"100.13", "0,13", "-5.1", "7", "1234567.89"}) cents.Add(QString::fromLatin1(printed));
-  // 100.13 + 0.13 - 5.10 + 7.00 + 1234567.89, exactly
-  EXPECT_EQ(cents.Value(), 1234670.05);
-  TPrintedAmountSum whole(0);
-  whole.Add(QStringLiteral("11"));
-  whole.Add(QStringLiteral("-3"));
-  EXPECT_EQ(whole.Value(), 8);
-  whole.Clear();
-  EXPECT_EQ(whole.Value(), 0);
 }
 
 }  // namespace

@@ -31,6 +31,8 @@ void GetAsXML(TECListing& Listing, TCountry Country, const QStringList* Addition
     case laBE: writer = WriteBelgianECListing; break;
     case laDE: writer = WriteGermanECListing; break;
     case laLT: writer = WriteLithuanianECListing; break;
+    case laCZ: writer = WriteCzechECListing; break;
+    case laSK: writer = WriteSlovakECListing; break;
     default: return;
   }
   XMLString = writer(Listing, values);

@@ -1,8 +1,8 @@
 #pragma once
 // The EC sales listing of one country as the text of that country's XML message, in the encoding
 // the message declares: the Dutch, British, Irish, Slovenian, Austrian, Cypriot, Luxembourg,
-// Belgian, German and Lithuanian messages, and the Latvian and Polish declarations with their
-// corrections. Nothing is stored: the caller saves or sends the bytes.
+// Belgian, German, Lithuanian, Czech and Slovak messages, and the Latvian and Polish declarations
+// with their corrections. Nothing is stored: the caller saves or sends the bytes.
 
 #include "foundation/country.h"
 #include "listings/ec_listing/ec_listing.h"

@@ -16,6 +16,8 @@ QByteArray WriteLuxembourgECListing(TECListing& Listing, const TDialogValues& Va
 QByteArray WriteBelgianECListing(TECListing& Listing, const TDialogValues& Values);
 QByteArray WriteGermanECListing(TECListing& Listing, const TDialogValues& Values);
 QByteArray WriteLithuanianECListing(TECListing& Listing, const TDialogValues& Values);
+QByteArray WriteCzechECListing(TECListing& Listing, const TDialogValues& Values);
+QByteArray WriteSlovakECListing(TECListing& Listing, const TDialogValues& Values);
 QByteArray WriteLatvianECListing(TECListing& Listing, const TDialogValues& Values, int ReportType);
 QByteArray WritePolishECListing(TECListing& Listing, const TDialogValues& Values, int ReportType);
 

@@ -117,7 +117,25 @@ INSTANTIATE_TEST_SUITE_P(
         TGoldenMessage{"lt.xml", laLT, QStringLiteral("LT100001234567"),
                        {{"EditMxfdFile", QStringLiteral("FR0564.mxfd")}, {"EditTaxNumber", QStringLiteral("300123456")},
                         {"EditFax", QStringLiteral(" +370 5 1 ")}, {"EditEMail", QStringLiteral("info@example.lt")},
-                        {"cbQuarterlyDeclaration", QStringLiteral("1")}}}));
+                        {"cbQuarterlyDeclaration", QStringLiteral("1")}}},
+        TGoldenMessage{"cz.xml", laCZ, QStringLiteral("CZ 1234.5678"),
+                       {{"cbCorporateBody", QStringLiteral("1")}, {"EditCorporateBodyName", QStringLiteral("Dovrin & syn")},
+                        {"EditCorporateType", QStringLiteral("s.r.o.")}, {"EditStreetNr", QStringLiteral("12")},
+                        {"EditBox", QStringLiteral("3a")}, {"EditSubscriberName", QStringLiteral("Nováková")},
+                        {"EditSubscriberSurname", QStringLiteral("Jana")}, {"EditSubscriberPosition", QStringLiteral("jednatelka")},
+                        {"EditSubscriberPhone", QStringLiteral("+420 2 1")},
+                        {"DateTimePickerSubmissionDate", Serial(2014, 7, 10)}}},
+        TGoldenMessage{"sk_2009.xml", laSK, QStringLiteral("SK2020123456"),
+                       {{"EditReturnYear", QStringLiteral("2009")}, {"ReturnCountry", QStringLiteral("SK")},
+                        {"rbTypeCorrection", QStringLiteral("1")}, {"EditNameLine1", QStringLiteral("Dovrin & syn")},
+                        {"EditPhoneNrPrefix", QStringLiteral("2")}, {"EditPhoneNrSuffix", QStringLiteral("5555")},
+                        {"EditMeno", QStringLiteral("Ján Novák")}, {"DateTimePickerAdditional", Serial(2010, 1, 20)}}},
+        TGoldenMessage{"sk_2014.xml", laSK, QStringLiteral("SK2020123456"),
+                       {{"ReturnCountry", QStringLiteral("SK")}, {"cboTaxOfficeValue", QStringLiteral(" Bratislava I ")},
+                        {"rbTypeNormal", QStringLiteral("1")}, {"rbMonthly", QStringLiteral("1")},
+                        {"EditNameLine1", QStringLiteral("Dovrin & syn")}, {"EditPhoneNrPrefix", QStringLiteral("2")},
+                        {"EditPhoneNrSuffix", QStringLiteral("5555")}, {"EditRespPhoneNrPrefix", QStringLiteral("905")},
+                        {"EditRespPhoneNrSuffix", QStringLiteral("123456")}, {"EditMeno", QStringLiteral("Ján Novák")}}}));
 
 // The Latvian and Polish declarations, both report types.
 struct TGoldenDeclaration {

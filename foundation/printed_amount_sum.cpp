@@ -1,4 +1,4 @@
-#include "foundation/form_drawing/printed_amount_sum.h"
+#include "foundation/printed_amount_sum.h"
 
 #include <cmath>
 
