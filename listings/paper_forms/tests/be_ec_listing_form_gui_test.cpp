@@ -36,8 +36,8 @@ struct BEForm : ::testing::Test {
 };
 
 TEST_F(BEForm, ThirtyThreeLinesOnThreePagesEachOnceWithPageTotalsOfThePrintedAmounts) {
-  // Amounts of 100 * n + 0.005 print as n00.01: the totals add what is printed.
-  f.AddLines(laBE, 33, QStringLiteral("FR"), 0.005);
+  // Amounts of 100 * n + 0.006 print as n00.01: the totals add what is printed.
+  f.AddLines(laBE, 33, QStringLiteral("FR"), 0.006);
   Draw();
   ASSERT_EQ(doc.PageCount(), 3);
   QStringList all;
