@@ -255,6 +255,8 @@ struct TADOConnection::Impl {
   QString qtName;
   bool open = false;
   bool inTransaction = false;
+  // An Access file's transaction starts with its first statement (see BeginTrans).
+  bool beginPending = false;
   std::function<void(const QString&)> statementHook;
   // The catalogue of the Access database, which its translation consults.
   std::unique_ptr<TJetSqliteCatalogue> catalogue;
@@ -279,6 +281,10 @@ struct TADOConnection::Impl {
   }
 
   QSqlDatabase Db() const { return QSqlDatabase::database(qtName, false); }
+
+  // Starts the transaction that BeginTrans opened on an Access file, taking the file's write
+  // lock; the connection's busy timeout waits while another program holds it.
+  void StartPendingTransaction();
 };
 
 namespace {
@@ -473,6 +479,7 @@ void TADOConnection::Open() {
   }
   d_->open = true;
   d_->inTransaction = false;
+  d_->beginPending = false;
 }
 
 void TADOConnection::Close() {
@@ -482,24 +489,35 @@ void TADOConnection::Close() {
   d_->sqlite = nullptr;
   {
     QSqlDatabase db = d_->Db();
-    if (d_->inTransaction) db.rollback();
+    if (d_->inTransaction && !d_->beginPending) db.rollback();
     db.close();
   }
   QSqlDatabase::removeDatabase(d_->qtName);
   d_->open = false;
   d_->inTransaction = false;
+  d_->beginPending = false;
 }
 
 QSqlDatabase TADOConnection::Database() {
   Open();
+  // What the caller runs on the database belongs to the transaction under way.
+  d_->StartPendingTransaction();
   return d_->Db();
 }
 
 void TADOConnection::BeginTrans() {
   Open();
   if (d_->inTransaction) throw EADOError(QStringLiteral("The connection is already in a transaction"));
-  QSqlDatabase db = d_->Db();
-  if (!db.transaction()) Fail(QStringLiteral("The transaction cannot be started"), db.lastError(), QString());
+  if (d_->sqlite) {
+    // Another program may write the same Access file. A transaction that had read first could
+    // not wait for that program's write lock later: SQLite answers "database is locked" at
+    // once. So the transaction takes the write lock with its first statement, where the busy
+    // timeout waits for it; until then it holds no lock, as an Access transaction does not.
+    d_->beginPending = true;
+  } else {
+    QSqlDatabase db = d_->Db();
+    if (!db.transaction()) Fail(QStringLiteral("The transaction cannot be started"), db.lastError(), QString());
+  }
   d_->inTransaction = true;
 }
 
@@ -508,6 +526,11 @@ void TADOConnection::SetStatementHook(TStatementHook hook) { d_->statementHook =
 void TADOConnection::CommitTrans() {
   if (!d_->open || !d_->inTransaction) throw EADOError(QStringLiteral("No transaction is active"));
   if (d_->statementHook) d_->statementHook(QStringLiteral("COMMIT"));
+  if (d_->beginPending) {  // nothing ran in it
+    d_->beginPending = false;
+    d_->inTransaction = false;
+    return;
+  }
   QSqlDatabase db = d_->Db();
   if (!db.commit()) Fail(QStringLiteral("The transaction cannot be committed"), db.lastError(), QString());
   d_->inTransaction = false;
@@ -515,9 +538,21 @@ void TADOConnection::CommitTrans() {
 
 void TADOConnection::RollbackTrans() {
   if (!d_->open || !d_->inTransaction) throw EADOError(QStringLiteral("No transaction is active"));
-  QSqlDatabase db = d_->Db();
   d_->inTransaction = false;
+  if (d_->beginPending) {
+    d_->beginPending = false;
+    return;
+  }
+  QSqlDatabase db = d_->Db();
   if (!db.rollback()) Fail(QStringLiteral("The transaction cannot be rolled back"), db.lastError(), QString());
+}
+
+void TADOConnection::Impl::StartPendingTransaction() {
+  if (!beginPending) return;
+  QSqlQuery begin(Db());
+  if (!begin.exec(QStringLiteral("BEGIN IMMEDIATE")))
+    Fail(QStringLiteral("The transaction cannot be started"), begin.lastError(), QString());
+  beginPending = false;
 }
 
 namespace {
@@ -527,6 +562,7 @@ namespace {
 RunResult RunStatement(TADOConnection::Impl& d, bool jet, const QString& sql, const TADOParameters& params,
                        bool fetch) {
   if (d.statementHook) d.statementHook(sql);
+  d.StartPendingTransaction();
   RunResult result;
   QSqlDatabase db = d.Db();
   auto fetchAll = [&](QSqlQuery& q) {

@@ -129,7 +129,9 @@ class TADOConnection {
   void Close();
   bool Connected() const;
 
-  // Explicit transactions. BeginTrans inside an open transaction raises.
+  // Explicit transactions. BeginTrans inside an open transaction raises. On an Access file the
+  // transaction takes the file's write lock with its first statement (or Database() call),
+  // waiting up to the connection timeout for another program's transaction to end.
   void BeginTrans();
   void CommitTrans();
   void RollbackTrans();

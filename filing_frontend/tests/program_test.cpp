@@ -217,12 +217,16 @@ TEST(ProgramTest, TwoCopiesStartedTogetherOnANewWarehouseBothStart) {
   start.dataFolder = dovrin::test::NewTempFolder(QStringLiteral("newdata"));
   TRunningProgram first = StartDovrin(start);
   TRunningProgram second = StartDovrin(start);
+  int created = 0;
   for (TRunningProgram* copy : {&first, &second}) {
     const TProgramRun run = FinishDovrin(*copy);
     EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
     ASSERT_FALSE(run.log.isEmpty());
     EXPECT_EQ(run.log.last(), QStringLiteral("Ready")) << run.log.join(u'\n').toStdString();
+    for (const QString& line : run.log)
+      created += line.startsWith(QStringLiteral("Creating a new warehouse: ")) ? 1 : 0;
   }
+  EXPECT_EQ(created, 1) << "the warehouse is created once";
   EXPECT_TRUE(QFile::exists(start.dataFolder + QStringLiteral("/EngineWarehouse.mdb")));
 }
 

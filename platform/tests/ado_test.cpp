@@ -6,6 +6,10 @@
 #include <QSqlQuery>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+#include <thread>
+
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
@@ -197,6 +201,47 @@ TEST_F(AdoTest, TransactionsAndTheGuard) {
     db_.Execute("Insert into Companies (Name) values('c')");
     tx.Commit();
   }
+  EXPECT_EQ(Count("Companies"), 1);
+}
+
+// Two programs share one warehouse file: a transaction that meets the other's open transaction
+// waits for its commit instead of failing with "database is locked", also when it reads before it
+// writes.
+TEST_F(AdoTest, TransactionWaitsForAnotherConnectionsTransaction) {
+  std::promise<void> holding;
+  std::thread other([this, &holding] {
+    TADOConnection connection;
+    connection.SetConnectionString(JetString(file_));
+    connection.BeginTrans();
+    connection.Execute("Insert into Companies (Name) values('other')");
+    holding.set_value();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    connection.CommitTrans();
+    connection.Close();
+  });
+  holding.get_future().wait();
+  try {
+    TADOTransaction tx(db_);
+    const int before = Count("Companies");
+    db_.Execute("Insert into Companies (Name) values('this')");
+    tx.Commit();
+    EXPECT_EQ(before, 1) << "the transaction starts after the other one's commit";
+  } catch (const EADOError& e) {
+    ADD_FAILURE() << e.Message().toStdString();
+  }
+  other.join();
+  EXPECT_EQ(Count("Companies"), 2);
+}
+
+// Until its first statement a transaction locks nothing: another connection of the program can
+// still write the file, as findings are written beside a caller's transaction.
+TEST_F(AdoTest, TransactionLocksNothingBeforeItsFirstStatement) {
+  TADOConnection other;
+  other.SetConnectionString(JetString(file_));
+  other.SetConnectionTimeout(1);
+  db_.BeginTrans();
+  other.Execute("Insert into Companies (Name) values('beside')");
+  db_.RollbackTrans();
   EXPECT_EQ(Count("Companies"), 1);
 }
 
