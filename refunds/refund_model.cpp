@@ -173,19 +173,6 @@ TManualRefundDocument::TManualRefundDocument(const TRefundDocument& RefundDocume
   }
 }
 
-void TRefundPropertiesVATNumber::Clear() {
-  ID = -1;
-  VATNumberID = -1;
-  for (QString* s : {&Repres_EMail, &Bank_OwnerName, &Business_Nace, &Repres_ID, &Bank_BIC, &Bank_IBAN, &Bank_Name,
-                     &Bank_Address, &Bank_Currency, &Repres_Country, &Repres_IDDescr, &Repres_IDCountry, &Repres_Name,
-                     &Bank_Country, &Repres_AddresStreet, &Repres_AddresZip, &Repres_AddresNumber, &Repres_AddresCity,
-                     &Repres_Fax, &Repres_Telephone}) {
-    s->clear();
-  }
-  Repres_IDTypeAuthorized = rvnrpidaNone;
-  Bank_OwnerType = rvnrpbotApplicant;
-}
-
 QString GetNatureOfItemMainCode(const QString& Code) { return QString::number(CodePart(Code, 0)); }
 QString GetNatureOfItemSubCode(const QString& Code) { return QString::number(CodePart(Code, 2)); }
 QString GetNatureOfItemSubSubCode(const QString& Code) { return QString::number(CodePart(Code, 4)); }

@@ -1,14 +1,15 @@
 #pragma once
 // One VAT-refund application in memory: the refund listing with its documents (invoices, import
 // documents, simplified invoices on which VAT was paid in another country) and their lines, one
-// per nature-of-item code; the editable copy of one document; the refund properties of a VAT
-// number; one detail line of a VAT-return box; and the text helpers of nature-of-item codes.
+// per nature-of-item code; the editable copy of one document; one detail line of a VAT-return
+// box; and the text helpers of nature-of-item codes.
 
 #include "foundation/company_records.h"
 #include "foundation/country.h"
 #include "foundation/currency.h"
 #include "foundation/date_time.h"
 #include "foundation/language.h"
+#include "foundation/refund_properties_vat_number.h"
 #include "foundation/reporting_model.h"
 #include "foundation/reporting_types.h"
 
@@ -173,22 +174,6 @@ class TManualRefundDocument : public TRefundDocumentBase {
   QString DocumentFileName;
   QString OwnDocumentNumber;
   int ParentFileID = 0;
-};
-
-class TRefundPropertiesVATNumber {
- public:
-  TRefundPropertiesVATNumber() { Clear(); }
-  void Clear();
-  void Assign(const TRefundPropertiesVATNumber& Source) { *this = Source; }
-
-  int ID = -1;
-  int VATNumberID = -1;
-  QString Repres_EMail;
-  TRefundVATNumberProperties_IDTypeAuthorized Repres_IDTypeAuthorized = rvnrpidaNone;
-  QString Bank_OwnerName, Business_Nace, Repres_ID, Bank_BIC, Bank_IBAN, Bank_Name, Bank_Address, Bank_Currency;
-  TRefundVATNumberProperties_BankOwnerType Bank_OwnerType = rvnrpbotApplicant;
-  QString Repres_Country, Repres_IDDescr, Repres_IDCountry, Repres_Name, Bank_Country, Repres_AddresStreet,
-      Repres_AddresZip, Repres_AddresNumber, Repres_AddresCity, Repres_Fax, Repres_Telephone;
 };
 
 class TDynamic_VAT_Record_Line {

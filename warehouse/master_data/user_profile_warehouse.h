@@ -4,7 +4,7 @@
 
 #include "foundation/user_profile.h"
 #include "reporting_document/binding/reporting_company.h"
-#include "warehouse/master_data/refund_properties_vat_number.h"
+#include "foundation/refund_properties_vat_number.h"
 #include "warehouse/schema/warehouse_data_module.h"
 
 #include <memory>

@@ -10,7 +10,7 @@
 #include "foundation/user_profile.h"
 #include "foundation/warehouse_rows.h"
 #include "reporting_document/binding/reporting_company.h"
-#include "warehouse/master_data/refund_properties_vat_number.h"
+#include "foundation/refund_properties_vat_number.h"
 #include "warehouse/schema/warehouse_data_module.h"
 
 #include <QString>
