@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -735,6 +736,52 @@ qint64 TADOConnection::LastIdentity() {
   QSqlQuery q(d_->Db());
   if (!q.exec(sql)) Fail(QStringLiteral("The identity cannot be read"), q.lastError(), sql);
   return q.next() ? q.value(0).toLongLong() : 0;
+}
+
+std::vector<TADOColumn> TADOConnection::TableColumns(const QString& table) {
+  Open();
+  std::vector<TADOColumn> columns;
+  if (d_->catalogue) {
+    const std::vector<TJetColumn>* found = d_->catalogue->Columns(table);
+    if (!found) return columns;
+    for (const TJetColumn& c : *found) {
+      const QString declared = c.DeclaredType.toUpper();
+      TADOColumnKind kind = TADOColumnKind::Other;
+      switch (c.Kind) {
+        case TJetKind::Text: kind = TADOColumnKind::Text; break;
+        case TJetKind::Date: kind = TADOColumnKind::Date; break;
+        case TJetKind::Number:
+          if (c.Identity || declared.contains(QLatin1String("INT")))
+            kind = TADOColumnKind::Integer;
+          else if (!declared.startsWith(QLatin1String("NUMERIC")) && !declared.startsWith(QLatin1String("DECIMAL")))
+            kind = TADOColumnKind::Float;
+          break;
+        default: break;
+      }
+      columns.push_back({c.Name, kind});
+    }
+    return columns;
+  }
+  const QSqlRecord record = d_->Db().record(table);
+  for (int i = 0; i < record.count(); ++i) {
+    TADOColumnKind kind = TADOColumnKind::Other;
+    switch (record.field(i).metaType().id()) {
+      case QMetaType::QString: kind = TADOColumnKind::Text; break;
+      case QMetaType::Short:
+      case QMetaType::UShort:
+      case QMetaType::Int:
+      case QMetaType::UInt:
+      case QMetaType::LongLong:
+      case QMetaType::ULongLong: kind = TADOColumnKind::Integer; break;
+      case QMetaType::Float:
+      case QMetaType::Double: kind = TADOColumnKind::Float; break;
+      case QMetaType::QDate:
+      case QMetaType::QDateTime: kind = TADOColumnKind::Date; break;
+      default: break;
+    }
+    columns.push_back({record.fieldName(i), kind});
+  }
+  return columns;
 }
 
 // --- fields --------------------------------------------------------------------------------------

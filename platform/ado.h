@@ -57,6 +57,14 @@ class TADOConnectionString {
 
 class TADOConnection;
 
+// The kind of value a table column holds, as the database's catalogue declares it. Exact
+// decimals (BCD), Booleans, binary and other types are Other.
+enum class TADOColumnKind { Text, Integer, Float, Date, Other };
+struct TADOColumn {
+  QString Name;
+  TADOColumnKind Kind = TADOColumnKind::Other;
+};
+
 // One column of a dataset's current row. NULL reads as 0, false, an empty text or an empty
 // byte array.
 class TADOField {
@@ -142,6 +150,9 @@ class TADOConnection {
   int Execute(const QString& sql, const TADOParameters& params);
   // The identity value made by the last INSERT on this connection (0 when none).
   qint64 LastIdentity();
+  // The columns of a table in their order with the kind of value each holds; empty when the
+  // database has no such table.
+  std::vector<TADOColumn> TableColumns(const QString& table);
 
   // Called with the text of every statement just before it runs, and with "COMMIT" just before
   // a commit; it may raise, and the statement or the commit then fails with that exception.

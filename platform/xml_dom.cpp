@@ -328,6 +328,19 @@ TDomNodeType TDomNode::NodeType() const {
   }
 }
 
+int TDomNode::LineNumber() const {
+  // The parser keeps lines up to 65534; a later line is not known.
+  if (node_ == nullptr) return 0;
+  switch (N(node_)->type) {
+    case XML_ELEMENT_NODE:
+    case XML_TEXT_NODE:
+    case XML_CDATA_SECTION_NODE:
+    case XML_COMMENT_NODE:
+    case XML_PI_NODE: return N(node_)->line >= 65535 ? 0 : N(node_)->line;
+    default: return 0;  // documents and attributes keep no line
+  }
+}
+
 QString TDomNode::NodeName() const {
   if (node_ == nullptr) return QString();
   switch (N(node_)->type) {

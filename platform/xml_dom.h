@@ -69,6 +69,9 @@ class TDomNode {
   // The qualified name (prefix:local) of an element or attribute; "#text", "#cdata-section",
   // "#comment", "#document" for the others, the target of a processing instruction.
   QString NodeName() const;
+  // The line of the file or text on which the node began; 0 for a node that was made, not read,
+  // and for one beyond line 65534.
+  int LineNumber() const;
   QString LocalName() const;
   QString Prefix() const;
   QString NamespaceURI() const;

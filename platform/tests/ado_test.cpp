@@ -288,3 +288,21 @@ TEST_F(AdoTest, DatesAreKeptAsDaySerials) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AdoTest, TableColumnsGiveTheKindOfEachColumn) {
+  db_.Execute("CREATE TABLE Mixed (Code varchar(10), Memo nvarchar(MAX), N integer, Small smallint, Rate float, "
+              "Amount decimal(18,4), Booked datetime, Flag bit, Data image)");
+  std::vector<std::pair<QString, TADOColumnKind>> got;
+  for (const TADOColumn& c : db_.TableColumns("Mixed")) got.emplace_back(c.Name, c.Kind);
+  const std::vector<std::pair<QString, TADOColumnKind>> expected = {
+      {"Code", TADOColumnKind::Text},    {"Memo", TADOColumnKind::Text},    {"N", TADOColumnKind::Integer},
+      {"Small", TADOColumnKind::Integer}, {"Rate", TADOColumnKind::Float},  {"Amount", TADOColumnKind::Other},
+      {"Booked", TADOColumnKind::Date},  {"Flag", TADOColumnKind::Other},   {"Data", TADOColumnKind::Other}};
+  EXPECT_EQ(got, expected);
+  EXPECT_EQ(db_.TableColumns("Companies").front().Kind, TADOColumnKind::Integer);
+  EXPECT_TRUE(db_.TableColumns("NoSuchTable").empty());
+}
+
+}  // namespace

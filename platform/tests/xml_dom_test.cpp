@@ -20,6 +20,20 @@ TEST(XmlDom, LoadDropsWhitespaceOnlyTextButKeepsCDataAndMixedText) {
   EXPECT_EQ(a.ChildAt(1).FirstChild().NodeType(), TDomNodeType::CData);
 }
 
+TEST(XmlDom, ElementsKnowTheLineTheyBeganOn) {
+  TDomDocument doc;
+  QString text = QStringLiteral("<a>\n<b/>\n\n<c>x</c>");
+  for (int i = 0; i < 70000; ++i) text += u'\n';
+  text += QStringLiteral("<d/></a>");
+  ASSERT_TRUE(doc.LoadXml(text));
+  const TDomNode a = doc.DocumentElement();
+  EXPECT_EQ(a.LineNumber(), 1);
+  EXPECT_EQ(a.ChildAt(0).LineNumber(), 2);
+  EXPECT_EQ(a.ChildAt(1).LineNumber(), 4);
+  EXPECT_EQ(a.ChildAt(2).LineNumber(), 0);  // too far down to be known
+  EXPECT_EQ(doc.CreateElement(QStringLiteral("e")).LineNumber(), 0);
+}
+
 TEST(XmlDom, MalformedTextReportsParseErrorWithoutThrowing) {
   TDomDocument doc;
   EXPECT_FALSE(doc.LoadXml(QStringLiteral("<a><b></a>")));
