@@ -13,6 +13,7 @@
 #include "warehouse/store/collection_documents.h"
 #include "warehouse/store/document_logs.h"
 #include "warehouse/store/error_log.h"
+#include "warehouse/store/store_support.h"
 
 #include <QRegularExpression>
 
@@ -65,16 +66,6 @@ const TDocumentRows kDocumentRows[] = {
 };
 
 bool KeepsRows(const TDocumentRows& Rows) { return StartDatabaseVersion < 0 || StartDatabaseVersion >= Rows.FromVersion; }
-
-// True when the warehouse has the table (a select of no rows runs).
-bool TableExists(TEngineWarehouseDataModule& Module, const QString& Table) {
-  try {
-    TPooledQuery(Module).Open(QStringLiteral("SELECT * FROM [") + Table + QStringLiteral("] WHERE 1 = 0"));
-    return true;
-  } catch (const Exception&) {
-    return false;
-  }
-}
 
 }  // namespace
 

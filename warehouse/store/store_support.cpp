@@ -3,6 +3,8 @@
 #include "foundation/instance_name.h"
 #include "foundation/program_data.h"
 #include "foundation/reporting_settings.h"
+#include "platform/exception.h"
+#include "warehouse/schema/pooled_query.h"
 #include "warehouse/schema/warehouse_data_module.h"
 
 int RowProgramType() {
@@ -67,4 +69,13 @@ void ExecuteWithParameter(TEngineWarehouseDataModule& Module, TWarehouseQuery& Q
   }
   Query.Parameters().Clear();
   Query.SetParamCheck(check);
+}
+
+bool TableExists(TEngineWarehouseDataModule& Module, const QString& Table) {
+  try {
+    TPooledQuery(Module).Open(QStringLiteral("SELECT * FROM [") + Table + QStringLiteral("] WHERE 1 = 0"));
+    return true;
+  } catch (const Exception&) {
+    return false;
+  }
 }

@@ -26,6 +26,9 @@ QString RightText(const QString& Text, int N);
 // The setting's text in the global settings store, or its default when no store is loaded.
 QString StoreSetting(TReportingSetting Setting);
 
+// True when the warehouse has the table (a select of no rows runs).
+bool TableExists(TEngineWarehouseDataModule& Module, const QString& Table);
+
 // Runs a statement as it stands (no dialect rewrite) on the given query of the module, or on a
 // free pooled one; the query is closed afterwards, also when the statement fails.
 void ExecuteOnQuery(TEngineWarehouseDataModule& Module, TWarehouseQuery& Query, const QString& Statement);
