@@ -43,6 +43,13 @@ inline QVariantList Row(TEngineWarehouseDataModule& m, const QString& sql) {
   return values;
 }
 
+// The values of a row with NULL shown as "NULL", whatever type the column gives its NULL.
+inline QVariantList Nulls(QVariantList values) {
+  for (QVariant& v : values)
+    if (v.isNull()) v = QStringLiteral("NULL");
+  return values;
+}
+
 inline int Count(TEngineWarehouseDataModule& m, const QString& table) {
   return warehouse_test::Scalar(m, QStringLiteral("SELECT COUNT(*) FROM [%1]").arg(table)).toInt();
 }
