@@ -3,7 +3,7 @@
 #include "sql/query_field.h"
 #include "warehouse/master_data/company_combinations.h"
 #include "warehouse/master_data/master_data_text.h"
-#include "warehouse/reporting/reporting_combination_lists.h"
+#include "warehouse/store/reporting_combination_queries.h"
 #include "warehouse/schema/pooled_query.h"
 
 using namespace master_data;
@@ -17,16 +17,16 @@ bool IsAccountType(TAnalysisType T) { return !IsVATCodeType(T) && !IsGenericType
 // The combinations that a type matches its rows with.
 void CombinationsOfType(TEngineWarehouseDataModule& Module, int UserID, TDateTime StartDate, TDateTime EndDate,
                         TCountry Country, TAnalysisType Type, TReportingCombinationList& List) {
-  TReportingCombinationLists lists(Module);
+  TReportingCombinationQueries lists(Module);
   List.clear();
   if (IsVATCodeType(Type)) {
-    lists.GetReportingCombinationsActiveInPeriod(UserID, StartDate, EndDate, Country, Type == anaVATCodeMainCodeOnly, List);
+    lists.GetReportingCombinationsActiveInPeriod(UserID, StartDate, EndDate, Country, Type == anaVATCodeMainCodeOnly, &List);
   } else if (IsGenericType(Type)) {
     const bool main = Type == anaVATCodeGenericMainCodeOnly;
-    lists.GetReportingCombinationsActiveInPeriod(-100, StartDate, EndDate, Country, main, List);
-    if (List.empty()) lists.GetReportingCombinationsActiveInPeriod(-101, StartDate, EndDate, Country, main, List);
+    lists.GetReportingCombinationsActiveInPeriod(-100, StartDate, EndDate, Country, main, &List);
+    if (List.empty()) lists.GetReportingCombinationsActiveInPeriod(-101, StartDate, EndDate, Country, main, &List);
   } else if (IsAccountType(Type)) {
-    lists.GetActiveReportingCombinations(UserID, StartDate, false, List);
+    lists.GetActiveReportingCombinations(UserID, StartDate, false, &List);
   }
 }
 

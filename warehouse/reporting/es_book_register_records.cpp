@@ -6,7 +6,8 @@
 #include "platform/exception.h"
 #include "warehouse/master_data/company_combinations.h"
 #include "warehouse/master_data/master_data_text.h"
-#include "warehouse/reporting/reporting_combination_lists.h"
+#include "warehouse/store/generic_tax_codes.h"
+#include "warehouse/store/reporting_combination_queries.h"
 #include "warehouse/schema/pooled_query.h"
 
 #include <cmath>
@@ -83,16 +84,16 @@ void TESBookRegisterRecords::GetModelo340(int UserID, TDateTime StartDate, TDate
   SumVAT = 0;
   SumTaxableBasis = 0;
   SumTotalValue = 0;
-  TReportingCombinationLists lists(Module);
+  TReportingCombinationQueries lists(Module);
   TReportingCombinationList combinations;
-  lists.GetReportingCombinationsActiveInPeriod(UserID, StartDate, EndDate, laES, false, combinations);
+  lists.GetReportingCombinationsActiveInPeriod(UserID, StartDate, EndDate, laES, false, &combinations);
   QString schema;
   if (combinations.empty()) {
-    lists.GetReportingCombinations(-100, combinations, laNoCountry);
+    lists.GetReportingCombinations(-100, &combinations, laNoCountry);
     schema = QStringLiteral("CODA OCS");
   }
   if (combinations.empty()) {
-    lists.GetReportingCombinations(-101, combinations, laNoCountry);
+    lists.GetReportingCombinations(-101, &combinations, laNoCountry);
     schema = QStringLiteral("GEN");
   }
 
@@ -118,7 +119,7 @@ void TESBookRegisterRecords::GetModelo340(int UserID, TDateTime StartDate, TDate
       const TDateTime transactionDate = q.FieldByName(QStringLiteral("Transaction Date")).AsDateTime();
       QString code = text(QStringLiteral("LineVATCode")).trimmed();
       if ((schema == QLatin1String("CODA OCS") && code.size() > 9) || (schema == QLatin1String("GEN") && code.size() > 2))
-        code = ConvertToGenericTaxCode(schema, code, transactionDate);
+        code = TGenericTaxCodes::ConvertToGenericTaxCode(schema, code, transactionDate);
       const TReportingCombination* combination = nullptr;
       for (const auto& c : combinations)
         if (c->VATCode() == code) {

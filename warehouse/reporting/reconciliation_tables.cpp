@@ -12,7 +12,8 @@
 #include "warehouse/master_data/company_combinations.h"
 #include "warehouse/master_data/company_record_store.h"
 #include "warehouse/master_data/master_data_text.h"
-#include "warehouse/reporting/reporting_combination_lists.h"
+#include "warehouse/store/generic_tax_codes.h"
+#include "warehouse/store/reporting_combination_queries.h"
 #include "warehouse/schema/pooled_query.h"
 #include "warehouse/store/reconciliation_rows.h"
 #include "warehouse/store/store_support.h"
@@ -210,7 +211,7 @@ int TReconciliationTables::FillBatch(TLog* Log, int MaxDocuments, int& RowsWritt
 
   TCompanyCombinationStore companies(Module);
   TCompanyRecordStore records(Module);
-  TReportingCombinationLists lists(Module);
+  TReportingCombinationQueries lists(Module);
   std::map<int, TReportingCombinationList> combinationsOfTop;
   for (int n = 1; n <= count; ++n) {
     const int document = documents[n - 1];
@@ -252,9 +253,9 @@ int TReconciliationTables::FillBatch(TLog* Log, int MaxDocuments, int& RowsWritt
         auto cached = combinationsOfTop.find(top);
         if (cached == combinationsOfTop.end()) {
           TReportingCombinationList list;
-          lists.GetReportingCombinations(top, list, laNoCountry);
-          if (list.empty()) lists.GetReportingCombinations(-100, list, laNoCountry);
-          if (list.empty()) lists.GetReportingCombinations(-101, list, laNoCountry);
+          lists.GetReportingCombinations(top, &list, laNoCountry);
+          if (list.empty()) lists.GetReportingCombinations(-100, &list, laNoCountry);
+          if (list.empty()) lists.GetReportingCombinations(-101, &list, laNoCountry);
           cached = combinationsOfTop.emplace(top, std::move(list)).first;
         }
         TReportingCombinationList& combinations = cached->second;
@@ -305,7 +306,7 @@ int TReconciliationTables::FillBatch(TLog* Log, int MaxDocuments, int& RowsWritt
             if (c.Country() != returnCountry) continue;
             const QString compared =
                 c.UserID() >= 1 ? code
-                                : ConvertToGenericTaxCode(c.UserID() == -100 ? QStringLiteral("CODA OCS") : QStringLiteral("JDE"),
+                                : TGenericTaxCodes::ConvertToGenericTaxCode(c.UserID() == -100 ? QStringLiteral("CODA OCS") : QStringLiteral("JDE"),
                                                           code, invoiceDate);
             if (c.VATCode() == compared) found = i;
           }
