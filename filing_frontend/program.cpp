@@ -7,6 +7,7 @@
 #include <exception>
 #include <memory>
 
+#include "filing_frontend/generic_tax_codes_installation.h"
 #include "filing_frontend/main_window.h"
 #include "foundation/constants.h"
 #include "foundation/dialogs/dialogs_user_interface.h"
@@ -72,12 +73,15 @@ void StartUpModules() {
   InstallReturnHistories();
   // Auto-fill of the reporting documents, with the steps of its pass.
   InstallReportingDocumentAutoFill();
+  // Auto-fill classifies the self-describing tax codes of some sources through generic codes.
+  InstallGenericTaxCodes();
   InitializeConstants();
 }
 
 // The shut-downs in reverse order; the instance mutexes go last.
 void ShutDownModules() {
   FinalizeConstants();
+  UninstallGenericTaxCodes();
   SetReportingDocumentAutoFill(nullptr);
   // Nothing asked after this point makes a reference-data module that would outlive the run.
   SetIntrastatDataModuleFactory(nullptr);
