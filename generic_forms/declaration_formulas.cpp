@@ -21,7 +21,7 @@ std::shared_ptr<TCompiledExpression> TGenericFormDeclaration::CompiledFormula(co
 
 double TGenericFormDeclaration::GetBoxListValue(const QString& BoxName, bool IsVAT) const {
   try {
-    const IVATReturnBoxValues* list = IsVAT ? fVATBoxes : fTaxBasisBoxes;
+    const TVATReturnBoxValues* list = IsVAT ? fVATBoxes : fTaxBasisBoxes;
     if (!list) return 0;
     return StrToFloatLenient(list->GetBoxValueAsString(BoxName));
   } catch (const std::exception&) {

@@ -10,6 +10,7 @@
 #include "platform/user_interface.h"
 #include "refunds/refund_model.h"
 #include "reporting_document/validation/vat_number_syntax.h"
+#include "warehouse/reporting/generic_queries.h"
 
 #include <QFileInfo>
 
@@ -195,46 +196,59 @@ void TGenericFormDeclaration::GetSQLBoxValue(TFormXMLDataDetailsBoxContentSQL* c
   if (found == GenericSQLBuffers.end()) {
     const QStringList& sources = FormXMLDataDetails->DataSources();
     try {
-      if (!fGenericQueries) throw Exception(QStringLiteral("No warehouse is open for the data sources of this form"));
+      TEngineWarehouseDataModule* module = ProfileDataModule();
+      if (!module) throw Exception(QStringLiteral("No warehouse is open for the data sources of this form"));
       if (c->Datasource < 0 || c->Datasource >= sources.size()) {
         throw Exception(QStringLiteral("The form has no data source %1").arg(c->Datasource));
       }
-      for (const QString& sql : sources) CheckGenericFormSQL(sql);
-      const int user = faUser ? faUser->CompanyID() : -1;
-      const TDateTime start = faUser ? faUser->StartDate : 0, end = faUser ? faUser->EndDate : 0;
-      fGenericQueries->SetOnAskForValue([this](const QString& n, QString& v) { GetUserFieldValue(n, v); });
-      std::shared_ptr<IGenericQueryDataset> query;
+      const int user = faUser->CompanyID();
+      const TDateTime start = faUser->StartDate, end = faUser->EndDate;
+      TGenericQueries queries(*module);
+      queries.SetOnAskForValue([this](const QString& n, QString& v) { GetUserFieldValue(n, v); });
+      TWarehouseQuery* query = nullptr;
       try {
-        fGenericQueries->BufferGenericQueries(sources, user, start, end);
-        query = fGenericQueries->GetGenericQuery(sources[c->Datasource], user, start, end);
+        queries.BufferGenericQueries(sources, user, start, end);
+        query = queries.GetGenericQuery(sources[c->Datasource], user, start, end);
       } catch (...) {
-        fGenericQueries->SetOnAskForValue({});
+        queries.SetOnAskForValue({});
         throw;
       }
-      fGenericQueries->SetOnAskForValue({});
+      queries.SetOnAskForValue({});
       auto buffer = std::make_unique<TGenericSQLBuffer>();
       const bool fixedFloats = FormXMLDetails && FormXMLDetails->DeclarationValidFromDate >= EncodeDate(2014, 1, 1);
-      for (int f = 0; f < query->FieldCount(); ++f) {
-        const QString key = query->FieldName(f).toUpper();
-        const TFieldType type = query->FieldType(f);
-        buffer->FieldTypes.insert(key, type);
-        QStringList& cells = buffer->FieldList[key];
-        for (int r = 0; r < query->RecordCount(); ++r) {
-          const QVariant v = query->Value(r, f);
-          if (type == ftFloat && fixedFloats) {
-            cells.append(FormatFixed(v.toDouble(), 6));
+      const int fields = query->FieldCount();
+      std::vector<QStringList> columns(static_cast<std::size_t>(fields));
+      std::vector<TFieldType> types;
+      for (int f = 0; f < fields; ++f) types.push_back(query->Fields(f).DataType());
+      query->First();
+      for (int r = 0; r < query->RecordCount(); ++r, query->Next()) {
+        for (int f = 0; f < fields; ++f) {
+          const TADOField field = query->Fields(f);
+          const TFieldType type = types[static_cast<std::size_t>(f)];
+          QString cell;
+          if (field.IsNull()) {
+            cell.clear();
+          } else if (type == ftFloat && fixedFloats) {
+            cell = FormatFixed(field.AsFloat(), 6);
           } else if (type == ftDate || type == ftDateTime) {
-            cells.append(v.isNull() ? QString() : QString::number(std::floor(v.toDouble()), 'f', 0));
+            cell = QString::number(std::floor(field.AsDateTime()), 'f', 0);
           } else {
-            cells.append(v.toString());
+            cell = field.AsString();
           }
+          columns[static_cast<std::size_t>(f)].append(cell);
         }
+      }
+      for (int f = 0; f < fields; ++f) {
+        const QString key = query->Fields(f).FieldName().toUpper();
+        buffer->FieldTypes.insert(key, types[static_cast<std::size_t>(f)]);
+        buffer->FieldList.insert(key, std::move(columns[static_cast<std::size_t>(f)]));
       }
       found = GenericSQLBuffers.emplace(c->Datasource, std::move(buffer)).first;
     } catch (const std::exception& e) {
+      const QString reason = QString::fromUtf8(e.what());
       const QString message = fGenericXMLFormFileName + QStringLiteral("\r\nInvalid query in Box: ") + c->BoxID +
-                              QStringLiteral("\r\n") + QString::fromUtf8(e.what());
-      AddFinding(QStringLiteral("Error: box %1: invalid query: %2").arg(c->BoxID, QString::fromUtf8(e.what())));
+                              QStringLiteral("\r\n") + reason;
+      AddFinding(QStringLiteral("Error: box %1: invalid query: %2").arg(c->BoxID, reason));
       if (SilentMode()) {
         LogMessage(message);
       } else {
@@ -250,7 +264,7 @@ void TGenericFormDeclaration::GetSQLBoxValue(TFormXMLDataDetailsBoxContentSQL* c
   const QString column = c->FieldName.toUpper();
   if (!buffer.FieldTypes.contains(column)) return;
   const TFieldType type = buffer.FieldTypes.value(column);
-  const QStringList& cells = buffer.FieldList[column];
+  const QStringList& cells = *buffer.FieldList.constFind(column);
   const int rows = static_cast<int>(cells.size());
   const bool numeric = IsNumericColumn(type);
   c->IsNumeric = numeric;

@@ -70,16 +70,16 @@ void TGenericFormDeclaration::Validate_Default_Rules() {
   }
   if (fTaxBasisBoxes) {
     for (int i = 0; i < fTaxBasisBoxes->BoxCount(); ++i) {
-      if (fTaxBasisBoxes->BoxValue(i) < 0) {
+      if (fTaxBasisBoxes->GetBox(i)->bvBoxValue < 0) {
         FValidationExceptionsList.append(
-            QStringLiteral("Warning: The value of taxable basis box %1 is negative.").arg(fTaxBasisBoxes->BoxName(i)));
+            QStringLiteral("Warning: The value of taxable basis box %1 is negative.").arg(fTaxBasisBoxes->GetBox(i)->bvBoxName));
       }
     }
   }
   if (fVATBoxes) {
     for (int i = 0; i < fVATBoxes->BoxCount(); ++i) {
-      if (fVATBoxes->BoxValue(i) < 0) {
-        FValidationExceptionsList.append(QStringLiteral("Warning: The value of tax box %1 is negative.").arg(fVATBoxes->BoxName(i)));
+      if (fVATBoxes->GetBox(i)->bvBoxValue < 0) {
+        FValidationExceptionsList.append(QStringLiteral("Warning: The value of tax box %1 is negative.").arg(fVATBoxes->GetBox(i)->bvBoxName));
       }
     }
   }

@@ -7,6 +7,7 @@
 #include "foundation/text_utils.h"
 #include "generic_forms/value_formatting.h"
 #include "platform/user_interface.h"
+#include "warehouse/master_data/user_profile_warehouse.h"
 
 #include <QFileInfo>
 
@@ -16,12 +17,15 @@
 TGenericFormDeclaration::TGenericFormDeclaration(TActualUserProfile* aUser) : faUser(aUser) {}
 
 TGenericFormDeclaration::~TGenericFormDeclaration() {
-  if (fGenericQueries) {
-    try {
-      fGenericQueries->CloseAllGenericSQLQueries();
-    } catch (...) {
-    }
+  try {
+    if (TEngineWarehouseDataModule* module = ProfileDataModule()) module->CloseAllGenericSQLQueries();
+  } catch (...) {
   }
+}
+
+TEngineWarehouseDataModule* TGenericFormDeclaration::ProfileDataModule() const {
+  auto* warehouse = faUser ? dynamic_cast<TUserProfileWarehouse*>(faUser->EngineWarehouseDM()) : nullptr;
+  return warehouse ? &warehouse->Module() : nullptr;
 }
 
 void TGenericFormDeclaration::AddFinding(const QString& Finding) {
@@ -102,15 +106,15 @@ void TGenericFormDeclaration::ClearSources() {
   XMLOfficialLedgerDomDocument.reset();
 }
 
-void TGenericFormDeclaration::SetTaxBasisBoxes(IVATReturnBoxValues* Value) {
-  IVATReturnBoxValues* vat = fVATBoxes;
+void TGenericFormDeclaration::SetTaxBasisBoxes(TVATReturnBoxValues* Value) {
+  TVATReturnBoxValues* vat = fVATBoxes;
   ClearSources();
   fVATBoxes = vat;
   fTaxBasisBoxes = Value;
 }
 
-void TGenericFormDeclaration::SetVATBoxes(IVATReturnBoxValues* Value) {
-  IVATReturnBoxValues* basis = fTaxBasisBoxes;
+void TGenericFormDeclaration::SetVATBoxes(TVATReturnBoxValues* Value) {
+  TVATReturnBoxValues* basis = fTaxBasisBoxes;
   ClearSources();
   fTaxBasisBoxes = basis;
   fVATBoxes = Value;
@@ -120,29 +124,30 @@ void TGenericFormDeclaration::SetRefundListing(TRefundListing* Value) {
   ClearSources();
   fRefundListing = Value;
 }
-void TGenericFormDeclaration::SetICListing(IECListingSource* Value) {
+void TGenericFormDeclaration::SetICListing(TECListing* Value) {
   ClearSources();
   fICListing = Value;
+  ApplyGeneralRounding();
 }
-void TGenericFormDeclaration::SetLocalListing(ILocalListingSource* Value) {
+void TGenericFormDeclaration::SetLocalListing(TLocalListing* Value) {
   ClearSources();
   fLocalListing = Value;
 }
-void TGenericFormDeclaration::SetLocalListingReverseCharge(IReverseChargeListingSource* Value) {
+void TGenericFormDeclaration::SetLocalListingReverseCharge(TReverseChargeListing* Value) {
   ClearSources();
   fLocalListingReverseCharge = Value;
 }
-void TGenericFormDeclaration::SetIntrastatReturn(IIntrastatReturnSource* Value) {
+void TGenericFormDeclaration::SetIntrastatReturn(TIntrastatReturn* Value) {
   ClearSources();
   fIntrastatReturn = Value;
 }
-void TGenericFormDeclaration::SetExtrastatReturn(IExtrastatReturnSource* Value) {
+void TGenericFormDeclaration::SetExtrastatReturn(TExtrastatReturn* Value) {
   ClearSources();
   fExtrastatReturn = Value;
 }
 
 void TGenericFormDeclaration::SetOfficialLedgerXML(const QString& Value) {
-  IReverseChargeListingSource* reverse = fLocalListingReverseCharge;
+  TReverseChargeListing* reverse = fLocalListingReverseCharge;
   ClearSources();
   fLocalListingReverseCharge = reverse;
   XMLOfficialLedgerDomDocument = std::make_unique<TDomDocument>();
@@ -466,15 +471,10 @@ void TGenericFormDeclaration::GetBoxContentValue(TFormXMLDataDetailsBoxObject* B
     case fbtRefund: GetRefundBoxValue(c.RefundContentBox, IsNumeric, Value); break;
     case fbtOfficialLedger: GetOfficialLedgerBoxValue(c.OfficialLedgerContentBox, IsNumeric, Value, Raw); break;
     case fbtSQL: GetSQLBoxValue(c.SQLContentBox, IsNumeric, Value, Raw); break;
-    case fbtICBox:
-    case fbtLocalListing:
-    case fbtExtrastat:
-    case fbtIntrastat:
-      // The listing and statistical line sources read models that this program does not fill yet.
-      VATNrCount.clear();
-      AddFinding(QStringLiteral("Error: box %1 shows listing or statistics lines, which this program cannot fill yet")
-                     .arg(Box->BoxID));
-      break;
+    case fbtICBox: GetICListingBoxValue(c.ICListingContentBox, IsNumeric, Value); break;
+    case fbtLocalListing: GetLocalListingBoxValue(c.LocalListingContentBox, IsNumeric, Value); break;
+    case fbtExtrastat: GetExtrastatBoxValue(c.ExtrastatContentBox, IsNumeric, Value); break;
+    case fbtIntrastat: GetIntrastatBoxValue(c.IntrastatContentBox, IsNumeric, Value); break;
     case fbtUnset: break;
   }
 }

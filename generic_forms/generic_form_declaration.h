@@ -11,9 +11,15 @@
 #include "foundation/user_profile.h"
 #include "generic_forms/form_data_details.h"
 #include "generic_forms/form_details.h"
-#include "generic_forms/form_sources.h"
+#include "intrastat/returns/extrastat_return.h"
+#include "intrastat/returns/intrastat_return.h"
+#include "listings/ec_listing/ec_listing.h"
+#include "listings/local_listing/local_listing.h"
+#include "listings/local_listing/reverse_charge_listing.h"
+#include "platform/ado.h"
 #include "platform/expression_parser.h"
 #include "platform/xml_dom.h"
+#include "reporting_document/validation/vat_return_box_values.h"
 
 #include <QHash>
 #include <QString>
@@ -24,6 +30,7 @@
 #include <memory>
 #include <vector>
 
+class TEngineWarehouseDataModule;
 class TRefundListing;
 
 // A box that needs its own value to be computed. The message names the boxes of the cycle.
@@ -69,30 +76,31 @@ class TGenericFormDeclaration {
   QStringList* GenericFormData() const { return fGenericFormData; }
   void SetGenericFormData(QStringList* Value) { fGenericFormData = Value; }
 
-  // The models; writing one clears the others (the two box lists of a VAT return go together).
-  IVATReturnBoxValues* TaxBasisBoxes() const { return fTaxBasisBoxes; }
-  void SetTaxBasisBoxes(IVATReturnBoxValues* Value);
-  IVATReturnBoxValues* VATBoxes() const { return fVATBoxes; }
-  void SetVATBoxes(IVATReturnBoxValues* Value);
+  // The models, not owned; writing one clears the others (the two box lists of a VAT return go
+  // together). Writing the EC listing rounds its amounts to the template's general rounding.
+  TVATReturnBoxValues* TaxBasisBoxes() const { return fTaxBasisBoxes; }
+  void SetTaxBasisBoxes(TVATReturnBoxValues* Value);
+  TVATReturnBoxValues* VATBoxes() const { return fVATBoxes; }
+  void SetVATBoxes(TVATReturnBoxValues* Value);
   TRefundListing* RefundListing() const { return fRefundListing; }
   void SetRefundListing(TRefundListing* Value);
-  IECListingSource* ICListing() const { return fICListing; }
-  void SetICListing(IECListingSource* Value);
-  ILocalListingSource* LocalListing() const { return fLocalListing; }
-  void SetLocalListing(ILocalListingSource* Value);
-  IReverseChargeListingSource* LocalListingReverseCharge() const { return fLocalListingReverseCharge; }
-  void SetLocalListingReverseCharge(IReverseChargeListingSource* Value);
-  IIntrastatReturnSource* IntrastatReturn() const { return fIntrastatReturn; }
-  void SetIntrastatReturn(IIntrastatReturnSource* Value);
-  IExtrastatReturnSource* ExtrastatReturn() const { return fExtrastatReturn; }
-  void SetExtrastatReturn(IExtrastatReturnSource* Value);
+  TECListing* ICListing() const { return fICListing; }
+  void SetICListing(TECListing* Value);
+  TLocalListing* LocalListing() const { return fLocalListing; }
+  void SetLocalListing(TLocalListing* Value);
+  TReverseChargeListing* LocalListingReverseCharge() const { return fLocalListingReverseCharge; }
+  void SetLocalListingReverseCharge(TReverseChargeListing* Value);
+  TIntrastatReturn* IntrastatReturn() const { return fIntrastatReturn; }
+  void SetIntrastatReturn(TIntrastatReturn* Value);
+  TExtrastatReturn* ExtrastatReturn() const { return fExtrastatReturn; }
+  void SetExtrastatReturn(TExtrastatReturn* Value);
   void SetOfficialLedgerXML(const QString& Value);
 
   TActualUserProfile* aUser() const { return faUser; }
   void SetaUser(TActualUserProfile* Value) { faUser = Value; }
-  // The warehouse's generic queries behind SQL boxes; not owned.
-  IGenericFormQueries* GenericQueries() const { return fGenericQueries; }
-  void SetGenericQueries(IGenericFormQueries* Value) { fGenericQueries = Value; }
+  // The data module whose generic queries fill the SQL boxes: the user profile's own, when the
+  // profile works on a warehouse; null otherwise.
+  TEngineWarehouseDataModule* ProfileDataModule() const;
   void SetOnValidationErrors(TOnGenericFormDeclarationValidationErrors Value) { FOnValidationErrors = std::move(Value); }
 
   // Queries on the template (pages and boxes from 0).
@@ -163,7 +171,12 @@ class TGenericFormDeclaration {
   void GetFixedBoxValue(TFormXMLDataDetailsBoxContentFixed* Content, bool& IsNumeric, QString& Value);
   void GetVATReturnBoxValue(TFormXMLDataDetailsBoxContentVATReturn* Content, bool& IsNumeric, bool Raw, QString& Value);
   double GetBoxListValue(const QString& BoxName, bool IsVAT) const;
+  void GetICListingBoxValue(TFormXMLDataDetailsBoxContentICListing* Content, bool& IsNumeric, QString& Value);
+  void GetLocalListingBoxValue(TFormXMLDataDetailsBoxContentLocalListing* Content, bool& IsNumeric, QString& Value);
+  void GetIntrastatBoxValue(TFormXMLDataDetailsBoxContentIntrastat* Content, bool& IsNumeric, QString& Value);
+  void GetExtrastatBoxValue(TFormXMLDataDetailsBoxContentExtrastat* Content, bool& IsNumeric, QString& Value);
   void GetRefundBoxValue(TFormXMLDataDetailsBoxContentRefund* Content, bool& IsNumeric, QString& Value);
+  void AddVATNumberToCount(const QString& VATNumber);
   void GetSQLBoxValue(TFormXMLDataDetailsBoxContentSQL* Content, bool& IsNumeric, QString& Value, bool Raw);
   void GetOfficialLedgerBoxValue(TFormXMLDataDetailsBoxContentOfficialLedger* Content, bool& IsNumeric, QString& Value,
                                  bool Raw);
@@ -205,25 +218,29 @@ class TGenericFormDeclaration {
   QString CustomFunctionValue(TFormBoxFixedField FieldType);
   QString BoxValueText(const QString& Name, bool Raw);
   QString LedgerCell(const TDomNode& Rows, int Row, const QString& ColumnID, int Column);
+  QString GetICListingLineValue(TFormXMLDataDetailsBoxContentICListing* Content, const TICListingLine& Line);
+  void ApplyGeneralRounding();
+  // The country whose listing and return lines the boxes show: the template's.
+  TCountry TemplateCountry() const;
+  bool TemplateHasType(TGenericFormDeclarationType Type) const;
 
   TActualUserProfile* faUser;
   QStringList* fGenericFormData = nullptr;
   QHash<QString, QString> fFormulaValuesCache;
   QHash<QString, QString> fTextValuesCache;
   QHash<QString, QString> fDrawnValuesCache;
-  IVATReturnBoxValues* fTaxBasisBoxes = nullptr;
-  IVATReturnBoxValues* fVATBoxes = nullptr;
-  IECListingSource* fICListing = nullptr;
+  TVATReturnBoxValues* fTaxBasisBoxes = nullptr;
+  TVATReturnBoxValues* fVATBoxes = nullptr;
+  TECListing* fICListing = nullptr;
   TRefundListing* fRefundListing = nullptr;
-  ILocalListingSource* fLocalListing = nullptr;
-  IReverseChargeListingSource* fLocalListingReverseCharge = nullptr;
-  IExtrastatReturnSource* fExtrastatReturn = nullptr;
-  IIntrastatReturnSource* fIntrastatReturn = nullptr;
+  TLocalListing* fLocalListing = nullptr;
+  TReverseChargeListing* fLocalListingReverseCharge = nullptr;
+  TExtrastatReturn* fExtrastatReturn = nullptr;
+  TIntrastatReturn* fIntrastatReturn = nullptr;
   std::unique_ptr<TDomDocument> XMLOfficialLedgerDomDocument;
   QStringList FValidationExceptionsList;
   QStringList fFillFindings;
   TOnGenericFormDeclarationValidationErrors FOnValidationErrors;
-  IGenericFormQueries* fGenericQueries = nullptr;
   std::map<int, std::unique_ptr<TGenericSQLBuffer>> GenericSQLBuffers;
   TDomDocument GenericXML;
   std::unique_ptr<TFormXMLDetails> FormXMLDetails;

@@ -1,5 +1,6 @@
 #include "platform/ado.h"
 
+#include "platform/jet/jet_catalogue.h"
 #include "platform/jet/jet_date_serial.h"
 #include "platform/jet/jet_functions.h"
 #include "platform/jet/jet_translator.h"
@@ -14,8 +15,10 @@
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QSqlResult>
 
 #include <cmath>
+#include <cstdint>
 #include <unordered_map>
 
 namespace {
@@ -370,8 +373,80 @@ void BindSqlite(sqlite3_stmt* q, int index, const QVariant& v) {
 struct RunResult {
   int affected = 0;
   QStringList names;
+  std::vector<TFieldType> types;
   std::vector<std::vector<QVariant>> rows;
 };
+
+// The field type of a column that SQLite declares with that type (the Access types as the
+// translation declares them: DATETIME REAL for dates, TEXT, INTEGER, REAL, NUMERIC).
+TFieldType FieldTypeOfDeclaredType(const QString& declared) {
+  switch (JetKindOfDeclaredType(declared)) {
+    case TJetKind::Date: return ftDateTime;
+    case TJetKind::Boolean: return ftBoolean;
+    case TJetKind::Text: return ftWideString;
+    case TJetKind::Binary: return ftBlob;
+    case TJetKind::Number: {
+      const QString t = declared.toUpper();
+      if (t.contains(QLatin1String("INT"))) return ftInteger;
+      if (t.startsWith(QLatin1String("NUMERIC")) || t.startsWith(QLatin1String("DECIMAL"))) return ftBCD;
+      return ftFloat;
+    }
+    default: return ftUnknown;
+  }
+}
+
+// The field type of a value (a computed SQLite column takes the type of its first value).
+TFieldType FieldTypeOfValue(const QVariant& v) {
+  switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt: return ftInteger;
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong: {
+      const qint64 n = v.toLongLong();
+      return n >= INT32_MIN && n <= INT32_MAX ? ftInteger : ftLargeint;
+    }
+    case QMetaType::Short:
+    case QMetaType::UShort: return ftSmallint;
+    case QMetaType::Double:
+    case QMetaType::Float: return ftFloat;
+    case QMetaType::Bool: return ftBoolean;
+    case QMetaType::QDate: return ftDate;
+    case QMetaType::QTime: return ftTime;
+    case QMetaType::QDateTime: return ftDateTime;
+    case QMetaType::QByteArray: return ftBlob;
+    case QMetaType::QString: return ftWideString;
+    default: return ftUnknown;
+  }
+}
+
+// The column types of an executed query as far as the statement tells them: SQLite's declared
+// types of table columns (a computed column has none), the record's types of other drivers.
+std::vector<TFieldType> DeclaredColumnTypes(const QSqlQuery& q, const QSqlRecord& rec) {
+  std::vector<TFieldType> types(static_cast<std::size_t>(rec.count()), ftUnknown);
+  sqlite3_stmt* statement = nullptr;
+  const QVariant handle = q.result() ? q.result()->handle() : QVariant();
+  if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3_stmt*") == 0) {
+    statement = *static_cast<sqlite3_stmt* const*>(handle.constData());
+  }
+  for (int i = 0; i < rec.count(); ++i) {
+    TFieldType& type = types[static_cast<std::size_t>(i)];
+    if (!statement) {
+      type = FieldTypeOfValue(QVariant(rec.field(i).metaType()));
+    } else if (const void* declared = sqlite3_column_decltype16(statement, i)) {
+      type = FieldTypeOfDeclaredType(QString::fromUtf16(static_cast<const char16_t*>(declared)));
+    }
+  }
+  return types;
+}
+
+// A column whose type is still unknown takes the type of its first value that is not NULL.
+void TypesFromValues(std::vector<TFieldType>& types, const std::vector<std::vector<QVariant>>& rows) {
+  for (std::size_t i = 0; i < types.size(); ++i) {
+    for (std::size_t r = 0; types[i] == ftUnknown && r < rows.size(); ++r) {
+      if (!rows[r][i].isNull()) types[i] = FieldTypeOfValue(rows[r][i]);
+    }
+  }
+}
 
 }  // namespace
 
@@ -571,11 +646,13 @@ RunResult RunStatement(TADOConnection::Impl& d, bool jet, const QString& sql, co
     const QSqlRecord rec = q.record();
     for (int i = 0; i < rec.count(); ++i) result.names << rec.fieldName(i);
     const int n = rec.count();
+    result.types = DeclaredColumnTypes(q, rec);
     while (q.next()) {
       std::vector<QVariant> row(n);
       for (int i = 0; i < n; ++i) row[i] = q.value(i);
       result.rows.push_back(std::move(row));
     }
+    TypesFromValues(result.types, result.rows);
   };
   if (!jet) {
     QSqlQuery q(db);
@@ -619,6 +696,7 @@ RunResult RunStatement(TADOConnection::Impl& d, bool jet, const QString& sql, co
   auto dropHidden = [&]() {
     for (int k = 0; k < tr.HiddenColumns && !result.names.isEmpty(); ++k) {
       result.names.removeLast();
+      if (!result.types.empty()) result.types.pop_back();
       for (auto& row : result.rows) row.pop_back();
     }
   };
@@ -889,6 +967,7 @@ void TADOQuery::Open() {
   connection_->Open();
   RunResult r = RunStatement(*connection_->d_, connection_->IsJet(), sql_, params_, true);
   fieldNames_ = r.names;
+  fieldTypes_ = std::move(r.types);
   rows_ = std::move(r.rows);
   rowsAffected_ = r.affected;
   active_ = true;
@@ -898,6 +977,7 @@ void TADOQuery::Open() {
 void TADOQuery::Close() {
   active_ = false;
   fieldNames_.clear();
+  fieldTypes_.clear();
   rows_.clear();
   row_ = 0;
   bof_ = true;
@@ -975,19 +1055,19 @@ TADOField TADOQuery::Fields(int index) const {
   if (index < 0 || index >= fieldNames_.size()) {
     throw EADOError(QStringLiteral("List index out of bounds (%1)").arg(index));
   }
-  return TADOField(fieldNames_[index], CurrentRow(), index);
+  return TADOField(fieldNames_[index], CurrentRow(), index, TypeOf(index));
 }
 
 TADOField TADOQuery::FieldByName(const QString& name) const {
   const int column = ColumnOf(name);
   if (column < 0) throw EADOError(QStringLiteral("Field '%1' not found").arg(name));
-  return TADOField(fieldNames_[column], CurrentRow(), column);
+  return TADOField(fieldNames_[column], CurrentRow(), column, TypeOf(column));
 }
 
 TADOField TADOQuery::FindField(const QString& name) const {
   const int column = ColumnOf(name);
   if (column < 0) return TADOField();
-  return TADOField(fieldNames_[column], CurrentRow(), column);
+  return TADOField(fieldNames_[column], CurrentRow(), column, TypeOf(column));
 }
 
 // --- command -------------------------------------------------------------------------------------

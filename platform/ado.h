@@ -65,6 +65,13 @@ struct TADOColumn {
   TADOColumnKind Kind = TADOColumnKind::Other;
 };
 
+// The kind of value a dataset column holds, as the database reports it (a column of a table by
+// its declared type, a computed column by the values it gives).
+enum TFieldType {
+  ftUnknown, ftString, ftSmallint, ftInteger, ftWord, ftBoolean, ftFloat, ftCurrency, ftBCD, ftDate, ftTime,
+  ftDateTime, ftMemo, ftFixedChar, ftWideString, ftLargeint, ftFMTBcd, ftLongWord, ftShortint, ftByte, ftBlob
+};
+
 // One column of a dataset's current row. NULL reads as 0, false, an empty text or an empty
 // byte array.
 class TADOField {
@@ -72,6 +79,7 @@ class TADOField {
   TADOField() = default;
   bool IsValid() const { return values_ != nullptr; }
   QString FieldName() const { return name_; }
+  TFieldType DataType() const { return type_; }
   bool IsNull() const;
   QVariant Value() const;  // an invalid QVariant for NULL
   QString AsString() const;
@@ -84,11 +92,12 @@ class TADOField {
 
  private:
   friend class TADOQuery;
-  TADOField(QString name, const std::vector<QVariant>* values, int column)
-      : name_(std::move(name)), values_(values), column_(column) {}
+  TADOField(QString name, const std::vector<QVariant>* values, int column, TFieldType type)
+      : name_(std::move(name)), values_(values), column_(column), type_(type) {}
   QString name_;
   const std::vector<QVariant>* values_ = nullptr;
   int column_ = 0;
+  TFieldType type_ = ftUnknown;
 };
 
 // Named parameters of a statement (":Name" in its text). Names ignore letter case.
@@ -222,6 +231,9 @@ class TADOQuery {
 
  private:
   int ColumnOf(const QString& name) const;
+  TFieldType TypeOf(int column) const {
+    return column < static_cast<int>(fieldTypes_.size()) ? fieldTypes_[static_cast<std::size_t>(column)] : ftUnknown;
+  }
   const std::vector<QVariant>* CurrentRow() const;
 
   TADOConnection* connection_ = nullptr;
@@ -233,6 +245,7 @@ class TADOQuery {
   bool active_ = false;
   int rowsAffected_ = 0;
   QStringList fieldNames_;
+  std::vector<TFieldType> fieldTypes_;
   std::vector<std::vector<QVariant>> rows_;
   int row_ = 0;
   bool bof_ = true;

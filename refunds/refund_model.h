@@ -141,7 +141,8 @@ class TManualRefundDocumentLine : public TRefundLineBase {
   double VATRate = 0;
 };
 
-// What building a manual document needs of the warehouse's master data.
+// What building a manual document needs of the warehouse's master data (the warehouse gives
+// the implementation on its master-data stores).
 class IRefundMasterData {
  public:
   virtual ~IRefundMasterData() = default;

@@ -137,14 +137,7 @@ TEST_F(PeriodicReturn, TheAfterSaveAddressIsAskedForAndNotOpenedOnNo) {
   EXPECT_EQ(ui.Dialogs[0].Text, QStringLiteral("Would you like to go to the website to send the return?"));
 }
 
-// Writes a template into the test folder.
-QString WriteTemplate(const QString& name, const QString& xml) {
-  const QString path = dovrin::test::NewTempFolder(QStringLiteral("form")) + QLatin1Char('/') + name;
-  QFile file(path);
-  EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Text));
-  QTextStream(&file) << xml;
-  return path;
-}
+using formtest::WriteTemplate;
 
 QString OnePage(const QString& boxes, const QString& attributes = QStringLiteral("Type=\"VATReturn\"")) {
   return QStringLiteral("<Declaration %1><FormPage>%2</FormPage></Declaration>").arg(attributes, boxes);

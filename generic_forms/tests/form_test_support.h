@@ -1,12 +1,15 @@
 #pragma once
-// Helpers of the generic-form tests: a user profile without a warehouse, box values of a return
-// held in memory, and the folder of the test templates.
+// Helpers of the generic-form tests: a user profile without a warehouse, the box values of a
+// return, templates written for one test, and the folder of the test templates.
 
 #include "foundation/number_text.h"
 #include "foundation/user_profile.h"
-#include "generic_forms/form_sources.h"
+#include "reporting_document/validation/vat_return_box_values.h"
+#include "tests/support/test_environment.h"
 
-#include <QMap>
+#include <QFile>
+#include <QTextStream>
+
 #include <QString>
 
 #include <memory>
@@ -37,28 +40,21 @@ inline std::unique_ptr<TActualUserProfile> NewProfile() {
   return std::make_unique<TActualUserProfile>();
 }
 
-// Box values with two decimals, written with "." (as the return's box lists round and write them).
-class TBoxValues : public IVATReturnBoxValues {
+// The box values of a return as the return's calculation hands them over: two decimals.
+class TBoxValues : public TVATReturnBoxValues {
  public:
-  bool HasValue(const QString& BoxName) const override { return values_.contains(BoxName.toLower()); }
-  void SetBoxValue(const QString& BoxName, double BoxValue, bool, bool, bool) override {
-    const QString key = BoxName.toLower();
-    if (!values_.contains(key)) order_.append(key);
-    values_[key] = BoxValue;
-  }
-  QString GetBoxValueAsString(const QString& BoxName) const override {
-    const auto it = values_.constFind(BoxName.toLower());
-    return it == values_.constEnd() ? QString() : FormatFixed(it.value(), 2);
-  }
-  int BoxCount() const override { return static_cast<int>(order_.size()); }
-  QString BoxName(int Index) const override { return order_.value(Index); }
-  double BoxValue(int Index) const override { return values_.value(order_.value(Index)); }
-  double Value(const QString& name) const { return values_.value(name.toLower()); }
-
- private:
-  QMap<QString, double> values_;
-  QStringList order_;
+  TBoxValues() : TVATReturnBoxValues(QString(), 0, 2) {}
+  double Value(const QString& name) const { return GetBoxValue(name); }
 };
+
+// Writes a template into a new test folder; its path.
+inline QString WriteTemplate(const QString& name, const QString& xml) {
+  const QString path = dovrin::test::NewTempFolder(QStringLiteral("form")) + QLatin1Char('/') + name;
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) return QString();
+  QTextStream(&file) << xml;
+  return path;
+}
 
 inline QString DataFile(const QString& name) { return QStringLiteral(DOVRIN_SOURCE_DIR "/generic_forms/tests/data/") + name; }
 

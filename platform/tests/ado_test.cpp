@@ -287,6 +287,24 @@ TEST_F(AdoTest, DatesAreKeptAsDaySerials) {
   EXPECT_DOUBLE_EQ(q.Fields(0).AsDateTime(), 40209.25);
 }
 
+TEST_F(AdoTest, ColumnsReportTheirTypes) {
+  db_.Execute("Insert into Companies (Name,Amount,Created,Active) values('A',12.5,#2024-03-15#,True)");
+  db_.Execute("CREATE TABLE Lines (Qty long, Price double, Note memo)");
+  db_.Execute("Insert into Lines (Qty,Price,Note) values(3,1.5,'x')");
+  TADOQuery q(&db_);
+  q.SetSQL("SELECT Companies.ID, Name, Amount, Created, Active, Logo, Qty, Price, Note, Count(*) AS N, Sum(Price) AS Total, "
+           "Max(Name) AS Top, Sum(Null) AS Nothing FROM Companies, Lines GROUP BY Companies.ID, Name, Amount, Created, "
+           "Active, Logo, Qty, Price, Note");
+  q.Open();
+  const std::vector<TFieldType> expected = {ftInteger, ftWideString, ftBCD,   ftDateTime, ftBoolean, ftBlob, ftInteger,
+                                            ftFloat,   ftWideString, ftInteger, ftFloat,  ftWideString, ftUnknown};
+  ASSERT_EQ(q.FieldCount(), static_cast<int>(expected.size()));
+  for (int i = 0; i < q.FieldCount(); ++i) EXPECT_EQ(q.Fields(i).DataType(), expected[i]) << q.Fields(i).FieldName().toStdString();
+  EXPECT_EQ(q.FieldByName("created").DataType(), ftDateTime);
+  q.Close();
+  EXPECT_FALSE(q.FindField("Name").IsValid());
+}
+
 }  // namespace
 
 namespace {
