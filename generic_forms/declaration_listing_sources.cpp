@@ -531,9 +531,13 @@ void TGenericFormDeclaration::GetIntrastatBoxValue(TFormXMLDataDetailsBoxContent
     Value = IntrastatFieldText(*(*lines)[static_cast<std::size_t>(c->StartLine - 1)], c->BoxType);
     found = true;
   }
+  if (found && IsNumeric) c->NumberOfDecimals = 0;
+  FinishStatisticsBoxValue(c, found && IsNumeric, Value);
+}
+
+void TGenericFormDeclaration::FinishStatisticsBoxValue(TFormXMLDataDetailsLineBox* c, bool FormatAsNumber, QString& Value) {
   double number = 0;
-  if (found && IsNumeric) {
-    c->NumberOfDecimals = 0;
+  if (FormatAsNumber) {
     FormatNumberField(c, Value);
     if (ReadsAsNumber(Value, number) && number == 0 && !c->DrawWhenZero) Value.clear();
   }
@@ -575,15 +579,6 @@ void TGenericFormDeclaration::GetExtrastatBoxValue(TFormXMLDataDetailsBoxContent
     Value = (*lines)[static_cast<std::size_t>(c->StartLine - 1)]->GetFieldAsText(c->BoxType);
     found = true;
   }
-  double number = 0;
-  if (found && IsNumeric) {
-    FormatNumberField(c, Value);
-    if (ReadsAsNumber(Value, number) && number == 0 && !c->DrawWhenZero) Value.clear();
-  }
-  SetTextValue(c->BoxID, Value);
-  if (ReadsAsNumber(Value, number)) {
-    SetFormulaValue(c->BoxID, number);
-    if (c->AbsoluteValue) Value = GeneralNumberText(std::fabs(number));
-  }
+  FinishStatisticsBoxValue(c, found && IsNumeric, Value);
   if (c->TriggersNewPage && c->StartLine < walked) DuplicatePage = 1;
 }

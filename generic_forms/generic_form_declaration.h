@@ -175,6 +175,9 @@ class TGenericFormDeclaration {
   void GetLocalListingBoxValue(TFormXMLDataDetailsBoxContentLocalListing* Content, bool& IsNumeric, QString& Value);
   void GetIntrastatBoxValue(TFormXMLDataDetailsBoxContentIntrastat* Content, bool& IsNumeric, QString& Value);
   void GetExtrastatBoxValue(TFormXMLDataDetailsBoxContentExtrastat* Content, bool& IsNumeric, QString& Value);
+  // The end of an Intrastat or Extrastat box: a found numeric value in the box's number format (a
+  // zero blanked unless drawn), kept in the text and formula caches, its magnitude when asked.
+  void FinishStatisticsBoxValue(TFormXMLDataDetailsLineBox* Content, bool FormatAsNumber, QString& Value);
   void GetRefundBoxValue(TFormXMLDataDetailsBoxContentRefund* Content, bool& IsNumeric, QString& Value);
   void AddVATNumberToCount(const QString& VATNumber);
   void GetSQLBoxValue(TFormXMLDataDetailsBoxContentSQL* Content, bool& IsNumeric, QString& Value, bool Raw);

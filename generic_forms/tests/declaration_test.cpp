@@ -1,11 +1,14 @@
 // A generic form declaration filled end to end: the periodic VAT return template of three pages
-// with its data fields, answers, return boxes, formulas, choice group and validation rules;
+// filled from a warehouse, the return's box lists and the EC sales listing, with its data fields,
+// answers, SQL and listing boxes, formulas, choice group and validation rules;
 // circular and failing formulas; the after-save event; data fields and periods.
 
 #include "foundation/date_time.h"
 #include "foundation/silent_mode.h"
 #include "generic_forms/generic_form_declaration.h"
 #include "generic_forms/tests/form_test_support.h"
+#include "generic_forms/tests/periodic_return_fixture.h"
+#include "tests/support/qt_printers.h"
 #include "tests/support/scripted_user_interface.h"
 #include "tests/support/test_environment.h"
 
@@ -41,35 +44,10 @@ TFilled FillAll(TGenericFormDeclaration& d) {
 
 class PeriodicReturn : public ::testing::Test {
  protected:
-  void SetUp() override {
-    profile = formtest::NewProfile();
-    profile->ReturnType = ptVATReturn;
-    profile->VATReturnPeriod = vrpttMonthly;
-    profile->StartDate = EncodeDate(2024, 3, 1);
-    profile->EndDate = EncodeDate(2024, 3, 31);
-    for (const auto& [name, value] : std::vector<std::pair<const char*, double>>{
-             {"00", 1000}, {"01", 2000}, {"02", 3000.5}, {"03", 1500.25}, {"44", 0}, {"45", 250}, {"46", 400}, {"47", 0},
-             {"48", -100}, {"49", 50}, {"81", 800}, {"82", 1200}, {"83", 5000}, {"84", 0}, {"85", 0}, {"86", 300},
-             {"87", 0}, {"88", 150}}) {
-      basis.SetBoxValue(QLatin1String(name), value, false, false, false);
-    }
-    for (const auto& [name, value] : std::vector<std::pair<const char*, double>>{
-             {"54", 630.11}, {"55", 130}, {"56", 0}, {"57", 52.5}, {"59", 1450.75}, {"61", 0}, {"62", 0}, {"63", 10}, {"64", 5}}) {
-      vat.SetBoxValue(QLatin1String(name), value, false, false, false);
-    }
-    answers = {QStringLiteral("Reporter_Name=Brouwerij Klaas NV"), QStringLiteral("Reporter_VATNumber=BE 0123.456.789"),
-               QStringLiteral("Reporter_Street=Kaai 4"), QStringLiteral("Repayment=yes"), QStringLiteral("Annual=no"),
-               QStringLiteral("Advance=250")};
-    declaration = std::make_unique<TGenericFormDeclaration>(profile.get());
-    declaration->SetGenericXMLFormFileName(formtest::DataFile(QStringLiteral("periodic_vat_return.xml")));
-    declaration->SetGenericFormData(&answers);
-    declaration->SetTaxBasisBoxes(&basis);
-    declaration->SetVATBoxes(&vat);
-  }
+  void SetUp() override { declaration = sources.NewDeclaration(); }
 
-  std::unique_ptr<TActualUserProfile> profile;
-  TBoxValues basis, vat;
-  QStringList answers;
+  formtest::TPeriodicReturnSources sources;
+  TBoxValues& vat = sources.vat;
   std::unique_ptr<TGenericFormDeclaration> declaration;
 };
 
@@ -83,7 +61,7 @@ TEST_F(PeriodicReturn, TemplateHasThreePagesAndOverAHundredBoxes) {
   EXPECT_EQ(declaration->GetHelpFile(), QStringLiteral("vat_be.html"));
   EXPECT_EQ(declaration->Get_Available_Languages(), (QStringList{QStringLiteral("NL"), QStringLiteral("FR")}));
   EXPECT_EQ(declaration->GetFieldCount(fbtDatabase), 7);  // the page numbers are not counted
-  EXPECT_EQ(declaration->GetFieldCount(fbtUser), 3);
+  EXPECT_EQ(declaration->GetFieldCount(fbtUser), 4);
 }
 
 TEST_F(PeriodicReturn, FillsEveryBoxWithItsExpectedValue) {
@@ -96,7 +74,14 @@ TEST_F(PeriodicReturn, FillsEveryBoxWithItsExpectedValue) {
       {"B44", ""}, {"B48", "-100,00"}, {"B48_int", "-100"}, {"V54", "630,11"}, {"V54_e", "63011"}, {"V56", ""},
       {"Sales", "8100,75"}, {"Purchases", "7450,00"}, {"XX", "822,61"}, {"YY", "1455,75"},
       {"V71", ""}, {"V72", "633,14"}, {"Balance", "633"}, {"Ratio", "10.2"}, {"Kilo", "8"}, {"AdvanceLeft", ""},
-      {"PayText", ""}, {"ReceiveText", "VAT to receive"}, {"PayAccount", ""}, {"ReceiveAccount", "Repayment to the account on file"}};
+      {"PayText", ""}, {"ReceiveText", "VAT to receive"}, {"PayAccount", ""}, {"ReceiveAccount", "Repayment to the account on file"},
+      // From the warehouse: the reporter's and its division's invoices of March, not February's
+      // nor the other company's; the large ones from the answered amount on, by number.
+      {"LargeInvoice", "500"}, {"Invoices", "3"}, {"InvoiceTotal", "2057,50"}, {"InvoiceAverage", "685,83"},
+      {"Large1", "F-001"}, {"Large1Date", "28.03.2024"}, {"Large1Amount", "605,50"}, {"Large2", "F-003"},
+      {"Large2Amount", "1210,00"}, {"Large3", ""}, {"Large3Amount", ""},
+      // From the EC sales listing rows of the period: two customers, one on two invoices.
+      {"ICTotal", "350,00"}, {"ICCustomers", "2"}, {"ICGap", "50,00"}};
   for (const auto& [id, value] : expected) {
     EXPECT_EQ(f.Values.value(QLatin1String(id)), QString::fromUtf8(value)) << id;
   }
@@ -117,7 +102,8 @@ TEST_F(PeriodicReturn, ValidationReportsRulesTagsAndTheDefaultWarnings) {
   QStringList reported;
   declaration->SetOnValidationErrors([&reported](const QStringList& e) { reported = e; });
   declaration->Validate();
-  EXPECT_EQ(reported, (QStringList{QStringLiteral("Grid 55 is more than 6% of grid 01:130.000000"),
+  EXPECT_EQ(reported, (QStringList{QStringLiteral("Grid 46 exceeds the EC sales listing by 50,00"),
+                                   QStringLiteral("Grid 55 is more than 6% of grid 01:130.000000"),
                                    QStringLiteral("Balance to receive: 633,14 EUR"),
                                    QStringLiteral("Warning: The value of taxable basis box 48 is negative.")}));
 }
@@ -135,6 +121,37 @@ TEST_F(PeriodicReturn, TheAfterSaveAddressIsAskedForAndNotOpenedOnNo) {
   EXPECT_FALSE(declaration->AfterSave(QString()));
   ASSERT_EQ(ui.Dialogs.size(), 1u);
   EXPECT_EQ(ui.Dialogs[0].Text, QStringLiteral("Would you like to go to the website to send the return?"));
+}
+
+// The three data sources are read once for the declaration, however often their boxes are filled.
+TEST_F(PeriodicReturn, EachDataSourceRunsOnceForAllItsBoxes) {
+  int selects = 0;
+  sources.Module().EngineWarehouseConnection().SetStatementHook([&selects](const QString& sql) {
+    if (sql.contains(QLatin1String("INNER JOIN"))) ++selects;
+  });
+  FillAll(*declaration);
+  FillAll(*declaration);
+  sources.Module().EngineWarehouseConnection().SetStatementHook({});
+  EXPECT_EQ(selects, 3);
+}
+
+TEST_F(PeriodicReturn, ADataSourceThatWritesIsRefusedWithAFindingAndChangesNothing) {
+  const QString path = formtest::WriteTemplate(
+      QStringLiteral("writing.xml"),
+      QStringLiteral("<Declaration Type=\"VATReturn\"><FormPage><FormBox ID=\"Count\"><SQLBoxContent Datasource=\"0\" "
+                     "FieldName=\"N\"/></FormBox></FormPage><Datasources><Datasource><SQL>SELECT Count(*) AS N FROM Documents; "
+                     "DELETE FROM Documents</SQL></Datasource></Datasources></Declaration>"));
+  TGenericFormDeclaration d(sources.profile.get());
+  d.SetGenericXMLFormFileName(path);
+  SetSilentMode(true);
+  bool numeric = false, hidden = false;
+  QString value;
+  d.GetBoxValue(d.FindBox(QStringLiteral("Count")), numeric, false, hidden, value);
+  SetSilentMode(false);
+  EXPECT_EQ(value, QString());
+  EXPECT_EQ(d.FillFindings(), QStringList{QStringLiteral(
+                                  "Error: box Count: invalid query: A data source of the form holds more than one statement")});
+  EXPECT_EQ(warehouse_test::Scalar(sources.Module(), QStringLiteral("SELECT COUNT(*) FROM Documents")).toInt(), 5);
 }
 
 using formtest::WriteTemplate;
