@@ -11,6 +11,7 @@
 #include "refunds/refund_model.h"
 #include "reporting_document/validation/vat_number_syntax.h"
 #include "warehouse/reporting/generic_queries.h"
+#include "warehouse/schema/warehouse_data_module.h"
 
 #include <QFileInfo>
 
@@ -203,17 +204,19 @@ void TGenericFormDeclaration::GetSQLBoxValue(TFormXMLDataDetailsBoxContentSQL* c
       }
       const int user = faUser->CompanyID();
       const TDateTime start = faUser->StartDate, end = faUser->EndDate;
+      // The module is shared: the handler that answers the user fields is set only while the
+      // statements are opened.
       TGenericQueries queries(*module);
-      queries.SetOnAskForValue([this](const QString& n, QString& v) { GetUserFieldValue(n, v); });
+      module->OnAskForValue = [this](const QString& n, QString& v) { GetUserFieldValue(n, v); };
       TWarehouseQuery* query = nullptr;
       try {
         queries.BufferGenericQueries(sources, user, start, end);
         query = queries.GetGenericQuery(sources[c->Datasource], user, start, end);
       } catch (...) {
-        queries.SetOnAskForValue({});
+        module->OnAskForValue = nullptr;
         throw;
       }
-      queries.SetOnAskForValue({});
+      module->OnAskForValue = nullptr;
       auto buffer = std::make_unique<TGenericSQLBuffer>();
       const bool fixedFloats = FormXMLDetails && FormXMLDetails->DeclarationValidFromDate >= EncodeDate(2014, 1, 1);
       const int fields = query->FieldCount();

@@ -149,8 +149,10 @@ TEST_F(PeriodicReturn, ADataSourceThatWritesIsRefusedWithAFindingAndChangesNothi
   d.GetBoxValue(d.FindBox(QStringLiteral("Count")), numeric, false, hidden, value);
   SetSilentMode(false);
   EXPECT_EQ(value, QString());
-  EXPECT_EQ(d.FillFindings(), QStringList{QStringLiteral(
-                                  "Error: box Count: invalid query: A data source of the form holds more than one statement")});
+  // The refusal itself is the warehouse's message; the finding names the box.
+  ASSERT_EQ(d.FillFindings().size(), 1);
+  EXPECT_TRUE(d.FillFindings()[0].startsWith(QStringLiteral("Error: box Count: invalid query: "))) << d.FillFindings()[0].toStdString();
+  EXPECT_FALSE(sources.Module().OnAskForValue);
   EXPECT_EQ(warehouse_test::Scalar(sources.Module(), QStringLiteral("SELECT COUNT(*) FROM Documents")).toInt(), 5);
 }
 
