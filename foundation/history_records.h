@@ -5,6 +5,7 @@
 
 #include "foundation/company_records.h"
 #include "foundation/country.h"
+#include "foundation/currency.h"
 #include "foundation/date_time.h"
 #include "foundation/reporting_types.h"
 #include "foundation/transaction_types.h"
@@ -163,6 +164,61 @@ class TRefundListingHistory {
   TVATNumberRefundListingFrequency ReturnPeriodType = vnrefQuarterly;
   QString RepresentativeEmail;
   QString Email;
+};
+
+// A filed Intrastat or Extrastat return: who filed which kind for which country and period.
+template <class TReturnType>
+class TStatisticalReturnHistory {
+ public:
+  void Assign(const TStatisticalReturnHistory& source) { *this = source; }
+  int ID = -1;
+  int UserID = 0;
+  TCountry Country = laBE;
+  TReturnType ReturnType{};
+  int ReturnYear = 0;
+  int ReturnPeriod = 0;
+  TVATReturnPeriodTimeType ReturnPeriodType = vrpttNoPeriod;
+  TDateTime DateSaved = 0;
+  QString SavedBy;
+  QString CRC;
+  TDateTime ReturnEndDate = 0;
+  TDateTime ReturnStartDate = 0;
+};
+
+using TIntrastatHistory = TStatisticalReturnHistory<TIntrastatReportType>;
+using TExtrastatHistory = TStatisticalReturnHistory<TExtrastatReportType>;
+
+// One line of a filed Intrastat return.
+class TIntrastatHistoryDetails {
+ public:
+  void Assign(const TIntrastatHistoryDetails& source) { *this = source; }
+  int ID = -1;
+  int IntrastatHistoryID = 0;
+  QString IntrastatCode;
+  double Quantity1 = 0;
+  QString Unit1;
+  double Quantity2 = 0;
+  QString Unit2;
+  TCountry CountryOfTransaction = laBE;
+  QString UserReference;
+  TTransactionType TransactionType = tt11;
+  QString Region;
+  double InvoiceValue = 0;
+  double StatisticalValue = 0;
+  TCurrency Currency = cuEUR;
+  int TransportMethod = 0;
+  int DeliveryCondition = 0;
+  TCountry CountryOfOrigin = laBE;
+  QString Harbour;
+  QString VATNumber;
+  QString Description;
+  double CommercialValueForeignCurrency = 0;
+  double StatisticalValueForeignCurrenc = 0;
+  TCurrency ForeignCurrency = cuEUR;
+  QString VATPartner;
+  TDateTime Period = 0;
+  QString Invoices;
+  QString InvoiceIDs;
 };
 
 enum TVATReturnResultType { vrrVATToPay, vrrVATToReceive };

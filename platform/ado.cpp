@@ -375,6 +375,8 @@ struct RunResult {
   QStringList names;
   std::vector<TFieldType> types;
   std::vector<std::vector<QVariant>> rows;
+  // The further result sets of a batch or stored procedure of a server database, in order.
+  std::vector<std::pair<QStringList, std::vector<std::vector<QVariant>>>> more;
 };
 
 // The field type of a column that SQLite declares with that type (the Access types as the
@@ -641,19 +643,20 @@ RunResult RunStatement(TADOConnection::Impl& d, bool jet, const QString& sql, co
   d.StartPendingTransaction();
   RunResult result;
   QSqlDatabase db = d.Db();
-  auto fetchAll = [&](QSqlQuery& q) {
+  auto fetchInto = [](QSqlQuery& q, QStringList& names, std::vector<std::vector<QVariant>>& rows) {
     if (!q.isSelect()) return;
     const QSqlRecord rec = q.record();
-    for (int i = 0; i < rec.count(); ++i) result.names << rec.fieldName(i);
+    for (int i = 0; i < rec.count(); ++i) names << rec.fieldName(i);
     const int n = rec.count();
     result.types = DeclaredColumnTypes(q, rec);
     while (q.next()) {
       std::vector<QVariant> row(n);
       for (int i = 0; i < n; ++i) row[i] = q.value(i);
-      result.rows.push_back(std::move(row));
+      rows.push_back(std::move(row));
     }
     TypesFromValues(result.types, result.rows);
   };
+  auto fetchAll = [&](QSqlQuery& q) { fetchInto(q, result.names, result.rows); };
   if (!jet) {
     QSqlQuery q(db);
     q.setForwardOnly(true);
@@ -669,7 +672,13 @@ RunResult RunStatement(TADOConnection::Impl& d, bool jet, const QString& sql, co
     }
     if (!ok) Fail(QStringLiteral("The statement failed"), q.lastError(), sql);
     result.affected = q.numRowsAffected();
-    if (fetch) fetchAll(q);
+    if (fetch) {
+      fetchAll(q);
+      while (q.nextResult()) {
+        result.more.emplace_back();
+        fetchInto(q, result.more.back().first, result.more.back().second);
+      }
+    }
     return result;
   }
 
@@ -969,9 +978,24 @@ void TADOQuery::Open() {
   fieldNames_ = r.names;
   fieldTypes_ = std::move(r.types);
   rows_ = std::move(r.rows);
+  moreResults_ = std::move(r.more);
   rowsAffected_ = r.affected;
   active_ = true;
   First();
+}
+
+bool TADOQuery::NextRecordset() {
+  fieldNames_.clear();
+  rows_.clear();
+  if (moreResults_.empty()) {
+    First();
+    return false;
+  }
+  fieldNames_ = std::move(moreResults_.front().first);
+  rows_ = std::move(moreResults_.front().second);
+  moreResults_.erase(moreResults_.begin());
+  First();
+  return true;
 }
 
 void TADOQuery::Close() {
@@ -979,6 +1003,7 @@ void TADOQuery::Close() {
   fieldNames_.clear();
   fieldTypes_.clear();
   rows_.clear();
+  moreResults_.clear();
   row_ = 0;
   bof_ = true;
   eof_ = true;

@@ -207,6 +207,9 @@ class TADOQuery {
   void Open();
   void Close();  // does nothing to a closed dataset
   bool Active() const { return active_; }
+  // The next result set of a server batch or stored procedure becomes the dataset, at its
+  // first row; false (and an empty dataset) when there is none.
+  bool NextRecordset();
   // Runs a statement without result rows; returns and remembers the affected-row count.
   int ExecSQL();
   int RowsAffected() const { return rowsAffected_; }
@@ -247,6 +250,7 @@ class TADOQuery {
   QStringList fieldNames_;
   std::vector<TFieldType> fieldTypes_;
   std::vector<std::vector<QVariant>> rows_;
+  std::vector<std::pair<QStringList, std::vector<std::vector<QVariant>>>> moreResults_;
   int row_ = 0;
   bool bof_ = true;
   bool eof_ = true;

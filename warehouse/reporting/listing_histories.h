@@ -10,6 +10,10 @@
 // lines are templates over any model with GetNumberOfLines(Country) and GetLine(Country, Index)
 // (indexes from 1) whose lines carry the fields named below.
 
+#include <QString>
+#include <memory>
+#include <vector>
+
 #include "foundation/country.h"
 #include "foundation/country_collection.h"
 #include "foundation/date_time.h"
@@ -18,35 +22,14 @@
 #include "foundation/reporting_types.h"
 #include "platform/exception.h"
 #include "sql/query.h"
+#include "warehouse/reporting/history_tables.h"
 #include "warehouse/schema/pooled_query.h"
-
-#include <QString>
-
-#include <memory>
-#include <vector>
 
 class TEngineWarehouseDataModule;
 class TRefundListing;
 
 // One filed EC listing as GetECListingHistory lists it.
-class TECListingHistoryListLine {
- public:
-  TECListingHistoryListLine() = default;
-  TECListingHistoryListLine(TICListingType fReturnType, TVATReturnPeriodTimeType fReturnPeriodType,
-                            TDateTime fReturnStartDate, TDateTime fReturnEndDate, const QString& fCompanyCode)
-      : ReturnType(fReturnType),
-        ReturnPeriodType(fReturnPeriodType),
-        ReturnStartDate(fReturnStartDate),
-        ReturnEndDate(fReturnEndDate),
-        CompanyCode(fCompanyCode) {}
-  virtual ~TECListingHistoryListLine() = default;
-
-  TICListingType ReturnType = icltSales;
-  TVATReturnPeriodTimeType ReturnPeriodType = vrpttMonthly;
-  TDateTime ReturnStartDate = 0;
-  TDateTime ReturnEndDate = 0;
-  QString CompanyCode;
-};
+using TECListingHistoryListLine = history_tables::THistoryListLine<TICListingType>;
 
 using TECListingHistoryListLines = std::vector<std::unique_ptr<TECListingHistoryListLine>>;
 
@@ -100,12 +83,12 @@ class TListingHistories {
                           TVATReturnPeriodTimeType ListingPeriodType, TDateTime& CreationDate, QString& Creator);
   // Whether the company itself (not its divisions) filed an EC listing of that kind lying
   // within the dates. False also when the statement fails.
-  bool ECListingHistoryExists(int UserID, TCountry Country, int ReturnType, int ReturnPeriodType,
-                              TDateTime StartDate, TDateTime EndDate);
+  bool ECListingHistoryExists(int UserID, TCountry Country, int ReturnType, int ReturnPeriodType, TDateTime StartDate,
+                              TDateTime EndDate);
   // Withdraws those filed EC listings with their lines in one transaction; true when headers were
   // deleted, false when none matched or anything failed (then nothing is deleted).
-  bool DeleteECListingHistory(int UserID, TCountry Country, int ReturnType, int ReturnPeriodType,
-                              TDateTime StartDate, TDateTime EndDate);
+  bool DeleteECListingHistory(int UserID, TCountry Country, int ReturnType, int ReturnPeriodType, TDateTime StartDate,
+                              TDateTime EndDate);
   // Clears the list and adds the EC listings of the company and its divisions filed for the
   // country within the dates; false without a list.
   bool GetECListingHistory(int UserID, TCountry Country, TDateTime StartDate, TDateTime EndDate,
@@ -115,19 +98,9 @@ class TListingHistories {
                                         TCountryCollection& CountryList);
 
  private:
-  // The header writers' statement, run; the ID as above. Failures raise.
-  int WriteHeader(const QString& Table, int ID, const TQuery& Statement);
-  int StoreHeader(const QString& Table, int ID, const TQuery& Statement);
-  bool ListingExists(const QString& Table, int UserID, TCountry Country, int ReturnType, int ListingYear,
-                     int ListingPeriod, TVATReturnPeriodTimeType ListingPeriodType, TDateTime& CreationDate,
-                     QString& Creator);
   std::unique_ptr<TQuery> ICListingHeaderStatement(const TICListingHistory& Data) const;
   std::unique_ptr<TQuery> LocalListingHeaderStatement(const TLocalListingHistory& Data) const;
   std::unique_ptr<TQuery> RefundListingHeaderStatement(const TRefundListingHistory& Data) const;
-  // A header with its lines in one transaction; -1 when anything failed.
-  template <class TWriteLines>
-  int StoreWithDetails(const QString& Table, int ID, const TQuery& Header, const TWriteLines& WriteLines);
-  static void NoteHistoriesChanged();
 
   TEngineWarehouseDataModule& Module;
 };
@@ -183,33 +156,18 @@ void TListingHistories::StoreReverseChargeListingDetailsInHistory(int ReverseCha
   }
 }
 
-template <class TWriteLines>
-int TListingHistories::StoreWithDetails(const QString& Table, int ID, const TQuery& Header,
-                                        const TWriteLines& WriteLines) {
-  int id = -1;
-  try {
-    TWarehouseTransaction transaction(Module);
-    id = WriteHeader(Table, ID, Header);
-    WriteLines(id);
-    transaction.Commit();
-  } catch (const Exception& e) {
-    LogMessage(QStringLiteral("Unable to store the listing history in ") + Table + QStringLiteral(": ") + e.Message());
-    id = -1;
-  }
-  NoteHistoriesChanged();
-  return id;
-}
-
 template <class TListing>
 int TListingHistories::StoreICListingWithDetailsInHistory(const TICListingHistory& Header, const TListing& ICListing,
                                                           TCountry Country) {
-  return StoreWithDetails(QStringLiteral("ICListingHistory"), Header.ID, *ICListingHeaderStatement(Header),
-                          [&](int id) { StoreICListingDetailsInHistory(id, ICListing, Country); });
+  return history_tables::StoreWithDetails(Module, QStringLiteral("ICListingHistory"), Header.ID,
+                                          *ICListingHeaderStatement(Header),
+                                          [&](int id) { StoreICListingDetailsInHistory(id, ICListing, Country); });
 }
 
 template <class TListing>
 int TListingHistories::StoreLocalListingWithDetailsInHistory(const TLocalListingHistory& Header,
                                                              const TListing& LocalListing, TCountry Country) {
-  return StoreWithDetails(QStringLiteral("LocalListingHistory"), Header.ID, *LocalListingHeaderStatement(Header),
-                          [&](int id) { StoreLocalListingDetailsInHistory(id, LocalListing, Country); });
+  return history_tables::StoreWithDetails(
+      Module, QStringLiteral("LocalListingHistory"), Header.ID, *LocalListingHeaderStatement(Header),
+      [&](int id) { StoreLocalListingDetailsInHistory(id, LocalListing, Country); });
 }
