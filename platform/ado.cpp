@@ -643,20 +643,21 @@ RunResult RunStatement(TADOConnection::Impl& d, bool jet, const QString& sql, co
   d.StartPendingTransaction();
   RunResult result;
   QSqlDatabase db = d.Db();
-  auto fetchInto = [](QSqlQuery& q, QStringList& names, std::vector<std::vector<QVariant>>& rows) {
+  auto fetchInto = [](QSqlQuery& q, QStringList& names, std::vector<std::vector<QVariant>>& rows,
+                      std::vector<TFieldType>& types) {
     if (!q.isSelect()) return;
     const QSqlRecord rec = q.record();
     for (int i = 0; i < rec.count(); ++i) names << rec.fieldName(i);
     const int n = rec.count();
-    result.types = DeclaredColumnTypes(q, rec);
+    types = DeclaredColumnTypes(q, rec);
     while (q.next()) {
       std::vector<QVariant> row(n);
       for (int i = 0; i < n; ++i) row[i] = q.value(i);
       rows.push_back(std::move(row));
     }
-    TypesFromValues(result.types, result.rows);
+    TypesFromValues(types, rows);
   };
-  auto fetchAll = [&](QSqlQuery& q) { fetchInto(q, result.names, result.rows); };
+  auto fetchAll = [&](QSqlQuery& q) { fetchInto(q, result.names, result.rows, result.types); };
   if (!jet) {
     QSqlQuery q(db);
     q.setForwardOnly(true);
@@ -676,7 +677,8 @@ RunResult RunStatement(TADOConnection::Impl& d, bool jet, const QString& sql, co
       fetchAll(q);
       while (q.nextResult()) {
         result.more.emplace_back();
-        fetchInto(q, result.more.back().first, result.more.back().second);
+        std::vector<TFieldType> types;
+        fetchInto(q, result.more.back().first, result.more.back().second, types);
       }
     }
     return result;

@@ -92,6 +92,8 @@ QString TIntrastatLineRecord_New::GetFieldAsTextForGrid(TIntrastatField Field) c
 
 QStringList TIntrastatLineRecord_New::InvoiceNrDocIDPairs() const { return ReadCommaText(FListOfInvoiceNrDocIDPairs); }
 
+QStringList TIntrastatLineRecord_New::ReadInvoiceNrDocIDPairs(const QString& Text) { return ReadCommaText(Text); }
+
 bool TIntrastatLineRecord_New::IsManualDocument() const {
   return FListOfInvoiceNrDocIDPairs.toUpper().contains(QLatin1String("MANUALCORRECTION"));
 }

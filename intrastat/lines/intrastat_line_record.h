@@ -60,6 +60,8 @@ class TIntrastatLineRecord_New : public TStatLineRecord, public IIntrastatLine {
   // The document ID of the pair at the 0-based index in stored order; empty outside the pairs.
   QString GetDocumentIDFromIndex(int Index) const;
   QString ListOfInvoiceNrDocIDPairs() const { return FListOfInvoiceNrDocIDPairs; }
+  // The pairs of a comma text of invoice-number and document-ID pairs, each "number=ID".
+  static QStringList ReadInvoiceNrDocIDPairs(const QString& Text);
   void SetListOfInvoiceNrDocIDPairs(const QString& Value) { FListOfInvoiceNrDocIDPairs = Value; }
 
   QString GetIntrastatCode() const override { return Text(ifsCommodityCode); }

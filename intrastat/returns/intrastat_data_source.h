@@ -68,6 +68,8 @@ class TIntrastatQueryRow : public TStatLineRecord {
   QString InvoiceNr;
   TDateTime InvoiceDate = 0;
   TCountry NationalityTransportVehicle = laNoCountry;
+  QString DataReferenceDocument;  // the reference document and line that the row stems from
+  QString DataReferenceDocumentLine;
 };
 
 using TIntrastatQueryRowList = std::vector<std::unique_ptr<TIntrastatQueryRow>>;

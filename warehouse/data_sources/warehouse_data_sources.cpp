@@ -2,6 +2,8 @@
 
 #include "platform/exception.h"
 #include "reporting_document/binding/reporting_company.h"
+#include "warehouse/data_sources/extrastat_queries.h"
+#include "warehouse/data_sources/intrastat_line_queries.h"
 #include "warehouse/data_sources/intrastat_queries.h"
 #include "warehouse/master_data/company_record_store.h"
 #include "warehouse/master_data/company_store.h"
@@ -47,7 +49,8 @@ class TWarehouseListingQueries : public IListingQueries {
   bool OriginalQuarterlySalesFound(int UserID, TCountry Country, const QString& VATNr_EC_Corr_ID) override {
     return TECListingQueries(fSource.Module()).OriginalQuarterlySalesFound(UserID, Country, VATNr_EC_Corr_ID);
   }
-  QString StoreECListInTempTable(int UserID, TCountry Country, const std::vector<TECListingHandOverRow>& Rows) override {
+  QString StoreECListInTempTable(int UserID, TCountry Country,
+                                 const std::vector<TECListingHandOverRow>& Rows) override {
     return TECListingQueries(fSource.Module()).StoreECListInTempTable(UserID, Country, Rows);
   }
   void GetDocumentsAndLocalListing(int UserID, TDateTime StartDate, TDateTime EndDate,
@@ -97,13 +100,19 @@ class TWarehouseIntrastatDataSource : public IIntrastatDataSource {
         .GetIntrastat(UserID, StartDate, EndDate, IntrastatLines, ShowInvoiceNrs, IntrastatLine, InvoiceID,
                       SpecificReturnType, Progress, Country);
   }
-  void GetIntrastat_New(int, TDateTime, TDateTime, TCountry, TIntrastatReportType, TIntrastatLineList&, bool,
-                        ICalculationProgress*) override {
-    throw Exception(QStringLiteral("The Intrastat lines of the field mapping cannot be read from this warehouse."));
+  void GetIntrastat_New(int UserID, TDateTime StartDate, TDateTime EndDate, TCountry Country,
+                        TIntrastatReportType IntrastatReportType, TIntrastatLineList& IntrastatLines,
+                        bool ShowInvoiceNumbers, ICalculationProgress* Progress) override {
+    TIntrastatLineQueries(fSource.Module())
+        .GetIntrastat_New(UserID, StartDate, EndDate, Country, IntrastatReportType, IntrastatLines, ShowInvoiceNumbers,
+                          Progress);
   }
-  void GetExtrastat(int, TDateTime, TDateTime, TCountry, TExtrastatReportType, TExtrastatLineList&, bool,
-                    ICalculationProgress*) override {
-    throw Exception(QStringLiteral("The Extrastat lines cannot be read from this warehouse."));
+  void GetExtrastat(int UserID, TDateTime StartDate, TDateTime EndDate, TCountry Country,
+                    TExtrastatReportType ExtrastatReportType, TExtrastatLineList& ExtrastatLines,
+                    bool ShowInvoiceNumbers, ICalculationProgress* Progress) override {
+    TExtrastatQueries(fSource.Module())
+        .GetExtrastat(UserID, StartDate, EndDate, Country, ExtrastatReportType, ExtrastatLines, ShowInvoiceNumbers,
+                      Progress);
   }
   void GetCompany(int ID, TReportingCompany& Company) override {
     TCompanyStore(fSource.Module()).GetCompany(ID, &Company);
