@@ -288,7 +288,8 @@ int AutoFillReporting(TReportingDocument& Document, int CompanyID, TLog* Log, TE
   if (!dom.SelectSingleNode(QStringLiteral("//VATReturn | //IntrastatReturn | //Ledger | //CutomerListing | "
                                            "//QuarterlySalesListing | //ExtrastatReturn"))
            .IsNull()) {
-    if (steps.PreGeneratedDocument) steps.PreGeneratedDocument(pass);
+    if (steps.PreGeneratedDocument && steps.PreGeneratedDocument(pass) == TAutoFillStepResult::EndPass)
+      return EarlyEnd(pass);
     FinishPass(pass);
     return pass.Result;
   }

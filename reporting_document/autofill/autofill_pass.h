@@ -130,8 +130,8 @@ using TAutoFillDocumentStep = std::function<TAutoFillStepResult(TAutoFillPass&)>
 // The steps of the pass that other units provide; an empty hook is not run.
 struct TAutoFillSteps {
   // A document that already carries reporting elements is handled here instead of being
-  // completed.
-  std::function<void(TAutoFillPass&)> PreGeneratedDocument;
+  // completed; EndPass ends the pass at once.
+  std::function<TAutoFillStepResult(TAutoFillPass&)> PreGeneratedDocument;
   // An SAP document whose lines need it is split per currency; True when it was split.
   std::function<bool(TAutoFillPass&)> SplitDocumentPerCurrency;
   // For an SAP document with both sales and purchase codes: True with the purchase-side and the

@@ -11,6 +11,7 @@
 #include "reporting_document/autofill/line_vat_code_resolution.h"
 #include "reporting_document/autofill/local_listing_lines.h"
 #include "reporting_document/autofill/moss_return_lines.h"
+#include "reporting_document/autofill/pre_generated_reporting_elements.h"
 #include "reporting_document/autofill/refund_lines.h"
 #include "reporting_document/autofill/value_set_conversion.h"
 #include "reporting_document/autofill/vat_return_lines.h"
@@ -26,6 +27,7 @@ TAutoFillSteps ProgramAutoFillSteps() {
   steps.ConsolidateInvoiceLines = [](TAutoFillPass& Pass) {
     ConsolidateLines(Pass.Log, Pass.WorkingDOM.SelectSingleNode(QStringLiteral("./ReportingDocument/InvoiceProperties")));
   };
+  steps.PreGeneratedDocument = PreGeneratedReportingElements;
   // Per line: the VAT code and its combinations; then the amounts, currencies and their
   // corrections; then the checks that need the amounts, before the boxes.
   steps.LineSteps = {

@@ -2,7 +2,9 @@
 
 #include "foundation/log.h"
 #include "foundation/number_utils.h"
-#include "foundation/reporting_settings.h"
+#include "platform/exception.h"
+#include "reporting_document/autofill/invoice_line_amounts.h"
+#include "reporting_document/validation/document_nodes.h"
 #include "vat_returns/engine/reporting_combination.h"
 #include "warehouse/store/store_support.h"
 
@@ -11,299 +13,394 @@
 
 namespace {
 
-// The value elements of one line, by name and position.
-class TLineValues {
+const QString kExcl = QStringLiteral("ValueExclVAT");
+const QString kBasis = QStringLiteral("ValueTaxableBasis");
+const QString kVAT = QStringLiteral("ValueVAT");
+const QString kDeductible = QStringLiteral("ValueDeductibleVAT");
+const QString kNonDeductible = QStringLiteral("ValueNonDeductibleVAT");
+const QString kReversed = QStringLiteral("VATReversed");
+
+const QString kBaseCorrected = QStringLiteral("Auto corrected base amount for SAP Extractor - ");
+
+// The working state of one call: the line, its combination and the working amounts.
+class TLineCorrection {
  public:
-  explicit TLineValues(const TDomNode& Line) : line_(Line) {}
+  TLineCorrection(TLog* Log, const TDomNode& Line, const TReportingCombination* Combination, TDomDocument& Dom)
+      : log(Log), line(Line), c(Combination), dom(Dom) {
+    B = Amount(kExcl, 0);
+    V = Amount(kVAT, 0);
+    R = Amount(kReversed, 0);
+    D = Amount(kDeductible, 0);
+    N = Amount(kNonDeductible, 0);
+    cV = LineValueCount(line, kVAT);
+    cB = LineValueCount(line, kExcl);
+    cR = LineValueCount(line, kReversed);
+    rate = c ? c->VATRate() / 100 : 0;
+  }
 
-  int Count(const char* Name) const { return static_cast<int>(Nodes(Name).size()); }
-  double At(const char* Name, int K) const {
-    const auto nodes = Nodes(Name);
-    return K < static_cast<int>(nodes.size()) ? ReadAmount(nodes[static_cast<std::size_t>(K)].Text()) : 0;
+  // The amount at position k: 0 when the line lacks it; a text that is no number raises, but
+  // for the deductible and non-deductible VAT, which then read as 0.
+  double Amount(const QString& name, int k) const {
+    const TDomNode node = LineValueNode(line, name, k);
+    if (node.IsNull()) return 0;
+    if (name != kDeductible && name != kNonDeductible) return StrToFloatLenient(node.Text());
+    try {
+      return StrToFloatLenient(node.Text());
+    } catch (const Exception&) {
+      return 0;
+    }
   }
-  QString TextAt(const char* Name, int K) const {
-    const auto nodes = Nodes(Name);
-    return K < static_cast<int>(nodes.size()) ? nodes[static_cast<std::size_t>(K)].Text() : QString();
-  }
-  void SetText(const char* Name, int K, const QString& Text) const {
-    auto nodes = Nodes(Name);
-    if (K < static_cast<int>(nodes.size())) nodes[static_cast<std::size_t>(K)].SetText(Text);
-  }
-  void Set(const char* Name, int K, double Value) const { SetText(Name, K, AmountText(Value)); }
 
- private:
-  std::vector<TDomNode> Nodes(const char* Name) const { return line_.SelectNodes(QStringLiteral("./") + QLatin1String(Name)); }
-  TDomNode line_;
+  // Writes the text into the element at position k; an element the line lacks is made when it is
+  // the next one of its name, and left out otherwise.
+  void WriteText(const QString& name, int k, const QString& text) {
+    TDomNode node = LineValueNode(line, name, k);
+    if (!node.IsNull()) {
+      node.SetText(text);
+    } else if (k == LineValueCount(line, name)) {
+      AddLineValue(dom, line, name, text);
+    }
+  }
+  void Write(const QString& name, int k, double value) {
+    if (value == 0 && LineValueNode(line, name, k).IsNull()) return;
+    WriteText(name, k, SixDecimals(value == 0 ? 0.0 : value));
+  }
+  // The one-character "0" of the sign rules.
+  void WriteZeroText(const QString& name, int k) {
+    if (!LineValueNode(line, name, k).IsNull()) WriteText(name, k, QStringLiteral("0"));
+  }
+  void Halve(int k) {
+    B = Amount(kExcl, k);
+    Write(kExcl, k, B / 2);
+    Write(kBasis, k, B / 2);
+  }
+
+  // B, V, D and N (and R when asked) from the current texts at position 0.
+  void ReadAfresh(bool WithReversed = false) {
+    B = Amount(kExcl, 0);
+    V = Amount(kVAT, 0);
+    D = Amount(kDeductible, 0);
+    N = Amount(kNonDeductible, 0);
+    if (WithReversed) R = Amount(kReversed, 0);
+  }
+  void Log(const QString& text) {
+    if (log) log->AddText(text, DataLog);
+  }
+  // Positions 0, then 1 and 2 as far as the line has base amounts.
+  int FirstThree() const { return std::min(std::max(cB, 1), 3); }
+
+  TLog* log;
+  TDomNode line;
+  const TReportingCombination* c;
+  TDomDocument& dom;
+  double B = 0, V = 0, R = 0, D = 0, N = 0;
+  int cV = 0, cB = 0, cR = 0;
+  double rate = 0;
 };
 
-constexpr const char* kB = "ValueExclVAT";
-constexpr const char* kTB = "ValueTaxableBasis";
-constexpr const char* kV = "ValueVAT";
-constexpr const char* kD = "ValueDeductibleVAT";
-constexpr const char* kN = "ValueNonDeductibleVAT";
-constexpr const char* kR = "VATReversed";
+bool Near(double A, double B, double Tolerance) { return IsWithinTolerance(A, B, Tolerance); }
 
-bool Within(double A, double B, double Tolerance) { return IsWithinTolerance(A, B, Tolerance); }
+// The DocumentType text of a credit switch: a purchase credit note becomes a sales invoice, a
+// purchase invoice a sales credit note.
+void SwitchDocumentType(TDomDocument& Dom, int& DocumentType) {
+  TDomNode type = Dom.SelectSingleNode(QStringLiteral("./ReportingDocument/InvoiceProperties/DocumentType"));
+  if (type.IsNull()) return;
+  if (type.Text() == QLatin1String("3")) {
+    type.SetText(QStringLiteral("0"));
+    DocumentType = 0;
+  } else if (type.Text() == QLatin1String("1")) {
+    type.SetText(QStringLiteral("2"));
+    DocumentType = 2;
+  }
+}
+
+double TotalValue(const TDomDocument& Dom, int k) {
+  const auto sets = Dom.SelectNodes(QStringLiteral("./ReportingDocument/InvoiceProperties/InvoiceValues"));
+  if (k >= static_cast<int>(sets.size())) return 0;
+  const TDomNode total = sets[static_cast<std::size_t>(k)].SelectSingleNode(QStringLiteral("./TotalValue"));
+  return total.IsNull() ? 0 : StrToFloatLenient(total.Text());
+}
+
+bool IsCreditType(const QString& type) {
+  return type == QLatin1String("C1") || type == QLatin1String("C2") || type == QLatin1String("C3") ||
+         type == QLatin1String("C4");
+}
 
 }  // namespace
 
 void ApplySAPExtractorCorrections(TLog* Log, int DocumentTypeCode, TDomNode LineNode,
                                   const TReportingCombination* Combination, TDomDocument& WorkingDOM, bool& FlowOut,
                                   int& DocumentType, const QString& SAPDocumentType) {
-  const TLineValues x(LineNode);
-  auto log = [&](const char* Text) {
-    if (Log) Log->AddText(QLatin1String(Text), DataLog);
-  };
+  TLineCorrection w(Log, LineNode, Combination, WorkingDOM);
   const TReportingCombination* c = Combination;
-  const double rate = c ? c->VATRate() / 100 : 0;
-  const double vatRate = c ? c->VATRate() : 0;
-  const double deductible = c ? c->DeductibleVAT() : 0;
-  const int rateType = c ? c->VATRateType() : -1;
-  double B = x.At(kB, 0), V = x.At(kV, 0), R = x.At(kR, 0), D = x.At(kD, 0), N = x.At(kN, 0);
-  const int cV = x.Count(kV), cB = x.Count(kB), cR = x.Count(kR);
-  // Position 0, then 1 and 2 as far as the line has them.
-  const int firstThree = std::max(1, std::min(cB, 3));
-  auto halveBases = [&] {
-    for (int k = 0; k < cB; ++k) {
-      B = x.At(kB, k);
-      x.Set(kB, k, B / 2);
-      x.Set(kTB, k, B / 2);
-    }
-  };
+  double& B = w.B;
+  double& V = w.V;
+  double& R = w.R;
+  double& D = w.D;
+  double& N = w.N;
+  const double rate = w.rate;
 
-  // 1. Sign conflict.
-  if (FloatSign(V) != FloatSign(B) && R != 0 && V != 0 && x.At(kB, 1) != B) {
-    for (int k = 0; k < std::min(cV, 3); ++k) x.SetText(kV, k, QStringLiteral("0"));
+  // A VAT of the other sign than the base beside a self-assessed VAT.
+  if (FloatSign(V) != FloatSign(B) && R != 0 && V != 0 && w.Amount(kExcl, 1) != B) {
+    w.WriteZeroText(kVAT, 0);
+    if (w.cV > 1) w.WriteZeroText(kVAT, 1);
+    if (w.cV > 2) w.WriteZeroText(kVAT, 2);
   }
-  // 2. CORR10: the base holds the self-assessed VAT.
-  if (R != 0 && Within(B, R, std::max(std::fabs(R), std::fabs(B)) / 100) && rate != 0) {
-    for (int k = 0; k < (cV > 1 ? 2 : 1); ++k) {
-      R = x.At(kR, k);
-      x.Set(kB, k, R / rate);
-      x.Set(kTB, k, R / rate);
+
+  // CORR10: the base holds the self-assessed VAT.
+  if (R != 0 && Near(B, R, std::max(std::abs(R), std::abs(B)) / 100) && rate != 0) {
+    for (int k = 0; k < (w.cV > 1 ? 2 : 1); ++k) {
+      R = w.Amount(kReversed, k);
+      w.Write(kExcl, k, R / rate);
+      w.Write(kBasis, k, R / rate);
     }
-    log("Auto corrected base amount for SAP Extractor - CORR10");
+    w.Log(kBaseCorrected + QStringLiteral("CORR10"));
   }
-  // 3. CORR20130625.
+
+  // CORR20130625: the self-assessed VAT repeated as VAT.
   if (DocumentTypeCode == 50 && R != 0 && R == V && N == 0 && D == 0 && FloatSign(R) != FloatSign(B) && c &&
-      rateType == 1 && rate != 0) {
-    for (int k = 0; k < cV; ++k) x.Set(kV, k, 0);
+      c->VATRateType() == 1 && rate != 0) {
+    for (int k = 0; k < w.cV; ++k) w.Write(kVAT, k, 0);
     V = 0;
-    log("Auto corrected base amount for SAP Extractor - CORR20130625");
+    w.Log(kBaseCorrected + QStringLiteral("CORR20130625"));
   }
-  // 4. CORR20130110.
+
+  // CORR20130110: the deductible split of a self-assessed VAT that came alone.
   if (DocumentTypeCode == 50 && R != 0 && V == 0 && N == 0 && D == 0 && FloatSign(R) != FloatSign(B) && c &&
       rate != 0) {
-    for (int k = 0; k < cV; ++k) {
-      R = x.At(kR, k);
-      x.Set(kD, k, -deductible * R / 100);
-      x.Set(kN, k, (1 - deductible / 100) * -R);
+    for (int k = 0; k < w.cV; ++k) {
+      R = w.Amount(kReversed, k);
+      w.Write(kDeductible, k, -c->DeductibleVAT() * R / 100);
+      w.Write(kNonDeductible, k, (1 - c->DeductibleVAT() / 100) * (-R));
     }
-    log("Auto corrected base amount for SAP Extractor - CORR20130110");
+    w.Log(kBaseCorrected + QStringLiteral("CORR20130110"));
   }
-  // 5. CORR11: no base, the VAT in the non-deductible field.
+
+  // CORR11: no base, the non-deductible VAT gives it.
   if (N != 0 && V != 0 && B == 0 && rate != 0) {
-    for (int k = 0; k < cV; ++k) {
-      N = x.At(kN, k);
-      x.Set(kB, k, N / rate);
-      x.Set(kTB, k, N / rate);
+    for (int k = 0; k < w.cV; ++k) {
+      N = w.Amount(kNonDeductible, k);
+      w.Write(kExcl, k, N / rate);
+      w.Write(kBasis, k, N / rate);
     }
-    B = x.At(kB, 0);
-    log("Auto corrected base amount for SAP Extractor - CORR11");
+    B = w.Amount(kExcl, 0);
+    w.Log(kBaseCorrected + QStringLiteral("CORR11"));
   }
-  // 6. CORR6: a doubled base of an incoming line.
+
+  // CORR6: an incoming base delivered twice over.
   if (StoreSetting(rsActivateSAPCorrection6) == QLatin1String("1") && !FlowOut && rate != 0 && R != 0) {
-    B = x.At(kB, 0);
-    R = x.At(kR, 0);
-    const double t = std::max(0.4, std::fabs(B * 0.001));
-    if (Within(std::fabs(R / rate), std::fabs(B) / 2, t)) {
-      halveBases();
-      log("Auto corrected double Taxable basis for SAP Extractor - CORR6");
+    B = w.Amount(kExcl, 0);
+    R = w.Amount(kReversed, 0);
+    const double tolerance = std::max(0.4, std::abs(B * 0.001));
+    if (Near(std::abs(R / rate), std::abs(B) / 2, tolerance)) {
+      for (int k = 0; k < w.cB; ++k) w.Halve(k);
+      w.Log(QStringLiteral("Auto corrected double Taxable basis for SAP Extractor - CORR6"));
     }
   }
-  // 7. No negative self-assessed VAT on outgoing lines.
-  if (DocumentTypeCode == 50 && FlowOut && R < 0 && B != 0) {
-    for (int k = 0; k < cR; ++k) x.SetText(kR, k, QStringLiteral("0"));
-  }
+
+  // A negative self-assessed VAT on an outgoing line.
+  if (DocumentTypeCode == 50 && FlowOut && R < 0 && B != 0)
+    for (int k = 0; k < w.cR; ++k) w.WriteZeroText(kReversed, k);
+
   if (SAPDocumentType == QLatin1String("ST")) {
-    // 8a. Only deductible VAT: a purchase whose base follows from it.
+    // A purchase delivered as the deductible half of its VAT.
     if (rate != 0) {
-      B = x.At(kB, 0), V = x.At(kV, 0), D = x.At(kD, 0), N = x.At(kN, 0);
-      if (Within(2 * D, V, 0.1) && B == 0 && N == 0) {
+      w.ReadAfresh();
+      if (Near(2 * D, V, 0.1) && B == 0 && N == 0) {
         DocumentType = 1;
         FlowOut = false;
-        for (int k = 0; k < cB; ++k) {
-          D = x.At(kD, k);
-          x.Set(kB, k, std::fabs(D) / rate);
-          x.Set(kTB, k, std::fabs(D) / rate);
-          x.Set(kV, k, std::fabs(D));
-          x.Set(kR, k, std::fabs(D));
+        for (int k = 0; k < w.cB; ++k) {
+          D = w.Amount(kDeductible, k);
+          w.Write(kExcl, k, std::abs(D) / rate);
+          w.Write(kBasis, k, std::abs(D) / rate);
+          w.Write(kVAT, k, std::abs(D));
+          w.Write(kReversed, k, std::abs(D));
         }
       }
     }
-    // 8b.
-    B = x.At(kB, 0), V = x.At(kV, 0), D = x.At(kD, 0), N = x.At(kN, 0);
-    if (D != 0 && Within(2 * D, V, 0.1) && B != 0 && N == 0) {
+    w.ReadAfresh();
+    if (D != 0 && Near(2 * D, V, 0.1) && B != 0 && N == 0) {
       DocumentType = 1;
       FlowOut = false;
-      for (int k = 0; k < cB; ++k) {
-        B = x.At(kB, k), V = x.At(kV, k), D = x.At(kD, k), N = x.At(kN, k);
-        x.Set(kV, k, std::fabs(D));
-        x.Set(kR, k, std::fabs(D));
+      for (int k = 0; k < w.cB; ++k) {
+        B = w.Amount(kExcl, k);
+        V = w.Amount(kVAT, k);
+        D = w.Amount(kDeductible, k);
+        N = w.Amount(kNonDeductible, k);
+        w.Write(kVAT, k, std::abs(D));
+        w.Write(kReversed, k, std::abs(D));
       }
     }
   } else {
-    // 9. A VAT trace beside self-assessed VAT.
-    V = x.At(kV, 0), D = x.At(kD, 0), N = x.At(kN, 0), R = x.At(kR, 0);
-    if (std::fabs(V) > 0 && std::fabs(V) < 0.05 && std::fabs(R) > 1) {
-      for (int k = 0; k < cB; ++k) x.Set(kV, k, 0);
-    }
+    // A rounding rest left as VAT beside a self-assessed VAT.
+    const double base = B;
+    w.ReadAfresh(true);
+    B = base;
+    if (std::abs(V) > 0 && std::abs(V) < 0.05 && std::abs(R) > 1)
+      for (int k = 0; k < w.cB; ++k) w.Write(kVAT, k, 0);
   }
-  // 10. C1 to C4 on a sales code.
-  if ((SAPDocumentType == QLatin1String("C1") || SAPDocumentType == QLatin1String("C2") ||
-       SAPDocumentType == QLatin1String("C3") || SAPDocumentType == QLatin1String("C4")) &&
-      c && c->VATCodeFlow() == 2) {
-    const auto sets = WorkingDOM.SelectNodes(QStringLiteral("./ReportingDocument/InvoiceProperties/InvoiceValues"));
-    auto totalOf = [&](std::size_t Set) {
-      return Set < sets.size() ? ReadAmount(sets[Set].FirstChildElement(QStringLiteral("TotalValue")).Text()) : 0.0;
-    };
-    auto switchType = [&] {
-      TDomNode type = WorkingDOM.SelectSingleNode(QStringLiteral("./ReportingDocument/InvoiceProperties/DocumentType"));
-      if (type.IsNull()) return;
-      if (type.Text() == QLatin1String("3")) {
-        type.SetText(QStringLiteral("0"));
-        DocumentType = 0;
-      } else if (type.Text() == QLatin1String("1")) {
-        type.SetText(QStringLiteral("2"));
-        DocumentType = 2;
-      }
-    };
-    auto apply = [&](int K, bool SwitchOnA) {
-      const double T = totalOf(static_cast<std::size_t>(K));
-      B = x.At(kB, K), V = x.At(kV, K), D = x.At(kD, K), N = x.At(kN, K), R = x.At(kR, K);
+
+  // Credit documents of sales codes that came without their amounts.
+  if (IsCreditType(SAPDocumentType) && c && c->VATCodeFlow() == 2) {
+    const double vatRate = c->VATRate();
+    auto position = [&](int k, bool switchType) {
+      const double T = TotalValue(WorkingDOM, k);
+      B = w.Amount(kExcl, k);
+      V = w.Amount(kVAT, k);
+      D = w.Amount(kDeductible, k);
+      N = w.Amount(kNonDeductible, k);
+      R = w.Amount(kReversed, k);
       if (B == 0 && D == 0 && N == 0 && V == 0 && R != 0 && vatRate != 0 &&
-          Within(std::fabs(T), std::fabs(R + R * 100 / vatRate), std::max(1.0, std::fabs(T * 0.01)))) {
-        if (SwitchOnA) switchType();
-        x.Set(kB, K, R * 100 / vatRate);
-        x.Set(kV, K, R);
-        x.Set(kR, K, 0);
+          Near(std::abs(T), std::abs(R + R * 100 / vatRate), std::max(1.0, std::abs(T * 0.01)))) {
+        if (switchType) SwitchDocumentType(WorkingDOM, DocumentType);
+        w.Write(kExcl, k, R * 100 / vatRate);
+        w.Write(kVAT, k, R);
+        w.Write(kReversed, k, 0);
       }
       if (T != 0 && B == 0 && V == 0 && D == 0 && N == 0 && R == 0) {
-        switchType();
-        x.Set(kB, K, T);
-        x.Set(kV, K, 0);
-        x.Set(kR, K, 0);
+        SwitchDocumentType(WorkingDOM, DocumentType);
+        w.Write(kExcl, k, T);
+        w.Write(kVAT, k, 0);
+        w.Write(kReversed, k, 0);
       }
     };
-    apply(0, true);
-    if (cB > 1) apply(1, false);
+    position(0, true);
+    if (w.cB > 1) position(1, false);
   }
-  // 11. KV and KW: no base, the VAT beside a non-deductible amount.
+
+  // KV and KW: no base beside a non-deductible VAT.
   if ((SAPDocumentType == QLatin1String("KV") || SAPDocumentType == QLatin1String("KW")) && rate != 0) {
-    for (int k = 0; k < firstThree; ++k) {
-      B = x.At(kB, k), V = x.At(kV, k), D = x.At(kD, k), N = x.At(kN, k);
+    for (int k = 0; k < w.FirstThree(); ++k) {
+      B = w.Amount(kExcl, k);
+      V = w.Amount(kVAT, k);
+      D = w.Amount(kDeductible, k);
+      N = w.Amount(kNonDeductible, k);
       if (B == 0 && D == 0 && N != 0 && V != 0) {
-        x.Set(kB, k, V / rate);
-        x.Set(kTB, k, V / rate);
+        w.Write(kExcl, k, V / rate);
+        w.Write(kBasis, k, V / rate);
       }
     }
   }
-  // 12. CORR12: no base, the deductible VAT against the self-assessed VAT.
-  if (B == 0 && Within(D, -R, std::max(std::fabs(R), std::fabs(D)) / 10000)) {
-    if (rate != 0 && rateType == 1) {
-      for (int k = 0; k < firstThree; ++k) {
-        D = x.At(kD, k);
-        const double X = x.At(kR, k);
-        x.Set(kV, k, 0);
-        x.Set(kB, k, -X / rate);
-        x.Set(kD, k, -X);
-        x.Set(kR, k, -X);
+
+  // CORR12: no base, the deductible VAT the negative of the self-assessed VAT.
+  if (B == 0 && Near(D, -R, std::max(std::abs(R), std::abs(D)) / 10000)) {
+    if (rate != 0 && c && c->VATRateType() == 1) {
+      for (int k = 0; k < w.FirstThree(); ++k) {
+        D = w.Amount(kDeductible, k);
+        const double X = w.Amount(kReversed, k);
+        w.Write(kVAT, k, 0);
+        w.Write(kExcl, k, -X / rate);
+        w.Write(kDeductible, k, -X);
+        w.Write(kReversed, k, -X);
       }
     }
-    log("Auto corrected base amount for SAP Extractor - CORR12");
+    w.Log(kBaseCorrected + QStringLiteral("CORR12"));
   }
-  // 13. CORR13: the self-assessed VAT with the wrong sign.
-  if (B != 0 && (Within(V, -R, std::max(std::fabs(R), std::fabs(V)) / 10000) ||
-                 Within(D + N, -R, std::max(std::fabs(R), std::fabs(D + N)) / 10000))) {
-    for (int k = 0; k < cB; ++k) x.Set(kR, k, -x.At(kR, k));
-    log("Auto corrected VAT Reversed for SAP Extractor - CORR13");
+
+  // CORR13: the self-assessed VAT with the sign opposite to the VAT.
+  if (B != 0 && (Near(V, -R, std::max(std::abs(R), std::abs(V)) / 10000) ||
+                 Near(D + N, -R, std::max(std::abs(R), std::abs(D + N)) / 10000))) {
+    for (int k = 0; k < w.cB; ++k)
+      if (!LineValueNode(LineNode, kReversed, k).IsNull()) w.Write(kReversed, k, -w.Amount(kReversed, k));
+    w.Log(QStringLiteral("Auto corrected VAT Reversed for SAP Extractor - CORR13"));
   }
-  // 14. CORR15 and CORR16: the VAT only in the deductible field.
-  if (c && B != 0 && V == 0 && R == 0 && D != 0 && deductible == 100 && (rateType == 0 || rateType == 1)) {
-    for (int k = 0; k < firstThree; ++k) {
-      D = x.At(kD, k);
-      x.Set(rateType == 0 ? kV : kR, k, D);
+
+  // CORR15 and CORR16: a fully deductible VAT delivered only as deductible VAT.
+  if (c && B != 0 && V == 0 && R == 0 && D != 0 && c->DeductibleVAT() == 100) {
+    if (c->VATRateType() == 0 || c->VATRateType() == 1) {
+      const QString target = c->VATRateType() == 0 ? kVAT : kReversed;
+      for (int k = 0; k < w.FirstThree(); ++k) {
+        D = w.Amount(kDeductible, k);
+        w.Write(target, k, D);
+      }
+      w.Log(c->VATRateType() == 0 ? QStringLiteral("Auto corrected VAT for SAP Extractor - CORR15")
+                                  : QStringLiteral("Auto corrected VAT for SAP Extractor - CORR16"));
     }
-    log(rateType == 0 ? "Auto corrected VAT for SAP Extractor - CORR15" : "Auto corrected VAT for SAP Extractor - CORR16");
   }
+
   if (!c) return;
-  // 15. CORR17: a reverse-charge purchase code on a sale without self-assessed VAT.
-  B = x.At(kB, 0), V = x.At(kV, 0), D = x.At(kD, 0);
-  double X = x.At(kR, 0);
-  if (B != 0 && V == 0 && X == 0 && D == 0 && rateType == 1 && DocumentType == 0 && c->VATCodeFlow() == 1 &&
-      deductible == 100) {
-    for (int k = 0; k < cB; ++k) {
-      B = x.At(kB, k);
-      x.Set(kR, k, B * vatRate / 100);
-      x.Set(kD, k, B * vatRate / 100);
+  const double vatRate = c->VATRate();
+  const double deductible = c->DeductibleVAT();
+  const QString vatCorrected = QStringLiteral("Auto corrected VAT  for SAP Extractor - ");
+
+  // CORR17: a reverse-charge sale of a purchase code without its self-assessed VAT.
+  {
+    B = w.Amount(kExcl, 0);
+    V = w.Amount(kVAT, 0);
+    D = w.Amount(kDeductible, 0);
+    const double X = w.Amount(kReversed, 0);
+    if (B != 0 && V == 0 && X == 0 && D == 0 && c->VATRateType() == 1 && DocumentType == 0 && c->VATCodeFlow() == 1 &&
+        deductible == 100) {
+      for (int k = 0; k < w.cB; ++k) {
+        B = w.Amount(kExcl, k);
+        w.Write(kReversed, k, B * vatRate / 100);
+        w.Write(kDeductible, k, B * vatRate / 100);
+      }
+      w.Log(QStringLiteral("Auto corrected VAT Reversed for SAP Extractor - CORR17"));
     }
-    log("Auto corrected VAT Reversed for SAP Extractor - CORR17");
   }
-  // 16. CORR18: only the deductible part delivered as VAT.
-  B = x.At(kB, 0), V = x.At(kV, 0), D = x.At(kD, 0);
-  X = x.At(kR, 0);
-  if (B != 0 && V != 0 && X == 0 && V == D && rateType == 0 && deductible < 100 &&
-      Within(D, B * (deductible / 100 * vatRate / 100), std::fabs(D) / 10000)) {
-    for (int k = 0; k < cB; ++k) {
-      B = x.At(kB, k);
-      x.Set(kV, k, B * vatRate / 100);
-      x.Set(kN, k, B * vatRate / 100 * (1 - deductible / 100));
+
+  // CORR18: the VAT delivered as its deductible part only.
+  {
+    B = w.Amount(kExcl, 0);
+    V = w.Amount(kVAT, 0);
+    D = w.Amount(kDeductible, 0);
+    const double X = w.Amount(kReversed, 0);
+    if (B != 0 && V != 0 && X == 0 && V == D && c->VATRateType() == 0 && deductible < 100 &&
+        Near(D, B * (deductible / 100 * vatRate / 100), std::abs(D) / 10000)) {
+      for (int k = 0; k < w.cB; ++k) {
+        B = w.Amount(kExcl, k);
+        w.Write(kVAT, k, B * vatRate / 100);
+        w.Write(kNonDeductible, k, B * vatRate / 100 * (1 - deductible / 100));
+      }
+      w.Log(vatCorrected + QStringLiteral("CORR18"));
     }
-    log("Auto corrected VAT  for SAP Extractor - CORR18");
   }
-  // 17. CORR19: the VAT split in two equal halves.
-  B = x.At(kB, 0), V = x.At(kV, 0), D = x.At(kD, 0), N = x.At(kN, 0);
-  if (B != 0 && V != 0 && D != 0 && D == N && rateType == 0 && deductible == 0 &&
-      Within(2 * D, V, std::fabs(D) / 10000)) {
-    for (int k = 0; k < cB; ++k) {
-      N = x.At(kN, k);
-      x.Set(kV, k, N);
-      x.Set(kD, k, 0);
+
+  // CORR19: a non-deductible VAT delivered half as deductible.
+  w.ReadAfresh();
+  if (B != 0 && V != 0 && D != 0 && D == N && c->VATRateType() == 0 && deductible == 0 &&
+      Near(2 * D, V, std::abs(D) / 10000)) {
+    for (int k = 0; k < w.cB; ++k) {
+      N = w.Amount(kNonDeductible, k);
+      w.Write(kVAT, k, N);
+      w.Write(kDeductible, k, 0);
     }
-    log("Auto corrected VAT  for SAP Extractor - CORR19");
+    w.Log(vatCorrected + QStringLiteral("CORR19"));
   }
-  // 18. CORR20: a doubled base, fully deductible.
-  B = x.At(kB, 0), V = x.At(kV, 0), D = x.At(kD, 0);
-  if (B != 0 && V != 0 && D != 0 && rateType == 0 && deductible == 100 &&
-      Within(2 * V, B * vatRate / 100, std::fabs(V / 2) / 1000)) {
-    halveBases();
-    log("Auto corrected VAT  for SAP Extractor - CORR20");
+
+  // CORR20, CORR20bis and CORR20tres: the base delivered twice over.
+  w.ReadAfresh();
+  if (B != 0 && V != 0 && D != 0 && c->VATRateType() == 0 && deductible == 100 &&
+      Near(2 * V, B * vatRate / 100, std::abs(V / 2) / 1000)) {
+    for (int k = 0; k < w.cB; ++k) w.Halve(k);
+    w.Log(vatCorrected + QStringLiteral("CORR20"));
   }
-  // 19. CORR20bis: a doubled base, not deductible.
-  B = x.At(kB, 0), V = x.At(kV, 0), D = x.At(kD, 0);
-  if (B != 0 && V != 0 && D == 0 && rateType == 0 && deductible == 0 &&
-      Within(2 * V, B * vatRate / 100, std::fabs(2 * V) / 1000)) {
-    halveBases();
-    log("Auto corrected VAT  for SAP Extractor - CORR20bis");
+  w.ReadAfresh();
+  if (B != 0 && V != 0 && D == 0 && c->VATRateType() == 0 && deductible == 0 &&
+      Near(2 * V, B * vatRate / 100, std::abs(2 * V) / 1000)) {
+    for (int k = 0; k < w.cB; ++k) w.Halve(k);
+    w.Log(vatCorrected + QStringLiteral("CORR20bis"));
   }
-  // 20. CORR20tres: a doubled base, partly deductible.
-  B = x.At(kB, 0), V = x.At(kV, 0), D = x.At(kD, 0), N = x.At(kN, 0);
-  if (B != 0 && V != 0 && Within(D + N, V, std::fabs(V) / 100) && rateType == 0 && deductible > 0 &&
-      deductible < 100 && Within(2 * V, B * vatRate / 100, std::fabs(2 * V) / 100)) {
-    halveBases();
-    log("Auto corrected VAT  for SAP Extractor - CORR20tres");
+  w.ReadAfresh();
+  if (B != 0 && V != 0 && Near(D + N, V, std::abs(V) / 100) && c->VATRateType() == 0 && deductible > 0 &&
+      deductible < 100 && Near(2 * V, B * vatRate / 100, std::abs(2 * V) / 100)) {
+    for (int k = 0; k < w.cB; ++k) w.Halve(k);
+    w.Log(vatCorrected + QStringLiteral("CORR20tres"));
   }
-  // 21. CORR21: the whole VAT delivered as deductible.
-  B = x.At(kB, 0), V = x.At(kV, 0), D = x.At(kD, 0), N = x.At(kN, 0);
-  if (B != 0 && V != 0 && D != 0 && N != 0 && rateType == 0 && deductible < 100 &&
-      Within(D, B * vatRate / 100, std::fabs(D) / 1000) &&
-      Within(N, B * vatRate / 100 * (1 - deductible / 100), std::fabs(N) / 1000)) {
-    for (int k = 0; k < cB; ++k) {
-      B = x.At(kB, k);
-      x.SetText(kV, k, x.TextAt(kD, k));
-      x.Set(kD, k, B * vatRate / 100 * deductible / 100);
+
+  // CORR21: the whole VAT delivered as deductible VAT.
+  w.ReadAfresh();
+  if (B != 0 && V != 0 && D != 0 && N != 0 && c->VATRateType() == 0 && deductible < 100 &&
+      Near(D, B * vatRate / 100, std::abs(D) / 1000) &&
+      Near(N, B * vatRate / 100 * (1 - deductible / 100), std::abs(N) / 1000)) {
+    for (int k = 0; k < w.cB; ++k) {
+      B = w.Amount(kExcl, k);
+      const TDomNode deductibleNode = LineValueNode(LineNode, kDeductible, k);
+      if (!deductibleNode.IsNull()) w.WriteText(kVAT, k, deductibleNode.Text());
+      w.Write(kDeductible, k, B * vatRate / 100 * deductible / 100);
     }
-    log("Auto corrected VAT  for SAP Extractor - CORR21");
+    w.Log(vatCorrected + QStringLiteral("CORR21"));
   }
 }
 

@@ -5,9 +5,12 @@
 // the line's amounts, its main combination and the SAP document type, rewrites some of the
 // line's value elements and names itself in the run log ("... - CORR10").
 //
-// Where a rule reads a value set the line does not have, it reads 0; where it writes one, the
-// write is left out. The rule of the document types "N0" to "NZ" is not applied: the document
-// text it would test is not known.
+// Where a rule reads a value set the line does not have, it reads 0. A write to an amount the
+// line lacks makes the element when it is the next of its name (a zero, or a negated missing
+// amount, is not written: a missing amount already reads as 0); so a line that came without its
+// deductible or self-assessed VAT still gets the corrected amounts. Amounts are read leniently;
+// a deductible or non-deductible VAT that cannot be read counts as 0. The rule of the document
+// types "N0" to "NZ" is not applied: the document text it would test is not known.
 
 #include "platform/xml_dom.h"
 #include "reporting_document/autofill/autofill_pass.h"

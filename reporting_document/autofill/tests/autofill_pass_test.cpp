@@ -108,7 +108,10 @@ TEST_F(AutoFillPass, AnUnknownOrMissingTypeIsRecordedAndThenRaised) {
 TEST_F(AutoFillPass, ADocumentWithReportingElementsTakesItsOwnRoad) {
   int preGenerated = 0;
   TAutoFillSteps steps = AutoFillSteps();
-  steps.PreGeneratedDocument = [&](TAutoFillPass&) { ++preGenerated; };
+  steps.PreGeneratedDocument = [&](TAutoFillPass&) {
+    ++preGenerated;
+    return TAutoFillStepResult::Continue;
+  };
   SetAutoFillSteps(steps);
   QString xml = DocumentXml("0", {{"S21"}});
   xml.replace("</ReportingDocument>", "<Ledger><LedgerCountry>BE</LedgerCountry></Ledger></ReportingDocument>");
