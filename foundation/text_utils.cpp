@@ -114,13 +114,20 @@ int HTMLColorToColor(const QString& Text) {
 }
 
 QString FoldC1CharsToASCII(const QString& Text) {
-  static const std::pair<int, const char*> table[] = {
-      {128, " "},  {129, " "},  {141, " "}, {142, " "}, {143, " "},   {144, " "},  {157, " "},  {158, " "},
-      {130, "'"},  {145, "'"},  {146, "'"}, {131, "f"}, {132, "\""},  {147, "\""}, {148, "\""}, {133, "..."},
-      {134, "+"},  {135, "++"}, {136, "1"}, {152, "1"}, {137, "/00"}, {138, "S"},  {154, "S"},  {139, "<"},
-      {140, "oe"}, {156, "oe"}, {149, "."}, {150, "-"}, {151, "-"},   {153, "T"},  {155, ">"},  {159, "Y"}};
-  QString result = Text;
-  for (const auto& [code, replacement] : table) result.replace(QChar(code), QString::fromLatin1(replacement));
+  // The look-alike of each code from 128 to 159, by its distance from 128.
+  static const char* const kLookAlikes[32] = {" ", " ",   "'", "f",  "\"", "...", "+", "++",  // 128 to 135
+                                              "1", "/00", "S", "<",  "oe", " ",   " ", " ",   // 136 to 143
+                                              " ", "'",   "'", "\"", "\"", ".",   "-", "-",   // 144 to 151
+                                              "1", "T",   "S", ">",  "oe", " ",   " ", "Y"};  // 152 to 159
+  QString result;
+  result.reserve(Text.size());
+  for (const QChar c : Text) {
+    const char16_t code = c.unicode();
+    if (code >= 128 && code <= 159)
+      result += QLatin1String(kLookAlikes[code - 128]);
+    else
+      result += c;
+  }
   return result;
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QRegularExpression>
+#include <vector>
 
 #include "platform/exception.h"
 #include "tests/support/qt_printers.h"
@@ -74,6 +75,48 @@ TEST(TextUtils, AsciiFileNamesAndFolding) {
                                                                                                             "/00") +
                                                                                                  QChar(160) +
                                                                                                  QChar(0xE9));
+}
+
+TEST(TextUtils, FoldC1CharsToASCIIReplacesEveryCodeFrom128To159) {
+  // Each group of codes with the look-alike it becomes.
+  const struct {
+    std::vector<int> Codes;
+    const char* LookAlike;
+  } kGroups[] = {
+      {{128, 129, 141, 142, 143, 144, 157, 158}, " "},
+      {{130, 145, 146}, "'"},
+      {{131}, "f"},
+      {{132, 147, 148}, "\""},
+      {{133}, "..."},
+      {{134}, "+"},
+      {{135}, "++"},
+      {{136, 152}, "1"},
+      {{137}, "/00"},
+      {{138, 154}, "S"},
+      {{139}, "<"},
+      {{140, 156}, "oe"},
+      {{149}, "."},
+      {{150, 151}, "-"},
+      {{153}, "T"},
+      {{155}, ">"},
+      {{159}, "Y"},
+  };
+  QString all;
+  QString expected;
+  for (const auto& group : kGroups)
+    for (const int code : group.Codes) {
+      const QString lookAlike = QString::fromLatin1(group.LookAlike);
+      EXPECT_EQ(FoldC1CharsToASCII(QStringLiteral("a") + QChar(code) + QStringLiteral("b")),
+                QStringLiteral("a") + lookAlike + QStringLiteral("b"))
+          << code;
+      all += QChar(code);
+      expected += lookAlike;
+    }
+  EXPECT_EQ(all.size(), 32);
+  // The neighbours of the range stay, and so does text around the folded codes.
+  EXPECT_EQ(FoldC1CharsToASCII(QChar(127) + all + QChar(160) + QStringLiteral("Zß")),
+            QChar(127) + expected + QChar(160) + QStringLiteral("Zß"));
+  EXPECT_EQ(FoldC1CharsToASCII(QString()), QString());
 }
 
 TEST(TextUtils, MonthsAndColours) {
