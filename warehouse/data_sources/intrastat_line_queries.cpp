@@ -10,6 +10,7 @@
 #include "sql/query.h"
 #include "sql/query_field.h"
 #include "warehouse/data_sources/intrastat_queries.h"
+#include "warehouse/data_sources/query_columns.h"
 #include "warehouse/data_sources/stat_line_statements.h"
 #include "warehouse/master_data/company_combinations.h"
 #include "warehouse/schema/pooled_query.h"
@@ -23,10 +24,10 @@ QString Setting(TReportingSetting Setting) {
 
 QString FieldName(int Field) { return TIntrastatLineRecord_New::GetIntrastatFieldName(Field); }
 
-QString Text(TWarehouseQuery& q, const char* Column) { return q.FieldByName(QLatin1String(Column)).AsString(); }
-double Number(TWarehouseQuery& q, const char* Column) { return q.FieldByName(QLatin1String(Column)).AsFloat(); }
-int Integer(TWarehouseQuery& q, const char* Column) { return q.FieldByName(QLatin1String(Column)).AsInteger(); }
-TCountry CountryOf(TWarehouseQuery& q, const char* Column) { return CodeToCountry(Text(q, Column), laNoCountry); }
+using query_columns::CountryOf;
+using query_columns::Integer;
+using query_columns::Number;
+using query_columns::Text;
 
 // The detail rows of invoice lines with their invoice and Intrastat header.
 const QString kLineDetailsFrom = QStringLiteral(

@@ -6,6 +6,7 @@
 #include "intrastat/lines/intrastat_line.h"
 #include "platform/exception.h"
 #include "sql/query.h"
+#include "warehouse/data_sources/query_columns.h"
 #include "warehouse/master_data/company_combinations.h"
 #include "warehouse/master_data/master_data_text.h"
 #include "warehouse/reporting/generic_queries.h"
@@ -69,10 +70,10 @@ QString OrderBy(int ReportingType, const QString& T) {
   return order;
 }
 
-QString Text(TWarehouseQuery& q, const char* Column) { return q.FieldByName(QLatin1String(Column)).AsString(); }
-double Number(TWarehouseQuery& q, const char* Column) { return q.FieldByName(QLatin1String(Column)).AsFloat(); }
-int Integer(TWarehouseQuery& q, const char* Column) { return q.FieldByName(QLatin1String(Column)).AsInteger(); }
-TCountry CountryOf(TWarehouseQuery& q, const char* Column) { return CodeToCountry(Text(q, Column), laNoCountry); }
+using query_columns::CountryOf;
+using query_columns::Integer;
+using query_columns::Number;
+using query_columns::Text;
 
 QString WithoutSemicolons(QString Text) { return Text.remove(u';'); }
 
@@ -510,11 +511,11 @@ void TIntrastatQueries::GetIntrastat(int UserID, TDateTime StartDate, TDateTime 
         }
       } else if (type != 3 && detail) {
         for (int i = 0; i < count && !detail->Eof(); ++i, detail->Next()) {
-          current->AddInvoiceNr(detail->FieldByName(QStringLiteral("Invoice Number")).AsString());
-          current->AddInvoiceIdNr(detail->FieldByName(QStringLiteral("InvoiceIDNumber")).AsString());
+          current->AddInvoiceNr(Text(*detail, "Invoice Number"));
+          current->AddInvoiceIdNr(Text(*detail, "InvoiceIDNumber"));
           auto values = std::make_unique<TInvoiceLineValues>();
-          values->InvoiceNumber = detail->FieldByName(QStringLiteral("Invoice Number")).AsString();
-          values->InvoiceNumberID = detail->FieldByName(QStringLiteral("InvoiceIDNumber")).AsString();
+          values->InvoiceNumber = Text(*detail, "Invoice Number");
+          values->InvoiceNumberID = Text(*detail, "InvoiceIDNumber");
           DetailValues(*current, StartDate, *detail, values->CommercialValue, values->StatisticalValue);
           current->AddInvoiceLine(std::move(values));
         }
