@@ -1,8 +1,5 @@
 #include "reporting_document/autofill/reported_amounts.h"
 
-#include "foundation/currency.h"
-#include "reporting_document/autofill/country_currency_rate.h"
-
 #include <cmath>
 
 double ReportedAmount(int DocumentType, int Sign, double Value) {
@@ -16,7 +13,8 @@ QString LineFirstCurrency(const TAutoFillPass& Pass, const TAutoFillLine& Line) 
       QStringLiteral("./ReportingDocument/InvoiceProperties/InvoiceValues/Currency")));
 }
 
-double LineCountryCurrencyRate(TAutoFillPass& Pass, TAutoFillLine& Line, TCountry Country) {
+TCountryCurrencyRateLine CountryCurrencyRateLineOf(TAutoFillPass& Pass, const TAutoFillLine& Line,
+                                                   TCurrency FirstCurrency) {
   TCountryCurrencyRateLine rateLine;
   rateLine.Document = &Pass.Document;
   rateLine.Log = Pass.Log;
@@ -26,9 +24,14 @@ double LineCountryCurrencyRate(TAutoFillPass& Pass, TAutoFillLine& Line, TCountr
   rateLine.LineNumber = Line.LineNumber;
   rateLine.TransactionDate = Pass.TransactionDate;
   rateLine.ExchangeRateDate = Line.ExchangeRateDate;
-  rateLine.FirstCurrency = CodeToCurrency(LineFirstCurrency(Pass, Line));
+  rateLine.FirstCurrency = FirstCurrency;
+  return rateLine;
+}
+
+double LineCountryCurrencyRate(TAutoFillPass& Pass, TAutoFillLine& Line, TCountry Country) {
   double rate = 1;
   QString message;
-  CheckCountryCurrencyRate(rateLine, Country, rate, message);
+  CheckCountryCurrencyRate(CountryCurrencyRateLineOf(Pass, Line, CodeToCurrency(LineFirstCurrency(Pass, Line))),
+                           Country, rate, message);
   return rate;
 }

@@ -7,6 +7,7 @@
 #include "reporting_document/autofill/document_accessors.h"
 #include "reporting_document/autofill/line_amounts.h"
 #include "reporting_document/autofill/line_vat_code_resolution.h"
+#include "reporting_document/autofill/reported_amounts.h"
 #include "reporting_document/autofill/invoice_line_amounts.h"
 #include "reporting_document/autofill/vat_return_line_merge.h"
 #include "reporting_document/autofill/xml_node_helpers.h"
@@ -234,16 +235,7 @@ TAutoFillStepResult VATReturnLines(TAutoFillPass& Pass, TAutoFillLine& Line, TRe
   CheckEstablishment(Pass, Line, c);
 
   // The factor into the country's currency; a line without one is not reported at a wrong rate.
-  TCountryCurrencyRateLine rateLine;
-  rateLine.Document = &Pass.Document;
-  rateLine.Log = Pass.Log;
-  rateLine.DataModule = Pass.DataModule;
-  rateLine.XMLDoc = dom;
-  rateLine.Line = Line.LineNode;
-  rateLine.LineNumber = Line.LineNumber;
-  rateLine.TransactionDate = Pass.TransactionDate;
-  rateLine.ExchangeRateDate = Line.ExchangeRateDate;
-  rateLine.FirstCurrency = CodeToCurrency(Line.FirstCurrency);
+  const TCountryCurrencyRateLine rateLine = CountryCurrencyRateLineOf(Pass, Line, CodeToCurrency(Line.FirstCurrency));
   double rate = 1;
   QString message;
   if (!CheckCountryCurrencyRate(rateLine, c.Country(), rate, message)) {
