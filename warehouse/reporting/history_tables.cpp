@@ -39,18 +39,8 @@ void WriteLine(TEngineWarehouseDataModule& Module, int ID, const TQuery& Stateme
 }
 
 int StoreHeader(TEngineWarehouseDataModule& Module, const QString& Table, int ID, const TQuery& Statement) {
-  int id = -1;
-  try {
-    // The insert and the read of its identity together: a row whose ID cannot be read is not kept.
-    TWarehouseTransaction transaction(Module);
-    id = WriteHeader(Module, Table, ID, Statement);
-    transaction.Commit();
-  } catch (const Exception& e) {
-    LogMessage(QStringLiteral("Unable to store the history in ") + Table + QStringLiteral(": ") + e.Message());
-    id = -1;
-  }
-  NoteHistoriesChanged();
-  return id;
+  // The insert and the read of its identity together: a row whose ID cannot be read is not kept.
+  return StoreWithDetails(Module, Table, ID, Statement, [](int) {});
 }
 
 void NoteHistoriesChanged() { TClosedPeriods::NoteHistoriesChanged(); }

@@ -65,12 +65,27 @@ std::unique_ptr<TQuery> Built(const QString& Table, int ID, TDatabaseType DB, co
   return q;
 }
 
+// The insert or update of a header of one company, country, kind and period (see
+// PeriodHeaderFields).
+template <class TData>
+std::unique_ptr<TQuery> PeriodHeaderStatement(const QString& Table, const TData& Data, TDatabaseType DB,
+                                              bool UnicodeTexts) {
+  return Built(Table, Data.ID, DB, [&](auto& q) { PeriodHeaderFields(q, Data, UnicodeTexts); });
+}
+
 // Runs a header's statement; the row's ID: the identity of the insert, or the updated ID.
 // An update that finds no row raises, as does every failure.
 int WriteHeader(TEngineWarehouseDataModule& Module, const QString& Table, int ID, const TQuery& Statement);
 
 // Runs a line record's statement; an update that finds no row raises, as does every failure.
 void WriteLine(TEngineWarehouseDataModule& Module, int ID, const TQuery& Statement);
+
+// A line record written: its insert (ID not above 0) or the update of its row, filled by Fill as
+// in Built, run as WriteLine runs it.
+template <class TFill>
+void StoreLine(TEngineWarehouseDataModule& Module, const QString& Table, int ID, const TFill& Fill) {
+  WriteLine(Module, ID, *Built(Table, ID, Module.GetDatabaseType(), Fill));
+}
 
 // The header alone, with the read of its identity, in one transaction; its ID, or -1 when
 // anything failed (logged, nothing kept).

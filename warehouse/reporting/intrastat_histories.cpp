@@ -11,13 +11,11 @@ const QString kExtrastatHistory = QStringLiteral("ExtrastatHistory");
 }  // namespace
 
 std::unique_ptr<TQuery> TIntrastatHistories::IntrastatHeaderStatement(const TIntrastatHistory& Data) const {
-  return history_tables::Built(kIntrastatHistory, Data.ID, Module.GetDatabaseType(),
-                               [&](auto& q) { history_tables::PeriodHeaderFields(q, Data, false); });
+  return history_tables::PeriodHeaderStatement(kIntrastatHistory, Data, Module.GetDatabaseType(), false);
 }
 
 std::unique_ptr<TQuery> TIntrastatHistories::ExtrastatHeaderStatement(const TExtrastatHistory& Data) const {
-  return history_tables::Built(kExtrastatHistory, Data.ID, Module.GetDatabaseType(),
-                               [&](auto& q) { history_tables::PeriodHeaderFields(q, Data, true); });
+  return history_tables::PeriodHeaderStatement(kExtrastatHistory, Data, Module.GetDatabaseType(), true);
 }
 
 int TIntrastatHistories::SaveIntrastatHistory(const TIntrastatHistory& IntrastatData) {
@@ -31,7 +29,7 @@ int TIntrastatHistories::StoreExtrastatInHistory(const TExtrastatHistory& Extras
 }
 
 void TIntrastatHistories::SaveIntrastatHistoryLines(const TIntrastatHistoryDetails& D) {
-  auto q = history_tables::Built(QStringLiteral("IntrastatHistoryLines"), D.ID, Module.GetDatabaseType(), [&](auto& f) {
+  history_tables::StoreLine(Module, QStringLiteral("IntrastatHistoryLines"), D.ID, [&](auto& f) {
     f.AddIntegerField(QStringLiteral("IntrastatHistoryID"), D.IntrastatHistoryID);
     f.AddStringField(QStringLiteral("IntrastatCode"), D.IntrastatCode.left(20));
     f.AddDoubleField(QStringLiteral("Quantity1"), D.Quantity1, 6);
@@ -59,7 +57,6 @@ void TIntrastatHistories::SaveIntrastatHistoryLines(const TIntrastatHistoryDetai
     f.AddStringField(QStringLiteral("Invoices"), D.Invoices.left(100));
     f.AddStringField(QStringLiteral("InvoiceIDs"), D.InvoiceIDs.left(100));
   });
-  history_tables::WriteLine(Module, D.ID, *q);
 }
 
 void TIntrastatHistories::StoreExtrastatDetailsInHistory(int ExtrastatHistoryID, const QString& ExtrastatLineData) {

@@ -36,13 +36,13 @@ void RefundHeaderFields(TFields& q, const TRefundListingHistory& Data) {
 }  // namespace
 
 std::unique_ptr<TQuery> TListingHistories::ICListingHeaderStatement(const TICListingHistory& Data) const {
-  return history_tables::Built(QStringLiteral("ICListingHistory"), Data.ID, Module.GetDatabaseType(),
-                               [&](auto& q) { history_tables::PeriodHeaderFields(q, Data, false); });
+  return history_tables::PeriodHeaderStatement(QStringLiteral("ICListingHistory"), Data, Module.GetDatabaseType(),
+                                               false);
 }
 
 std::unique_ptr<TQuery> TListingHistories::LocalListingHeaderStatement(const TLocalListingHistory& Data) const {
-  return history_tables::Built(QStringLiteral("LocalListingHistory"), Data.ID, Module.GetDatabaseType(),
-                               [&](auto& q) { history_tables::PeriodHeaderFields(q, Data, false); });
+  return history_tables::PeriodHeaderStatement(QStringLiteral("LocalListingHistory"), Data, Module.GetDatabaseType(),
+                                               false);
 }
 
 std::unique_ptr<TQuery> TListingHistories::RefundListingHeaderStatement(const TRefundListingHistory& Data) const {
@@ -66,37 +66,32 @@ int TListingHistories::StoreRefundListingInHistory(const TRefundListingHistory& 
 }
 
 void TListingHistories::StoreICListingDetailsInHistory(const TICListingHistoryDetails& D) {
-  auto q = history_tables::Built(QStringLiteral("ICListingHistoryLines"), D.ID, Module.GetDatabaseType(), [&](auto& f) {
+  history_tables::StoreLine(Module, QStringLiteral("ICListingHistoryLines"), D.ID, [&](auto& f) {
     f.AddIntegerField(QStringLiteral("ICListingHistoryID"), D.ICListingHistoryID);
     f.AddStringField(QStringLiteral("VATNumber"), D.VATNumber.left(kVATNumberWidth));
     f.AddDoubleField(QStringLiteral("Amount"), D.Amount, 6);
     f.AddIntegerField(QStringLiteral("ReturnType"), static_cast<int>(D.ReturnType));
     f.AddIntegerField(QStringLiteral("ListingLineType"), static_cast<int>(D.ReturnLineType));
   });
-  history_tables::WriteLine(Module, D.ID, *q);
 }
 
 void TListingHistories::StoreLocalListingDetailsRecordInHistory(const TLocalListingHistoryDetails& D) {
-  auto q =
-      history_tables::Built(QStringLiteral("LocalListingHistoryLines"), D.ID, Module.GetDatabaseType(), [&](auto& f) {
-        f.AddIntegerField(QStringLiteral("LocalListingHistoryID"), D.LocalListingHistoryID);
-        f.AddStringField(QStringLiteral("VATNumber"), D.VATNumber.left(kVATNumberWidth));
-        f.AddDoubleField(QStringLiteral("TotalValue"), D.TotalValue, 6);
-        f.AddDoubleField(QStringLiteral("TotalValueExclVAT"), D.TotalValueExclVAT, 6);
-        f.AddDoubleField(QStringLiteral("TotalVAT"), D.TotalVAT, 6);
-      });
-  history_tables::WriteLine(Module, D.ID, *q);
+  history_tables::StoreLine(Module, QStringLiteral("LocalListingHistoryLines"), D.ID, [&](auto& f) {
+    f.AddIntegerField(QStringLiteral("LocalListingHistoryID"), D.LocalListingHistoryID);
+    f.AddStringField(QStringLiteral("VATNumber"), D.VATNumber.left(kVATNumberWidth));
+    f.AddDoubleField(QStringLiteral("TotalValue"), D.TotalValue, 6);
+    f.AddDoubleField(QStringLiteral("TotalValueExclVAT"), D.TotalValueExclVAT, 6);
+    f.AddDoubleField(QStringLiteral("TotalVAT"), D.TotalVAT, 6);
+  });
 }
 
 void TListingHistories::StoreReverseChargeListingDetailsRecordInHistory(const TReverseChargeListingHistoryDetails& D) {
-  auto q = history_tables::Built(
-      QStringLiteral("ReverseChargeListingHistoryLines"), D.ID, Module.GetDatabaseType(), [&](auto& f) {
-        f.AddIntegerField(QStringLiteral("ReverseChargeListingHistoryID"), D.ReverseChargeListingHistoryID);
-        f.AddStringField(QStringLiteral("VATNumber"), D.VATNumber.left(kVATNumberWidth));
-        f.AddDoubleField(QStringLiteral("TaxableBasis"), D.TaxableBasis, 6);
-        f.AddDoubleField(QStringLiteral("VATReversed"), D.VATReversed, 6);
-      });
-  history_tables::WriteLine(Module, D.ID, *q);
+  history_tables::StoreLine(Module, QStringLiteral("ReverseChargeListingHistoryLines"), D.ID, [&](auto& f) {
+    f.AddIntegerField(QStringLiteral("ReverseChargeListingHistoryID"), D.ReverseChargeListingHistoryID);
+    f.AddStringField(QStringLiteral("VATNumber"), D.VATNumber.left(kVATNumberWidth));
+    f.AddDoubleField(QStringLiteral("TaxableBasis"), D.TaxableBasis, 6);
+    f.AddDoubleField(QStringLiteral("VATReversed"), D.VATReversed, 6);
+  });
 }
 
 void TListingHistories::StoreRefundListingDetailsInHistory(int aRefundHistoryID, const TRefundListing& aRefundListing) {
