@@ -4,13 +4,22 @@
 #include "sql/modify_table_query.h"
 #include "sql/query_field.h"
 
+#include <type_traits>
+
 namespace {
 
 // The create builder refuses names longer than this; such a column and every column after it
 // are added by ALTER TABLE, which keeps the order of the columns.
 constexpr int kMaxCreateColumnName = 30;
 
-void AddCreateColumn(TCreateTableQuery& q, const TWarehouseColumn& c, TDatabaseType dt) {
+// Adds the column to the create or the alter builder. The two differ only where a column cannot
+// be added the same way later: a decimal's default goes to the create builder as a number and to
+// the alter builder as its text, a byte column cannot be added later at all, and the binary
+// column that only SQL Server has is a blob elsewhere in a created table (the alter builder
+// handles the dialects itself).
+template <class TBuilder>
+void AddColumn(TBuilder& q, const QString& table, const TWarehouseColumn& c, TDatabaseType dt) {
+  constexpr bool kCreate = std::is_same_v<TBuilder, TCreateTableQuery>;
   const QString name = QString::fromLatin1(c.Name);
   const TWarehouseColumnType type = ParseWarehouseColumnType(QString::fromLatin1(c.Type));
   const QString def = c.Default ? QString::fromLatin1(c.Default) : QString();
@@ -36,16 +45,21 @@ void AddCreateColumn(TCreateTableQuery& q, const TWarehouseColumn& c, TDatabaseT
       q.AddFloatColumn(name, c.Nullable);
       break;
     case TWarehouseColumnKind::Decimal:
-      if (c.Default)
+      if (!c.Default)
+        q.AddDecimalColumn(name, type.Length, type.Scale, c.Nullable);
+      else if constexpr (kCreate)
         q.AddDecimalColumn(name, type.Length, type.Scale, def.toDouble(), c.Nullable);
       else
-        q.AddDecimalColumn(name, type.Length, type.Scale, c.Nullable);
+        q.AddDecimalColumn(name, type.Length, type.Scale, def, c.Nullable);
       break;
     case TWarehouseColumnKind::DateTime:
       q.AddDateTimeColumn(name, c.Nullable);
       break;
     case TWarehouseColumnKind::Byte:
-      q.AddByteColumn(name, c.Nullable);
+      if constexpr (kCreate)
+        q.AddByteColumn(name, c.Nullable);
+      else
+        throw Exception(QStringLiteral("Column \"%1\" of type byte cannot be added to %2").arg(name, table));
       break;
     case TWarehouseColumnKind::Xml:
       // Only SQL Server has the xml column; elsewhere the column is long Unicode text.
@@ -58,10 +72,13 @@ void AddCreateColumn(TCreateTableQuery& q, const TWarehouseColumn& c, TDatabaseT
       q.AddUniqueIdentifierColumn(name, c.Nullable);
       break;
     case TWarehouseColumnKind::VarBinary:
-      if (dt == dt_SqlServer)
-        q.AddVarBinaryColumn(name, type.Length, c.Nullable);
-      else
-        q.AddBlobColumn(name, c.Nullable);
+      if constexpr (kCreate) {
+        if (dt != dt_SqlServer) {
+          q.AddBlobColumn(name, c.Nullable);
+          break;
+        }
+      }
+      q.AddVarBinaryColumn(name, type.Length, c.Nullable);
       break;
     case TWarehouseColumnKind::AutoIncrement:
       q.AddAutoIncrementColumn(name);
@@ -69,60 +86,14 @@ void AddCreateColumn(TCreateTableQuery& q, const TWarehouseColumn& c, TDatabaseT
   }
 }
 
+void AddCreateColumn(TCreateTableQuery& q, const TWarehouseColumn& c, TDatabaseType dt) {
+  AddColumn(q, QString(), c, dt);
+}
+
 QString AlterColumnText(const QString& table, const TWarehouseColumn& c, TDatabaseType dt) {
   TAlterTableQuery q(dt);
   q.SetTable(table);
-  const QString name = QString::fromLatin1(c.Name);
-  const TWarehouseColumnType type = ParseWarehouseColumnType(QString::fromLatin1(c.Type));
-  const QString def = c.Default ? QString::fromLatin1(c.Default) : QString();
-  switch (type.Kind) {
-    case TWarehouseColumnKind::Integer:
-      if (c.Default)
-        q.AddIntegerColumn(name, def.toInt(), c.Nullable);
-      else
-        q.AddIntegerColumn(name, c.Nullable);
-      break;
-    case TWarehouseColumnKind::VarChar:
-      q.AddVarCharColumn(name, type.Length, c.Nullable);
-      break;
-    case TWarehouseColumnKind::NVarChar:
-      if (type.Length == -1 && dt != dt_SqlServer)
-        q.AddNTextColumn(name, c.Nullable);
-      else if (c.Default)
-        q.AddNVarCharColumn(name, type.Length, def == QLatin1String("''") ? QString() : def, c.Nullable);
-      else
-        q.AddNVarCharColumn(name, type.Length, c.Nullable);
-      break;
-    case TWarehouseColumnKind::Float:
-      q.AddFloatColumn(name, c.Nullable);
-      break;
-    case TWarehouseColumnKind::Decimal:
-      if (c.Default)
-        q.AddDecimalColumn(name, type.Length, type.Scale, def, c.Nullable);
-      else
-        q.AddDecimalColumn(name, type.Length, type.Scale, c.Nullable);
-      break;
-    case TWarehouseColumnKind::DateTime:
-      q.AddDateTimeColumn(name, c.Nullable);
-      break;
-    case TWarehouseColumnKind::Xml:
-      if (dt == dt_SqlServer)
-        q.AddXmlColumn(name, c.Nullable);
-      else
-        q.AddNTextColumn(name, c.Nullable);
-      break;
-    case TWarehouseColumnKind::UniqueIdentifier:
-      q.AddUniqueIdentifierColumn(name, c.Nullable);
-      break;
-    case TWarehouseColumnKind::VarBinary:
-      q.AddVarBinaryColumn(name, type.Length, c.Nullable);
-      break;
-    case TWarehouseColumnKind::AutoIncrement:
-      q.AddAutoIncrementColumn(name);
-      break;
-    case TWarehouseColumnKind::Byte:
-      throw Exception(QStringLiteral("Column \"%1\" of type byte cannot be added to %2").arg(name, table));
-  }
+  AddColumn(q, table, c, dt);
   return q.GetQueryText();
 }
 
