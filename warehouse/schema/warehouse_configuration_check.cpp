@@ -3,7 +3,6 @@
 #include "warehouse/schema/warehouse_data_module.h"
 
 #include "foundation/engine_registry.h"
-#include "foundation/instance_name.h"
 #include "foundation/program_data.h"
 #include "foundation/program_folders.h"
 #include "foundation/reporting_settings.h"
@@ -15,6 +14,7 @@
 #include "sql/query.h"
 #include "sql/query_field.h"
 #include "warehouse/schema/embedded_warehouse.h"
+#include "warehouse/schema/recorded_program_identity.h"
 #include "warehouse/schema/upgrade_steps.h"
 #include "warehouse/schema/warehouse_ddl.h"
 #include "warehouse/schema/warehouse_file_lock.h"
@@ -34,8 +34,6 @@
 namespace {
 
 QString Int(int v) { return QString::number(v); }
-
-QString Right(const QString& text, int n) { return text.size() <= n ? text : text.right(n); }
 
 // Whether the connection's database has a table of that name (letter case ignored).
 bool TableExists(TADOConnection& connection, const QString& name, TDatabaseType dt) {
@@ -93,7 +91,7 @@ QString UpdateHistoryUserName() {
     }
   }
   if (name.isEmpty()) name = QStringLiteral("Zarn");
-  return Right(name, 255);
+  return name.right(255);
 }
 
 }  // namespace
@@ -212,17 +210,9 @@ int TEngineWarehouseDataModule::GetDatabaseVersion() {
 void TEngineWarehouseDataModule::InsertUpdateHistoryRow(TWarehouseQuery& Query, int Version) {
   try {
     int type = 0;
-    QString version = QStringLiteral("0.0.0.0");
-    try {
-      type = static_cast<int>(ProgramData().ProgramType());
-      if (!ProgramData().ProgramVersion().isEmpty()) version = ProgramData().ProgramVersion();
-    } catch (...) {
-    }
-    QString machine;
-    try {
-      machine = Right(InstanceName(), 255);
-    } catch (...) {
-    }
+    QString version;
+    ProgramIdentity(type, version);
+    const QString machine = InstanceOwner();
     TInsertQuery insert(QStringLiteral("DatabaseUpdateHistory"), DatabaseType);
     insert.AddDateTimeField(QStringLiteral("uDate"), DateTimeToSerial(QDateTime::currentDateTime()));
     insert.AddIntegerField(QStringLiteral("uDbVersion"), Version);

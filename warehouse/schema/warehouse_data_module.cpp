@@ -3,8 +3,6 @@
 #include "sql/paging/temp_table_base.h"
 
 #include "foundation/engine_registry.h"
-#include "foundation/instance_name.h"
-#include "foundation/program_data.h"
 #include "foundation/program_folders.h"
 #include "foundation/reporting_settings.h"
 #include "foundation/reporting_settings_user.h"
@@ -18,6 +16,7 @@
 #include "sql/query_field.h"
 #include "warehouse/schema/embedded_warehouse.h"
 #include "warehouse/schema/pooled_query.h"
+#include "warehouse/schema/recorded_program_identity.h"
 #include "warehouse/schema/warehouse_ddl.h"
 #include "warehouse/schema/warehouse_seed_data.h"
 
@@ -51,28 +50,6 @@ void NoteReportingCombinationsChanged() { ++gReportingCombinationChanges; }
 namespace {
 
 QString Int(int v) { return QString::number(v); }
-
-QString Right(const QString& text, int n) { return text.size() <= n ? text : text.right(n); }
-
-// The program identity as the rows record it; 0 and "0.0.0.0" when it cannot be had.
-void ProgramIdentity(int& type, QString& version) {
-  type = 0;
-  version = QStringLiteral("0.0.0.0");
-  try {
-    type = static_cast<int>(ProgramData().ProgramType());
-    const QString v = ProgramData().ProgramVersion();
-    if (!v.isEmpty()) version = v;
-  } catch (...) {
-  }
-}
-
-QString InstanceOwner() {
-  try {
-    return Right(InstanceName(), 255);
-  } catch (...) {
-    return QString();
-  }
-}
 
 // The name/value item of a ";"-separated connection string (names without regard to case).
 QString ConnectionItem(const QString& connection, const QString& name, bool trim) {

@@ -2,12 +2,11 @@
 
 #include "warehouse/schema/warehouse_data_module.h"
 
-#include "foundation/instance_name.h"
-#include "foundation/program_data.h"
 #include "platform/exception.h"
 #include "platform/user_interface.h"
 #include "sql/query.h"
 #include "sql/query_field.h"
+#include "warehouse/schema/recorded_program_identity.h"
 
 #include <QDateTime>
 
@@ -16,7 +15,6 @@
 namespace {
 
 QString Int(int v) { return QString::number(v); }
-QString Right(const QString& text, int n) { return text.size() <= n ? text : text.right(n); }
 
 // Closes a query on every way out of a scope.
 struct CloseOnExit {
@@ -174,20 +172,12 @@ bool TEngineWarehouseDataModule::MoveBookYearDatesFromSettingsToCompanies(int aD
 void TEngineWarehouseDataModule::LogDBMessage(const QString& Msg) {
   try {
     int type = 0;
-    QString version = QStringLiteral("0.0.0.0");
-    try {
-      type = static_cast<int>(ProgramData().ProgramType());
-      if (!ProgramData().ProgramVersion().isEmpty()) version = ProgramData().ProgramVersion();
-    } catch (...) {
-    }
-    QString owner;
-    try {
-      owner = Right(InstanceName(), 255);
-    } catch (...) {
-    }
+    QString version;
+    ProgramIdentity(type, version);
+    const QString owner = InstanceOwner();
     TInsertQuery insert(QStringLiteral("LogMessages"), DatabaseType);
     insert.AddDateTimeField(QStringLiteral("DateTimeStamp"), DateTimeToSerial(QDateTime::currentDateTime()));
-    insert.AddUnicodeStringField(QStringLiteral("Message"), DatabaseType == dt_Access ? Right(Msg, 255) : Msg);
+    insert.AddUnicodeStringField(QStringLiteral("Message"), DatabaseType == dt_Access ? Msg.right(255) : Msg);
     insert.AddIntegerField(QStringLiteral("ProcessedP"), type);
     insert.AddUnicodeStringField(QStringLiteral("ProcessedV"), version);
     insert.AddUnicodeStringField(QStringLiteral("Owner"), owner);

@@ -1,10 +1,10 @@
 #include "warehouse/store/store_support.h"
 
-#include "foundation/instance_name.h"
 #include "foundation/program_data.h"
 #include "foundation/reporting_settings.h"
 #include "platform/exception.h"
 #include "warehouse/schema/pooled_query.h"
+#include "warehouse/schema/recorded_program_identity.h"
 #include "warehouse/schema/warehouse_data_module.h"
 
 int RowProgramType() {
@@ -24,13 +24,7 @@ QString RowProgramVersion() {
   }
 }
 
-QString RowOwner() {
-  try {
-    return RightText(InstanceName(), 255);
-  } catch (...) {
-    return QString();
-  }
-}
+QString RowOwner() { return InstanceOwner(); }
 
 QString LeftText(const QString& Text, int N) { return Text.left(N); }
 QString RightText(const QString& Text, int N) { return Text.size() <= N ? Text : Text.right(N); }
