@@ -1,6 +1,7 @@
 #include "warehouse/schema/pooled_query.h"
 
 #include "sql/query.h"
+#include "warehouse/schema/closing_execution.h"
 
 namespace {
 TWarehouseStatementRecorder* gRecorder = nullptr;
@@ -65,14 +66,7 @@ int TPooledQuery::Execute(const QString& HouseStyleStatement) {
   fQuery->SetSQL(TQuery::FormatQuery(HouseStyleStatement, fModule.GetDatabaseType()));
   if (Recorded(fQuery->SQL())) return 0;
   fModule.ReattachQueryConnection(fQuery);
-  try {
-    const int rows = fQuery->ExecSQL();
-    fQuery->Close();
-    return rows;
-  } catch (...) {
-    fQuery->Close();
-    throw;
-  }
+  return ExecuteAndClose(*fQuery);
 }
 
 int ExecuteOnUpdateQuery(TEngineWarehouseDataModule& Module, const QString& DialectStatement,

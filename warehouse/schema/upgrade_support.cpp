@@ -5,6 +5,7 @@
 #include "sql/modify_table_query.h"
 #include "sql/query.h"
 #include "sql/query_field.h"
+#include "warehouse/schema/closing_execution.h"
 #include "warehouse/schema/warehouse_data_module.h"
 
 #include <QRegularExpression>
@@ -103,13 +104,7 @@ void UpgradeExecute(TADOQuery& Query, const QString& Text, bool Log) {
     gRecorder->Statements << Text;
     return;
   }
-  try {
-    Query.ExecSQL();
-  } catch (...) {
-    Query.Close();
-    throw;
-  }
-  Query.Close();
+  ExecuteAndClose(Query);
 }
 
 bool UpgradeOpen(TADOQuery& Query, const QString& Text) {

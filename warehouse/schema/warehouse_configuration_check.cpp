@@ -13,6 +13,7 @@
 #include "sql/modify_table_query.h"
 #include "sql/query.h"
 #include "sql/query_field.h"
+#include "warehouse/schema/closing_execution.h"
 #include "warehouse/schema/embedded_warehouse.h"
 #include "warehouse/schema/recorded_program_identity.h"
 #include "warehouse/schema/upgrade_steps.h"
@@ -238,13 +239,7 @@ void TEngineWarehouseDataModule::SetDatabaseVersion(TWarehouseQuery& Query, int 
                        QStringLiteral(" = ") + Int(Version);
   LogQuery(text);
   Query.SetSQL(TQuery::FormatQuery(text, DatabaseType));
-  try {
-    Query.ExecSQL();
-  } catch (...) {
-    Query.Close();
-    throw;
-  }
-  Query.Close();
+  ExecuteAndClose(Query);
   if (Version > 433) InsertUpdateHistoryRow(Query, Version);
 }
 
@@ -459,13 +454,7 @@ void TEngineWarehouseDataModule::CreateOracleSequenceAndTrigger(TWarehouseQuery&
     Query.Close();
     Query.SetSQL(text);
     LogQuery(text);
-    try {
-      Query.ExecSQL();
-    } catch (...) {
-      Query.Close();
-      throw;
-    }
-    Query.Close();
+    ExecuteAndClose(Query);
   }
 }
 

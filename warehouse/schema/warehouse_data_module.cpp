@@ -14,6 +14,7 @@
 #include "sql/paging/temp_table_base.h"
 #include "sql/query.h"
 #include "sql/query_field.h"
+#include "warehouse/schema/closing_execution.h"
 #include "warehouse/schema/embedded_warehouse.h"
 #include "warehouse/schema/pooled_query.h"
 #include "warehouse/schema/recorded_program_identity.h"
@@ -257,13 +258,7 @@ void TEngineWarehouseDataModule::ExecuteQuery(const QString& aQuery) {
   TWarehouseQuery* q = FindAvailableGenericQuery();
   q->Close();
   q->SetSQL(TQuery::FormatQuery(aQuery, DatabaseType));
-  try {
-    q->ExecSQL();
-  } catch (...) {
-    q->Close();
-    throw;
-  }
-  q->Close();
+  ExecuteAndClose(*q);
 }
 
 TWarehouseQuery* TEngineWarehouseDataModule::ExecuteQueryAndOpenDataSet(const QString& aQuery) {

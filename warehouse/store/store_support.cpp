@@ -3,6 +3,7 @@
 #include "foundation/program_data.h"
 #include "foundation/reporting_settings.h"
 #include "platform/exception.h"
+#include "warehouse/schema/closing_execution.h"
 #include "warehouse/schema/pooled_query.h"
 #include "warehouse/schema/recorded_program_identity.h"
 #include "warehouse/schema/warehouse_data_module.h"
@@ -35,13 +36,7 @@ void ExecuteOnQuery(TEngineWarehouseDataModule& Module, TWarehouseQuery& Query, 
   Query.Close();
   Query.SetSQL(Statement);
   Module.ReattachQueryConnection(&Query);
-  try {
-    Query.ExecSQL();
-  } catch (...) {
-    Query.Close();
-    throw;
-  }
-  Query.Close();
+  ExecuteAndClose(Query);
 }
 
 void ExecutePooled(TEngineWarehouseDataModule& Module, const QString& Statement) {

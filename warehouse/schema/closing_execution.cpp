@@ -1,0 +1,13 @@
+#include "warehouse/schema/closing_execution.h"
+
+int ExecuteAndClose(TADOQuery& Query) {
+  int rows = 0;
+  try {
+    rows = Query.ExecSQL();
+  } catch (...) {
+    Query.Close();
+    throw;
+  }
+  Query.Close();
+  return rows;
+}
