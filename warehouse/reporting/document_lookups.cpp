@@ -6,52 +6,22 @@
 #include "warehouse/master_data/vat_number_store.h"
 #include "warehouse/schema/pooled_query.h"
 #include "warehouse/schema/warehouse_data_module.h"
-#include "warehouse/store/error_log.h"
+#include "warehouse/store/invoice_counts.h"
 
 using namespace master_data;
-
-namespace {
-
-// The condition that limits a count to documents of the type or of none.
-QString TypeCondition(const QString& Column, TReportingDocumentType Type) {
-  if (Type != rdtLevel2 && Type != rdtLevel1Intrastat && Type != rdtLevel1Extrastat) return QString();
-  return QStringLiteral(" And ((") + Column + QStringLiteral(" is null) or (") + Column + QStringLiteral(" = ") +
-         Int(Type) + QStringLiteral("))");
-}
-
-}  // namespace
 
 int TDocumentLookups::GetNumberOfInvoicesInPeriod(int UserID, const QString& InvoiceNumber, TDateTime BookYearStartDate,
                                                   TDateTime BookYearEndDate,
                                                   TReportingDocumentType ReportingDocumentType) {
-  const TDatabaseType db = Module.GetDatabaseType();
-  TPooledQuery read(Module);
-  return read
-      .Open(QStringLiteral(
-                "SELECT [Invoice Properties].[Invoice Number], Documents.[User ID] FROM Documents INNER JOIN [Invoice "
-                "Properties] ON Documents.ID = [Invoice Properties].[Document ID] WHERE ((((([Documents].[Transaction "
-                "Date]) >= ") +
-            DateLiteral(BookYearStartDate, db) + QStringLiteral(") AND (([Documents].[Transaction Date]) <= ") +
-            DateLiteral(BookYearEndDate, db) + QStringLiteral("))) AND ((Documents.[User ID]) = ") + Int(UserID) +
-            QStringLiteral(") AND (([Invoice Properties].[Invoice Number]) = ") + Unicode(InvoiceNumber, db) +
-            QStringLiteral("))") + TypeCondition(QStringLiteral("Documents.ReportingDocumentType"), ReportingDocumentType))
-      .RecordCount();
+  return TInvoiceCounts(Module).GetNumberOfInvoicesInPeriod(UserID, InvoiceNumber, BookYearStartDate, BookYearEndDate,
+                                                            ReportingDocumentType);
 }
 
 int TDocumentLookups::GetNumberOfErrorsInPeriod(const QString& UserCode, const QString& InvoiceNumber,
                                                 TDateTime BookYearStartDate, TDateTime BookYearEndDate,
                                                 TReportingDocumentType ReportingDocumentType, bool IncludeHiddenErrors) {
-  const TDatabaseType db = Module.GetDatabaseType();
-  TPooledQuery read(Module);
-  return read
-      .Open(QStringLiteral("SELECT [Invoice Number] FROM [Error Log] WHERE ([Transaction Date] >= ") +
-            DateLiteral(BookYearStartDate, db) + QStringLiteral(") AND ([Transaction Date] <= ") +
-            DateLiteral(BookYearEndDate, db) + QStringLiteral(") AND ([Reporter ID] = ") + Unicode(UserCode, db) +
-            QStringLiteral(") AND ([Invoice Number] = ") + Unicode(InvoiceNumber, db) +
-            QStringLiteral(") AND ([ErrorStatus] IN (") + TErrorLog::GetErrorLogRecordStatusString(IncludeHiddenErrors) +
-            QStringLiteral(")) AND ([MessageType] = 0)") +
-            TypeCondition(QStringLiteral("[Error Log].ReportingDocumentType"), ReportingDocumentType))
-      .RecordCount();
+  return TInvoiceCounts(Module).GetNumberOfErrorsInPeriod(UserCode, InvoiceNumber, BookYearStartDate, BookYearEndDate,
+                                                          ReportingDocumentType, IncludeHiddenErrors);
 }
 
 bool TDocumentLookups::GetClearingInfo(int DocumentID, TClearingDocumentData& aClearingDocumentData) {
