@@ -11,6 +11,7 @@
 #include "warehouse/master_data/master_data_text.h"
 #include "warehouse/master_data/vat_number_store.h"
 #include "warehouse/reporting/document_lookups.h"
+#include "warehouse/schema/closing_execution.h"
 #include "warehouse/schema/pooled_query.h"
 #include "warehouse/schema/warehouse_data_module.h"
 #include "warehouse/store/store_support.h"
@@ -337,12 +338,7 @@ bool TLedgerQueries::CheckIfThereAreLedgersInTheDB() {
   q->Close();
   q->SetSQL(TQuery::FormatQuery(QStringLiteral("SELECT ID FROM Ledgers"), Module.GetDatabaseType()));
   Module.ReattachQueryConnection(q);
-  try {
-    q->Open();
-  } catch (...) {
-    q->Close();
-    throw;
-  }
+  OpenClosingOnFailure(*q);
   const bool found = !q->IsEmpty();
   q->Close();
   return found;

@@ -11,3 +11,12 @@ int ExecuteAndClose(TADOQuery& Query) {
   Query.Close();
   return rows;
 }
+
+void OpenClosingOnFailure(TADOQuery& Query) {
+  try {
+    Query.Open();
+  } catch (...) {
+    Query.Close();
+    throw;
+  }
+}

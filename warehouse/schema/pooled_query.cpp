@@ -42,12 +42,7 @@ TWarehouseQuery& TPooledQuery::OpenAsWritten(const QString& DialectStatement) {
   fQuery->SetSQL(DialectStatement);
   if (Recorded(fQuery->SQL())) return *fQuery;
   fModule.ReattachQueryConnection(fQuery);
-  try {
-    fQuery->Open();
-  } catch (...) {
-    fQuery->Close();
-    throw;
-  }
+  OpenClosingOnFailure(*fQuery);
   return *fQuery;
 }
 

@@ -111,12 +111,7 @@ bool UpgradeOpen(TADOQuery& Query, const QString& Text) {
   Query.Close();
   Query.SetSQL(Text);
   if (gRecorder) return false;
-  try {
-    Query.Open();
-  } catch (...) {
-    Query.Close();
-    throw;
-  }
+  OpenClosingOnFailure(Query);
   return true;
 }
 

@@ -267,12 +267,7 @@ TWarehouseQuery* TEngineWarehouseDataModule::ExecuteQueryAndOpenDataSet(const QS
   q->Close();
   q->SetSQL(TQuery::FormatQuery(aQuery, DatabaseType));
   ReattachQueryConnection(q);
-  try {
-    q->Open();
-  } catch (...) {
-    q->Close();
-    throw;
-  }
+  OpenClosingOnFailure(*q);
   return q;
 }
 

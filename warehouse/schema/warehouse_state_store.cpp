@@ -6,6 +6,7 @@
 #include "platform/user_interface.h"
 #include "sql/query.h"
 #include "sql/query_field.h"
+#include "warehouse/schema/closing_execution.h"
 #include "warehouse/schema/recorded_program_identity.h"
 
 #include <QDateTime>
@@ -110,12 +111,7 @@ int TEngineWarehouseDataModule::GetReportingSettingsDatabaseState() {
                                       TQueryField::FormatQueryStringValue(QStringLiteral("ReportingSettingsState"), DatabaseType),
                                   DatabaseType));
     ReattachQueryConnection(q);
-    try {
-      q->Open();
-    } catch (...) {
-      q->Close();
-      throw;
-    }
+    OpenClosingOnFailure(*q);
     const bool empty = q->IsEmpty();
     const QString value = empty ? QString() : q->Fields(0).AsString();
     q->Close();
