@@ -151,10 +151,37 @@ void RefuseDocument(TAutoFillPass& Pass, const TDomNode& Movement, const TDomNod
   }
 }
 
-// Every document of the road: statistical values from the commercial values, and no listing
-// lines of reporting indication 4.
+// A delivered Intrastat element without a transaction type, in a document that gives none for
+// all its Intrastat data, is the standard transaction "11", as a generated element would be; the
+// element goes where the reporting-document schema places it.
+void CompleteTransactionTypes(TAutoFillPass& Pass) {
+  TDomDocument& dom = Pass.WorkingDOM;
+  if (!dom.SelectSingleNode(QStringLiteral("ReportingDocument/InvoiceProperties/IntrastatDocumentData/TransactionType")).IsNull())
+    return;
+  const QStringList after = {QStringLiteral("AdditionalTransactionType"), QStringLiteral("CountryDispatch"),
+                             QStringLiteral("CountryArrival"),            QStringLiteral("VATNumberSupplier"),
+                             QStringLiteral("VATNumberCustomer"),         QStringLiteral("FiscalNumber"),
+                             QStringLiteral("IntrastatDetails"),          QStringLiteral("ProducedByInvoiceItem")};
+  for (TDomNode element : dom.SelectNodes(kIntrastat)) {
+    if (!element.SelectSingleNode(QStringLiteral("./TransactionType")).IsNull()) continue;
+    TDomNode type = dom.CreateElement(QStringLiteral("TransactionType"));
+    type.AppendChild(dom.CreateTextNode(QStringLiteral("11")));
+    TDomNode next;
+    for (TDomNode child = element.FirstChild(); !child.IsNull() && next.IsNull(); child = child.NextSibling())
+      if (child.NodeType() == TDomNodeType::Element && after.contains(child.NodeName())) next = child;
+    if (next.IsNull())
+      element.AppendChild(type);
+    else
+      element.InsertBefore(type, next);
+    AddLogLine(Pass, QStringLiteral("IntrastatData - TransactionType node added with the standard transaction 11."));
+  }
+}
+
+// Every document of the road: statistical values from the commercial values, the standard
+// transaction type where none is given, and no listing lines of reporting indication 4.
 void TidyDeliveredElements(TAutoFillPass& Pass) {
   TDomDocument& dom = Pass.WorkingDOM;
+  CompleteTransactionTypes(Pass);
   for (const TDomNode& values : dom.SelectNodes(QStringLiteral("ReportingDocument/IntrastatReturn/IntrastatDetails/DetailValues"))) {
     const TDomNode commercial = values.SelectSingleNode(QStringLiteral("./CommercialValue"));
     if (commercial.IsNull() || !values.SelectSingleNode(QStringLiteral("./StatisticalValue")).IsNull()) continue;

@@ -1,8 +1,8 @@
 #include "reporting_document/autofill/reporting_document_autofill_installation.h"
 
-#include "platform/exception.h"
 #include "reporting_document/autofill/autofill_pass.h"
 #include "reporting_document/autofill/autofill_step_list.h"
+#include "reporting_document/autofill/clearing_document_processing.h"
 #include "reporting_document/autofill/credit_document_signs.h"
 #include "reporting_document/autofill/document_accessors.h"
 #include "reporting_document/autofill/document_classification.h"
@@ -36,15 +36,12 @@ class TCallModule {
   TEngineWarehouseDataModule* module_;
 };
 
-Exception NotAvailable(const char* operation) {
-  return Exception(QStringLiteral("%1 is not available").arg(QLatin1String(operation)));
-}
-
 class TReportingDocumentAutoFill : public IReportingDocumentAutoFill {
  public:
   void DetermineDocumentType(TReportingDocument& Document) override { ::DetermineDocumentType(Document); }
-  void ProcessSAPClearingDocument(TReportingDocument&, TLog*, TEngineWarehouseDataModule*) override {
-    throw NotAvailable("Processing of SAP clearing documents");
+  void ProcessSAPClearingDocument(TReportingDocument& Document, TLog* Log,
+                                  TEngineWarehouseDataModule* DataModuleToUse) override {
+    ::ProcessSAPClearingDocument(Document, Log, *TCallModule(Document, DataModuleToUse));
   }
   int AutoFillReporting(TReportingDocument& Document, int CompanyID, TLog* Log,
                         TEngineWarehouseDataModule* DataModuleToUse) override {

@@ -182,8 +182,16 @@ void WriteIntrastatRows(TStoredDocumentRows& Rows) {
     insert.AddUnicodeStringField(QStringLiteral("Country"), country);
     const TIntrastatReportType reportType = StrToIntrastatReportType(ChildElementText(element, QStringLiteral("ReportingType")));
     insert.AddIntegerField(QStringLiteral("Reporting Type"), reportType == it_Sales ? 1 : 2);
-    insert.AddIntegerField(QStringLiteral("Transaction Type"),
-                           static_cast<int>(StrToTransactionType(sourceText("TransactionType"), 1, false)));
+    // A missing or unknown code is refused by name; the reading's own exception carries only
+    // the code, which says nothing when there is none.
+    const QString transactionType = sourceText("TransactionType");
+    TTransactionType type = tt11;
+    try {
+      type = StrToTransactionType(transactionType, 1, false);
+    } catch (const EInvalidTransactionType&) {
+      Rows.Refuse(QStringLiteral("Invalid value for TransactionType"), QStringLiteral("TransactionType"), transactionType);
+    }
+    insert.AddIntegerField(QStringLiteral("Transaction Type"), static_cast<int>(type));
     insert.AddUnicodeStringField(QStringLiteral("AdditionalTransactionType"), sourceText("AdditionalTransactionType"));
     const struct {
       const char* element;

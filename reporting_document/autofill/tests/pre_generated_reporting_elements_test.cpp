@@ -7,6 +7,9 @@
 #include "reporting_document/autofill/pre_generated_reporting_elements.h"
 
 #include "reporting_document/autofill/tests/value_set_fixture.h"
+#include "reporting_document/validation/content_validation.h"
+#include "reporting_document/validation/general_validation.h"
+#include "warehouse/store/document_store.h"
 
 #include <QSqlQuery>
 
@@ -94,6 +97,40 @@ TEST_F(PreGenerated, AnAcceptedSAPExtractIsCompletedWithNothingLost) {
   EXPECT_EQ(Texts(*document, "//InvoiceProperties/DocumentType"), QStringList{"2"});
   EXPECT_TRUE(log.lines.contains("IntrastatData - StatisticalValue node added based upon CommercialValue node."));
   EXPECT_EQ(log.lines.last(), "Reporting indication is included, no calculation based on VAT code.");
+}
+
+// Refused before with an empty reason: its Intrastat element has no transaction type.
+TEST_F(PreGenerated, AnAcceptedSAPExtractIsValidatedAndStored) {
+  // The program's validation before auto-fill.
+  const TContentValidationSteps steps = ContentValidationSteps();
+  InstallGeneralValidation();
+  VATNumber(10, "BE0123456749", "BE", 0);
+  settings.Set(rsAutoFillReporting, "1");
+  const QString box = "<VATReturn><VATReturnCountry>BE</VATReturnCountry><BoxName>46</BoxName><BoxValue>100</BoxValue>"
+                      "<BoxType>1</BoxType><DeclarationType>1</DeclarationType></VATReturn>";
+  auto extract = Sap({"MMIndication=1"}, box + IntrastatXml({}));
+  auto document = Load(QString(extract->OriginalXMLString()).replace(
+      "</InvoiceNumber>", "</InvoiceNumber><InvoiceDate>2024-02-15</InvoiceDate>"));
+  document->SetParentFileID(77);
+  document->SetXMLFileName("sap-extract.xml");
+  ASSERT_EQ(ValidateContent(*document, &log.log, nullptr, m.get()), kValidationValid) << Messages().join('|').toStdString();
+  // The extract gives no transaction type: it is the standard one, as for a generated element.
+  EXPECT_EQ(Texts(*document, "//IntrastatReturn/TransactionType"), QStringList{"11"});
+  QString refusal;
+  try {
+    TDocumentStore(*m).StoreReportingDocument(document.get(), false, 0, EncodeDate(2024, 3, 1), false);
+  } catch (const Exception& e) {
+    refusal = e.Message();
+  }
+  EXPECT_EQ(refusal, QString());
+  EXPECT_EQ(Messages(), QStringList());
+  EXPECT_EQ(store_test::Count(*m, "Documents"), 1);
+  // What the extract delivered is what the warehouse holds.
+  EXPECT_EQ(store_test::Row(*m, "SELECT Country, [Box Name], [Box Value] FROM [VAT Returns]"),
+            (QVariantList{"BE", "46", 100.0}));
+  EXPECT_EQ(store_test::Row(*m, "SELECT Country, [Country Dispatch], [Country Arrival] FROM Intrastat"),
+            (QVariantList{"BE", "BE", "NL"}));
+  SetContentValidationSteps(steps);
 }
 
 TEST_F(PreGenerated, TheDeliveredIntrastatElementStaysOnlyForTradeBetweenTwoMemberStates) {

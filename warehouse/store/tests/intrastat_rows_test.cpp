@@ -244,6 +244,11 @@ TEST_F(IntrastatRows, Refusals) {
       {"empty reporting type", Line(1), Return(0, QString(), QStringLiteral("BE"), QString()), QStringLiteral("Invalid reporting type"), ""},
       {"other reporting type", Line(1), Return(0, QString(), QStringLiteral("BE"), QStringLiteral("X")),
        QStringLiteral("Invalid reporting type"), ""},
+      // A refusal names what is wrong, also when the code is missing altogether.
+      {"transaction type that is no code", Line(1), Return(0).replace(QStringLiteral(">11<"), QStringLiteral(">ZZ<")),
+       QStringLiteral("Invalid value for TransactionType"), "TransactionType"},
+      {"no transaction type", Line(1), Return(0).remove(QStringLiteral("<TransactionType>11</TransactionType>")),
+       QStringLiteral("Invalid value for TransactionType"), "TransactionType"},
   };
   for (const auto& c : cases) {
     Exec(*m, QStringLiteral("DELETE FROM [Error Log]"));
@@ -252,10 +257,6 @@ TEST_F(IntrastatRows, Refusals) {
     EXPECT_EQ(DocumentRows(), 0) << c.name;
     EXPECT_EQ(Row(*m, QStringLiteral("SELECT [Tag Name] FROM [Error Log]")).value(0).toString(), QLatin1String(c.tag)) << c.name;
   }
-  // A transaction type that is no code refuses the document as well.
-  EXPECT_TRUE(Store(Document(Line(1), Return(0).replace(QStringLiteral(">11<"), QStringLiteral(">ZZ<")))).startsWith(
-      QStringLiteral("Document Not Stored: ")));
-  EXPECT_EQ(DocumentRows(), 0);
 }
 
 }  // namespace
