@@ -199,9 +199,14 @@ void ValidateIntrastatReturn(TReportingDocument& Document, TLog* Log, const std:
   const auto firstData = lines.empty() ? nullptr : lines.front()->FindChildNode(QStringLiteral("IntrastatData"));
   const QString firstText = firstData ? firstData->XML().trimmed() : QString();
   if (!firstText.isEmpty() && firstText.toLower() != QLatin1String("<intrastatdata/>")) {
-    for (const auto& line : lines)
-      if (const auto detail = line->FindChildNode(QStringLiteral("IntrastatData")))
-        checkDetail(detail, -1);
+    // A return that names the invoice line it was made from judges that line's data alone: the
+    // other lines may be declared in another country, under that country's rules.
+    bool named = false;
+    const int produced = ChildText(ret, QStringLiteral("ProducedByInvoiceItem")).trimmed().toInt(&named);
+    for (int i = 0; i < static_cast<int>(lines.size()); ++i)
+      if (!named || i + 1 == produced)
+        if (const auto detail = lines[static_cast<std::size_t>(i)]->FindChildNode(QStringLiteral("IntrastatData")))
+          checkDetail(detail, -1);
   } else {
     for (const auto& detail : ChildElements(ret, QStringLiteral("IntrastatDetails")))
       checkDetail(detail, Index);

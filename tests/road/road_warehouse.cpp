@@ -1,6 +1,9 @@
 #include "tests/road/road_warehouse.h"
 
 #include "foundation/log.h"
+#include "intrastat/reference/intrastat_data_module.h"
+#include "intrastat/reference/intrastat_data_module_installation.h"
+#include "intrastat/reference/tests/reference_database_fixture.h"
 #include "foundation/reporting_settings.h"
 #include "foundation/reporting_settings_persistence.h"
 #include "platform/exception.h"
@@ -44,6 +47,16 @@ std::unique_ptr<TEngineWarehouseDataModule> OpenModule(const QString& File) {
 
 QString Quoted(const QString& Text) { return u'\'' + QString(Text).replace(u'\'', QStringLiteral("''")) + u'\''; }
 
+// The Intrastat reference database of the road: a new file that knows the goods codes of the
+// generated lines (without supplementary units: the lines declare their net mass alone).
+void UseRoadReferenceDatabase() {
+  ReleaseIntrastatDataModule();
+  dovrin::test::UseNewReferenceFile();
+  TIntrastatDataModule& reference = *GlobalIntrastatDataModule();
+  for (const auto& code : dovrin::test::TReportingDocumentGenerator::GoodsCodes())
+    dovrin::test::AddGoodsCode(reference, code.Code, "-", code.Title);
+}
+
 int ErrorLogRows(TEngineWarehouseDataModule& m) {
   return warehouse_test::Scalar(m, QStringLiteral("SELECT COUNT(*) FROM [Error Log]")).toInt();
 }
@@ -58,6 +71,7 @@ std::unique_ptr<TEngineWarehouseDataModule> NewEmbeddedWarehouse(QString* File) 
 
 TRoadWarehouse::TRoadWarehouse() {
   ResetWarehouseUnitState();
+  UseRoadReferenceDatabase();
   module_ = NewEmbeddedWarehouse(&file_);
   module_->EngineWarehouseConnection().Open();
   // The reporting settings live in the road's warehouse, as the program keeps them.
@@ -85,6 +99,7 @@ TRoadWarehouse::~TRoadWarehouse() {
   SetGlobalReportingSettings(nullptr);
   settings_.reset();
   FreeGlobalWarehouseDataModule();
+  ReleaseIntrastatDataModule();
   SetWarehouseDataModuleFactory({});
   module_.reset();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The engine's road on a temporary embedded warehouse made by the real schema code, with the
-// program's own validation, auto-fill, store and closed-period checks installed and the
-// reporting settings kept in that warehouse: a reporting company registered in its countries
+// program's own validation, auto-fill, store and closed-period checks installed, the
+// reporting settings kept in that warehouse and an Intrastat reference database that knows the
+// generated goods codes: a reporting company registered in its countries
 // with the VAT-code set-up of the road, documents queued in the database inbox, then claimed,
 // loaded, validated (and so auto-filled), stored and released, and the returns of a period
 // calculated and closed.

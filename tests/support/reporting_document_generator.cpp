@@ -78,8 +78,6 @@ const TPartnerSeed kPartnerSeeds[] = {
 const char* const kGoods[] = {"Steel brackets", "Café tables & chairs", "Printed \"flyers\"", "Pumps <type B>",
                               "Olive oil, extra virgin", "Spare parts", "Consulting hours", "Freight", "Laptops",
                               "Solar panels"};
-const char* const kIntrastatCodes[] = {"73269098", "94036090", "49111010", "84137089", "15092000", "87089997",
-                                       "84713000", "85414300"};
 const char* const kSecondCurrencies[] = {"USD", "GBP", "CHF"};
 const double kRates[] = {1.1824, 0.8597, 1.0812};
 
@@ -104,7 +102,30 @@ void AddParty(TDomDocument& dom, TDomNode parent, const char* element, const TGe
   }
 }
 
+// The commercial and statistical values of a goods line in each currency of the document, one
+// set per value set.
+void AddDetailValues(TDomDocument& dom, TDomNode detail, const TGeneratedLine& line) {
+  for (double v : line.ExclVAT) {
+    TDomNode values = Add(dom, detail, "DetailValues");
+    Add(dom, values, "CommercialValue", Number(v));
+    Add(dom, values, "StatisticalValue", Number(v));
+  }
+}
+
 }  // namespace
+
+const std::vector<TGeneratedGoodsCode>& TReportingDocumentGenerator::GoodsCodes() {
+  static const std::vector<TGeneratedGoodsCode> codes = {
+      {"73269098", "Other articles of iron or steel"},
+      {"94036090", "Other wooden furniture"},
+      {"49111010", "Commercial catalogues"},
+      {"84137089", "Other centrifugal pumps"},
+      {"15092000", "Extra virgin olive oil"},
+      {"87089997", "Other parts and accessories of motor vehicles"},
+      {"84713000", "Portable automatic data-processing machines, weighing not more than 10 kg"},
+      {"85414300", "Photovoltaic cells assembled in modules or made up into panels"}};
+  return codes;
+}
 
 TReportingDocumentGenerator::TReportingDocumentGenerator(unsigned Seed, QString ReporterCode, QString ReporterCountry,
                                                          QString SecondCountry)
@@ -185,6 +206,9 @@ TGeneratedDocument TReportingDocumentGenerator::Next(int Lines, int Year) {
     line.Flow = doc.Sale ? QStringLiteral("OUT") : QStringLiteral("IN");
     line.Rate = code.Rate;
     line.Country = Between(0, 99) < 70 ? reporter_.Country : secondCountry_;
+    // Goods and services for a partner in another member state cross a border: a line whose
+    // return country would be the partner's own goes to the reporter's country instead.
+    if (zone == TZone::EU && line.Country == doc.Partner.Country) line.Country = reporter_.Country;
     line.Quantity = Between(1, 50);
     line.Unit = code.Goods ? QStringLiteral("PCE") : QStringLiteral("HUR");
     line.Description = QString::fromUtf8(kGoods[Between(0, 9)]);
@@ -200,13 +224,13 @@ TGeneratedDocument TReportingDocumentGenerator::Next(int Lines, int Year) {
     }
     const int position = i + 1;
     if (code.Goods && zone == TZone::EU) {
-      line.IntrastatCode = QString::fromLatin1(kIntrastatCodes[Between(0, 7)]);
+      line.IntrastatCode = QString::fromLatin1(GoodsCodes()[Between(0, 7)].Code);
       line.NetMass = Between(1, 2000);
-      doc.Intrastat.push_back({reporter_.Country, position, line.IntrastatCode, line.ExclVAT[0], QString()});
+      doc.Intrastat.push_back({line.Country, position, line.IntrastatCode, line.ExclVAT[0], QString()});
     }
     // Drawn from what the line holds already, so that the documents of a seed stay the same.
     if (code.Goods && zone == TZone::Abroad) {
-      line.ExtrastatCode = QString::fromLatin1(kIntrastatCodes[(sequence_ + i) % 8]);
+      line.ExtrastatCode = QString::fromLatin1(GoodsCodes()[(sequence_ + i) % 8].Code);
       line.NetMass = std::round(line.Quantity * 12.5);
       doc.Extrastat.push_back({reporter_.Country, position, line.ExtrastatCode, line.ExclVAT[0], QString()});
     }
@@ -254,10 +278,6 @@ TGeneratedDocument TReportingDocumentGenerator::Next(int Lines, int Year) {
     Add(dom, values, "TotalValueExclVAT", Number(doc.TotalsExclVAT[set]));
     Add(dom, values, "TotalValue", Number(doc.Totals[set]));
   }
-  if (zone == TZone::EU) {
-    TDomNode intrastat = Add(dom, properties, "IntrastatDocumentData");
-    Add(dom, intrastat, "TransactionType", QStringLiteral("11"));
-  }
   for (const TGeneratedLine& line : doc.Lines) {
     TDomNode l = Add(dom, properties, "InvoiceLines");
     Add(dom, l, "Description", line.Description);
@@ -269,14 +289,17 @@ TGeneratedDocument TReportingDocumentGenerator::Next(int Lines, int Year) {
       TDomNode detail = Add(dom, l, "IntrastatData");
       Add(dom, detail, "IntrastatCode", line.IntrastatCode);
       Add(dom, detail, "Quantity1", Number(line.NetMass));
-      Add(dom, detail, "Unit1", QStringLiteral("KGM"));
-      TDomNode values = Add(dom, detail, "DetailValues");
-      Add(dom, values, "CommercialValue", Number(line.ExclVAT[0]));
-      Add(dom, values, "StatisticalValue", Number(line.ExclVAT[0]));
+      Add(dom, detail, "Unit1", QStringLiteral("KG"));
+      AddDetailValues(dom, detail, line);
       Add(dom, detail, "ModeOfTransport", QStringLiteral("3"));
       Add(dom, detail, "DeliveryConditions", QStringLiteral("DAP"));
-      Add(dom, detail, "LineCountryDispatch", doc.Sale ? reporter_.Country : doc.Partner.Country);
-      Add(dom, detail, "LineCountryArrival", doc.Sale ? doc.Partner.Country : reporter_.Country);
+      // The goods leave from or arrive in the country of the line's return.
+      Add(dom, detail, "LineCountryDispatch", doc.Sale ? line.Country : doc.Partner.Country);
+      Add(dom, detail, "LineCountryArrival", doc.Sale ? doc.Partner.Country : line.Country);
+      // Belgian goods leave from or arrive in the reporter's warehouse in Antwerp, in the
+      // Flemish region (1), which a Belgian declaration names.
+      if (line.Country == QLatin1String("BE"))
+        Add(dom, detail, doc.Sale ? "RegionDispatch" : "RegionArrival", QStringLiteral("1"));
       Add(dom, detail, "CountryOrigin", doc.Partner.Country);
     }
     Add(dom, l, "LineFlowType", line.FlowType);
@@ -310,19 +333,19 @@ TGeneratedDocument TReportingDocumentGenerator::Next(int Lines, int Year) {
     Add(dom, r, "IntrastatCountry", s.Country);
     Add(dom, r, "ReportingType", doc.Sale ? QStringLiteral("D") : QStringLiteral("I"));
     Add(dom, r, "TransactionType", QStringLiteral("11"));
-    Add(dom, r, "CountryDispatch", dispatch);
-    Add(dom, r, "CountryArrival", arrival);
+    Add(dom, r, "CountryDispatch", doc.Sale ? s.Country : doc.Partner.Country);
+    Add(dom, r, "CountryArrival", doc.Sale ? doc.Partner.Country : s.Country);
     Add(dom, r, "VATNumberSupplier", doc.Sale ? reporter_.VATNumber : doc.Partner.VATNumber);
     Add(dom, r, "VATNumberCustomer", doc.Sale ? doc.Partner.VATNumber : reporter_.VATNumber);
     TDomNode d = Add(dom, r, "IntrastatDetails");
     Add(dom, d, "IntrastatCode", s.Code);
     Add(dom, d, "Quantity1", Number(line.NetMass));
-    Add(dom, d, "Unit1", QStringLiteral("KGM"));
-    TDomNode values = Add(dom, d, "DetailValues");
-    Add(dom, values, "CommercialValue", Number(s.Value));
-    Add(dom, values, "StatisticalValue", Number(s.Value));
+    Add(dom, d, "Unit1", QStringLiteral("KG"));
+    AddDetailValues(dom, d, line);
     Add(dom, d, "ModeOfTransport", QStringLiteral("3"));
     Add(dom, d, "DeliveryConditions", QStringLiteral("DAP"));
+    if (s.Country == QLatin1String("BE"))
+      Add(dom, d, doc.Sale ? "RegionDispatch" : "RegionArrival", QStringLiteral("1"));
     Add(dom, d, "CountryOrigin", doc.Partner.Country);
     Add(dom, r, "ProducedByInvoiceItem", QString::number(s.Line));
   }

@@ -95,8 +95,17 @@ struct TGeneratedDocument {
   std::vector<TGeneratedStatistic> CustomerListing;  // domestic customer listing
 };
 
+// A commodity code of the combined nomenclature that goods lines carry, with its English title.
+struct TGeneratedGoodsCode {
+  const char* Code;
+  const char* Title;
+};
+
 class TReportingDocumentGenerator {
  public:
+  // The commodity codes of the Intrastat and Extrastat data of goods lines.
+  static const std::vector<TGeneratedGoodsCode>& GoodsCodes();
+
   // The reporter is registered in its country and in one more (the second return country).
   explicit TReportingDocumentGenerator(unsigned Seed, QString ReporterCode = QStringLiteral("REP1"),
                                        QString ReporterCountry = QStringLiteral("BE"),

@@ -228,6 +228,34 @@ TEST_F(IntrastatReturn, InvoiceLineDataAreCheckedInsteadOfTheReturnsDetails) {
   EXPECT_TRUE(errors[0].contains(QStringLiteral("Invalid value (11111111) for tag: IntrastatCode"))) << errors[0].toStdString();
 }
 
+TEST_F(IntrastatReturn, AReturnMadeFromOneLineChecksThatLinesDataAlone) {
+  // Line 1 is declared in France, line 2 (an unknown code, no French region) elsewhere.
+  ReturnCase c;
+  const QString french = QStringLiteral(
+      "<InvoiceLines><IntrastatData><IntrastatCode>84713000</IntrastatCode><Quantity1>2</Quantity1><Unit1>KG</Unit1>"
+      "<Quantity2>1</Quantity2><Unit2>p/st</Unit2><DetailValues><CommercialValue>90</CommercialValue>"
+      "<StatisticalValue>90</StatisticalValue></DetailValues><ModeOfTransport>3</ModeOfTransport>"
+      "<DeliveryConditions>DAP</DeliveryConditions><RegionDispatch>75</RegionDispatch></IntrastatData></InvoiceLines>");
+  const QString other = QStringLiteral(
+      "<InvoiceLines><IntrastatData><IntrastatCode>84719999</IntrastatCode><Quantity1>2</Quantity1><Unit1>KG</Unit1>"
+      "<DetailValues><CommercialValue>90</CommercialValue><StatisticalValue>90</StatisticalValue></DetailValues>"
+      "<ModeOfTransport>3</ModeOfTransport><DeliveryConditions>DAP</DeliveryConditions></IntrastatData></InvoiceLines>");
+  c.lines = french + other;
+  c.header["ProducedByInvoiceItem"] = QStringLiteral("1");
+  Validate(c);
+  EXPECT_TRUE(Errors().isEmpty()) << Errors().join(QLatin1Char('\n')).toStdString();
+
+  // Made from line 2, the return judges line 2 and not line 1.
+  c.header["ProducedByInvoiceItem"] = QStringLiteral("2");
+  Validate(c);
+  const QStringList errors = Errors();
+  EXPECT_TRUE(errors.filter(QStringLiteral("Invalid value (84719999) for tag: IntrastatCode")).size() == 1)
+      << errors.join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(errors.filter(QStringLiteral("Missing required tag: RegionDispatch")).size() == 1)
+      << errors.join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(errors.filter(QStringLiteral("84713000")).isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+}
+
 TEST_F(IntrastatReturn, ItalianPartnerNumbersAreCheckedByTheirCheckDigit) {
   ReturnCase c;
   c["IntrastatCountry"] = QStringLiteral("IT");

@@ -3,10 +3,16 @@
 // declared, generated documents taken down the road into the embedded warehouse, then the EC
 // sales listings and the Belgian local listing calculated by the listing models and the
 // Intrastat returns by the Intrastat model, each through the program's warehouse sources, and
-// their sums per partner and per goods code checked against sums worked out from the documents.
+// their sums per partner and per goods code checked against sums worked out from the documents;
+// the Belgian and Dutch Intrastat returns are also checked against the stored Intrastat lines,
+// summed by plain SQL, and written in their national files, which must hold the same figures.
 
 #include <gtest/gtest.h>
 
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <cmath>
 #include <map>
 #include <initializer_list>
 #include <tuple>
@@ -14,14 +20,20 @@
 
 #include "foundation/date_time.h"
 #include "foundation/listing_queries.h"
+#include "intrastat/files/idep_text_iris_files.h"
 #include "intrastat/lines/intrastat_line.h"
 #include "intrastat/returns/intrastat_return.h"
 #include "listings/ec_listing/ec_listing.h"
 #include "listings/formats/xml/ec_listing_xml.h"
 #include "listings/local_listing/local_listing.h"
+#include "platform/user_interface.h"
 #include "platform/xml_dom.h"
+#include "reporting_document/binding/reporting_company.h"
 #include "tests/road/road_warehouse.h"
+#include "tests/support/golden_file.h"
 #include "tests/support/qt_printers.h"
+#include "tests/support/scripted_user_interface.h"
+#include "tests/support/test_environment.h"
 #include "tests/support/reporting_document_generator.h"
 #include "warehouse/data_sources/warehouse_data_sources.h"
 #include "warehouse/schema/warehouse_data_module.h"
@@ -111,7 +123,149 @@ void ExpectSameSums(const std::map<TKey, double>& Expected, const std::map<TKey,
   }
 }
 
-// The quarter down the road; with Intrastat the goods lines are declared and the Intrastat
+// What one flow of an Intrastat return declares: invoice value, statistical value, net mass and
+// the number of its lines. A file that writes whole units gives Tolerance per line.
+struct TFlowTotal {
+  double Value = 0;
+  double Statistical = 0;
+  double Mass = 0;
+  int Lines = 0;
+  double Tolerance = 0.005;
+  bool HasStatistical = true;  // false for a file without statistical values
+
+  void Add(double V, double S, double M) {
+    Value += V;
+    Statistical += S;
+    Mass += M;
+    ++Lines;
+  }
+  void Add(const TFlowTotal& Other) {
+    Value += Other.Value;
+    Statistical += Other.Statistical;
+    Mass += Other.Mass;
+    Lines += Other.Lines;
+  }
+};
+// (country, "dispatch" or "arrival") -> the flow's totals.
+using TFlowTotals = std::map<std::pair<QString, QString>, TFlowTotal>;
+
+QString FlowName(TIntrastatReportType Type) {
+  return Type == it_Sales ? QStringLiteral("dispatch") : Type == it_Purchase ? QStringLiteral("arrival")
+                                                                             : QStringLiteral("correction");
+}
+
+// The stored Intrastat lines of the company's documents, summed per declaring country and flow
+// straight from the warehouse tables; the lines are counted as the declaration counts them, one
+// per goods code, partner, partner's VAT number, origin, nature of transaction, delivery term,
+// mode of transport and units.
+TFlowTotals StoredIntrastatTotals(TEngineWarehouseDataModule& Module, int Company) {
+  const QString from = QStringLiteral(
+      "FROM (Intrastat INNER JOIN [Intrastat Lines] ON [Intrastat Lines].[Intrastat ID] = Intrastat.ID) "
+      "INNER JOIN Documents ON Documents.ID = Intrastat.[Document ID] WHERE Documents.[User ID] = %1 ")
+                           .arg(Company);
+  TFlowTotals totals;
+  auto flow = [](int Type) { return Type == 1 ? QStringLiteral("dispatch") : QStringLiteral("arrival"); };
+  QSqlQuery sums(Module.EngineWarehouseConnection().Database());
+  EXPECT_TRUE(sums.exec(QStringLiteral("SELECT Intrastat.Country, Intrastat.[Reporting Type], "
+                                       "SUM([Intrastat Lines].[Commercial Value]), "
+                                       "SUM([Intrastat Lines].[Statistical Value]), SUM([Intrastat Lines].Quantity1) ") +
+                        from + QStringLiteral("GROUP BY Intrastat.Country, Intrastat.[Reporting Type]")))
+      << sums.lastError().text().toStdString();
+  while (sums.next()) {
+    TFlowTotal& total = totals[{sums.value(0).toString(), flow(sums.value(1).toInt())}];
+    total.Value = sums.value(2).toDouble();
+    total.Statistical = sums.value(3).toDouble();
+    total.Mass = sums.value(4).toDouble();
+  }
+  QSqlQuery keys(Module.EngineWarehouseConnection().Database());
+  EXPECT_TRUE(keys.exec(
+      QStringLiteral("SELECT Country, [Reporting Type], COUNT(*) FROM (SELECT DISTINCT Intrastat.Country, "
+                     "Intrastat.[Reporting Type], [Intrastat Lines].[Intrastat Code], "
+                     "CASE WHEN Intrastat.[Reporting Type] = 1 THEN Intrastat.[Country Arrival] "
+                     "ELSE Intrastat.[Country Dispatch] END, "
+                     "CASE WHEN Intrastat.[Reporting Type] = 1 THEN Intrastat.[VAT Number Customer] "
+                     "ELSE Intrastat.[VAT Number Supplier] END, [Intrastat Lines].[Country Origin], "
+                     "Intrastat.[Transaction Type], [Intrastat Lines].[Delivery Condition], "
+                     "[Intrastat Lines].[Mode Of Transport], [Intrastat Lines].Unit1, [Intrastat Lines].Unit2 ") +
+      from + QStringLiteral(") AS declared GROUP BY Country, [Reporting Type]")))
+      << keys.lastError().text().toStdString();
+  while (keys.next()) totals[{keys.value(0).toString(), flow(keys.value(1).toInt())}].Lines = keys.value(2).toInt();
+  return totals;
+}
+
+// A number of an IDEP column, written with a decimal comma; an empty column is 0.
+double IDEPNumber(const QString& Column) { return Column.isEmpty() ? 0 : QString(Column).replace(u',', u'.').toDouble(); }
+
+QStringList FileLines(const QString& FileName) {
+  QStringList lines = QString::fromLatin1(dovrin::test::ReadFileBytes(FileName)).split(u'\n');
+  for (QString& line : lines)
+    if (line.endsWith(u'\r')) line.chop(1);
+  while (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+  return lines;
+}
+
+// The rows of an IDEP file under its title row: net mass in column 9, invoice value in 12 and
+// statistical value in 13, each column followed by a tab.
+TFlowTotal IDEPFileTotals(const QString& FileName) {
+  TFlowTotal total;
+  const QStringList lines = FileLines(FileName);
+  for (int i = 1; i < lines.size(); ++i) {
+    const QStringList columns = lines[i].split(u'\t');
+    EXPECT_EQ(columns.size(), 23) << lines[i].toStdString();
+    if (columns.size() < 13) continue;
+    total.Add(IDEPNumber(columns[11]), IDEPNumber(columns[12]), IDEPNumber(columns[8]));
+  }
+  return total;
+}
+
+// The detail records of a CBS IRIS file between its header ("9801") and trailer ("9899"): the
+// flow digit at position 7, the signed net mass at 49 to 59 and the signed invoice value at 71
+// to 81, both in whole units; the file has no statistical value.
+TFlowTotal IRISFileTotals(const QString& FileName, TIntrastatReportType Type, TDateTime Start) {
+  TFlowTotal total;
+  total.HasStatistical = false;
+  const QStringList lines = FileLines(FileName);
+  if (lines.isEmpty()) return total;
+  EXPECT_TRUE(lines.first().startsWith(QLatin1String("9801")));
+  EXPECT_EQ(lines.first().mid(16, 6), SerialToDate(Start).toString(QStringLiteral("yyyyMM")));
+  EXPECT_TRUE(lines.last().startsWith(QLatin1String("9899")));
+  for (int i = 1; i + 1 < lines.size(); ++i) {
+    const QString& r = lines[i];
+    EXPECT_EQ(r.size(), 116) << r.toStdString();
+    EXPECT_EQ(r.mid(6, 1), Type == it_Sales ? QStringLiteral("7") : QStringLiteral("6")) << r.toStdString();
+    const auto signedNumber = [&r](int Position) {
+      return (r.mid(Position - 1, 1) == QLatin1String("-") ? -1 : 1) * r.mid(Position, 10).toDouble();
+    };
+    total.Add(signedNumber(71), 0, signedNumber(49));
+    total.Tolerance += 0.5;
+  }
+  return total;
+}
+
+void ExpectSameTotals(const TFlowTotals& Stored, const TFlowTotals& Declared, const char* What) {
+  EXPECT_FALSE(Stored.empty()) << "the seed's documents give no Intrastat lines";
+  for (const auto& [key, stored] : Stored) {
+    const auto it = Declared.find(key);
+    const std::string name = Name(key);
+    if (it == Declared.end()) {
+      ADD_FAILURE() << What << " lacks " << name;
+      continue;
+    }
+    const TFlowTotal& declared = it->second;
+    EXPECT_EQ(declared.Lines, stored.Lines) << What << ", lines of " << name;
+    EXPECT_NEAR(declared.Value, stored.Value, declared.Tolerance) << What << ", invoice value of " << name;
+    EXPECT_NEAR(declared.Mass, stored.Mass, declared.Tolerance) << What << ", net mass of " << name;
+    if (declared.HasStatistical) {
+      EXPECT_NEAR(declared.Statistical, stored.Statistical, declared.Tolerance) << What << ", statistical value of " << name;
+    }
+  }
+  for (const auto& [key, declared] : Declared)
+    if (!Stored.count(key)) {
+      EXPECT_EQ(declared.Lines, 0) << What << " has lines for " << Name(key);
+    }
+}
+
+// The quarter down the road; with Intrastat// The quarter down the road; with Intrastat the goods lines are declared and the Intrastat
 // returns checked too.
 void RunQuarter(bool Intrastat) {
   road::TRoadWarehouse w;
@@ -225,42 +379,88 @@ void RunQuarter(bool Intrastat) {
   ExpectSameSums(expected.LocalListing, localListing, "the Belgian local listing");
 
   if (!Intrastat) return;
+  dovrin::test::ScriptedUserInterface ui;
   TIntrastatReturn intrastat([&w] { return NewWarehouseIntrastatDataSource(&w.Module(), false); });
   intrastat.SetUserID(company);
   intrastat.SetStartDate(start);
   intrastat.SetEndDate(end);
   intrastat.CalculateIntrastatReturn(false, nullptr, nullptr);
+  // A stored row that the calculation cannot take is shown to the user and left out.
+  for (const TMessageDialogRequest& dialog : ui.Dialogs) ADD_FAILURE() << dialog.Text.toStdString();
+  ui.Dialogs.clear();
   std::map<TGoodsKey, double> values, masses, expectedValues, expectedMasses;
   for (const auto& [key, sums] : expected.Intrastat) {
     expectedValues[key] = sums.Value;
     expectedMasses[key] = sums.Mass;
   }
+  TFlowTotals calculated;
   for (TCountry country : {laBE, laNL}) {
-    const QString code = country == laBE ? QStringLiteral("BE") : QStringLiteral("NL");
+    const QString code = CountryToCode(country);
     // Corrections are balanced into their flow, so the correction list stays empty.
     for (TIntrastatReportType type : {it_Sales, it_Purchase, it_Correction}) {
-      const QString flow = type == it_Sales      ? QStringLiteral("dispatch")
-                           : type == it_Purchase ? QStringLiteral("arrival")
-                                                 : QStringLiteral("correction");
       for (int i = 1; i <= intrastat.GetNumberOfLines(country, type); ++i) {
         const TIntrastatLine* line = intrastat.GetLine(country, i, type);
-        const TGoodsKey key{code, flow, line->GetIntrastatCode()};
+        const TGoodsKey key{code, FlowName(type), line->GetIntrastatCode()};
         values[key] += line->CommercialValue;
         masses[key] += line->Quantity1;
+        calculated[{code, FlowName(type)}].Add(line->CommercialValue, line->StatisticalValue, line->Quantity1);
       }
     }
   }
   ExpectSameSums(expectedValues, values, "the Intrastat values");
   ExpectSameSums(expectedMasses, masses, "the Intrastat net masses");
+
+  // The returns hold what the warehouse stored, line for line of their statistical keys.
+  const TFlowTotals stored = StoredIntrastatTotals(w.Module(), company);
+  ExpectSameTotals(stored, calculated, "the Intrastat return");
+  for (const char* country : {"BE", "NL"})
+    for (const char* flow : {"dispatch", "arrival"}) {
+      const auto it = stored.find({QLatin1String(country), QLatin1String(flow)});
+      EXPECT_TRUE(it != stored.end() && it->second.Lines > 0) << "the seed declares no " << country << ' ' << flow;
+    }
+
+  // Each return written in its national file: the Belgian IDEP table and the Dutch CBS IRIS
+  // records carry the same figures. The IDEP table has no room for a line without a positive
+  // value or quantity (a credit note larger than what it corrects): it leaves such lines out
+  // and tells the user their sum.
+  const QString folder = dovrin::test::NewTempFolder(QStringLiteral("intrastat-files"));
+  TReportingCompany details;
+  NewWarehouseIntrastatDataSource(&w.Module(), false)->GetCompany(company, details);
+  TIntrastatIDEPFiles files(intrastat);
+  TFlowTotals written;
+  for (TIntrastatReportType type : {it_Sales, it_Purchase}) {
+    const QString idep = folder + QStringLiteral("/IDEP_BE_%1.txt").arg(FlowName(type));
+    TFlowTotal leftOut;
+    double leftOutSum = 0;
+    for (int i = 1; i <= intrastat.GetNumberOfLines(laBE, type); ++i) {
+      const TIntrastatLine* line = intrastat.GetLine(laBE, i, type);
+      if (line->CommercialValue > 0 && (line->Quantity1 > 0 || line->Quantity2 > 0)) continue;
+      leftOut.Add(line->CommercialValue, line->StatisticalValue, line->Quantity1);
+      leftOutSum += std::fabs(line->CommercialValue);
+    }
+    files.SaveAsIDEPFile(laBE, type, idep);
+    if (leftOut.Lines == 0) {
+      for (const TMessageDialogRequest& dialog : ui.Dialogs) ADD_FAILURE() << dialog.Text.toStdString();
+    } else {
+      EXPECT_EQ(ui.Dialogs.size(), 1u);
+      for (const TMessageDialogRequest& dialog : ui.Dialogs)
+        EXPECT_TRUE(dialog.Text.contains(
+            QStringLiteral("Sum of removed negative values: %1").arg(leftOutSum, 0, 'f', 2)))
+            << dialog.Text.toStdString();
+    }
+    ui.Dialogs.clear();
+    TFlowTotal& idepTotals = written[{QStringLiteral("BE"), FlowName(type)}];
+    idepTotals = IDEPFileTotals(idep);
+    idepTotals.Add(leftOut);
+    const QString iris = folder + QStringLiteral("/IRIS_NL_%1.txt").arg(FlowName(type));
+    files.SaveAsCBSIRISFileNL(type, details, iris);
+    written[{QStringLiteral("NL"), FlowName(type)}] = IRISFileTotals(iris, type, start);
+  }
+  ExpectSameTotals(stored, written, "the Intrastat files");
 }
 
 TEST(ReportingLinesRoad, AQuartersListingsEqualItsDocuments) { RunQuarter(false); }
 
-// Not yet: the goods lines' documents are refused on the way. Their auto-filled Intrastat
-// returns lack the countries of dispatch and arrival that the generated lines carry
-// ("CountryArrival or LineCountryArrival is required"), the goods codes are unknown to the
-// empty reference tables of the road's warehouse ("Invalid intrastat code"), and a Dutch supply
-// line to a Dutch customer declares a dispatch whose country of arrival is its own.
-TEST(ReportingLinesRoad, DISABLED_AQuartersIntrastatReturnsEqualItsDocuments) { RunQuarter(true); }
+TEST(ReportingLinesRoad, AQuartersIntrastatReturnsEqualItsDocuments) { RunQuarter(true); }
 
 }  // namespace
