@@ -9,7 +9,7 @@ void ProgramIdentity(int& Type, QString& Version) {
   try {
     Type = static_cast<int>(ProgramData().ProgramType());
     const QString v = ProgramData().ProgramVersion();
-    if (!v.isEmpty()) Version = v;
+    if (!v.isEmpty()) Version = v.left(25);  // the width of every version column
   } catch (...) {
   }
 }

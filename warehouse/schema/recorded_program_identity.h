@@ -5,8 +5,8 @@
 
 #include <QString>
 
-// The program's type and version; 0 and "0.0.0.0" when they cannot be had (an empty version
-// counts as none).
+// The program's type and version, the version cut to the 25 characters its columns hold; 0 and
+// "0.0.0.0" when they cannot be had (an empty version counts as none).
 void ProgramIdentity(int& Type, QString& Version);
 
 // This copy's instance name, its last 255 characters; empty when it cannot be had.

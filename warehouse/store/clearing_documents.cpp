@@ -83,9 +83,13 @@ int TClearingDocuments::StoreClearingDocument(int DocumentID, const TClearingDoc
   }
   if (redeliver) {
     QString message;
-    TRedelivery(Module).RedeliverDocument(
-        DocumentID, QStringLiteral("Redeliver due to changing transaction because of a arriving clearing document."),
-        QStringLiteral("Sentrix"), message, QString(), true, 0);
+    // The clearing data stay on the stored invoice, which can be redelivered by hand; the log
+    // says why it still waits.
+    if (!TRedelivery(Module).RedeliverDocument(
+            DocumentID, QStringLiteral("Redeliver due to changing transaction because of a arriving clearing document."),
+            QStringLiteral("Sentrix"), message, QString(), true, 0))
+      LogMessage(QStringLiteral("StoreClearingDocument - document ") + QString::number(DocumentID) +
+                 QStringLiteral(" not redelivered: ") + message);
   }
   return 0;
 }

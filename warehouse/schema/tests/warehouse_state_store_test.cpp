@@ -3,6 +3,7 @@
 
 #include "warehouse/schema/warehouse_data_module.h"
 
+#include "foundation/program_data.h"
 #include "platform/exception.h"
 #include "warehouse/schema/tests/warehouse_test_support.h"
 
@@ -87,6 +88,15 @@ TEST_F(StateStore, DatabaseLogKeepsTheLast255CharactersOnAccessAndIsTrimmedByAge
   EXPECT_EQ(Scalar(*m, QStringLiteral("SELECT COUNT(*) FROM LogMessages")).toInt(), 0);
   ASSERT_TRUE(Exec(*m, QStringLiteral("DROP TABLE LogMessages")));
   EXPECT_NO_THROW(m->LogDBMessage(QStringLiteral("lost quietly")));
+}
+
+TEST_F(StateStore, DatabaseLogCutsALongProgramVersionToItsColumn) {
+  const QString kept = ProgramData().ProgramVersion();
+  ProgramData().SetProgramVersion(QStringLiteral("12.34.56.7890-build-2026-12-26"));
+  m->LogDBMessage(QStringLiteral("long version"));
+  ProgramData().SetProgramVersion(kept);
+  EXPECT_EQ(Scalar(*m, QStringLiteral("SELECT ProcessedV FROM LogMessages")).toString(),
+            QStringLiteral("12.34.56.7890-build-2026-"));
 }
 
 TEST_F(StateStore, CounterNeverGoesBelowZero) {
