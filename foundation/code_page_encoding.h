@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringEncoder>
 
 // The code page of files whose format names none.
 inline constexpr const char* kAnsiCodePage = "windows-1252";
@@ -11,3 +12,14 @@ inline constexpr const char* kAnsiCodePage = "windows-1252";
 // Text in a code page; a character the code page lacks becomes "?". An unknown code page raises
 // "Unknown code page".
 QByteArray EncodeInCodePage(const QString& Text, const char* CodePage);
+
+// The same through one converter for many texts (the lines of one file).
+class TCodePageEncoder {
+ public:
+  explicit TCodePageEncoder(const char* CodePage);
+  QByteArray Encode(const QString& Text);
+
+ private:
+  const char* FCodePage;
+  QStringEncoder FEncoder;
+};

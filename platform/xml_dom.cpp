@@ -164,12 +164,13 @@ DocumentImpl::DocumentImpl() {
 }
 
 DocumentImpl::~DocumentImpl() {
-  std::sort(orphans.begin(), orphans.end());
-  orphans.erase(std::unique(orphans.begin(), orphans.end()), orphans.end());
+  // Only the nodes still outside any tree are freed here, each once; the others go with their tree.
   std::vector<xmlNodePtr> roots;
   for (xmlNodePtr n : orphans) {
     if (n->parent == nullptr) roots.push_back(n);
   }
+  std::sort(roots.begin(), roots.end());
+  roots.erase(std::unique(roots.begin(), roots.end()), roots.end());
   for (xmlNodePtr n : roots) xmlFreeNode(n);
   for (xmlDocPtr d : retired) xmlFreeDoc(d);
   if (doc != nullptr) xmlFreeDoc(doc);

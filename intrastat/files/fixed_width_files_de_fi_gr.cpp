@@ -22,7 +22,9 @@ QString GermanRecordFrom2008(const IIntrastatLine& L, TIntrastatReportType Retur
                              int Year) {
   const bool sale = ReturnType == it_Sales;
   const TTransactionType tt = L.GetTransactionType();
-  QString r = sale ? QStringLiteral("2") : QStringLiteral("1");
+  QString r;
+  r.reserve(360);
+  r += sale ? u'2' : u'1';
   PadToPosition(r, sale ? 16 : 15);
   r += AdditionalDataValue(Data, QStringLiteral("EditBundeslandschlussel")) +
        AdditionalDataValue(Data, QStringLiteral("EditUmsatzsteuernummer")) +

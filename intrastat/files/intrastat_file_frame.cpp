@@ -12,17 +12,17 @@ void WriteFileAtOnce(const QString& FileName, const QByteArray& Bytes) {
     throw Exception(QStringLiteral("Cannot write the file \"%1\": %2").arg(FileName, file.errorString()));
 }
 
-QByteArray TIntrastatFileText::ToBytes(const char* CodePage) const {
-  QString text;
-  for (const QString& line : FLines) {
-    text += line;
-    text += QStringLiteral("\r\n");
-  }
-  return EncodeInCodePage(text, CodePage);
-}
-
 void TIntrastatFileText::SaveToFile(const QString& FileName, const char* CodePage) const {
-  WriteFileAtOnce(FileName, ToBytes(CodePage));
+  // Written line by line into a temporary file that replaces the file only once it is complete.
+  TCodePageEncoder encoder(CodePage);
+  QSaveFile file(FileName);
+  bool written = file.open(QIODevice::WriteOnly);
+  for (qsizetype i = 0; written && i < FLines.size(); ++i) {
+    const QByteArray bytes = encoder.Encode(FLines.at(i) + QStringLiteral("\r\n"));
+    written = file.write(bytes) == bytes.size();
+  }
+  if (!written || !file.commit())
+    throw Exception(QStringLiteral("Cannot write the file \"%1\": %2").arg(FileName, file.errorString()));
 }
 
 const TIntrastatLineList& WriterLines(const TIntrastatReturn& Return, TCountry Country, TIntrastatReportType ReturnType) {
@@ -59,5 +59,5 @@ QString DigitsOf(const QString& Text) {
 }
 
 void PadToPosition(QString& Record, int Position) {
-  if (Record.size() < Position - 1) Record = Record.leftJustified(Position - 1, u' ');
+  if (Record.size() < Position - 1) Record.resize(Position - 1, u' ');
 }

@@ -17,14 +17,14 @@
 // files go to.
 inline constexpr const char* kIntrastatFileCodePage = kAnsiCodePage;
 
-// The lines of a file in memory. Saving writes every line ended by CR LF in the code page, once,
-// replacing an existing file; a failure leaves the former file as it was.
+// The lines of a file in memory. Saving writes every line ended by CR LF in the code page into a
+// new file that replaces an existing one only when it is complete; a failure leaves the former
+// file as it was.
 class TIntrastatFileText {
  public:
   void Add(const QString& Line) { FLines << Line; }
   QStringList& Lines() { return FLines; }
   const QStringList& Lines() const { return FLines; }
-  QByteArray ToBytes(const char* CodePage = kIntrastatFileCodePage) const;
   void SaveToFile(const QString& FileName, const char* CodePage = kIntrastatFileCodePage) const;
 
  private:

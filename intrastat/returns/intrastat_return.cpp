@@ -8,6 +8,7 @@
 #include "platform/user_interface.h"
 #include "reporting_document/binding/reporting_company.h"
 
+#include <cstring>
 #include <typeinfo>
 #include <unordered_map>
 
@@ -33,39 +34,37 @@ void ShowProgressPosition(ICalculationProgress* Progress, int Position) {
   ProcessPendingMessages();
 }
 
-// The letters a to z upper-cased, every other character as it is.
-QString AsciiUpper(const QString& Text) {
-  QString result = Text;
-  for (QChar& c : result)
-    if (c >= u'a' && c <= u'z') c = QChar(c.unicode() - 32);
-  return result;
+// A text of the key: its length, then its characters, the letters a to z upper-cased when asked.
+void AppendKeyText(QString& Key, const QString& Text, bool UpperCase) {
+  Key += QChar(static_cast<char16_t>(Text.size() & 0xFFFF));
+  Key += QChar(static_cast<char16_t>(Text.size() >> 16));
+  if (!UpperCase) {
+    Key += Text;
+    return;
+  }
+  for (QChar c : Text) Key += c >= u'a' && c <= u'z' ? QChar(c.unicode() - 32) : c;
 }
 
-void AppendKeyText(QString& Key, const QString& Text) {
-  Key += QString::number(Text.size());
-  Key += u':';
-  Key += Text;
-}
-
-// Everything that must be equal for one line to take another.
+// Everything that must be equal for one line to take another: the goods code, region and harbour
+// as they are; the VAT numbers, units, reference and description with a to z in upper case; and
+// the codes and the period.
 QString MergeKey(const TIntrastatLine& L) {
   QString key;
-  AppendKeyText(key, L.GetIntrastatCode());
-  AppendKeyText(key, L.Region);
-  AppendKeyText(key, L.Harbour);
-  for (const QString& text : {L.VATNumber, L.PartnerVAT, L.Unit1, L.Unit2, L.InvoiceReference, L.GetAdditionDescription()})
-    AppendKeyText(key, AsciiUpper(text));
-  for (long long number : {static_cast<long long>(L.ActionCountry), static_cast<long long>(L.ModeOfTransport),
-                           static_cast<long long>(L.DeliveryConditions), static_cast<long long>(L.CountryOrigin),
-                           static_cast<long long>(L.TransactionType), static_cast<long long>(L.ForeignCurrency),
-                           static_cast<long long>(L.Currency), static_cast<long long>(L.NationalityTransportVehicle)}) {
-    key += QString::number(number);
-    key += u',';
-  }
-  key += QString::number(L.Period, 'g', 17);
+  key.reserve(160);
+  AppendKeyText(key, L.GetIntrastatCode(), false);
+  AppendKeyText(key, L.Region, false);
+  AppendKeyText(key, L.Harbour, false);
+  for (const QString* text : {&L.VATNumber, &L.PartnerVAT, &L.Unit1, &L.Unit2, &L.InvoiceReference})
+    AppendKeyText(key, *text, true);
+  AppendKeyText(key, L.GetAdditionDescription(), true);
+  for (int code : {int(L.ActionCountry), L.ModeOfTransport, L.DeliveryConditions, int(L.CountryOrigin),
+                   int(L.TransactionType), int(L.ForeignCurrency), int(L.Currency), int(L.NationalityTransportVehicle)})
+    key += QChar(static_cast<char16_t>(code));
+  std::uint64_t period = 0;
+  std::memcpy(&period, &L.Period, sizeof period);
+  for (int shift = 0; shift < 64; shift += 16) key += QChar(static_cast<char16_t>(period >> shift));
   return key;
 }
-
 
 void MergeInto(TIntrastatLine& L, const TIntrastatLine& N, double Commercial, double Statistical,
                const QString& InvoiceNrs, const QString& InvoiceIDs) {
@@ -85,12 +84,20 @@ void MergeInto(TIntrastatLine& L, const TIntrastatLine& N, double Commercial, do
 // The lists a calculation fills, indexed by merge key, so that a row finds the line that takes
 // it without walking the list. A calculation empties its target lists first and nothing else
 // touches them while it runs, so the index is built along with them.
+// The settings are read once for the calculation.
 struct TIntrastatReturn::MergeIndex {
+  MergeIndex() : BalanceCorrections(ReadGlobalReportingSetting(rsBalanceCorrections) == QLatin1String("1")) {
+    for (int t = 0; t < kTransactionTypeCount; ++t)
+      Corrections[static_cast<std::size_t>(t)] = IsCorrectionTransactionType(static_cast<TTransactionType>(t));
+  }
   struct ListIndex {
-    std::unordered_map<QString, TIntrastatLine*> Goods;
+    // The good lines by the hash of their merge key; equal hashes are told apart by the keys.
+    std::unordered_multimap<std::size_t, TIntrastatLine*> Goods;
     int HighestLineNumber = 0;
   };
   std::unordered_map<const TIntrastatLineList*, ListIndex> Lists;
+  std::array<bool, kTransactionTypeCount> Corrections{};
+  bool BalanceCorrections;
 };
 
 TIntrastatReturn::TIntrastatReturn(TIntrastatDataSourceFactory DataSource) : FDataSource(std::move(DataSource)) {}
@@ -185,7 +192,8 @@ void TIntrastatReturn::CalculateClassic(bool ShowInvoiceNrs, const TIntrastatLin
                                        "nor arrival (2).")
                             .arg(rows[i]->ParentLine->DocumentID)
                             .arg(rows[i]->ParentLine->ReportingType));
-      AddLine(line->ReportCountry, *line, direction, IntrastatLine != nullptr, true, &index);
+      AddLine(line->ReportCountry, *line, direction, IntrastatLine != nullptr, true, &index, &line);
+      rows[i].reset();  // the row is done with
     } catch (const Exception& e) {
       TMessageDialogRequest request;
       request.Caption = QStringLiteral("Fout");
@@ -307,11 +315,12 @@ std::unique_ptr<TIntrastatLine> TIntrastatReturn::LineOfRow(const TIntrastatQuer
 void TIntrastatReturn::AddIntrastatLine(TCountry Country, TIntrastatLine& IntrastatLine,
                                         TIntrastatReportType ReturnType, bool SpecificLine,
                                         bool DoCorrectionTransactionCheck) {
-  AddLine(Country, IntrastatLine, ReturnType, SpecificLine, DoCorrectionTransactionCheck, nullptr);
+  AddLine(Country, IntrastatLine, ReturnType, SpecificLine, DoCorrectionTransactionCheck, nullptr, nullptr);
 }
 
 void TIntrastatReturn::AddLine(TCountry Country, TIntrastatLine& N, TIntrastatReportType ReturnType,
-                               bool SpecificLine, bool DoCorrectionTransactionCheck, MergeIndex* Index) {
+                               bool SpecificLine, bool DoCorrectionTransactionCheck, MergeIndex* Index,
+                               std::unique_ptr<TIntrastatLine>* Owned) {
   const double commercial = N.CommercialValue;
   const double statistical = N.StatisticalValue;
   QString invoiceNrs;
@@ -319,8 +328,10 @@ void TIntrastatReturn::AddLine(TCountry Country, TIntrastatLine& N, TIntrastatRe
   if (N.ItemType == itit_Good) {
     invoiceNrs = N.GetFieldAsText(26, nullptr);
     invoiceIDs = N.GetFieldAsText(27, nullptr);
-    if (DoCorrectionTransactionCheck && IsCorrectionTransactionType(N.TransactionType)) {
-      if (ReadGlobalReportingSetting(rsBalanceCorrections) == QLatin1String("1"))
+    const bool correction = Index ? Index->Corrections[static_cast<std::size_t>(N.TransactionType)]
+                                  : IsCorrectionTransactionType(N.TransactionType);
+    if (DoCorrectionTransactionCheck && correction) {
+      if (Index ? Index->BalanceCorrections : ReadGlobalReportingSetting(rsBalanceCorrections) == QLatin1String("1"))
         N.TransactionType = tt11;
       else
         ReturnType = it_Correction;
@@ -332,9 +343,11 @@ void TIntrastatReturn::AddLine(TCountry Country, TIntrastatLine& N, TIntrastatRe
   TIntrastatLine* taker = nullptr;
   MergeIndex::ListIndex* listIndex = Index ? &Index->Lists[&target] : nullptr;
   const QString key = MergeKey(N);
+  const std::size_t hash = qHash(key);
   if (listIndex) {
-    const auto found = listIndex->Goods.find(key);
-    if (found != listIndex->Goods.end()) taker = found->second;
+    const auto [first, last] = listIndex->Goods.equal_range(hash);
+    for (auto it = first; it != last && !taker; ++it)
+      if (MergeKey(*it->second) == key) taker = it->second;
   } else {
     for (auto& item : target) {
       TIntrastatLine* L = AsClassicLine(item.get());
@@ -349,8 +362,14 @@ void TIntrastatReturn::AddLine(TCountry Country, TIntrastatLine& N, TIntrastatRe
     return;
   }
 
-  auto copy = std::make_unique<TIntrastatLine>();
-  copy->Assign(N);
+  // The caller's own line is taken as it is; otherwise a copy is added.
+  std::unique_ptr<TIntrastatLine> copy;
+  if (Owned) {
+    copy = std::move(*Owned);
+  } else {
+    copy = std::make_unique<TIntrastatLine>();
+    copy->Assign(N);
+  }
   int highest = 0;
   if (listIndex) {
     highest = listIndex->HighestLineNumber;
@@ -362,7 +381,7 @@ void TIntrastatReturn::AddLine(TCountry Country, TIntrastatLine& N, TIntrastatRe
   copy->StatisticalValue = statistical;
   if (listIndex) {
     listIndex->HighestLineNumber = copy->LineNumber;
-    if (copy->ItemType == itit_Good) listIndex->Goods.emplace(key, copy.get());
+    if (copy->ItemType == itit_Good) listIndex->Goods.emplace(hash, copy.get());
   }
   target.push_back(std::move(copy));
 }

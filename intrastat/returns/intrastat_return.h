@@ -89,8 +89,10 @@ class TIntrastatReturn : public TReporting {
                         bool OneCountry, TCountry Country);
   std::unique_ptr<TIntrastatLine> LineOfRow(const TIntrastatQueryRow& Row, bool OneCountry, TReportingCompany& Company,
                                             TIntrastatReportType& Direction, QHash<int, QString>& VATNumbers) const;
+  // Index: the calculation's index of its lists; Owned: the line itself, when the list may keep
+  // it instead of a copy.
   void AddLine(TCountry Country, TIntrastatLine& IntrastatLine, TIntrastatReportType ReturnType, bool SpecificLine,
-               bool DoCorrectionTransactionCheck, MergeIndex* Index);
+               bool DoCorrectionTransactionCheck, MergeIndex* Index, std::unique_ptr<TIntrastatLine>* Owned);
 
   TIntrastatDataSourceFactory FDataSource;
   std::function<TDateTime()> FClock;

@@ -54,10 +54,16 @@ void FillItemNature(const TXMLItem& Item, const TIntrastatLine& L, TIntrastatRep
 // The file: the declaration line, then the document on one line, each ended by CR LF, in the
 // encoding the declaration names.
 QByteArray InstatFileBytes(const TDomDocument& Document) {
-  QByteArray bytes = Document.SaveToBytes(false);
-  const qsizetype declarationEnd = bytes.indexOf('\n');
-  if (declarationEnd >= 0) bytes.insert(declarationEnd, '\r');
-  if (bytes.endsWith('\n') && !bytes.endsWith("\r\n")) bytes.insert(bytes.size() - 1, '\r');
+  const QByteArray saved = Document.SaveToBytes(false);
+  const qsizetype declarationEnd = saved.indexOf('\n');
+  if (declarationEnd < 0) return saved + "\r\n";  // no declaration line: the document alone
+  const qsizetype documentEnd = saved.endsWith('\n') ? saved.size() - 1 : saved.size();
+  QByteArray bytes;
+  bytes.reserve(saved.size() + 4);
+  bytes += QByteArrayView(saved).first(declarationEnd);
+  bytes += "\r\n";
+  bytes += QByteArrayView(saved).sliced(declarationEnd + 1, documentEnd - declarationEnd - 1);
+  bytes += "\r\n";
   return bytes;
 }
 
