@@ -1,7 +1,8 @@
 // Storing generated 10-line documents on the embedded warehouse: documents per second,
 // statements and commits per document, against bare prepared inserts of the same rows with one
 // transaction per document, in the same run; then 10,000 more documents into the same warehouse,
-// comparing the time per document of the last 1,000 with that of the first 1,000.
+// comparing the time per document of the last 1,000 with that of the first 1,000, and with 1,000
+// stored into a new warehouse in turns with them.
 
 #include "foundation/log.h"
 #include "reporting_document/document/reporting_document.h"
@@ -16,6 +17,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
@@ -283,6 +285,12 @@ double BareInserts(QSqlDatabase db, dovrin::test::TReportingDocumentGenerator& g
   return total;
 }
 
+double Median(const std::vector<double>& values, size_t from, size_t to) {
+  std::vector<double> part(values.begin() + from, values.begin() + to);
+  std::nth_element(part.begin(), part.begin() + part.size() / 2, part.end());
+  return part[part.size() / 2];
+}
+
 double Sum(const std::vector<double>& values, size_t from, size_t to) {
   double s = 0;
   for (size_t i = from; i < to; ++i) s += values[i];
@@ -323,13 +331,34 @@ int main(int argc, char** argv) {
   std::printf("  ratio:        %8.2f  (goal: at least 0.30)\n", storeRate / bareRate);
 
   // A smaller count may be given for a quick look: document_store_bench [more documents].
-  const int more = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : kMore;
-  StoreDocuments(*m, storeGenerator, more, run);
+  const int more = std::max(kFirst, argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : kMore);
+  StoreDocuments(*m, storeGenerator, more - kFirst, run);
+  // The last 1,000 go in turns with 1,000 into a new warehouse, so that the growth of the
+  // warehouse shows apart from a change in the machine's load.
+  int freshReporter = 0;
+  auto fresh = NewWarehouse(freshReporter);
+  dovrin::test::TReportingDocumentGenerator freshGenerator(kSeed + 1);
+  TStoreRun freshRun;
+  for (int done = 0; done < kFirst; done += kBlock) {
+    StoreDocuments(*m, storeGenerator, kBlock, run);
+    StoreDocuments(*fresh, freshGenerator, kBlock, freshRun);
+  }
   const double first = Sum(run.Seconds, 0, kFirst) / kFirst;
   const double last = Sum(run.Seconds, run.Seconds.size() - kFirst, run.Seconds.size()) / kFirst;
   std::printf("Then %d more into the same warehouse (%zu documents stored):\n", more, run.Seconds.size());
   std::printf("  first 1,000: %.3f ms per document, last 1,000: %.3f ms per document, ratio %.2f (goal: at most 1.50)\n",
               first * 1000, last * 1000, last / first);
+  const double freshTime = Sum(freshRun.Seconds, 0, kFirst) / kFirst;
+  std::printf("  the last 1,000 against 1,000 into a new warehouse at the same time: %.3f ms against %.3f ms, ratio %.2f\n",
+              last * 1000, freshTime * 1000, last / freshTime);
+  const double firstMedian = Median(run.Seconds, 0, kFirst);
+  const double lastMedian = Median(run.Seconds, run.Seconds.size() - kFirst, run.Seconds.size());
+  std::printf("  medians: first %.3f ms, last %.3f ms, ratio %.2f\n", firstMedian * 1000, lastMedian * 1000,
+              lastMedian / firstMedian);
+  std::printf("  per 1,000 in order (ms per document):");
+  for (size_t from = 0; from + kFirst <= run.Seconds.size(); from += kFirst)
+    std::printf(" %.2f", Sum(run.Seconds, from, from + kFirst));
+  std::printf("\n");
   FreeApplicationLog();
   return 0;
 }

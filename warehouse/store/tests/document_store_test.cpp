@@ -546,3 +546,12 @@ TEST_F(DocumentStore, BoxAndLedgerRules) {
 }
 
 }  // namespace
+
+TEST(DocumentStoreCodes, CountryCodesOfGreeceBecomeEL) {
+  const struct {
+    const char* code;
+    const char* normalized;
+  } cases[] = {{" gr ", "EL"}, {"GREZ", "EL"}, {"grat", "EL"}, {"GRX", "GRX"}, {" be", "BE"}, {"", ""}};
+  for (const auto& c : cases)
+    EXPECT_EQ(TDocumentStore::NormalizeCountryCode(QLatin1String(c.code)), QLatin1String(c.normalized)) << c.code;
+}
