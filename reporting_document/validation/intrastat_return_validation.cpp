@@ -37,6 +37,14 @@ std::shared_ptr<IXMLNode> DataElementOf(TReportingDocument& Document, const std:
   return Return;
 }
 
+// The element that holds the flow of the goods: the return's own flow when it has one, else the
+// flow the sender gave in the document's Intrastat data, for which auto-fill makes no copy.
+std::shared_ptr<IXMLNode> FlowElementOf(const std::shared_ptr<IXMLNode>& Return,
+                                        const std::shared_ptr<IXMLNode>& Data) {
+  const QString name = QStringLiteral("ReportingType");
+  return !HasChild(Return, name) && HasChild(Data, name) ? Data : Return;
+}
+
 // The reporting country's French regime: a default from the settings when there is none, then
 // the check of the regime against the flow.
 void CheckFrenchRegime(TReportingDocument& Document, TLog* Log, const std::shared_ptr<IXMLNode>& Data,
@@ -132,7 +140,8 @@ void ValidateIntrastatReturn(TReportingDocument& Document, TLog* Log, const std:
   if (IsCorrectionTransactionType(t0) && StoreSetting(rsDoIntrastatCheckForCorrectionDocuments) != QLatin1String("1"))
     return;
   const auto country = static_cast<TCountry>(ReadFieldOrdinal(Document, xfIntrastatCountry, ret, Log, kContext));
-  const auto flow = static_cast<TIntrastatReportType>(ReadFieldOrdinal(Document, xfReportingType, ret, Log, kContext));
+  const auto flow = static_cast<TIntrastatReportType>(
+      ReadFieldOrdinal(Document, xfReportingType, FlowElementOf(ret, data), Log, kContext));
 
   const TTransactionType t1 = GetAllowedTransactionType(country, t0);
   if (!IsTransactionTypeAllowed(country, t1))

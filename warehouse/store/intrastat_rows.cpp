@@ -180,7 +180,14 @@ void WriteIntrastatRows(TStoredDocumentRows& Rows) {
     TInsertQuery insert(QStringLiteral("Intrastat"), db);
     insert.AddIntegerField(QStringLiteral("Document ID"), Rows.DocumentID);
     insert.AddUnicodeStringField(QStringLiteral("Country"), country);
-    const TIntrastatReportType reportType = StrToIntrastatReportType(ChildElementText(element, QStringLiteral("ReportingType")));
+    // The return's own flow; without one, the flow the sender gave in the document's Intrastat
+    // data, for which auto-fill makes no copy.
+    const std::shared_ptr<IXMLNode> flowSource =
+        !HasChildElement(element, "ReportingType") && HasChildElement(documentData, "ReportingType")
+            ? documentData
+            : std::static_pointer_cast<IXMLNode>(element);
+    const TIntrastatReportType reportType =
+        StrToIntrastatReportType(ChildElementText(flowSource, QStringLiteral("ReportingType")));
     insert.AddIntegerField(QStringLiteral("Reporting Type"), reportType == it_Sales ? 1 : 2);
     // A missing or unknown code is refused by name; the reading's own exception carries only
     // the code, which says nothing when there is none.

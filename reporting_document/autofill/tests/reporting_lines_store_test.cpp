@@ -1,8 +1,13 @@
 // A document through the program's auto-fill and into the warehouse: the Intrastat, EC-listing,
-// local-listing and refund elements that auto-fill adds are the rows that the store writes.
+// local-listing and refund elements that auto-fill adds are the rows that the store writes, and
+// the Intrastat returns it adds pass the Intrastat validation with the flow the sender gave.
 
 #include "foundation/date_utils.h"
+#include "intrastat/reference/intrastat_data_module_installation.h"
+#include "intrastat/reference/intrastat_item_buffer.h"
+#include "intrastat/reference/tests/reference_database_fixture.h"
 #include "reporting_document/autofill/tests/autofill_test_support.h"
+#include "reporting_document/validation/intrastat_return_validation.h"
 #include "warehouse/store/document_store.h"
 
 namespace autofill_test {
@@ -81,6 +86,75 @@ TEST_F(ReportingLinesStored, TotalThatDisagreesWithItsLinesIsNotStored) {
                                     "match the total value excl VAT"});
   // A failed pass leaves the line's reporting elements unordered and the document is not filed.
   EXPECT_TRUE(document->ErrorsInValidation);
+}
+
+// A Belgian invoice whose sender states the Intrastat data of the whole document, the flow of
+// the goods included; auto-fill adds the return without a flow of its own.
+class SendersIntrastatData : public ReportingLinesStored {
+ protected:
+  void SetUp() override {
+    ReportingLinesStored::SetUp();
+    ReleaseIntrastatDataModule();
+    dovrin::test::UseNewReferenceFile();
+    dovrin::test::AddGoodsCode(*GlobalIntrastatDataModule(), "84137030", "-", "Centrifugal pumps");
+  }
+  void TearDown() override {
+    buffer.Clear();
+    ReleaseIntrastatDataModule();
+    ReportingLinesStored::TearDown();
+  }
+  std::unique_ptr<TReportingDocument> Sent(const QString& invoice, const QString& flow, const QString& dispatch,
+                                           const QString& arrival) {
+    auto document = Load(QStringLiteral(
+        "<?xml version=\"1.0\"?><ReportingDocument><ReporterID>REP</ReporterID><TransactionDate>2024-02-15</TransactionDate>"
+        "<InvoiceProperties><InvoiceNumber>%1</InvoiceNumber><InvoiceDate>2024-02-15</InvoiceDate><DocumentType>0</DocumentType>"
+        "<SupplierID>REP</SupplierID><CustomerID>CUST</CustomerID>"
+        "<CustomerData><UserID>CUST</UserID><Name>Customer</Name><Country>NL</Country>"
+        "<VATNumber><VATNumber>NL123456789B01</VATNumber><VATNumberCountry>NL</VATNumberCountry></VATNumber></CustomerData>"
+        "<CountryVATNumberUsedByCustomer>NL123456789B01</CountryVATNumberUsedByCustomer>"
+        "<InvoiceValues><Currency>EUR</Currency><TotalValueExclVAT>3000</TotalValueExclVAT><TotalValue>3000</TotalValue>"
+        "</InvoiceValues><IntrastatDocumentData><TransactionType>11</TransactionType><CountryDispatch>%3</CountryDispatch>"
+        "<CountryArrival>%4</CountryArrival><ReportingType>%2</ReportingType></IntrastatDocumentData>"
+        "<InvoiceLines><Description>Pumps</Description><LineVATCode>ICS</LineVATCode><ValueExclVAT>3000</ValueExclVAT>"
+        "<ValueTaxableBasis>3000</ValueTaxableBasis><ValueVAT>0</ValueVAT>"
+        "<IntrastatData><IntrastatCode>84137030</IntrastatCode><Quantity1>4</Quantity1><Unit1>KG</Unit1><DetailValues>"
+        "<CommercialValue>3000</CommercialValue></DetailValues><ModeOfTransport>3</ModeOfTransport>"
+        "<DeliveryConditions>DAP</DeliveryConditions><RegionDispatch>2</RegionDispatch><RegionArrival>2</RegionArrival>"
+        "<LineCountryDispatch>%3</LineCountryDispatch><LineCountryArrival>%4</LineCountryArrival></IntrastatData>"
+        "</InvoiceLines></InvoiceProperties><ZarnUUID>{6A1C4A2E-1111-4222-8333-44445555666%5}</ZarnUUID></ReportingDocument>")
+                             .arg(invoice, flow, dispatch, arrival, invoice.right(1)));
+    document->SetIntrastatItemBuffer(&buffer);
+    return document;
+  }
+  TIntrastatItemBuffer buffer;
+};
+
+TEST_F(SendersIntrastatData, TheSendersFlowIsValidatedAndStored) {
+  // "1" or "D" is a dispatch, "2" or "I" an arrival: stored as reporting type 1 and 2.
+  const struct {
+    const char* flow;
+    const char* dispatch;
+    const char* arrival;
+    int stored;
+  } cases[] = {{"D", "BE", "NL", 1}, {"1", "BE", "NL", 1}, {"I", "NL", "BE", 2}, {"2", "NL", "BE", 2}};
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.flow);
+    warehouse_test::Exec(*m, QStringLiteral("DELETE FROM [Error Log]"));
+    const QString invoice = QStringLiteral("INV-%1").arg(++n);
+    auto document = Sent(invoice, QLatin1String(c.flow), QLatin1String(c.dispatch), QLatin1String(c.arrival));
+    ASSERT_EQ(Fill(*document), kAutoFillGoOn);
+    ASSERT_EQ(Texts(*document, QStringLiteral("//IntrastatReturn/IntrastatCountry")), QStringList{"BE"});
+    const auto returns = document->GetInterface()->IntrastatReturn();
+    for (int i = 0; i < returns->Count(); ++i) ValidateIntrastatReturn(*document, &log.log, returns->Items(i), i + 1, m.get());
+    EXPECT_EQ(Messages(), QStringList());
+    ASSERT_TRUE(TDocumentStore(*m).StoreReportingDocument(document.get(), false, 10, EncodeDate(2024, 3, 1), false));
+    EXPECT_EQ(warehouse_test::Scalar(*m, QStringLiteral("SELECT COUNT(*) FROM Intrastat")).toInt(), n);
+    EXPECT_EQ(warehouse_test::Scalar(*m, QStringLiteral("SELECT [Reporting Type] FROM Intrastat WHERE ID = (SELECT MAX(ID) "
+                                                       "FROM Intrastat)"))
+                  .toInt(),
+              c.stored);
+  }
 }
 
 }  // namespace

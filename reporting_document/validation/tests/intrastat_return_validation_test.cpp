@@ -16,6 +16,7 @@ struct ReturnCase {
   QString date = QStringLiteral("2023-03-15");
   QString currencies = QStringLiteral("<InvoiceValues><Currency>EUR</Currency></InvoiceValues>");
   QString lines;
+  QString documentData;  // the document's IntrastatDocumentData element, as XML text
   std::map<QString, QString> header{{"IntrastatCountry", "FR"},
                                     {"ReportingType", "1"},
                                     {"TransactionType", "11"},
@@ -37,9 +38,9 @@ struct ReturnCase {
       if (!text.isNull()) fields += QStringLiteral("<%1>%2</%1>").arg(name, text);
     return QStringLiteral(
                "<ReportingDocument><ReporterID>REP1</ReporterID><TransactionDate>%1</TransactionDate>"
-               "<InvoiceProperties><InvoiceNumber>I-8</InvoiceNumber><DocumentType>0</DocumentType>%2%3"
-               "</InvoiceProperties><IntrastatReturn>%4%5</IntrastatReturn></ReportingDocument>")
-        .arg(date, currencies, lines, fields, details);
+               "<InvoiceProperties><InvoiceNumber>I-8</InvoiceNumber><DocumentType>0</DocumentType>%2%3%4"
+               "</InvoiceProperties><IntrastatReturn>%5%6</IntrastatReturn></ReportingDocument>")
+        .arg(date, currencies, documentData, lines, fields, details);
   }
 };
 
@@ -180,6 +181,24 @@ TEST_F(IntrastatReturn, PartnerCountries) {
   purchase["ReportingType"] = QStringLiteral("2");
   purchase["CountryDispatch"] = QStringLiteral("NO");
   EXPECT_EQ(Raised(purchase), QStringLiteral("Country of dispatch needs to be a member state"));
+}
+
+TEST_F(IntrastatReturn, AReturnWithoutAFlowTakesTheFlowOfTheDocumentsIntrastatData) {
+  // A French arrival from Germany whose sender states it in the document's Intrastat data; the
+  // return made for it by auto-fill names only its country.
+  ReturnCase c;
+  c.header = {{"IntrastatCountry", "FR"}};
+  c.documentData = QStringLiteral(
+      "<IntrastatDocumentData><TransactionType>11</TransactionType><AdditionalTransactionType>11</AdditionalTransactionType>"
+      "<CountryDispatch>DE</CountryDispatch><CountryArrival>FR</CountryArrival><ReportingType>I</ReportingType>"
+      "</IntrastatDocumentData>");
+  c.details.replace(QStringLiteral("RegionDispatch>75</RegionDispatch"), QStringLiteral("RegionArrival>75</RegionArrival"));
+  EXPECT_EQ(Raised(c), QString());
+  EXPECT_TRUE(Errors().isEmpty()) << Errors().join(QLatin1Char('\n')).toStdString();
+
+  // A flow of the return's own stands: as a dispatch the goods would arrive where they are reported.
+  c["ReportingType"] = QStringLiteral("1");
+  EXPECT_EQ(Raised(c), QStringLiteral("country of intrastat reporting and country of arrival of the goods must be different"));
 }
 
 TEST_F(IntrastatReturn, TheSetInTheCountrysCurrencyComesFirst) {

@@ -162,6 +162,32 @@ TEST_F(IntrastatRows, HeadersOfReturnsWithTheirOwnGoodsLines) {
   EXPECT_TRUE(q.value(3).isNull());
 }
 
+TEST_F(IntrastatRows, AReturnWithoutAFlowOfItsOwnTakesTheFlowOfTheDocumentsIntrastatData) {
+  // "1" or "D" is a dispatch (1), "2" or "I" an arrival (2); a flow of the return's own stands.
+  const struct {
+    const char* own;       // null: the return has no ReportingType
+    const char* document;  // null: the document's Intrastat data have none
+    int stored;            // 0: refused
+  } cases[] = {{nullptr, "D", 1}, {nullptr, "1", 1}, {nullptr, "I", 2}, {nullptr, "2", 2},
+               {"D", "I", 1},     {"2", "1", 2},     {nullptr, nullptr, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(QStringLiteral("%1/%2").arg(QLatin1String(c.own), QLatin1String(c.document)).toStdString());
+    Exec(*m, QStringLiteral("DELETE FROM Intrastat"));
+    QString returns = Return(0, QString(), QStringLiteral("BE"), QLatin1String(c.own));
+    if (!c.own) returns.remove(QStringLiteral("<ReportingType></ReportingType>"));
+    const QString data = QStringLiteral("<IntrastatDocumentData><TransactionType>11</TransactionType>%1</IntrastatDocumentData>")
+                             .arg(c.document ? QStringLiteral("<ReportingType>%1</ReportingType>").arg(QLatin1String(c.document))
+                                             : QString());
+    const QString message = Store(Document(Line(1), returns, data));
+    if (!c.stored) {
+      EXPECT_EQ(message, QStringLiteral("Document Not Stored: Invalid reporting type"));
+      continue;
+    }
+    ASSERT_EQ(message, QString());
+    EXPECT_EQ(Scalar(*m, QStringLiteral("SELECT [Reporting Type] FROM Intrastat")).toInt(), c.stored);
+  }
+}
+
 TEST_F(IntrastatRows, ValuesOfBothKindsOfGoodsLine) {
   const QString goods = QStringLiteral(
       "<IntrastatCode>%1</IntrastatCode><AdditionalDescription>%2</AdditionalDescription><Quantity1>2.5</Quantity1>"
