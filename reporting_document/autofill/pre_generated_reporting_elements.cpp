@@ -13,7 +13,7 @@
 #include "reporting_document/document/reporting_document.h"
 #include "reporting_document/validation/document_nodes.h"
 #include "reporting_document/validation/error_recording.h"
-#include "warehouse/store/sap_intrastat_reference_dictionary.h"
+#include "warehouse/imports/intrastat_vat_reference.h"
 #include "warehouse/store/store_support.h"
 
 namespace {
@@ -135,7 +135,7 @@ void RefuseDocument(TAutoFillPass& Pass, const TDomNode& Movement, const TDomNod
     if (!logistical.IsNull()) item.FiscalYearLogistical = IntegerValue(logistical.Text());
     if (!item.IntrastatNumber.isEmpty() && !item.VATNumber.isEmpty()) {
       if (!Pass.DataModule) throw Exception(QStringLiteral("The warehouse is not available"));
-      TSAPIntrastatReferenceDictionary(*Pass.DataModule).StoreInSAPIntrastatToVATReferenceDictionnary(item);
+      TIntrastatVATReference(*Pass.DataModule).StoreInSAPIntrastatToVATReferenceDictionnary(item);
     }
     Pass.Result = kAutoFillStop;
     AddLogLine(Pass, QStringLiteral("SAP reconciliation dictionnary element."));
