@@ -28,11 +28,6 @@ bool ReadDate(const QStringList& pieces, bool yearFirst, QDate& date) {
   return true;
 }
 
-QString ErrorMessage(const std::exception& e) {
-  if (const auto* own = dynamic_cast<const Exception*>(&e)) return own->Message();
-  return QString::fromLocal8Bit(e.what());
-}
-
 bool SettingsStoreExists() { return GlobalReportingSettings() != nullptr; }
 
 QString MaximumLogFileCountSetting() {
@@ -116,6 +111,6 @@ void TLog::WriteToDatabase(const QString& text) {
       ~Reset() { flag = false; }
     } reset{writingToDatabase_};
     LogMessage(QStringLiteral("Error writing message \"") + text +
-               QStringLiteral("\" to SQL table 'Log Messages', with message: ") + ErrorMessage(e));
+               QStringLiteral("\" to SQL table 'Log Messages', with message: ") + ExceptionMessage(e));
   }
 }

@@ -18,6 +18,12 @@ class Exception : public std::exception {
   std::string utf8_;
 };
 
+// The message of any exception: an Exception's own text, else what() read as UTF-8.
+inline QString ExceptionMessage(const std::exception& e) {
+  if (const auto* own = dynamic_cast<const Exception*>(&e)) return own->Message();
+  return QString::fromUtf8(e.what());
+}
+
 // A text that does not convert to the number, date or time asked for.
 class EConvertError : public Exception {
  public:

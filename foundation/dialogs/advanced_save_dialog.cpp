@@ -50,11 +50,6 @@ QString ClassNameOf(const std::exception& e) {
   return QString::fromLatin1(typeid(e).name());
 }
 
-QString MessageOf(const std::exception& e) {
-  if (const auto* ex = dynamic_cast<const Exception*>(&e)) return ex->Message();
-  return QString::fromUtf8(e.what());
-}
-
 }  // namespace
 
 void SetAdvancedSaveDialogHook(TAdvancedSaveDialogHook hook) { g_hook = hook; }
@@ -333,9 +328,9 @@ void TPelmoAdvancedSaveDialog::OpenGridExcel() {
     WriteGridWorkbook(fileName);
     OpenWithShell(fileName);
   } catch (const std::exception& e) {
-    LogMessage(QStringLiteral("TPelmoAdvancedSaveDialog.OpenGridExcel: ") + MessageOf(e));
+    LogMessage(QStringLiteral("TPelmoAdvancedSaveDialog.OpenGridExcel: ") + ExceptionMessage(e));
     ShowError(QStringLiteral("Error starting MS Excel, is MS Excel (correctly) installed on the system?\r\n(Exception class name = ") +
-              ClassNameOf(e) + QStringLiteral(",\r\nException message = ") + MessageOf(e) + QStringLiteral(")"));
+              ClassNameOf(e) + QStringLiteral(",\r\nException message = ") + ExceptionMessage(e) + QStringLiteral(")"));
   }
 }
 
@@ -353,7 +348,7 @@ void TPelmoAdvancedSaveDialog::SaveAs() {
   try {
     WriteGridFile(fileName);
   } catch (const std::exception& e) {
-    ShowError(MessageOf(e));
+    ShowError(ExceptionMessage(e));
   }
 }
 
@@ -363,14 +358,14 @@ void TPelmoAdvancedSaveDialog::OpenAsTempFile() {
     fileName = GetUniqueTempFileName(QLatin1Char('.') + GetFileExtension());
   } catch (const std::exception& e) {
     ShowError(ClassNameOf(e) + QStringLiteral(" error raised while trying to create a temporary file: \r\nError message: ") +
-              MessageOf(e));
+              ExceptionMessage(e));
   }
   try {
     WriteGridFile(fileName);
     if (OpenWithShell(fileName) <= 32) throw Exception(QStringLiteral("the desktop could not open the file"));
   } catch (const std::exception& e) {
     ShowError(ClassNameOf(e) + QStringLiteral(" error raised while trying to open the file: \r\n") + fileName +
-              QStringLiteral("\r\nError message: ") + MessageOf(e));
+              QStringLiteral("\r\nError message: ") + ExceptionMessage(e));
   }
 }
 

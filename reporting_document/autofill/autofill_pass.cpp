@@ -353,9 +353,7 @@ int AutoFillReporting(TReportingDocument& Document, int CompanyID, TLog* Log, TE
       if (step(pass) == TAutoFillStepResult::EndPass) return EarlyEnd(pass);
     if (pass.Result == kAutoFillGoOn && steps.RestoreElementOrder) steps.RestoreElementOrder(pass);
   } catch (const std::exception& e) {
-    const QString message = QStringLiteral("Unable to check for missing reporting data. ") +
-                            (dynamic_cast<const Exception*>(&e) ? static_cast<const Exception&>(e).Message()
-                                                                : QString::fromUtf8(e.what()));
+    const QString message = QStringLiteral("Unable to check for missing reporting data. ") + ExceptionMessage(e);
     QString shortMessage;
     GetShortErrorMessage(message, shortMessage);
     AddError(Document, Log, guardType, QString(), guardCode, message, etError, shortMessage);

@@ -61,11 +61,6 @@ void KeepWaiting(TReportingDocument& Document, TLog* Log, TEngineWarehouseDataMo
   AddError(Document, Log, etNoType, QString(), QString(), kNotStored, etError, QString());
 }
 
-QString MessageOf(const std::exception& e) {
-  if (const auto* own = dynamic_cast<const Exception*>(&e)) return own->Message();
-  return QString::fromLocal8Bit(e.what());
-}
-
 }  // namespace
 
 void AddClearingDataToDocument(TReportingDocument& Document, int DocumentID, TLog* Log,
@@ -94,7 +89,7 @@ void ProcessSAPClearingDocument(TReportingDocument& Document, TLog* Log, TEngine
       AddClearingDataToDocument(Document, id, Log, DataModuleToUse);
     }
   } catch (const std::exception& e) {
-    AddError(Document, Log, etNoType, QString(), QString(), QStringLiteral("%1: %2").arg(kProcessingFailed, MessageOf(e)),
+    AddError(Document, Log, etNoType, QString(), QString(), QStringLiteral("%1: %2").arg(kProcessingFailed, ExceptionMessage(e)),
              etError, kProcessingFailed);
   }
 }

@@ -25,11 +25,6 @@ const QString kLatin1Declaration = QStringLiteral("<?xml version=\"1.0\" encodin
 
 QString SchemaFileName() { return ProgramFolder() + QStringLiteral("ReportingDocument.xsd"); }
 
-QString ExceptionText(const std::exception& e) {
-  if (const auto* own = dynamic_cast<const Exception*>(&e)) return own->Message();
-  return QString::fromUtf8(e.what());
-}
-
 // The document's XML in a DOM of its own, its reporter completed. When the reporter was
 // completed the document is bound again from that DOM (with the Latin-1 declaration unless
 // KeepDeclaration finds one in the text), and the DOM is reloaded from the new binding.
@@ -73,7 +68,7 @@ void SchemaValidation(TReportingDocument& Document, TLog* Log) {
     }
     return;
   } catch (const std::exception& e) {
-    failure = ExceptionText(e);
+    failure = ExceptionMessage(e);
   }
   // A document whose check could not run is not known to be valid: it fails.
   AddError(Document, Log, etNoType, QString(), QString(), QStringLiteral("%1 %2").arg(kUnableToValidate, failure),
@@ -103,7 +98,7 @@ bool SchemaValidationLight(TReportingDocument& Document, QString& outMessage, bo
     }
     return true;
   } catch (const std::exception& e) {
-    outMessage = kUnableToValidate + QLatin1Char(' ') + ExceptionText(e);
+    outMessage = kUnableToValidate + QLatin1Char(' ') + ExceptionMessage(e);
     IsError = false;
     return false;
   }
