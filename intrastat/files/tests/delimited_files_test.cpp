@@ -50,7 +50,7 @@ TEST(DelimitedFiles, GoldenFiles) {
     const auto r = FixtureReturn(c.country, c.type);
     const QString file = OutputPath(QString::fromLatin1(c.golden));
     Write(TIntrastatDelimitedFiles(*r), c.country, c.type, file);
-    ExpectMatchesGoldenBytes(GoldenPath(__FILE__, QString::fromLatin1(c.golden)), ReadFileBytes(file));
+    ExpectMatchesGoldenBytes(GoldenPath("files", QString::fromLatin1(c.golden)), ReadFileBytes(file));
     EXPECT_EQ(static_cast<int>(ui.Dialogs.size()), c.negativeMessages) << c.golden;
   }
 }
@@ -98,7 +98,7 @@ TEST(DelimitedFiles, GoldenBritishFile) {
   const QString file = OutputPath(QStringLiteral("gb.csv"));
   const QStringList agent = {QStringLiteral("EditIdentificationNumber=987"), QStringLiteral("EditAgentBranchID=001")};
   TIntrastatDelimitedFiles(*r).SaveAsCSVFileGB(&agent, it_Sales, file);
-  ExpectMatchesGoldenBytes(GoldenPath(__FILE__, QStringLiteral("csv_gb_sales.txt")), ReadFileBytes(file));
+  ExpectMatchesGoldenBytes(GoldenPath("files", QStringLiteral("csv_gb_sales.txt")), ReadFileBytes(file));
   TIntrastatDelimitedFiles(*r).SaveAsCSVFileGB(nullptr, it_Sales, file);
   const QStringList records = FileRecords(file);
   EXPECT_TRUE(records[0].startsWith(QLatin1String("T,123456789,000,Bristol Ltd,X,D,100414,0314,CSV02")));

@@ -28,7 +28,7 @@ TEST(GermanFile, GoldenRecordsOfBothLayouts) {
       const QString file = OutputPath(QStringLiteral("de.asc"));
       TIntrastatFixedWidthFilesDEFIGR(*r).SaveAsAsciiFileDE(&kGermanData, type, file);
       const QString name = QStringLiteral("ascii_de_%1_%2.txt").arg(type == it_Sales ? "sales" : "purchases").arg(year);
-      ExpectMatchesGoldenBytes(GoldenPath(__FILE__, name), ReadFileBytes(file));
+      ExpectMatchesGoldenBytes(GoldenPath("files", name), ReadFileBytes(file));
       const QStringList records = FileRecords(file);
       // Lines 1 and 2 only: 0.3 rounds to 0, the credit is negative, the last goes to Germany.
       ASSERT_EQ(records.size(), 1) << name.toStdString();
@@ -70,7 +70,7 @@ TEST(FinnishAndGreekFiles, GoldenFiles) {
   const auto fi = FixtureReturn(laFI, it_Sales);
   const QString file = OutputPath(QStringLiteral("fi.asc"));
   TIntrastatFixedWidthFilesDEFIGR(*fi).SaveAsAsciiFileFI(&data, it_Sales, file, QStringLiteral("fi01234567"));
-  ExpectMatchesGoldenBytes(GoldenPath(__FILE__, QStringLiteral("ascii_fi_sales.txt")), ReadFileBytes(file));
+  ExpectMatchesGoldenBytes(GoldenPath("files", QStringLiteral("ascii_fi_sales.txt")), ReadFileBytes(file));
   QStringList records = FileRecords(file);
   ASSERT_EQ(records.size(), 6);
   EXPECT_EQ(records[0].mid(7, 8), QStringLiteral("01234567"));
@@ -86,7 +86,7 @@ TEST(FinnishAndGreekFiles, GoldenFiles) {
 
   const auto gr = FixtureReturn(laGR, it_Purchase);
   TIntrastatFixedWidthFilesDEFIGR(*gr).SaveAsAsciiFileGR(nullptr, it_Purchase, file, QStringLiteral("EL 094-123-456 9"));
-  ExpectMatchesGoldenBytes(GoldenPath(__FILE__, QStringLiteral("ascii_gr_purchases.txt")), ReadFileBytes(file));
+  ExpectMatchesGoldenBytes(GoldenPath("files", QStringLiteral("ascii_gr_purchases.txt")), ReadFileBytes(file));
   records = FileRecords(file);
   ASSERT_EQ(records.size(), 3);
   EXPECT_EQ(records[0].size(), 87);

@@ -51,7 +51,7 @@ TEST(ItalianFile, GoldenMonthlyFiles) {
     const QString file = OutputPath(QStringLiteral("scambi.cee"));
     const QStringList data = ItalianData(false);
     TIntrastatFixedWidthFilesITSI(*r).SaveAsAsciiFileIT(&data, type, file, false);
-    ExpectMatchesGoldenBytes(GoldenPath(__FILE__, type == it_Sales ? QStringLiteral("ascii_it_sales.txt")
+    ExpectMatchesGoldenBytes(GoldenPath("files", type == it_Sales ? QStringLiteral("ascii_it_sales.txt")
                                                                     : QStringLiteral("ascii_it_purchases.txt")),
                              ReadFileBytes(file));
     const QStringList records = FileRecords(file);
@@ -107,7 +107,7 @@ TEST(SlovenianFile, GoldenFile) {
   const QStringList data = {QStringLiteral("EditVATNumber=si 1234 5678"), QStringLiteral("EditSerialNumber=x"),
                             QStringLiteral("EditOrganizationUnit=12")};
   TIntrastatFixedWidthFilesITSI(*r).SaveAsAsciiFileSI(&data, it_Purchase, file, QString());
-  ExpectMatchesGoldenBytes(GoldenPath(__FILE__, QStringLiteral("ascii_si_purchases.txt")), ReadFileBytes(file));
+  ExpectMatchesGoldenBytes(GoldenPath("files", QStringLiteral("ascii_si_purchases.txt")), ReadFileBytes(file));
   const QStringList records = FileRecords(file);
   ASSERT_EQ(records.size(), 5);  // header, one group header, three items
   for (const QString& record : records) EXPECT_EQ(record.size(), 150);

@@ -43,7 +43,7 @@ TEST_F(IDEPFiles, GoldenIDEPFileOfSpain) {
   const auto r = FixtureReturn(laES, it_Sales);
   const QString file = OutputPath(QStringLiteral("idep.txt"));
   TIntrastatIDEPFiles(*r).SaveAsIDEPFile(laES, it_Sales, file);
-  ExpectMatchesGoldenBytes(GoldenPath(__FILE__, QStringLiteral("idep_es_sales.txt")), ReadFileBytes(file));
+  ExpectMatchesGoldenBytes(GoldenPath("files", QStringLiteral("idep_es_sales.txt")), ReadFileBytes(file));
   // Lines with a value of 0 or below, or without quantities, are left out and reported.
   ASSERT_EQ(ui_.Dialogs.size(), 1u);
   EXPECT_TRUE(ui_.Dialogs[0].Text.contains(QLatin1String("Sum of removed negative values: 120.00\r\nSum of declaration: 2551.05")))
@@ -108,7 +108,7 @@ TEST_F(IDEPFiles, GoldenPlainTextFile) {
   bool removed = false;
   double negative = -1, positive = -1;
   EXPECT_FALSE(TIntrastatIDEPFiles(*r).SaveAsTXTFile(laFR, it_Correction, file, removed, negative, positive));
-  ExpectMatchesGoldenBytes(GoldenPath(__FILE__, QStringLiteral("text_fr_corrections.txt")), ReadFileBytes(file));
+  ExpectMatchesGoldenBytes(GoldenPath("files", QStringLiteral("text_fr_corrections.txt")), ReadFileBytes(file));
   EXPECT_TRUE(removed);
   EXPECT_DOUBLE_EQ(negative, 120);
   EXPECT_DOUBLE_EQ(positive, 2551.05);
@@ -137,7 +137,7 @@ TEST_F(IDEPFiles, GoldenIRISFiles) {
                                        {QStringLiteral("NL=NL123456789B01")}));
   const QString file = OutputPath(QStringLiteral("iris.txt"));
   TIntrastatIDEPFiles(*r).SaveAsCBSIRISFileNL(it_Purchase, company, file);
-  ExpectMatchesGoldenBytes(GoldenPath(__FILE__, QStringLiteral("iris_nl_purchases.txt")), ReadFileBytes(file));
+  ExpectMatchesGoldenBytes(GoldenPath("files", QStringLiteral("iris_nl_purchases.txt")), ReadFileBytes(file));
   const QStringList records = FileRecords(file);
   ASSERT_EQ(records.size(), 6);
   EXPECT_EQ(records[0].size(), 115);
@@ -153,7 +153,7 @@ TEST_F(IDEPFiles, GoldenIRISFiles) {
 
   const QString filter = OutputPath(QStringLiteral("zarn.txt"));
   TIntrastatIDEPFiles(*r).SaveAsCBSIRISZarnFilterFileNL(it_Purchase, filter);
-  ExpectMatchesGoldenBytes(GoldenPath(__FILE__, QStringLiteral("iris_filter_nl_purchases.txt")), ReadFileBytes(filter));
+  ExpectMatchesGoldenBytes(GoldenPath("files", QStringLiteral("iris_filter_nl_purchases.txt")), ReadFileBytes(filter));
 }
 
 TEST_F(IDEPFiles, IRISRecordsOfZeroMassAndOfTheOlderLayout) {

@@ -106,8 +106,9 @@ inline std::unique_ptr<TIntrastatReturn> FixtureReturn(TCountry Country, TIntras
   return result;
 }
 
-inline QString GoldenPath(const char* SourceFile, const QString& Name) {
-  return QFileInfo(QString::fromUtf8(SourceFile)).absolutePath() + QStringLiteral("/data/") + Name;
+// A golden file of the tests of one sub-folder ("files", "xml") of the Intrastat library.
+inline QString GoldenPath(const char* Folder, const QString& Name) {
+  return QStringLiteral(DOVRIN_INTRASTAT_SOURCE "/") + QString::fromUtf8(Folder) + QStringLiteral("/tests/data/") + Name;
 }
 
 inline QString OutputPath(const QString& Name) { return NewTempFolder(QStringLiteral("out")) + u'/' + Name; }

@@ -18,7 +18,7 @@ TEST(SpreadsheetTextFile, GoldenHungarianText) {
   double negative = 1, positive = 2;
   const QStringList first = {QStringLiteral("Header line")};
   TIntrastatSpreadsheetTextFile(*r).SaveAsXLSFile(laHU, it_Purchase, file, removed, negative, positive, &first);
-  ExpectMatchesGoldenBytes(GoldenPath(__FILE__, QStringLiteral("spreadsheet_hu_purchases.txt")), ReadFileBytes(file));
+  ExpectMatchesGoldenBytes(GoldenPath("files", QStringLiteral("spreadsheet_hu_purchases.txt")), ReadFileBytes(file));
   // The sums add to what was passed in; the line numbers count the written lines.
   EXPECT_TRUE(removed);
   EXPECT_DOUBLE_EQ(negative, 121);
@@ -37,7 +37,7 @@ TEST(SpreadsheetTextFile, SlovakLinesOfEachFlow) {
   bool removed = false;
   double negative = 0, positive = 0;
   TIntrastatSpreadsheetTextFile(*r).SaveAsXLSFile(laSK, it_Sales, file, removed, negative, positive, nullptr);
-  ExpectMatchesGoldenBytes(GoldenPath(__FILE__, QStringLiteral("spreadsheet_sk_sales.txt")), ReadFileBytes(file));
+  ExpectMatchesGoldenBytes(GoldenPath("files", QStringLiteral("spreadsheet_sk_sales.txt")), ReadFileBytes(file));
 }
 
 TEST(SpreadsheetTextFile, OtherCountriesWriteNothing) {

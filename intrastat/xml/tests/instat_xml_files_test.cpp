@@ -53,7 +53,7 @@ TEST(InstatXMLFiles, GoldenGermanFile) {
   const QString file = OutputPath(QStringLiteral("instat.xml"));
   TInstatXMLFiles(*r).SaveAsInstatFileDE(&kGermanData, it_Sales, file);
   const QByteArray bytes = ReadFileBytes(file);
-  ExpectMatchesGoldenBytes(GoldenPath(__FILE__, QStringLiteral("instat_de_sales.xml")), bytes);
+  ExpectMatchesGoldenBytes(GoldenPath("xml", QStringLiteral("instat_de_sales.xml")), bytes);
   EXPECT_TRUE(bytes.startsWith("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<INSTAT>"));
   EXPECT_TRUE(bytes.endsWith("</INSTAT>\r\n"));
   EXPECT_TRUE(bytes.contains("M\xfcller &amp; S\xf6hne GmbH"));  // Latin-1, escaped once
@@ -85,7 +85,7 @@ TEST(InstatXMLFiles, GoldenLithuanianFile) {
   const QString file = OutputPath(QStringLiteral("instat_lt.xml"));
   TInstatXMLFiles(*r).SaveAsInstatFileLT(&data, it_Sales, file);
   const QByteArray bytes = ReadFileBytes(file);
-  ExpectMatchesGoldenBytes(GoldenPath(__FILE__, QStringLiteral("instat_lt_sales.xml")), bytes);
+  ExpectMatchesGoldenBytes(GoldenPath("xml", QStringLiteral("instat_lt_sales.xml")), bytes);
   TDomDocument document;
   ASSERT_TRUE(document.LoadXmlBytes(bytes));
   // Zero amounts are written; negative ones are not.

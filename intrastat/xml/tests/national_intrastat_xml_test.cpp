@@ -93,7 +93,7 @@ TEST_F(NationalXML, GoldenMessages) {
     auto r = MessageReturn(c.country, c.type);
     double negative = -1, positive = -1;
     const QByteArray bytes = TIntrastatNationalXML(*r).SaveAsIstatXMLBytes(c.country, &c.data, c.type, negative, positive);
-    ExpectMatchesGoldenBytes(GoldenPath(__FILE__, QString::fromLatin1(c.golden)), bytes);
+    ExpectMatchesGoldenBytes(GoldenPath("xml", QString::fromLatin1(c.golden)), bytes);
     EXPECT_DOUBLE_EQ(negative, c.negative) << c.golden;
     // The text is the same message.
     double n2 = 0, p2 = 0;

@@ -16,7 +16,7 @@
 
 namespace {
 
-QString DataFolder() { return QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/data/upgrade"); }
+QString DataFolder() { return QStringLiteral(DOVRIN_WAREHOUSE_SCHEMA_SOURCE "/tests/data/upgrade"); }
 
 // The versions whose statements are kept: creations with and without Oracle sequences, the
 // per-system index rows, keys, renames, the renumbering of IDs, the SQL Server-only steps and

@@ -13,7 +13,7 @@
 
 namespace {
 
-QString DataFolder() { return QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/data"); }
+QString DataFolder() { return QStringLiteral(DOVRIN_WAREHOUSE_SCHEMA_SOURCE "/tests/data"); }
 
 QString Script(TDatabaseType dt) { return WarehouseCreateStatements(dt).join(QStringLiteral(";\n")) + QStringLiteral(";\n"); }
 
