@@ -99,14 +99,21 @@ class TLogFile {
   int fd_ = -1;
 };
 
+// The switch "Log Reporting Applications" as the first line of the run read it: -1 before.
+int gLoggingSwitch = -1;
+
 // The engine settings the log reads; a value of the wrong type reads as the default, because the
-// log call must never fail its caller.
+// log call must never fail its caller. The switch is read once per run of the log (again after
+// FreeApplicationLog), not for every line.
 bool LoggingSwitchedOn() {
-  try {
-    return ReadSentrixRegistryBool(QStringLiteral("Log Reporting Applications"), true);
-  } catch (const std::exception&) {
-    return true;
+  if (gLoggingSwitch < 0) {
+    try {
+      gLoggingSwitch = ReadSentrixRegistryBool(QStringLiteral("Log Reporting Applications"), true) ? 1 : 0;
+    } catch (const std::exception&) {
+      gLoggingSwitch = 1;
+    }
   }
+  return gLoggingSwitch == 1;
 }
 
 // Without a setting the log goes to the user's own folder: the program folder may be read-only.
@@ -203,6 +210,7 @@ TLog* ApplicationLog() { return GlobalLog().get(); }
 
 void FreeApplicationLog() {
   GlobalLog().reset();
+  gLoggingSwitch = -1;
   gLogFileName.clear();
   gLogFileIsNew = true;
 }

@@ -3,12 +3,14 @@
 #include "platform/jet/jet_catalogue.h"
 #include "platform/jet/jet_date_serial.h"
 #include "platform/jet/jet_functions.h"
+#include "platform/jet/jet_journal.h"
 #include "platform/jet/jet_translator.h"
 #include "platform/jet/jet_yes_no.h"
 
 #include <sqlite3.h>
 
 #include <QAtomicInteger>
+#include <QFileInfo>
 #include <QHash>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -494,6 +496,8 @@ void TADOConnection::Open() {
   if (!QSqlDatabase::isDriverAvailable(driver)) {
     throw EADOError(QStringLiteral("The database driver %1 is not installed").arg(driver));
   }
+  QString jetFile;
+  bool jetFileWasEmpty = false;
   {
     QSqlDatabase db = QSqlDatabase::addDatabase(driver, d_->qtName);
     const QString user = cs.FirstValue({QStringLiteral("UID"), QStringLiteral("User ID"), QStringLiteral("User")});
@@ -507,6 +511,9 @@ void TADOConnection::Open() {
         }
         db.setDatabaseName(file);
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(qMax(1, d_->connectionTimeout) * 1000));
+        jetFile = file;
+        const QFileInfo info(file);
+        jetFileWasEmpty = info.exists() && info.size() == 0;
         break;
       }
       case TADOProvider::MySQL: {
@@ -537,6 +544,7 @@ void TADOConnection::Open() {
       if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0) {
         auto* sqlite = *static_cast<sqlite3* const*>(handle.constData());
         PrepareJetConnection(sqlite);
+        SetUpJetJournal(sqlite, jetFile, jetFileWasEmpty);
         d_->sqlite = sqlite;
         d_->catalogue = std::make_unique<TJetSqliteCatalogue>(sqlite);
       }

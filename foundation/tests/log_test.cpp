@@ -104,6 +104,19 @@ TEST_F(LogTest, SwitchedOffWritesNothing) {
   EXPECT_FALSE(QFileInfo::exists(folder_));
 }
 
+TEST_F(LogTest, TheSwitchIsReadOnceARun) {
+  LogMessage("logged");
+  // Switched off while the run goes on: the run keeps logging.
+  SetEngineSwitch("Log Reporting Applications", 0);
+  LogMessage("still logged");
+  EXPECT_TRUE(ReadLines(ExpectedFile()).last().endsWith("  still logged"));
+  // The next run reads the switch anew.
+  FreeApplicationLog();
+  LogMessage("not logged");
+  EXPECT_EQ(ApplicationLog(), nullptr);
+  EXPECT_TRUE(ReadLines(ExpectedFile()).last().endsWith("  still logged"));
+}
+
 // The folder of what the program writes for the user, as the test environment names it.
 QString UserStateFolderOfTheTest() { return qEnvironmentVariable("XDG_STATE_HOME") + "/dovrin/"; }
 

@@ -9,6 +9,7 @@
 #include "foundation/reporting_settings_user.h"
 #include "foundation/system_utils.h"
 #include "platform/exception.h"
+#include "platform/jet/jet_journal.h"
 #include "platform/user_interface.h"
 #include "sql/modify_table_query.h"
 #include "sql/query.h"
@@ -28,6 +29,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlError>
 #include <QSqlQuery>
 
 #include <optional>
@@ -67,6 +70,9 @@ const char* const kEmbeddedReportingIndexes[] = {
     "ReturnStartDate)",
     "CREATE INDEX IF NOT EXISTS [IX_ExtrastatHistory_UserID_Country] ON [ExtrastatHistory] (UserID, Country, "
     "ReturnStartDate)",
+    // The double-invoice check starts from the invoice number, not from the company's whole year.
+    "CREATE INDEX IF NOT EXISTS [IX_InvoiceProperties_InvoiceNumber] ON [Invoice Properties] ([Invoice Number], "
+    "[Document ID])",
 };
 
 // Adds the indexes of the list whose table the embedded warehouse has.
@@ -125,6 +131,11 @@ void TEngineWarehouseDataModule::CheckDatabaseConfiguration() {
       if (newWarehouse) {
         LogMessage(QStringLiteral("Creating a new warehouse: ") + file);
         CreateNewWarehouse();
+        // A file that was there empty became a database only now: opened again, it gets its journal.
+        if (fileExisted && opened) {
+          fConnection->Close();
+          fConnection->Open();
+        }
       }
     } catch (...) {
       fConnection->Close();
@@ -134,7 +145,12 @@ void TEngineWarehouseDataModule::CheckDatabaseConfiguration() {
     }
     try {
       CheckDatabaseVersion();
-      if (!file.isEmpty()) EnsureEmbeddedReportingIndexes(*fConnection);
+      if (!file.isEmpty()) {
+        EnsureEmbeddedReportingIndexes(*fConnection);
+        LogMessage(QStringLiteral("Warehouse journal: ") +
+                   CurrentJetJournal(*static_cast<void* const*>(fConnection->Database().driver()->handle().constData()), file)
+                       .Description());
+      }
     } catch (...) {
       if (opened) fConnection->Close();
       throw;
@@ -326,6 +342,19 @@ void TEngineWarehouseDataModule::CreateNewWarehouse() {
   }
   q->Close();
   transaction.Commit();
+}
+
+void TEngineWarehouseDataModule::OptimizeDatabase() {
+  if (!fConnection->IsJet() || !fConnection->Connected() || fConnection->InTransaction()) return;
+  try {
+    QSqlQuery pragma(fConnection->Database());
+    // Statistics read from a sample of each index, so that the pass stays short in a large file.
+    pragma.exec(QStringLiteral("PRAGMA analysis_limit=1000"));
+    if (!pragma.exec(QStringLiteral("PRAGMA optimize")))
+      LogMessage(QStringLiteral("The planner statistics could not be brought up to date: ") + pragma.lastError().text());
+  } catch (const Exception& e) {
+    LogMessage(QStringLiteral("The planner statistics could not be brought up to date: ") + e.Message());
+  }
 }
 
 void TEngineWarehouseDataModule::CheckVersion(const QString& TxtFieldName) {

@@ -151,6 +151,10 @@ class TEngineWarehouseDataModule : public IReportingSettingsPersistence, public 
   // upgrade steps the version-435 tables and their first rows, else only the base tables (the
   // configuration check then upgrades them from the start).
   void CreateNewWarehouse();
+  // Brings the query planner's statistics of an embedded warehouse up to date where they have
+  // fallen behind the tables (cheap when they have not); for a quiet moment such as the end of a
+  // batch. Server warehouses keep their own statistics: nothing is done there. Never raises.
+  void OptimizeDatabase();
 
   // --- reporting settings, database log and state counters
   void GetAllReportingSettingsFromDataBase(TReportingSettingsList* SettingsList) override;
@@ -200,6 +204,11 @@ class TEngineWarehouseDataModule : public IReportingSettingsPersistence, public 
   QStringList VATReturnExistsBuffer, ECListingExistsBuffer, IntrastatExistsBuffer, ExtrastatExistsBuffer;
   // The count of history changes of the run at which the four answer buffers above were begun.
   quint64 ClosedPeriodBuffersChanges = 0;
+  // Answers that cannot change while one document is judged (the closed periods that auto-fill
+  // and validation ask for its lines), by question; kept only while DocumentAnswersKept is on,
+  // which the validation driver turns on for the length of a run, emptying them before and after.
+  bool DocumentAnswersKept = false;
+  std::map<QString, QString> DocumentAnswers;
   int LastCompID_GetVATNumberCountries = -1;
   TDateTime LastDate_GetVATNumberCountries = 0;
   TCountryCollection LastCountrySet_GetVATNumberCountries;

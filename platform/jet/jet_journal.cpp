@@ -1,0 +1,120 @@
+#include "platform/jet/jet_journal.h"
+
+#include <sqlite3.h>
+#include <sys/vfs.h>
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+// The f_type of statfs for the file systems whose files other computers share.
+struct TNetworkFileSystem {
+  unsigned long Magic;
+  const char* Name;
+};
+constexpr TNetworkFileSystem kNetworkFileSystems[] = {
+    {0x6969UL, "nfs"},         {0x517BUL, "smb"},        {0xFF534D42UL, "cifs"},    {0xFE534D42UL, "smb2"},
+    {0x73757245UL, "coda"},    {0x5346414FUL, "afs"},    {0x6B414653UL, "afs"},     {0x564CUL, "ncp"},
+    {0x01021997UL, "9p"},      {0x00C36400UL, "ceph"},   {0x65735546UL, "fuse"},    {0x7461636FUL, "ocfs2"},
+    {0x01161970UL, "gfs2"},    {0x0BD00BD0UL, "lustre"}, {0x20030528UL, "orangefs"},
+};
+
+// The first column of the statement's first row as text; false (with the error) when it fails.
+bool RunPragma(sqlite3* Db, const char* Sql, QString& Result) {
+  sqlite3_stmt* statement = nullptr;
+  if (sqlite3_prepare_v2(Db, Sql, -1, &statement, nullptr) != SQLITE_OK) {
+    Result = QString::fromUtf8(sqlite3_errmsg(Db));
+    return false;
+  }
+  const int rc = sqlite3_step(statement);
+  if (rc == SQLITE_ROW) {
+    Result = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0))).toLower();
+  } else if (rc == SQLITE_DONE) {
+    Result.clear();
+  } else {
+    Result = QString::fromUtf8(sqlite3_errmsg(Db));
+    sqlite3_finalize(statement);
+    return false;
+  }
+  sqlite3_finalize(statement);
+  return true;
+}
+
+}  // namespace
+
+QString TJetJournal::Description() const {
+  return (Mode == TJetJournalMode::WriteAheadLog ? QStringLiteral("write-ahead log (WAL), synchronous=FULL")
+                                                 : QStringLiteral("rollback journal, synchronous=FULL")) +
+         (Reason.isEmpty() ? QString() : QStringLiteral(" (") + Reason + u')');
+}
+
+QString NetworkFileSystemOf(const QString& FileName) {
+  const QFileInfo info(FileName);
+  const QString path = info.exists() ? info.absoluteFilePath() : info.absolutePath();
+  struct statfs fs {};
+  if (::statfs(QFile::encodeName(path).constData(), &fs) != 0) return QString();
+  const auto magic = static_cast<unsigned long>(static_cast<unsigned int>(fs.f_type));
+  for (const TNetworkFileSystem& known : kNetworkFileSystems)
+    if (known.Magic == magic) return QString::fromLatin1(known.Name);
+  return QString();
+}
+
+TJetJournal SetUpJetJournal(void* SqliteHandle, const QString& FileName, bool FileWasEmpty) {
+  TJetJournal journal;
+  auto* db = static_cast<sqlite3*>(SqliteHandle);
+  if (!db) {
+    journal.Reason = QStringLiteral("no database handle");
+    return journal;
+  }
+  QString result;
+  RunPragma(db, "PRAGMA synchronous=FULL", result);
+  const QString network = NetworkFileSystemOf(FileName);
+  if (!network.isEmpty()) {
+    journal.Reason = QStringLiteral("the file is on a network file system, %1").arg(network);
+    // A file that a copy switched to the write-ahead log goes back to the rollback journal, which
+    // the copies of several computers can share; while another copy has it open it cannot.
+    if (RunPragma(db, "PRAGMA journal_mode", result) && result == QLatin1String("wal")) {
+      if (!RunPragma(db, "PRAGMA journal_mode=DELETE", result) || result == QLatin1String("wal")) {
+        journal.Mode = TJetJournalMode::WriteAheadLog;
+        journal.Reason = QStringLiteral("it cannot be left while another copy has the file open, on a network file system, %1")
+                             .arg(network);
+      }
+    }
+    return journal;
+  }
+  if (FileWasEmpty) {
+    journal.Reason = QStringLiteral("the file was empty when it was opened");
+    return journal;
+  }
+  if (!RunPragma(db, "PRAGMA journal_mode=WAL", result)) {
+    journal.Reason = QStringLiteral("the write-ahead log cannot be set: ") + result;
+  } else if (result == QLatin1String("wal")) {
+    journal.Mode = TJetJournalMode::WriteAheadLog;
+  } else {
+    journal.Reason = QStringLiteral("the write-ahead log cannot be set, the journal mode stays %1").arg(result);
+  }
+  return journal;
+}
+
+TJetJournal CurrentJetJournal(void* SqliteHandle, const QString& FileName) {
+  TJetJournal journal;
+  auto* db = static_cast<sqlite3*>(SqliteHandle);
+  QString mode;
+  if (!db || !RunPragma(db, "PRAGMA journal_mode", mode)) {
+    journal.Reason = QStringLiteral("the journal mode cannot be read: ") + mode;
+    return journal;
+  }
+  const QString network = NetworkFileSystemOf(FileName);
+  if (mode == QLatin1String("wal")) {
+    journal.Mode = TJetJournalMode::WriteAheadLog;
+    if (!network.isEmpty())
+      journal.Reason = QStringLiteral("it cannot be left while another copy has the file open, on a network file system, %1")
+                           .arg(network);
+  } else if (!network.isEmpty()) {
+    journal.Reason = QStringLiteral("the file is on a network file system, %1").arg(network);
+  } else {
+    journal.Reason = QStringLiteral("the write-ahead log cannot be set, the journal mode is %1").arg(mode);
+  }
+  return journal;
+}

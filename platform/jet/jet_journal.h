@@ -1,0 +1,32 @@
+#pragma once
+// The journal of an Access database file, which is an SQLite file: the write-ahead log, with
+// every commit synced to the disk (synchronous=FULL), where the file lies on a local file
+// system; the rollback journal where it lies on a network file system (the write-ahead log
+// needs shared memory and locks that only the copies of one computer share) or where the
+// write-ahead log cannot be set. Both keep every committed transaction through a power cut.
+
+#include <QString>
+
+enum class TJetJournalMode { WriteAheadLog, RollbackJournal };
+
+struct TJetJournal {
+  TJetJournalMode Mode = TJetJournalMode::RollbackJournal;
+  // Why the rollback journal is used (or, on a network file system, the write-ahead log kept).
+  QString Reason;
+  // The mode in words, with the reason, for the log.
+  QString Description() const;
+};
+
+// The name of the network file system that holds the file (or, for a file not made yet, its
+// folder): "nfs", "cifs", ...; empty for a local file system or one that cannot be told.
+QString NetworkFileSystemOf(const QString& FileName);
+
+// Sets up the journal of a connection that has just opened the file. A file that was there but
+// empty before the connection opened it is not written to (setting the write-ahead log would
+// make it a database): the connection keeps the rollback journal, and the next one sets it up.
+// Never raises; what could not be set is the reason of the rollback journal.
+TJetJournal SetUpJetJournal(void* SqliteHandle, const QString& FileName, bool FileWasEmpty);
+
+// The journal that a connection to the file runs in now, with the reason for a rollback journal
+// as far as it can be told afterwards (a network file system, or the write-ahead log refused).
+TJetJournal CurrentJetJournal(void* SqliteHandle, const QString& FileName);
