@@ -9,6 +9,7 @@
 #include "warehouse/master_data/vat_number_store.h"
 #include "warehouse/schema/pooled_query.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -44,6 +45,60 @@ QString RegistrationCountry(IXMLCompanyData& company, IXMLCompanyData_VATNumber&
 
 // The integer of a VAT-number type text, 0 for an empty one; a text that is no number raises.
 int VATNumberTypeValue(const QString& text) { return text.isEmpty() ? 0 : StrToInt(text); }
+
+// Whether storing the company data over the stored version would leave every column as it is:
+// each field given equals the stored one, and each registration given has a stored row of its
+// country whose columns already hold what the update would write. A registration of a new
+// country, or one that the deletion of irrelevant registrations would remove, is a change.
+bool StoredAsGiven(IXMLCompanyData& Stored, IXMLCompanyData& Given, bool DeleteIrrelevant, TDateTime aDate) {
+  auto same = [](const QString& given, const QString& stored) { return given.isEmpty() || given == stored; };
+  if (!same(Given.UserID(), Stored.UserID()) || !same(Given.Name(), Stored.Name()) ||
+      !same(Given.Address(), Stored.Address()) || !same(Given.ZIP(), Stored.ZIP()) ||
+      !same(Given.City(), Stored.City()) || !same(Given.Telephone(), Stored.Telephone()) ||
+      !same(Given.Fax(), Stored.Fax()) || !same(Given.Email(), Stored.Email()) ||
+      !same(Given.RegisterOfCommerce(), Stored.RegisterOfCommerce()) ||
+      !same(Given.HouseNumber(), Stored.HouseNumber()) || !same(Given.POBox(), Stored.POBox()))
+    return false;
+  if (!Given.Country().isEmpty() &&
+      CountryToReportingCode(CodeToCountry(Given.Country(), laNoCountry)) != Stored.Country())
+    return false;
+  const std::shared_ptr<IXMLCompanyData_VATNumberList> storedItems = Stored.VATNumber();
+  std::vector<std::shared_ptr<IXMLCompanyData_VATNumber>> rows;
+  for (int i = 0; i < storedItems->Count(); ++i) rows.push_back(storedItems->Items(i));
+  std::vector<bool> named(rows.size(), false);
+  std::vector<TCountry> updated;
+  const std::shared_ptr<IXMLCompanyData_VATNumberList> items = Given.VATNumber();
+  const int count = items->Count();
+  for (int i = 0; i < count; ++i) {
+    const std::shared_ptr<IXMLCompanyData_VATNumber> item = items->Items(i);
+    const TCountry country = CodeToCountry(RegistrationCountry(Given, *item, count, aDate), laNoCountry);
+    // A second registration of a country is inserted as a row of its own.
+    if (std::find(updated.begin(), updated.end(), country) != updated.end()) return false;
+    updated.push_back(country);
+    // The update changes every stored row of the country.
+    bool found = false;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+      IXMLCompanyData_VATNumber& row = *rows[r];
+      if (CodeToCountry(row.VATNumberCountry(), laNoCountry) != country) continue;
+      found = true;
+      named[r] = true;
+      if (!same(item->VATNumber(), row.VATNumber()) ||
+          QString::number(VATNumberTypeValue(item->VATNumberType())) != row.VATNumberType() ||
+          !same(item->NameRepresentative().left(50), row.NameRepresentative()) ||
+          !same(item->AddressRepresentative().left(50), row.AddressRepresentative()) ||
+          !same(item->ZIPRepresentative().left(50), row.ZIPRepresentative()) ||
+          !same(item->CityRepresentative().left(50), row.CityRepresentative()) ||
+          !same(item->TaxNumber().left(100), row.TaxNumber()) ||
+          !same(item->TaxNumberCountry().left(5), row.TaxNumberCountry()))
+        return false;
+    }
+    if (!found) return false;
+  }
+  if (DeleteIrrelevant)
+    for (const bool n : named)
+      if (!n) return false;
+  return true;
+}
 
 }  // namespace
 
@@ -113,10 +168,16 @@ int TCompanyStore::StoreCompany(const TReportingCompany* Company, TDateTime aDat
   if (!CompanyIsReporter(ID)) {
     int target = ID;
     bool changed = false;
+    TReportingCompany storedVersion;
     if (ID != -1) {
-      TReportingCompany stored;
-      GetCompany(ID, &stored);
-      changed = !CompareCompany(stored, *Company);
+      GetCompany(ID, &storedVersion);
+      changed = !CompareCompany(storedVersion, *Company);
+    }
+    if (ID != -1 && !changed && !IsReporter &&
+        StoredAsGiven(*storedVersion.GetInterface(), *node, deleteIrrelevantVATNumbers, aDate)) {
+      // Stored exactly as given: there is nothing to write.
+      transaction.Commit();
+      return ID;
     }
     if (ID == -1 || changed) {
       // A new company, or a new version of it from the date on.
