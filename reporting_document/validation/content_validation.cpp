@@ -36,6 +36,29 @@ class TRunScope {
   TEngineWarehouseDataModule* before_;
 };
 
+// Keeps the answers that cannot change while the document is judged in the run's data module,
+// from the start of the run to its end.
+class TDocumentAnswersScope {
+ public:
+  explicit TDocumentAnswersScope(TEngineWarehouseDataModule* Module) : module_(Module) {
+    if (!module_) return;
+    kept_ = module_->DocumentAnswersKept;
+    module_->DocumentAnswersKept = true;
+    if (!kept_) module_->DocumentAnswers.clear();
+  }
+  ~TDocumentAnswersScope() {
+    if (!module_ || kept_) return;
+    module_->DocumentAnswersKept = false;
+    module_->DocumentAnswers.clear();
+  }
+  TDocumentAnswersScope(const TDocumentAnswersScope&) = delete;
+  TDocumentAnswersScope& operator=(const TDocumentAnswersScope&) = delete;
+
+ private:
+  TEngineWarehouseDataModule* module_;
+  bool kept_ = false;
+};
+
 // The transaction type of the document's Intrastat data, as the reference-document step needs
 // it: 0 when it is missing or cannot be read, 255 without any Intrastat data.
 int DocumentTransactionType(IXMLReportingDocument& Root) {
@@ -73,8 +96,10 @@ void SetContentValidationSteps(const TContentValidationSteps& NewSteps) { Steps(
 
 const TContentValidationSteps& ContentValidationSteps() { return Steps(); }
 
-int ValidateContent(TReportingDocument& Document, TLog* Log, TIntrastatItemBuffer* IntrastatBuffer,
-                    TEngineWarehouseDataModule* DataModuleToUse) {
+namespace {
+
+int RunValidation(TReportingDocument& Document, TLog* Log, TIntrastatItemBuffer* IntrastatBuffer,
+                  TEngineWarehouseDataModule* DataModuleToUse) {
   int result = kValidationValid;
   Document.SetIntrastatItemBuffer(IntrastatBuffer);
   if (!Log) return result;
@@ -87,6 +112,7 @@ int ValidateContent(TReportingDocument& Document, TLog* Log, TIntrastatItemBuffe
     if (DataModuleToUse) return DataModuleToUse;
     if (!own) {
       own = std::make_unique<TEngineWarehouseDataModule>();
+      own->DocumentAnswersKept = true;
       Document.SetRunDataModule(own.get());
     }
     return own.get();
@@ -201,5 +227,17 @@ int ValidateContent(TReportingDocument& Document, TLog* Log, TIntrastatItemBuffe
     result = kValidationFailed;
   }
   Log->AddText(QStringLiteral("--- Validation ok for ") + Document.XMLFileName(), DataLog);
+  return result;
+}
+
+}  // namespace
+
+int ValidateContent(TReportingDocument& Document, TLog* Log, TIntrastatItemBuffer* IntrastatBuffer,
+                    TEngineWarehouseDataModule* DataModuleToUse) {
+  // The findings of one run are written together, in one transaction, when it ends.
+  TFindingBatch findings(Document, DataModuleToUse);
+  TDocumentAnswersScope answers(DataModuleToUse);
+  const int result = RunValidation(Document, Log, IntrastatBuffer, DataModuleToUse);
+  findings.Flush();
   return result;
 }

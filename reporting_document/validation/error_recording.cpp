@@ -5,6 +5,7 @@
 #include "platform/exception.h"
 #include "reporting_document/document/reporting_document.h"
 #include "reporting_document/validation/document_nodes.h"
+#include "warehouse/schema/pooled_query.h"
 #include "warehouse/schema/warehouse_data_module.h"
 #include "warehouse/store/document_logs.h"
 #include "warehouse/store/error_log.h"
@@ -21,8 +22,8 @@ namespace {
 // with; otherwise a module of its own on the same warehouse, freed afterwards.
 class TFindingModule {
  public:
-  explicit TFindingModule(const TReportingDocument& Document) {
-    TEngineWarehouseDataModule* run = Document.RunDataModule();
+  explicit TFindingModule(const TReportingDocument& Document, TEngineWarehouseDataModule* Fallback = nullptr) {
+    TEngineWarehouseDataModule* run = Document.RunDataModule() ? Document.RunDataModule() : Fallback;
     if (run && !run->EngineWarehouseConnection().InTransaction()) {
       module_ = run;
       return;
@@ -54,7 +55,55 @@ QString InvoiceNumberOf(TReportingDocument& Document, bool Clearing) {
   }
 }
 
+// The batch that is open, innermost first through outer_.
+TFindingBatch*& OpenBatch() {
+  static TFindingBatch* batch = nullptr;
+  return batch;
+}
+
 }  // namespace
+
+// Runs the row's write through the finding module now, or keeps it in the document's open batch.
+void KeepFindingRow(TReportingDocument& Document, std::function<void(TEngineWarehouseDataModule&)> Write) {
+  for (TFindingBatch* batch = OpenBatch(); batch; batch = batch->outer_) {
+    if (&batch->document_ != &Document) continue;
+    // The outermost batch of the document writes.
+    TFindingBatch* outermost = batch;
+    for (TFindingBatch* b = batch->outer_; b; b = b->outer_)
+      if (&b->document_ == &Document) outermost = b;
+    outermost->rows_.push_back(std::move(Write));
+    return;
+  }
+  TFindingModule module(Document);
+  Write(*module);
+}
+
+TFindingBatch::TFindingBatch(TReportingDocument& Document, TEngineWarehouseDataModule* Module)
+    : document_(Document), module_(Module), outer_(OpenBatch()) {
+  OpenBatch() = this;
+}
+
+TFindingBatch::~TFindingBatch() {
+  try {
+    Flush();
+  } catch (const Exception& e) {
+    LogMessage(QStringLiteral("The findings of ") + document_.XMLFileName() +
+               QStringLiteral(" could not be written to the error log: ") + e.Message());
+  } catch (...) {
+  }
+  // Batches end in the reverse order of their making.
+  if (OpenBatch() == this) OpenBatch() = outer_;
+}
+
+void TFindingBatch::Flush() {
+  if (rows_.empty()) return;
+  std::vector<std::function<void(TEngineWarehouseDataModule&)>> rows;
+  rows.swap(rows_);
+  TFindingModule module(document_, module_);
+  TWarehouseTransaction transaction(*module);
+  for (const auto& write : rows) write(*module);
+  transaction.Commit();
+}
 
 void AddError(TReportingDocument& Document, TLog* Log, TErrorType ErrorType, const QString& Tag,
               const QString& TagValue, const QString& ErrorMessage, TErrorMessageType MessageType,
@@ -66,8 +115,6 @@ void AddError(TReportingDocument& Document, TLog* Log, TErrorType ErrorType, con
     LogMessage((warning ? QStringLiteral("Log = nil, with Warning: ") : QStringLiteral("Log = nil, with Error: ")) +
                ErrorMessage);
   }
-  TFindingModule module(Document);
-
   const QString invoiceNumber = InvoiceNumberOf(Document, Document.ReportingDocumentType() == rdtLevel2SAPClearing);
 
   const auto root = Document.GetInterface();
@@ -114,21 +161,26 @@ void AddError(TReportingDocument& Document, TLog* Log, TErrorType ErrorType, con
     uuid = QString::fromLatin1(kZeroGUID);
   }
 
-  TErrorLog(*module).StoreError(Document.XMLFileName(), invoiceNumber, Document.ReportingDocumentType(),
-                                transactionDate, partner, tag, TagValue, ErrorMessage, Document.XMLErrorFileName(),
-                                reporter, reference, Document.OriginalXMLString(), Document.ParentFileID(), ErrorType,
-                                MessageType, ShortErrorMessage, uuid, laNoCountry);
   if (!warning) Document.ErrorsInValidation = true;
+  KeepFindingRow(Document, [name = Document.XMLFileName(), invoiceNumber, type = Document.ReportingDocumentType(),
+                            transactionDate, partner, tag, TagValue, ErrorMessage, location = Document.XMLErrorFileName(),
+                            reporter, reference, xml = Document.OriginalXMLString(), parent = Document.ParentFileID(),
+                            ErrorType, MessageType, ShortErrorMessage, uuid](TEngineWarehouseDataModule& m) {
+    TErrorLog(m).StoreError(name, invoiceNumber, type, transactionDate, partner, tag, TagValue, ErrorMessage, location,
+                            reporter, reference, xml, parent, ErrorType, MessageType, ShortErrorMessage, uuid,
+                            laNoCountry);
+  });
 }
 
 void LogFieldChange(TReportingDocument& Document, TXMLField Field, const QString& OldValue, const QString& NewValue,
                     bool UserChange, const QString& ReporterID, TDateTime TransactionDate) {
   if (!UserChange && StoreSetting(rsStoreNonUserChangesInLog) != QLatin1String("1")) return;
-  TFindingModule module(Document);
   const QString invoiceNumber = InvoiceNumberOf(Document, false);
-  TDocumentLogs(*module).StoreChangement(Document.XMLFileName(), invoiceNumber,
-                                         TXMLReportingField(Field).GetXMLTagName(), OldValue, NewValue, UserChange,
-                                         QString::fromLatin1(kValidationUserName), ReporterID, TransactionDate);
+  KeepFindingRow(Document, [name = Document.XMLFileName(), invoiceNumber, tag = TXMLReportingField(Field).GetXMLTagName(),
+                            OldValue, NewValue, UserChange, ReporterID, TransactionDate](TEngineWarehouseDataModule& m) {
+    TDocumentLogs(m).StoreChangement(name, invoiceNumber, tag, OldValue, NewValue, UserChange,
+                                     QString::fromLatin1(kValidationUserName), ReporterID, TransactionDate);
+  });
 }
 
 void GetShortErrorMessage(const QString& Text, QString& ShortText) {

@@ -10,8 +10,38 @@
 
 #include <QString>
 
+#include <functional>
+#include <vector>
+
+class TEngineWarehouseDataModule;
 class TLog;
 class TReportingDocument;
+
+// While a batch is open for a document, the error-log and change-log rows that its findings and
+// changes make are kept and written together, in one transaction, when the batch is flushed (or
+// ends); the run-log lines are written at once as always. Like the rows written one by one, the
+// batch goes through a module of its own when the run's connection is inside a transaction, so
+// that a rollback there cannot take the findings with it. The validation driver holds one per
+// run. Batches of one document nest: the outermost writes. Module is the run's data module for a
+// flush at a time when the document names none (null: the configured warehouse).
+class TFindingBatch {
+ public:
+  explicit TFindingBatch(TReportingDocument& Document, TEngineWarehouseDataModule* Module = nullptr);
+  // Writes what is still kept; a failure is logged, not raised.
+  ~TFindingBatch();
+  TFindingBatch(const TFindingBatch&) = delete;
+  TFindingBatch& operator=(const TFindingBatch&) = delete;
+  // Writes the kept rows now; a failure to write them reaches the caller (and they are dropped).
+  void Flush();
+
+ private:
+  friend void KeepFindingRow(TReportingDocument& Document,
+                             std::function<void(TEngineWarehouseDataModule&)> Write);
+  TReportingDocument& document_;
+  TEngineWarehouseDataModule* module_;
+  TFindingBatch* outer_;
+  std::vector<std::function<void(TEngineWarehouseDataModule&)>> rows_;
+};
 
 // Records one finding of the document. An error (not a warning) fails the document's
 // validation. A failure to write the row reaches the caller after the run-log line.

@@ -179,13 +179,34 @@ class TWarehouseReturnHistories : public IReturnHistories {
   }
 
  private:
+  // Inside a transaction (the store's last look) the database is asked every time; while one
+  // document is judged, its questions are answered once each.
   static bool Ask(THistoryKind Kind, TEngineWarehouseDataModule& Module, int UserID, TCountry Country, TDateTime Date,
                   TDateTime& Start, TDateTime& End) {
+    const bool keep = Module.DocumentAnswersKept && !Module.EngineWarehouseConnection().InTransaction();
+    QString key;
+    if (keep) {
+      // A history written meanwhile makes every earlier answer a question again.
+      key = QStringLiteral("closed/%1/%2/%3/%4/%5")
+                .arg(HistoryChanges())
+                .arg(static_cast<int>(Kind))
+                .arg(UserID)
+                .arg(CountryToCode(Country))
+                .arg(QString::number(std::round(Date), 'f', 0));
+      const auto kept = Module.DocumentAnswers.find(key);
+      if (kept != Module.DocumentAnswers.end()) {
+        DecodeCachedPeriod(kept->second, Start, End);
+        return !kept->second.isEmpty();
+      }
+    }
     QString failure;
     const bool closed = TClosedPeriods(Module).HistoryExistsOnDate(Kind, UserID, Country, Date, Start, End, &failure, false);
     if (!failure.isEmpty())
       throw Exception(QStringLiteral("The closed periods of %1 could not be checked: %2")
                           .arg(QString::fromLatin1(TableOf(Kind).Name), failure));
+    if (keep) {
+      Module.DocumentAnswers[key] = closed ? PeriodValue(Start, End) : QString();
+    }
     return closed;
   }
 };

@@ -360,6 +360,44 @@ TEST_F(ContentValidation, FindingSurvivesTheRollbackOfTheCallersTransaction) {
   EXPECT_FALSE(doc.ErrorsInValidation);  // a warning does not fail the document
 }
 
+TEST_F(ContentValidation, TheFindingsOfARunAreWrittenTogetherInOneTransaction) {
+  TContentValidationSteps steps;
+  steps.GeneralValidation = [](TReportingDocument& Document, TLog* Log, TEngineWarehouseDataModule*) {
+    for (const char* text : {"first", "second", "third"})
+      AddError(Document, Log, etINVNR, QString(), QString(), QString::fromLatin1(text), etWarning, QString());
+    return kValidationValid;
+  };
+  SetContentValidationSteps(steps);
+  int commits = 0, insertsInTransaction = 0, insertsAlone = 0;
+  m->EngineWarehouseConnection().SetStatementHook([&](const QString& sql) {
+    if (sql == QLatin1String("COMMIT")) ++commits;
+    if (!sql.startsWith(QLatin1String("Insert into [Error Log]"), Qt::CaseInsensitive)) return;
+    ++(m->EngineWarehouseConnection().InTransaction() ? insertsInTransaction : insertsAlone);
+  });
+  EXPECT_EQ(Validate(Document(), &run.log), kValidationValid);
+  m->EngineWarehouseConnection().SetStatementHook({});
+  EXPECT_EQ(insertsInTransaction, 3);
+  EXPECT_EQ(insertsAlone, 0);
+  EXPECT_EQ(commits, 1);
+  EXPECT_EQ(run.lines.filter(QStringLiteral("Warning: ")).size(), 3);  // the run log has each at once
+
+  // A batch that ends while the run's connection is in a transaction writes through a module of
+  // its own: the findings survive the rollback.
+  ASSERT_TRUE(Exec(*m, QStringLiteral("DELETE FROM [Error Log]")));
+  doc.LoadFromXMLString(Document());
+  doc.SetRunDataModule(m.get());
+  m->EngineWarehouseConnection().BeginTrans();
+  {
+    TFindingBatch batch(doc);
+    AddError(doc, nullptr, etINVNR, QString(), QString(), QStringLiteral("kept one"), etWarning, QString());
+    AddError(doc, nullptr, etINVNR, QString(), QString(), QStringLiteral("kept two"), etError, QString());
+    EXPECT_TRUE(doc.ErrorsInValidation);  // an error fails the document at once
+  }
+  m->EngineWarehouseConnection().RollbackTrans();
+  doc.SetRunDataModule(nullptr);
+  EXPECT_EQ(Rows(), 2);
+}
+
 TEST_F(ContentValidation, FieldChangesFollowTheSetting) {
   doc.LoadFromXMLString(Document());
   doc.SetRunDataModule(m.get());

@@ -99,6 +99,48 @@ TEST_F(VATReturnHistory, ACheckThatCannotBeAnsweredClosesThePeriodAndIsNotKept) 
   EXPECT_TRUE(failure.isEmpty());
 }
 
+TEST_F(VATReturnHistory, TheStoresHistoriesAnswerEachQuestionOnceWhileADocumentIsJudged) {
+  InstallReturnHistories();
+  int reads = 0;
+  w.m->EngineWarehouseConnection().SetStatementHook([&](const QString& sql) {
+    if (sql.contains(QLatin1String("FROM VATReturnHistory"))) ++reads;
+  });
+  TDateTime start = 0, end = 0;
+  auto ask = [&](TCountry country, TDateTime date) {
+    return ReturnHistories().VATReturnHistoryExistsOnDate(*w.m, parent, country, date, start, end);
+  };
+  // Outside a document every question goes to the database.
+  EXPECT_FALSE(ask(laBE, Day(2021, 1, 15)));
+  EXPECT_FALSE(ask(laBE, Day(2021, 1, 15)));
+  EXPECT_EQ(reads, 2);
+
+  w.m->DocumentAnswersKept = true;
+  reads = 0;
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_FALSE(ask(laBE, Day(2021, 1, 15)));
+    EXPECT_FALSE(ask(laNL, Day(2021, 1, 15)));
+  }
+  EXPECT_EQ(reads, 2);
+  // A history saved meanwhile by this program is seen at once.
+  ASSERT_TRUE(SaveJanuary(parent));
+  reads = 0;
+  EXPECT_TRUE(ask(laBE, Day(2021, 1, 15)));
+  EXPECT_TRUE(ask(laBE, Day(2021, 1, 15)));
+  EXPECT_EQ(start, Day(2021, 1, 1));
+  EXPECT_EQ(end, Day(2021, 1, 31));
+  EXPECT_EQ(reads, 1);
+  // Inside a transaction (the store's last look) the database is asked every time.
+  {
+    TWarehouseTransaction transaction(*w.m);
+    EXPECT_TRUE(ask(laBE, Day(2021, 1, 15)));
+    EXPECT_TRUE(ask(laBE, Day(2021, 1, 15)));
+  }
+  EXPECT_EQ(reads, 3);
+  w.m->EngineWarehouseConnection().SetStatementHook({});
+  w.m->DocumentAnswersKept = false;
+  SetReturnHistories(nullptr);
+}
+
 TEST_F(VATReturnHistory, TheOtherHistoriesCloseTheirOwnPeriods) {
   w.Run(QStringLiteral("INSERT INTO IntrastatHistory (UserID, Country, ReturnType, ReturnYear, ReturnPeriod, ReturnPeriodType, "
                        "DateSaved, SavedBy, ReturnStartDate, ReturnEndDate) VALUES (%1, 'NL', 0, 2021, 2, 2, %3, 'Ann', %2, %3)")
