@@ -30,6 +30,8 @@
 #endif
 
 #include <QDate>
+#include <QSqlQuery>
+#include <QElapsedTimer>
 #include <functional>
 
 namespace road {
@@ -57,8 +59,15 @@ void UseRoadReferenceDatabase() {
     dovrin::test::AddGoodsCode(reference, code.Code, "-", code.Title);
 }
 
-int ErrorLogRows(TEngineWarehouseDataModule& m) {
-  return warehouse_test::Scalar(m, QStringLiteral("SELECT COUNT(*) FROM [Error Log]")).toInt();
+// The findings recorded for a document name, oldest first.
+QStringList FindingsOf(TEngineWarehouseDataModule& m, const QString& Name) {
+  QStringList found;
+  QSqlQuery q(m.EngineWarehouseConnection().Database());
+  q.prepare(QStringLiteral("SELECT Message FROM [Error Log] WHERE [Document Name] = ? ORDER BY ID"));
+  q.addBindValue(Name);
+  q.exec();
+  while (q.next()) found << q.value(0).toString();
+  return found;
 }
 
 }  // namespace
@@ -73,6 +82,17 @@ TRoadWarehouse::TRoadWarehouse() {
   ResetWarehouseUnitState();
   UseRoadReferenceDatabase();
   module_ = NewEmbeddedWarehouse(&file_);
+  InstallParts();
+}
+
+TRoadWarehouse::TRoadWarehouse(const QString& ExistingFile) : file_(ExistingFile) {
+  ResetWarehouseUnitState();
+  ReleaseIntrastatDataModule();
+  module_ = OpenModule(file_);
+  InstallParts();
+}
+
+void TRoadWarehouse::InstallParts() {
   module_->EngineWarehouseConnection().Open();
   // The reporting settings live in the road's warehouse, as the program keeps them.
   const QString file = file_;
@@ -167,21 +187,26 @@ bool TRoadWarehouse::Queue(const dovrin::test::TGeneratedDocument& Document, con
   return TDatabaseInbox(*module_).InsertDocumentInInbox(Name, Document.XML, 0, Document.ReporterCode);
 }
 
-TInboxRun TRoadWarehouse::ProcessInbox(const QString& Owner) {
+TInboxRun TRoadWarehouse::ProcessInbox(const QString& Owner, int MaxDocuments) {
   TEngineWarehouseDataModule& m = *module_;
   TDatabaseInbox inbox(m);
   TInboxRun run;
   TLog log;
-  // The inbox hands out its oldest rows a batch at a time; a processed row leaves it.
+  QElapsedTimer clock;
+  // The inbox hands out its oldest rows a batch at a time; a processed row leaves it. Two
+  // commits per document: the claim, then the document's rows with the removal of its row.
   for (;;) {
+    inbox.GiveBackAbandonedDBInboxFiles(Owner);
     TNumberedLines names, texts, parents, reporters;
     inbox.CollectFilesFromDBInbox(&names, &texts, &parents, &reporters);
     const int claimedBefore = run.Claimed;
-    for (std::size_t i = 0; i < names.size(); ++i) {
-      const int id = names[i].Number;
-      if (!inbox.ClaimDBInboxFile(id, Owner)) continue;
+    for (std::size_t i = 0; i < names.size() && run.Claimed != MaxDocuments; ++i) {
+      const TDBInboxClaim claim{names[i].Number, Owner};
+      clock.start();
+      const bool claimed = inbox.ClaimDBInboxFile(claim.ID, Owner);
+      run.ClaimSeconds += clock.nsecsElapsed() / 1e9;
+      if (!claimed) continue;
       ++run.Claimed;
-      const int findingsBefore = ErrorLogRows(m);
       TReportingDocument document;
       document.SetXMLFileName(names[i].Text);
       document.SetParentFileID(parents[i].Number);
@@ -189,25 +214,32 @@ TInboxRun TRoadWarehouse::ProcessInbox(const QString& Owner) {
       QString refusal;
       int result = kValidationFailed;
       try {
+        clock.start();
         document.LoadFromXMLString(texts[i].Text);
         result = ValidateContent(document, &log, nullptr, &m);
-        if (result == kValidationValid) TDocumentStore(m).StoreReportingDocument(&document, false, 0, Now(), false);
+        run.ValidationSeconds += clock.nsecsElapsed() / 1e9;
+        clock.start();
+        if (result == kValidationValid) TDocumentStore(m).StoreInboxDocument(&document, claim, Now());
+        run.StoreSeconds += clock.nsecsElapsed() / 1e9;
       } catch (const Exception& e) {
         refusal = e.Message();
         result = kValidationFailed;
       }
-      inbox.ReleaseDBInboxFile(id, Owner, pfsDone);
-      inbox.DeleteInboxEntry(id);
       if (result == kValidationValid) {
         ++run.Stored;
         continue;
       }
+      // A document that was not stored has its findings in the error log; its row goes.
+      inbox.RemoveClaimedDBInboxFile(claim.ID, Owner);
       (result == kValidationStop ? run.Stopped : run.Failed) += 1;
-      QStringList findings = Findings().mid(findingsBefore);
+      QStringList findings = FindingsOf(m, names[i].Text);
       if (!refusal.isEmpty()) findings << refusal;
       run.NotStored << names[i].Text + QStringLiteral(": ") + findings.join(QStringLiteral(" | "));
     }
     if (run.Claimed == claimedBefore) return run;
+    // A quiet moment: the planner's statistics are brought up to date after each batch.
+    m.OptimizeDatabase();
+    if (run.Claimed == MaxDocuments) return run;
   }
 }
 

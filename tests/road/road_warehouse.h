@@ -4,8 +4,8 @@
 // reporting settings kept in that warehouse and an Intrastat reference database that knows the
 // generated goods codes: a reporting company registered in its countries
 // with the VAT-code set-up of the road, documents queued in the database inbox, then claimed,
-// loaded, validated (and so auto-filled), stored and released, and the returns of a period
-// calculated and closed.
+// loaded, validated (and so auto-filled) and stored, and the returns of a period calculated and
+// closed.
 
 #include <QString>
 #include <QStringList>
@@ -35,6 +35,11 @@ struct TInboxRun {
   int Stopped = 0;  // neither stored nor failed
   // Per document that was not stored: its name, ": " and the findings recorded for it.
   QStringList NotStored;
+  // Where the time went, in seconds: the claims (each an UPDATE committed on its own), the
+  // validation with auto-fill (with the commit of its findings), and the store (with its commit).
+  double ClaimSeconds = 0;
+  double ValidationSeconds = 0;
+  double StoreSeconds = 0;
 };
 
 class TRoadWarehouse {
@@ -42,6 +47,9 @@ class TRoadWarehouse {
   // A new warehouse file in a folder of the test's temporary root; the program's parts are
   // installed for the life of the object.
   TRoadWarehouse();
+  // The road on a warehouse file that another road made, with its settings and the Intrastat
+  // reference database that road named (a copy of the program working on the same warehouse).
+  explicit TRoadWarehouse(const QString& ExistingFile);
   ~TRoadWarehouse();
   TRoadWarehouse(const TRoadWarehouse&) = delete;
   TRoadWarehouse& operator=(const TRoadWarehouse&) = delete;
@@ -62,9 +70,12 @@ class TRoadWarehouse {
 
   // Queues the document in the database inbox under the name; false when the insert failed.
   bool Queue(const dovrin::test::TGeneratedDocument& Document, const QString& Name);
-  // Claims every waiting document of the inbox as Owner and takes each down the road: loaded,
-  // validated with auto-fill, stored, released as done and taken out of the inbox.
-  TInboxRun ProcessInbox(const QString& Owner = QStringLiteral("ROAD"));
+  // Gives back the rows of copies that ended while they held them, then claims every waiting
+  // document of the inbox as Owner and takes each down the road: loaded, validated with
+  // auto-fill, and stored with the removal of its row in one transaction; the row of a document
+  // that is not stored is taken out after its findings are written.
+  // With MaxDocuments >= 0 the pass ends after that many claimed documents.
+  TInboxRun ProcessInbox(const QString& Owner = QStringLiteral("ROAD"), int MaxDocuments = -1);
 
   // The box totals of the company's return for the country and period, summed by the engine
   // from the stored box rows (rows of regions count for their country).
@@ -81,6 +92,8 @@ class TRoadWarehouse {
   QString file_;
   std::unique_ptr<TEngineWarehouseDataModule> module_;
   std::unique_ptr<TReportingSettings> settings_;
+
+  void InstallParts();
 };
 
 }  // namespace road

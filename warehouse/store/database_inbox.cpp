@@ -3,8 +3,10 @@
 #include "foundation/date_time.h"
 #include "foundation/engine_registry.h"
 #include "foundation/log.h"
+#include "foundation/system_utils.h"
 #include "foundation/text_utils.h"
 #include "platform/exception.h"
+#include "platform/instance_lock.h"
 #include "sql/query.h"
 #include "sql/query_field.h"
 #include "warehouse/schema/pooled_query.h"
@@ -20,6 +22,19 @@ QString Int(int Value) { return QString::number(Value); }
 
 // The condition of a row that no copy has taken yet.
 const QString kWaiting = QStringLiteral("(Status IS NULL OR Status = 0)");
+
+// Whether an owner is an instance name of this computer: its host name, or the host name with
+// the number that a further copy on it takes ("WS01", "WS01(2)").
+bool OwnerOfThisComputer(const QString& Owner, const QString& Host) {
+  if (Host.isEmpty()) return false;
+  if (Owner == Host) return true;
+  if (!Owner.startsWith(Host + u'(') || !Owner.endsWith(u')')) return false;
+  const QString number = Owner.mid(Host.size() + 1, Owner.size() - Host.size() - 2);
+  if (number.isEmpty()) return false;
+  for (const QChar c : number)
+    if (!c.isDigit()) return false;
+  return true;
+}
 
 }  // namespace
 
@@ -169,6 +184,57 @@ bool TDatabaseInbox::ReleaseDBInboxFile(int ID, const QString& Owner, TParentFil
                  .arg(Int(Status), Int(ID),
                       TQueryField::FormatQueryUnicodeStringValue(RightText(Owner, 255), Module.GetDatabaseType()),
                       Int(pfsProcessing))) == 1;
+}
+
+bool TDatabaseInbox::RemoveClaimedDBInboxFile(int ID, const QString& Owner) {
+  return TPooledQuery(Module).Execute(
+             QStringLiteral("DELETE FROM Inbox WHERE (ID=%1) AND (Owner=%2) AND (Status=%3)")
+                 .arg(Int(ID), TQueryField::FormatQueryUnicodeStringValue(RightText(Owner, 255), Module.GetDatabaseType()),
+                      Int(pfsProcessing))) == 1;
+}
+
+int TDatabaseInbox::GiveBackAbandonedDBInboxFiles(const QString& Owner) {
+  const TDatabaseType db = Module.GetDatabaseType();
+  const QString own = RightText(Owner, 255);
+  QStringList owners;
+  {
+    TPooledQuery read(Module);
+    TWarehouseQuery& q =
+        read.Open(QStringLiteral("SELECT DISTINCT Owner FROM Inbox WHERE Status = %1").arg(Int(pfsProcessing)));
+    for (q.First(); !q.Eof(); q.Next()) owners << q.Fields(0).AsString();
+  }
+  if (owners.isEmpty()) return 0;
+  const QString host = GetComputerHostName();
+  auto giveBack = [&](const QString& owner) {
+    const int rows = TPooledQuery(Module).Execute(
+        QStringLiteral("UPDATE Inbox SET Status=%1 WHERE (Owner=%2) AND (Status=%3)")
+            .arg(Int(pfsFound), TQueryField::FormatQueryUnicodeStringValue(owner, db), Int(pfsProcessing)));
+    if (rows > 0)
+      LogMessage(QStringLiteral("%1 inbox document(s) claimed by %2, which no longer runs, given back to the inbox")
+                     .arg(rows)
+                     .arg(owner));
+    return rows;
+  };
+  int given = 0;
+  for (const QString& owner : owners) {
+    if (owner == own) {
+      given += giveBack(owner);
+      continue;
+    }
+    if (!OwnerOfThisComputer(owner, host)) continue;
+    // Holding the name's lock: its copy has ended, and no new copy can take the name meanwhile.
+    bool running = false;
+    const int lock = AcquireNamedLock(owner, running);
+    if (lock < 0) continue;
+    try {
+      given += giveBack(owner);
+    } catch (...) {
+      ReleaseNamedLock(lock);
+      throw;
+    }
+    ReleaseNamedLock(lock);
+  }
+  return given;
 }
 
 bool TDatabaseInbox::DeleteInboxEntry(int ID) {

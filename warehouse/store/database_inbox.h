@@ -3,7 +3,8 @@
 // loaded, validated, completed and stored. Several running copies share one warehouse, so every
 // queue row carries an owner and a processing status; a copy takes a row only by a conditional
 // update that succeeds for exactly one of them. Inserting, collecting, claiming, releasing,
-// deleting and counting rows, and the move of an error-log document back into the queue.
+// deleting and counting rows, giving back the rows of a copy of this computer that died while it
+// held them, and the move of an error-log document back into the queue.
 
 #include "foundation/constants.h"
 #include "foundation/error_codes.h"
@@ -12,6 +13,12 @@
 #include <QString>
 
 class TEngineWarehouseDataModule;
+
+// A queue row that a copy has claimed: its ID and the owner it was claimed under.
+struct TDBInboxClaim {
+  int ID = -1;
+  QString Owner;
+};
 
 class TDatabaseInbox {
  public:
@@ -39,6 +46,16 @@ class TDatabaseInbox {
   // Gives up a row that Owner is processing, with the new status (done, or waiting to hand it
   // back); true when the row was Owner's and in processing.
   bool ReleaseDBInboxFile(int ID, const QString& Owner, TParentFilesStatus Status);
+  // Takes out a row that Owner is processing, by one conditional delete: true when the row was
+  // Owner's and in processing. The document store runs it inside the transaction that stores
+  // the row's document; on its own it ends a row whose document was not stored.
+  bool RemoveClaimedDBInboxFile(int ID, const QString& Owner);
+  // Hands the rows in processing that no running copy works on back to the queue (waiting), and
+  // returns how many: those of Owner, the caller, which holds no claim while it calls this, and
+  // those of another instance name of this computer whose instance lock is free, so that its
+  // copy has ended. The lock of such a name is held while its rows are given back, so that no
+  // new copy of that name can claim meanwhile. Rows of other computers are left as they are.
+  int GiveBackAbandonedDBInboxFiles(const QString& Owner);
   // True when the statement ran.
   bool DeleteInboxEntry(int ID);
   // The error's rows go and its document is queued, in one transaction; false (nothing changed)

@@ -28,6 +28,9 @@
 #include "warehouse/store/stored_document_xml.h"
 #include "warehouse/store/vat_return_rows.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 constexpr int kMaxInvoiceNumberLength = 255;
@@ -65,6 +68,16 @@ QString TDocumentStore::GetChildNodeText(const std::shared_ptr<IXMLNode>& Node, 
 
 bool TDocumentStore::StoreReportingDocument(TReportingDocument* Document, bool, int, TDateTime ProcessingDate,
                                             bool UpdateDBStructure) {
+  return Store(Document, ProcessingDate, UpdateDBStructure, nullptr);
+}
+
+bool TDocumentStore::StoreInboxDocument(TReportingDocument* Document, const TDBInboxClaim& Claim,
+                                        TDateTime ProcessingDate) {
+  return Store(Document, ProcessingDate, false, &Claim);
+}
+
+bool TDocumentStore::Store(TReportingDocument* Document, TDateTime ProcessingDate, bool UpdateDBStructure,
+                           const TDBInboxClaim* Claim) {
   LogMessage(QStringLiteral("Beginning StoreReportingDocument"));
   if (UpdateDBStructure) Module.CheckDatabaseVersion();
   if (!Document) return false;
@@ -104,8 +117,7 @@ bool TDocumentStore::StoreReportingDocument(TReportingDocument* Document, bool, 
       }
     }
     StoreParties(rows);
-    CheckClosedPeriods(rows);
-    WriteDocumentRows(rows, ProcessingDate);
+    WriteDocumentRows(rows, ProcessingDate, Claim);
     return true;
   } catch (const Exception& e) {
     QString shortMessage;
@@ -182,12 +194,18 @@ void TDocumentStore::CheckClosedPeriods(TStoredDocumentRows& Rows) {
        "Extrastat period already closed (%1) for country %2 (Period %3 - %4)", "Extrastat period already closed (%1) for country %2"},
   };
   for (const auto& list : lists) {
+    // The elements of one list share company and date: each country is asked once.
+    std::vector<TCountry> open;
     for (int i = 0; i < Rows.Root->ChildNodeCount(); ++i) {
       const std::shared_ptr<IXMLNode> element = Rows.Root->ChildNode(i);
       if (element->NodeType() != TDomNodeType::Element || element->NodeName() != QLatin1String(list.element)) continue;
       const TCountry country = CodeToCountry(ChildElementText(element, QString::fromLatin1(list.countryElement)), laNoCountry);
+      if (std::find(open.begin(), open.end(), country) != open.end()) continue;
       TDateTime start = 0, end = 0;
-      if (!(ReturnHistories().*list.ask)(Module, Rows.UserID, country, checkDate, start, end)) continue;
+      if (!(ReturnHistories().*list.ask)(Module, Rows.UserID, country, checkDate, start, end)) {
+        open.push_back(country);
+        continue;
+      }
       if (start != 0 && end != 0) {
         Rows.Refuse(QString::fromLatin1(list.longMessage).arg(Ymd(checkDate), CountryToCode(country), Ymd(start), Ymd(end)));
       }
@@ -196,9 +214,13 @@ void TDocumentStore::CheckClosedPeriods(TStoredDocumentRows& Rows) {
   }
 }
 
-void TDocumentStore::WriteDocumentRows(TStoredDocumentRows& Rows, TDateTime ProcessingDate) {
-  // One document's own rows are one transaction: all of them or none.
+void TDocumentStore::WriteDocumentRows(TStoredDocumentRows& Rows, TDateTime ProcessingDate, const TDBInboxClaim* Claim) {
+  // One document's own rows are one transaction: all of them or none. The periods are checked
+  // inside it, so that a copy closing a period at the same moment cannot come between the check
+  // and the rows (the embedded warehouse's transaction holds its write lock from its first
+  // statement on). A refusal there rolls back before any row is written.
   TADOTransaction transaction(Module.EngineWarehouseConnection());
+  CheckClosedPeriods(Rows);
   try {
     WriteDocumentsRow(Rows, ProcessingDate);
     Rows.LastStatement = QStringLiteral("Set Situation Data");
@@ -225,6 +247,11 @@ void TDocumentStore::WriteDocumentRows(TStoredDocumentRows& Rows, TDateTime Proc
     // The copies this document replaces go only now that it is written, in the same transaction.
     Rows.LastStatement = QStringLiteral("Remove replaced copies");
     TDocumentDeletion(Module).RemoveReplacedCopies(Rows.Document);
+    if (Claim) {
+      Rows.LastStatement = QStringLiteral("Remove the inbox row");
+      if (!TDatabaseInbox(Module).RemoveClaimedDBInboxFile(Claim->ID, Claim->Owner))
+        throw Exception(QStringLiteral("The inbox row %1 is no longer claimed by %2").arg(Claim->ID).arg(Claim->Owner));
+    }
     transaction.Commit();
   } catch (const Exception& e) {
     LogMessage(QStringLiteral("--- Exception while storing document: ") + e.Message());

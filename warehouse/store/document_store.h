@@ -1,11 +1,14 @@
 #pragma once
 // Storing a reporting document: after the checks that refuse a document without UUID, with an
-// invoice number too long, of an unknown reporter or of a period already filed, the parties are
-// stored as companies and all rows of the document are written in one database transaction, or
-// none. A refusal or failure is recorded in the error log and raised as EDocumentNotStored.
+// invoice number too long or of an unknown reporter, the parties are stored as companies, and in
+// one database transaction the periods are checked (a period already filed refuses the
+// document) and all rows of the document are written, or none. A document claimed from the
+// database inbox leaves the inbox in that same transaction. A refusal or failure is recorded in
+// the error log and raised as EDocumentNotStored.
 
 #include "foundation/date_time.h"
 #include "reporting_document/binding/reporting_document_binding.h"
+#include "warehouse/store/database_inbox.h"
 
 #include <QString>
 
@@ -26,6 +29,12 @@ class TDocumentStore {
   // consulted.
   bool StoreReportingDocument(TReportingDocument* Document, bool AllowDoubleInvoiceNumber, int CompanyID,
                               TDateTime ProcessingDate, bool UpdateDBStructure);
+  // Stores a document that was claimed from the database inbox, as StoreReportingDocument does,
+  // and removes its queue row in the transaction that writes its rows: a copy that ends at any
+  // moment leaves the document either stored and out of the queue, or not stored and its row
+  // still claimed. A row that is no longer claimed under that owner refuses the document. The
+  // row of a document that is not stored stays claimed for the caller to end.
+  bool StoreInboxDocument(TReportingDocument* Document, const TDBInboxClaim& Claim, TDateTime ProcessingDate);
 
   // The code trimmed and upper-cased, with GR, GREZ and GRAT written EL.
   static QString NormalizeCountryCode(const QString& Code);
@@ -33,9 +42,10 @@ class TDocumentStore {
   static QString GetChildNodeText(const std::shared_ptr<IXMLNode>& Node, const QString& Name);
 
  private:
+  bool Store(TReportingDocument* Document, TDateTime ProcessingDate, bool UpdateDBStructure, const TDBInboxClaim* Claim);
   void StoreParties(TStoredDocumentRows& Rows);
   void CheckClosedPeriods(TStoredDocumentRows& Rows);
-  void WriteDocumentRows(TStoredDocumentRows& Rows, TDateTime ProcessingDate);
+  void WriteDocumentRows(TStoredDocumentRows& Rows, TDateTime ProcessingDate, const TDBInboxClaim* Claim);
   void WriteDocumentsRow(TStoredDocumentRows& Rows, TDateTime ProcessingDate);
   void RecordFailure(TStoredDocumentRows& Rows, const QString& Message, QString& ShortMessage);
 

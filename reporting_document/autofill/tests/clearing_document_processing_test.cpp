@@ -77,22 +77,28 @@ class ClearingDocumentArrival : public AutoFillFixture {
       TNumberedLines names, texts, parents, reporters;
       inbox.CollectFilesFromDBInbox(&names, &texts, &parents, &reporters);
       for (std::size_t i = 0; i < names.size(); ++i) {
+        const TDBInboxClaim claim{names[i].Number, QStringLiteral("CLEARING")};
+        if (!inbox.ClaimDBInboxFile(claim.ID, claim.Owner)) continue;
         TReportingDocument document;
         document.SetXMLFileName(names[i].Text);
         document.SetParentFileID(parents[i].Number);
         document.LoadFromXMLString(texts[i].Text);
         const int result = ValidateContent(document, &log.log, nullptr, m.get());
         QString outcome = QString::number(result);
+        bool stored = false;
         if (result == kValidationValid) {
           try {
-            TDocumentStore(*m).StoreReportingDocument(&document, false, 0, EncodeDate(2024, 4, 1), false);
+            stored = TDocumentStore(*m).StoreInboxDocument(&document, claim, EncodeDate(2024, 4, 1));
             outcome = QStringLiteral("stored");
           } catch (const Exception& e) {
             outcome = e.Message();
           }
         }
         done << outcome;
-        inbox.DeleteInboxEntry(names[i].Number);
+        // A stored document left the inbox with its rows; the row of any other is ended here.
+        if (!stored) {
+          EXPECT_TRUE(inbox.RemoveClaimedDBInboxFile(claim.ID, claim.Owner)) << names[i].Text.toStdString();
+        }
       }
     }
     return done;

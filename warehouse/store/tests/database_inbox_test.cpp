@@ -1,10 +1,13 @@
 // The database inbox on a real warehouse file: queueing, collecting, the look-up by name, the
-// conditional claim and release, and the move of an error-log document back into the queue.
+// conditional claim, release and removal, the rows of copies that ended while they held them,
+// and the move of an error-log document back into the queue.
 
 #include "warehouse/store/database_inbox.h"
 
 #include "foundation/engine_registry.h"
 #include "foundation/instance_name.h"
+#include "foundation/system_utils.h"
+#include "platform/instance_lock.h"
 #include "platform/registry.h"
 #include "tests/support/qt_printers.h"
 #include "warehouse/store/tests/stored_rows_fixture.h"
@@ -100,6 +103,61 @@ TEST_F(DatabaseInbox, OnlyOneClaimOfARowSucceedsAndOnlyItsOwnerReleasesIt) {
   // A row written by a program that leaves the status empty counts as waiting.
   Sql(QStringLiteral("UPDATE Inbox SET Status = NULL"));
   EXPECT_TRUE(inbox.ClaimDBInboxFile(id, QStringLiteral("COPY1")));
+}
+
+TEST_F(DatabaseInbox, OnlyTheClaimerRemovesARowItIsProcessing) {
+  TDatabaseInbox inbox(*m);
+  ASSERT_TRUE(inbox.InsertDocumentInInbox(QStringLiteral("a.xml"), QStringLiteral("<R/>"), 0, QString()));
+  QString owner;
+  TParentFilesStatus status = pfsFound;
+  const int id = inbox.FindDBInboxFile(QStringLiteral("a.xml"), owner, status);
+  EXPECT_FALSE(inbox.RemoveClaimedDBInboxFile(id, owner));  // waiting, not claimed
+  ASSERT_TRUE(inbox.ClaimDBInboxFile(id, QStringLiteral("COPY1")));
+  EXPECT_FALSE(inbox.RemoveClaimedDBInboxFile(id, QStringLiteral("COPY2")));
+  EXPECT_EQ(Count(QStringLiteral("Inbox")), 1);
+  EXPECT_TRUE(inbox.RemoveClaimedDBInboxFile(id, QStringLiteral("COPY1")));
+  EXPECT_EQ(Count(QStringLiteral("Inbox")), 0);
+}
+
+TEST_F(DatabaseInbox, RowsOfCopiesThatEndedOnThisComputerGoBackToTheQueue) {
+  const QString host = GetComputerHostName();
+  ASSERT_FALSE(host.isEmpty());
+  // Another copy of this computer that still runs holds its instance lock.
+  bool held = false;
+  const int running = AcquireNamedLock(host + QStringLiteral("(7)"), held);
+  ASSERT_GE(running, 0);
+  const struct {
+    QString Owner;
+    int Status;
+    int Expected;
+  } rows[] = {
+      {QStringLiteral("ME"), pfsProcessing, pfsFound},                        // the caller's own, from before
+      {host + QStringLiteral("(3)"), pfsProcessing, pfsFound},                // a copy of this computer that ended
+      {InstanceName(), pfsProcessing, pfsProcessing},                         // this test program, running
+      {host + QStringLiteral("(7)"), pfsProcessing, pfsProcessing},           // another copy that still runs
+      {host + QStringLiteral("(x)"), pfsProcessing, pfsProcessing},           // no instance name of this computer
+      {QStringLiteral("OTHERPC"), pfsProcessing, pfsProcessing},              // another computer's copy
+      {QStringLiteral("OTHERPC(2)"), pfsProcessing, pfsProcessing},
+      {host + QStringLiteral("(3)"), pfsDone, pfsDone},                       // done rows stay done
+  };
+  std::vector<int> ids;
+  for (const auto& row : rows) {
+    Sql(QStringLiteral("INSERT INTO Inbox ([Document Name], XML, Owner, Status) VALUES ('d.xml', '<R/>', %1, %2)")
+            .arg(Text(row.Owner))
+            .arg(row.Status));
+    ids.push_back(Last());
+  }
+  EXPECT_EQ(TDatabaseInbox(*m).GiveBackAbandonedDBInboxFiles(QStringLiteral("ME")), 2);
+  for (std::size_t i = 0; i < ids.size(); ++i)
+    EXPECT_EQ(Count(QStringLiteral("Inbox"), QStringLiteral("ID = %1 AND Status = %2").arg(ids[i]).arg(rows[i].Expected)), 1)
+        << rows[i].Owner.toStdString();
+  // The ended copy's name is free again afterwards.
+  bool inUse = true;
+  const int again = AcquireNamedLock(host + QStringLiteral("(3)"), inUse);
+  EXPECT_GE(again, 0);
+  ReleaseNamedLock(again);
+  ReleaseNamedLock(running);
+  EXPECT_EQ(TDatabaseInbox(*m).GiveBackAbandonedDBInboxFiles(QStringLiteral("ME")), 1);
 }
 
 TEST_F(DatabaseInbox, AnErrorLogDocumentMovesBackWholeOrNotAtAll) {

@@ -419,6 +419,102 @@ TEST_F(DocumentStore, ClosedPeriodsRefuseTheWholeDocument) {
   EXPECT_EQ(Store(BaseDocument()), QStringLiteral("Document Not Stored: The return histories are not available"));
 }
 
+// Claims a queue row of the document for the owner; its ID.
+int QueueAndClaim(TEngineWarehouseDataModule& m, const QString& xml, const QString& owner) {
+  TDatabaseInbox inbox(m);
+  EXPECT_TRUE(inbox.InsertDocumentInInbox(QStringLiteral("doc.xml"), xml, 17, QString()));
+  const int id = Scalar(m, QStringLiteral("SELECT MAX(ID) FROM Inbox")).toInt();
+  EXPECT_TRUE(inbox.ClaimDBInboxFile(id, owner));
+  return id;
+}
+
+TEST_F(DocumentStore, AClaimedDocumentLeavesTheInboxInTheTransactionOfItsRows) {
+  auto storeClaimed = [&](const QString& xml, const TDBInboxClaim& claim) {
+    doc = std::make_unique<TReportingDocument>();
+    doc->SetXMLFileName(QStringLiteral("inbox/doc.xml"));
+    doc->LoadFromXMLString(xml);
+    try {
+      return TDocumentStore(*m).StoreInboxDocument(doc.get(), claim, EncodeDate(2021, 6, 1)) ? QString() : QStringLiteral("false");
+    } catch (const EDocumentNotStored& e) {
+      return e.Message();
+    }
+  };
+  // Stored: the row has gone with the commit of the document's rows.
+  int id = QueueAndClaim(*m, BaseDocument(), QStringLiteral("COPY1"));
+  ASSERT_EQ(storeClaimed(BaseDocument(), {id, QStringLiteral("COPY1")}), QString());
+  EXPECT_EQ(Documents(), 1);
+  EXPECT_EQ(store_test::Count(*m, QStringLiteral("Inbox")), 0);
+
+  // A row that another copy holds refuses the document, and nothing of it is written.
+  const QString second = Replace(BaseDocument(), QStringLiteral("{5D1C4A2E-1111-4222-8333-444455556666}"),
+                                 QStringLiteral("{5D1C4A2E-1111-4222-8333-444455556667}"));
+  id = QueueAndClaim(*m, second, QStringLiteral("COPY2"));
+  const int rows = DocumentRows();
+  EXPECT_EQ(storeClaimed(second, {id, QStringLiteral("COPY1")}),
+            QStringLiteral("Document Not Stored: The inbox row %1 is no longer claimed by COPY1").arg(id));
+  EXPECT_EQ(DocumentRows(), rows);
+  EXPECT_EQ(Scalar(*m, QStringLiteral("SELECT COUNT(*) FROM Inbox WHERE ID = %1 AND Owner = 'COPY2' AND Status = 1").arg(id)).toInt(), 1);
+
+  // A document that fails keeps its row claimed, for the caller to end.
+  ASSERT_TRUE(Exec(*m, QStringLiteral("DROP TABLE Ledgers")));
+  const int left = DocumentRows();
+  const TDBInboxClaim claim{QueueAndClaim(*m, second, QStringLiteral("COPY1")), QStringLiteral("COPY1")};
+  EXPECT_FALSE(storeClaimed(second, claim).isEmpty());
+  EXPECT_EQ(DocumentRows(), left);
+  EXPECT_EQ(Scalar(*m, QStringLiteral("SELECT COUNT(*) FROM Inbox WHERE ID = %1 AND Status = 1").arg(claim.ID)).toInt(), 1);
+}
+
+TEST_F(DocumentStore, AKnownPartyIsNotWrittenAgain) {
+  ASSERT_EQ(Store(BaseDocument()), QString());
+  QStringList writes;
+  m->EngineWarehouseConnection().SetStatementHook([&](const QString& sql) {
+    if (sql.startsWith(QLatin1String("Update"), Qt::CaseInsensitive) ||
+        sql.startsWith(QLatin1String("Insert into Companies"), Qt::CaseInsensitive) ||
+        sql.startsWith(QLatin1String("Insert into [VAT Numbers]"), Qt::CaseInsensitive))
+      writes << sql.section(u' ', 0, 1);
+  });
+  const QString again = Replace(BaseDocument(), QStringLiteral("{5D1C4A2E-1111-4222-8333-444455556666}"),
+                                QStringLiteral("{5D1C4A2E-1111-4222-8333-444455556667}"));
+  ASSERT_EQ(Store(again), QString());
+  // The stored XML of the document is its only update; the customer stays as it was.
+  EXPECT_EQ(writes, QStringList{QStringLiteral("Update Documents")});
+  // A changed detail of a known party is written.
+  writes.clear();
+  ASSERT_EQ(Store(Replace(Replace(again, QStringLiteral("{5D1C4A2E-1111-4222-8333-444455556667}"),
+                                  QStringLiteral("{5D1C4A2E-1111-4222-8333-444455556668}")),
+                          QStringLiteral("<Name>Customer One</Name>"), QStringLiteral("<Name>Customer one</Name>"))),
+            QString());
+  EXPECT_EQ(writes.count(QStringLiteral("Update Companies")), 1) << writes.join(u'|').toStdString();
+  m->EngineWarehouseConnection().SetStatementHook({});
+  EXPECT_EQ(Scalar(*m, QStringLiteral("SELECT Name FROM Companies WHERE Code = 'CUST1'")).toString(),
+            QStringLiteral("Customer one"));
+}
+
+// The histories of the fixture, recording the country of each question and whether the store's
+// transaction was open when it was asked.
+class TRecordingHistories : public store_test::TestReturnHistories {
+ public:
+  bool VATReturnHistoryExistsOnDate(TEngineWarehouseDataModule& m, int UserID, TCountry Country, TDateTime Date,
+                                    TDateTime& Start, TDateTime& End) override {
+    asked.push_back({CountryToCode(Country), m.EngineWarehouseConnection().InTransaction()});
+    return TestReturnHistories::VATReturnHistoryExistsOnDate(m, UserID, Country, Date, Start, End);
+  }
+  std::vector<std::pair<QString, bool>> asked;
+};
+
+TEST_F(DocumentStore, ThePeriodsAreCheckedOncePerCountryInsideTheTransaction) {
+  TRecordingHistories histories;
+  SetReturnHistories(&histories);
+  const QString xml = Replace(BaseDocument(), QStringLiteral("<Ledger>"),
+                              QStringLiteral("<VATReturn><VATReturnCountry>NL</VATReturnCountry><BoxName>1a</BoxName>"
+                                             "<BoxValue>5</BoxValue><BoxType>B</BoxType></VATReturn><Ledger>"));
+  EXPECT_EQ(Store(xml), QString());
+  // Two Belgian boxes and a Dutch one: each country once, with the write lock held.
+  const std::vector<std::pair<QString, bool>> expected = {{QStringLiteral("BE"), true}, {QStringLiteral("NL"), true}};
+  EXPECT_EQ(histories.asked, expected);
+  SetReturnHistories(nullptr);
+}
+
 TEST_F(DocumentStore, InvoiceHeaderRules) {
   const QString base = BaseDocument();
   const QString values = QStringLiteral("<InvoiceValues><Currency>EUR</Currency><TotalValueExclVAT>150</TotalValueExclVAT><TotalValue>171</TotalValue></InvoiceValues>");

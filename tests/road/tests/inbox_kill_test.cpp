@@ -1,0 +1,114 @@
+// Copies of the program killed at random moments while they work through the road's inbox: after
+// every kill each document is stored exactly once or still waits in the inbox, and at most the
+// one document the killed copy was working on is still claimed; the next copy gives that one
+// back, and in the end every document is stored exactly once and the inbox is empty.
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QThread>
+
+#include <map>
+#include <random>
+
+#include "tests/road/road_warehouse.h"
+#include "tests/support/reporting_document_generator.h"
+#include "warehouse/schema/warehouse_data_module.h"
+
+namespace {
+
+constexpr int kDocuments = 200;
+constexpr int kKills = 12;
+
+// The UUIDs of the stored documents, each with the number of its rows.
+std::map<QString, int> StoredUUIDs(TEngineWarehouseDataModule& m) {
+  std::map<QString, int> stored;
+  QSqlQuery q(m.EngineWarehouseConnection().Database());
+  q.exec(QStringLiteral("SELECT UUID FROM Documents"));
+  while (q.next()) ++stored[q.value(0).toString()];
+  return stored;
+}
+
+int Scalar(TEngineWarehouseDataModule& m, const QString& sql) {
+  QSqlQuery q(m.EngineWarehouseConnection().Database());
+  return q.exec(sql) && q.next() ? q.value(0).toInt() : -1;
+}
+
+// Starts a copy on the warehouse and waits until it has opened it; false when it did not start.
+bool StartCopy(QProcess& copy, const QString& file) {
+  copy.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  copy.start(QCoreApplication::applicationDirPath() + QStringLiteral("/dovrin_road_inbox_worker"), {file});
+  if (!copy.waitForStarted(10000)) return false;
+  while (!copy.canReadLine())
+    if (!copy.waitForReadyRead(60000)) return false;
+  return QString::fromUtf8(copy.readLine()).startsWith(QStringLiteral("ready "));
+}
+
+TEST(RoadInboxKill, ACopyKilledAtAnyMomentLosesNothingAndLeavesNothingStuck) {
+  road::TRoadWarehouse w;
+  if (const QStringList missing = w.MissingParts(); !missing.isEmpty())
+    GTEST_SKIP() << "the road cannot run yet: " << missing.join(QStringLiteral("; ")).toStdString();
+  dovrin::test::TReportingDocumentGenerator generator(4343);
+  generator.SetPlainDocuments(true);
+  generator.SetDateRange(QDate(2021, 1, 1), QDate(2021, 3, 31));
+  w.AddReporter(generator.Reporter(), {QStringLiteral("BE"), QStringLiteral("NL")});
+  std::vector<QString> uuids;
+  for (int i = 0; i < kDocuments; ++i) {
+    const dovrin::test::TGeneratedDocument document = generator.Next(6);
+    ASSERT_TRUE(w.Queue(document, QStringLiteral("doc%1.xml").arg(i + 1)));
+    uuids.push_back(document.UUID);
+  }
+  TEngineWarehouseDataModule& m = w.Module();
+
+  // Each document is stored once and gone from the inbox, or not stored and still in it.
+  auto expectEachOnceOrWaiting = [&](int kill) {
+    const std::map<QString, int> stored = StoredUUIDs(m);
+    QString waiting;
+    QSqlQuery q(m.EngineWarehouseConnection().Database());
+    q.exec(QStringLiteral("SELECT XML FROM Inbox"));
+    while (q.next()) waiting += q.value(0).toString();
+    for (const QString& uuid : uuids) {
+      const auto it = stored.find(uuid);
+      const int times = it == stored.end() ? 0 : it->second;
+      EXPECT_LE(times, 1) << "stored twice after kill " << kill << ": " << uuid.toStdString();
+      EXPECT_NE(times == 1, waiting.contains(uuid)) << "after kill " << kill << ": " << uuid.toStdString();
+    }
+    EXPECT_LE(Scalar(m, QStringLiteral("SELECT COUNT(*) FROM Inbox WHERE Status = 1")), 1) << "after kill " << kill;
+  };
+
+  std::mt19937 random(20240917);
+  int killed = 0;
+  for (int kill = 1; kill <= kKills; ++kill) {
+    QProcess copy;
+    ASSERT_TRUE(StartCopy(copy, w.FileName()));
+    // A moment anywhere in the copy's work: a claim, a validation, a commit.
+    if (!copy.waitForFinished(std::uniform_int_distribution<int>(0, 600)(random))) {
+      copy.kill();
+      ++killed;
+      ASSERT_TRUE(copy.waitForFinished(30000));
+    } else {
+      EXPECT_EQ(copy.exitCode(), 0) << "kill " << kill;
+    }
+    expectEachOnceOrWaiting(kill);
+  }
+  EXPECT_GT(killed, kKills / 2) << "the copies finished before they could be killed";
+
+  // A last copy works to the end.
+  QProcess last;
+  ASSERT_TRUE(StartCopy(last, w.FileName()));
+  ASSERT_TRUE(last.waitForFinished(600000));
+  EXPECT_EQ(last.exitCode(), 0);
+  EXPECT_TRUE(QString::fromUtf8(last.readAllStandardOutput()).startsWith(QStringLiteral("done ")));
+
+  const std::map<QString, int> stored = StoredUUIDs(m);
+  EXPECT_EQ(stored.size(), static_cast<std::size_t>(kDocuments));
+  for (const QString& uuid : uuids) {
+    const auto it = stored.find(uuid);
+    EXPECT_EQ(it == stored.end() ? 0 : it->second, 1) << uuid.toStdString();
+  }
+  EXPECT_EQ(Scalar(m, QStringLiteral("SELECT COUNT(*) FROM Inbox")), 0);
+}
+
+}  // namespace
