@@ -175,8 +175,13 @@ int TCompanyStore::StoreCompany(const TReportingCompany* Company, TDateTime aDat
     }
     if (ID != -1 && !changed && !IsReporter &&
         StoredAsGiven(*storedVersion.GetInterface(), *node, deleteIrrelevantVATNumbers, aDate)) {
-      // Stored exactly as given: there is nothing to write.
+      // Stored exactly as given: there is nothing to write. The lookup read committed rows only,
+      // so its answer is kept like one made outside a transaction.
       transaction.Commit();
+      if (transaction.Owner())
+        fModule.AddToCompanyIDCache(
+            ID, TEngineWarehouseDataModule::CompanyIDCacheKey(TEngineWarehouseDataModule::PadCompanyCode(userID),
+                                                               NamespaceID, aDate));
       return ID;
     }
     if (ID == -1 || changed) {

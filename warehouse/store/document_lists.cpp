@@ -487,15 +487,24 @@ bool TDocumentLists::GetDocumentsTableValues(TDocumentType DocumentType, int Doc
 }
 
 int TDocumentLists::ReadCompanyInteger(int CompId, const QString& Column, int Default) {
+  // While a document is judged, a company's setting is read once.
+  const bool keep = Module.DocumentAnswersKept && !Module.EngineWarehouseConnection().InTransaction();
+  const QString key = QStringLiteral("company/%1/%2").arg(Column).arg(CompId);
+  if (keep) {
+    const auto kept = Module.DocumentAnswers.find(key);
+    if (kept != Module.DocumentAnswers.end()) return kept->second.toInt();
+  }
+  int value = Default;
   try {
     TPooledQuery read(Module);
     TWarehouseQuery& q = read.Open(QStringLiteral("SELECT TOP 1 Companies.") + Column +
                                    QStringLiteral(" FROM Companies  WHERE ID = ") + Int(CompId));
-    if (q.IsEmpty() || q.Fields(0).IsNull()) return Default;
-    return q.Fields(0).AsInteger();
+    if (!q.IsEmpty() && !q.Fields(0).IsNull()) value = q.Fields(0).AsInteger();
   } catch (const Exception&) {
     return Default;
   }
+  if (keep) Module.DocumentAnswers[key] = QString::number(value);
+  return value;
 }
 
 int TDocumentLists::GetCurrencyPriority(int CompId) {

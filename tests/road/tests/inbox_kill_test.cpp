@@ -1,7 +1,8 @@
 // Copies of the program killed at random moments while they work through the road's inbox: after
 // every kill each document is stored exactly once or still waits in the inbox, and at most the
 // one document the killed copy was working on is still claimed; the next copy gives that one
-// back, and in the end every document is stored exactly once and the inbox is empty.
+// back, and in the end every document is stored exactly once and the inbox is empty. Two copies
+// that work through one inbox at the same time store each document once between them.
 
 #include <gtest/gtest.h>
 
@@ -108,6 +109,34 @@ TEST(RoadInboxKill, ACopyKilledAtAnyMomentLosesNothingAndLeavesNothingStuck) {
     const auto it = stored.find(uuid);
     EXPECT_EQ(it == stored.end() ? 0 : it->second, 1) << uuid.toStdString();
   }
+  EXPECT_EQ(Scalar(m, QStringLiteral("SELECT COUNT(*) FROM Inbox")), 0);
+}
+
+TEST(RoadInboxKill, TwoCopiesAtOnceStoreEachDocumentOnce) {
+  road::TRoadWarehouse w;
+  if (const QStringList missing = w.MissingParts(); !missing.isEmpty())
+    GTEST_SKIP() << "the road cannot run yet: " << missing.join(QStringLiteral("; ")).toStdString();
+  dovrin::test::TReportingDocumentGenerator generator(4344);
+  generator.SetPlainDocuments(true);
+  generator.SetDateRange(QDate(2021, 1, 1), QDate(2021, 3, 31));
+  w.AddReporter(generator.Reporter(), {QStringLiteral("BE"), QStringLiteral("NL")});
+  constexpr int kQueued = 120;
+  for (int i = 0; i < kQueued; ++i) ASSERT_TRUE(w.Queue(generator.Next(6), QStringLiteral("doc%1.xml").arg(i + 1)));
+  QProcess copies[2];
+  for (QProcess& copy : copies) ASSERT_TRUE(StartCopy(copy, w.FileName()));
+  int stored = 0;
+  for (QProcess& copy : copies) {
+    ASSERT_TRUE(copy.waitForFinished(600000));
+    EXPECT_EQ(copy.exitCode(), 0);
+    const QStringList done = QString::fromUtf8(copy.readAllStandardOutput()).trimmed().split(u' ');
+    ASSERT_EQ(done.value(0), QStringLiteral("done"));
+    stored += done.value(1).toInt();
+  }
+  EXPECT_EQ(stored, kQueued);
+  TEngineWarehouseDataModule& m = w.Module();
+  const std::map<QString, int> uuids = StoredUUIDs(m);
+  EXPECT_EQ(uuids.size(), static_cast<std::size_t>(kQueued));
+  for (const auto& [uuid, times] : uuids) EXPECT_EQ(times, 1) << uuid.toStdString();
   EXPECT_EQ(Scalar(m, QStringLiteral("SELECT COUNT(*) FROM Inbox")), 0);
 }
 

@@ -149,6 +149,24 @@ TEST_F(DocumentLists, CurrencySettingsOfACompany) {
   Sql(QStringLiteral("UPDATE Companies SET CurrencyPriority = 2, UseFirstCurrencyIfValid = 0 WHERE ID = 10"));
   EXPECT_EQ(lists.GetCurrencyPriority(10), 2);
   EXPECT_EQ(lists.GetUseFirstCurrencyIfValid(10), 0);
+
+  // While a document is judged each is read once; outside, every time.
+  int reads = 0;
+  m->EngineWarehouseConnection().SetStatementHook([&](const QString&) { ++reads; });
+  m->DocumentAnswersKept = true;
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(lists.GetCurrencyPriority(10), 2);
+    EXPECT_EQ(lists.GetUseFirstCurrencyIfValid(10), 0);
+  }
+  EXPECT_EQ(reads, 2);
+  m->DocumentAnswersKept = false;
+  m->DocumentAnswers.clear();
+  Sql(QStringLiteral("UPDATE Companies SET CurrencyPriority = 1 WHERE ID = 10"));
+  reads = 0;
+  EXPECT_EQ(lists.GetCurrencyPriority(10), 1);
+  EXPECT_EQ(lists.GetCurrencyPriority(10), 1);
+  EXPECT_EQ(reads, 2);
+  m->EngineWarehouseConnection().SetStatementHook({});
 }
 
 }  // namespace
