@@ -1,24 +1,33 @@
 // The engine's road on an embedded SQLite warehouse over 1,000 and 10,000 generated documents of
 // ten lines, all of one quarter: claimed from the database inbox, validated and auto-filled,
-// stored; then the quarter's Belgian return calculated. Beside each, in the same run, its bare
-// baseline: (a) the same rows written by bare prepared INSERTs into a new warehouse made by the
-// same schema code, one transaction per document's share of rows, and (b) a bare GROUP BY over
-// the same box rows with the return's join and filters. Prints documents per second, the time
-// per document at both sizes, the return's time, the peak memory and the query plan of the
-// return's statement. Sizes may be given as arguments. A build whose auto-fill still lacks an
-// operation the road needs says which, and measures the store and the return on documents that
-// already carry their reporting lines instead.
+// stored with the removal of their inbox rows; then the quarter's Belgian return calculated.
+// Beside each, in the same run:
+//   - a bare road that does the same durable work by bare prepared statements in the same
+//     journal mode: per document one claim UPDATE committed, then the document's rows and the
+//     DELETE of its inbox row in one transaction. The two take turns a block of 100 documents at
+//     a time (road, bare, road, bare, ...), so that a disk that changes its speed meets both,
+//     and the medians of the blocks' times per document are compared;
+//   - the earlier baseline: the same rows by bare prepared INSERTs alone into a new warehouse,
+//     one transaction per document's share, in the same turns;
+//   - a bare GROUP BY over the same box rows with the return's join and filters.
+// Prints the times per document and their ratios, the road's time split, the statements and the
+// durable commits per document, the road's peak memory and the query plans of the return's
+// statement and of the double-invoice check. Sizes may be given as arguments. A build whose
+// auto-fill still lacks an operation the road needs says which and stops.
 
+#include <sqlite3.h>
 #include <sys/resource.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <vector>
@@ -27,16 +36,17 @@
 #include "platform/ado.h"
 #include "platform/exception.h"
 #include "platform/jet/jet_catalogue.h"
+#include "platform/jet/jet_journal.h"
 #include "platform/jet/jet_translator.h"
-#include "reporting_document/document/reporting_document.h"
 #include "tests/road/road_warehouse.h"
 #include "tests/support/reporting_document_generator.h"
 #include "tests/support/test_environment.h"
-#include "warehouse/schema/embedded_warehouse.h"
 #include "warehouse/schema/warehouse_data_module.h"
-#include "warehouse/store/document_store.h"
 
 namespace {
+
+constexpr int kBlock = 100;
+constexpr int kLines = 10;
 
 double Seconds(const std::function<void()>& Work) {
   QElapsedTimer timer;
@@ -52,88 +62,242 @@ double Best(int Runs, const std::function<void()>& Work) {
   return best;
 }
 
+double Median(std::vector<double> Values) {
+  if (Values.empty()) return 0;
+  std::sort(Values.begin(), Values.end());
+  const std::size_t n = Values.size();
+  return n % 2 ? Values[n / 2] : (Values[n / 2 - 1] + Values[n / 2]) / 2;
+}
+
+// The peak resident memory of the process since the last reset, in kB.
 long PeakMemoryKB() {
+  QFile status(QStringLiteral("/proc/self/status"));
+  if (status.open(QIODevice::ReadOnly))
+    for (const QByteArray& line : status.readAll().split('\n'))
+      if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toLong();
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   return usage.ru_maxrss;
 }
 
-QStringList Tables(QSqlDatabase& db) {
+// Starts the peak memory anew (where the system lets it), so that a phase measures its own.
+void ResetPeakMemory() {
+  QFile clear(QStringLiteral("/proc/self/clear_refs"));
+  if (clear.open(QIODevice::WriteOnly)) clear.write("5");
+}
+
+sqlite3* Handle(QSqlDatabase Db) { return *static_cast<sqlite3* const*>(Db.driver()->handle().constData()); }
+
+// What SQLite itself does on one connection: the statements it runs (the database layer's own
+// among them), the commits that wrote something (each one waits for the disk: a COMMIT after
+// changes, or a change made outside a transaction), and the time of the COMMIT statements. A
+// commit is judged when the statement that made it has ended, once SQLite has counted the
+// statement's own changes.
+struct TSqliteCounts {
+  sqlite3* Db = nullptr;
+  long long Statements = 0;
+  long long DurableCommits = 0;
+  double CommitSeconds = 0;
+  long long Changes = 0;
+  bool CommitPending = false;
+
+  void Attach(sqlite3* Handle) {
+    Db = Handle;
+    Changes = sqlite3_total_changes64(Db);
+    sqlite3_trace_v2(Db, SQLITE_TRACE_STMT | SQLITE_TRACE_PROFILE, &TSqliteCounts::Trace, this);
+    sqlite3_commit_hook(Db, &TSqliteCounts::Commit, this);
+  }
+  void Detach() {
+    sqlite3_trace_v2(Db, 0, nullptr, nullptr);
+    sqlite3_commit_hook(Db, nullptr, nullptr);
+  }
+  static int Trace(unsigned Type, void* Context, void* Statement, void* X) {
+    auto* counts = static_cast<TSqliteCounts*>(Context);
+    if (Type == SQLITE_TRACE_STMT) {
+      const char* text = static_cast<const char*>(X);
+      if (text && std::strncmp(text, "--", 2) != 0) ++counts->Statements;  // a trigger's part is no statement
+    } else if (Type == SQLITE_TRACE_PROFILE) {
+      const char* text = sqlite3_sql(static_cast<sqlite3_stmt*>(Statement));
+      if (text && sqlite3_stricmp(text, "COMMIT") == 0) counts->CommitSeconds += *static_cast<sqlite3_int64*>(X) / 1e9;
+      if (counts->CommitPending) {
+        counts->CommitPending = false;
+        const long long changes = sqlite3_total_changes64(counts->Db);
+        if (changes != counts->Changes) ++counts->DurableCommits;
+        counts->Changes = changes;
+      }
+    }
+    return 0;
+  }
+  static int Commit(void* Context) {
+    static_cast<TSqliteCounts*>(Context)->CommitPending = true;
+    return 0;
+  }
+};
+
+// The rows a block of documents added to one table.
+struct TTableRows {
+  QString Table;
+  QStringList Columns;
+  std::vector<QVariantList> Values;
+};
+
+QStringList Tables(QSqlDatabase& Db) {
   QStringList tables;
-  QSqlQuery q(db);
+  QSqlQuery q(Db);
   q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'"));
   while (q.next()) tables << q.value(0).toString();
   return tables;
 }
 
-int Rows(QSqlDatabase& db, const QString& table) {
-  QSqlQuery q(db);
-  return q.exec(QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(table)) && q.next() ? q.value(0).toInt() : 0;
-}
-
-// (a) The rows that the road wrote (every table that grew, the inbox aside) written again by
-// bare prepared INSERTs into a new warehouse, one transaction per document's share; seconds.
-double BareInserts(QSqlDatabase& source, const std::map<QString, int>& RowsBefore, int Documents, long long& RowCount) {
-  const std::unique_ptr<TEngineWarehouseDataModule> target = road::NewEmbeddedWarehouse();
-  QSqlDatabase db = target->EngineWarehouseConnection().Database();
-  struct TTableRows {
-    QString Table;
-    QString Insert;
-    std::vector<QVariantList> Values;
-  };
-  std::vector<TTableRows> all;
-  RowCount = 0;
-  for (const QString& table : Tables(source)) {
-    if (table == QLatin1String("Inbox")) continue;
-    const auto before = RowsBefore.find(table);
-    const int old = before == RowsBefore.end() ? 0 : before->second;
-    if (Rows(source, table) <= old) continue;
-    QSqlQuery read(source);
-    read.exec(QStringLiteral("SELECT * FROM \"%1\" LIMIT -1 OFFSET %2").arg(table).arg(old));
-    TTableRows rows;
-    rows.Table = table;
-    const QSqlRecord record = read.record();
-    QStringList columns, marks;
-    for (int c = 0; c < record.count(); ++c) {
-      columns << u'"' + record.fieldName(c) + u'"';
-      marks << QStringLiteral("?");
+// Reads the rows that the road added since the last call, table by table (the inbox aside), with
+// every column but a table's own row number, which the copy's database gives anew.
+class TNewRows {
+ public:
+  explicit TNewRows(QSqlDatabase Db) : db_(Db) {
+    for (const QString& table : Tables(db_)) {
+      if (table == QLatin1String("Inbox")) continue;
+      QSqlQuery q(db_);
+      q.exec(QStringLiteral("SELECT COALESCE(MAX(rowid), 0) FROM \"%1\"").arg(table));
+      last_[table] = q.next() ? q.value(0).toLongLong() : 0;
     }
-    rows.Insert =
-        QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)").arg(table, columns.join(u','), marks.join(u','));
-    while (read.next()) {
-      QVariantList values;
-      for (int c = 0; c < record.count(); ++c) values << read.value(c);
-      rows.Values.push_back(values);
-    }
-    RowCount += static_cast<long long>(rows.Values.size());
-    all.push_back(std::move(rows));
   }
-  QSqlQuery clear(db);
-  // The new warehouse's own first rows make way for the copied ones.
-  for (const TTableRows& rows : all) clear.exec(QStringLiteral("DELETE FROM \"%1\"").arg(rows.Table));
-  const long long perTransaction = std::max<long long>(1, RowCount / std::max(1, Documents));
-  return Seconds([&] {
-    std::vector<QSqlQuery> inserts;
-    for (const TTableRows& rows : all) {
-      inserts.emplace_back(db);
-      inserts.back().prepare(rows.Insert);
-    }
-    long long written = 0;
-    db.transaction();
-    for (std::size_t t = 0; t < all.size(); ++t) {
-      for (const QVariantList& values : all[t].Values) {
-        for (int c = 0; c < values.size(); ++c) inserts[t].bindValue(c, values[c]);
-        if (!inserts[t].exec())
-          std::fprintf(stderr, "bare insert failed: %s\n", qPrintable(inserts[t].lastError().text()));
-        if (++written % perTransaction == 0) {
-          db.commit();
-          db.transaction();
-        }
+  std::vector<TTableRows> Take() {
+    std::vector<TTableRows> all;
+    for (auto& [table, last] : last_) {
+      QStringList columns;
+      QSqlQuery info(db_);
+      info.exec(QStringLiteral("PRAGMA table_info(\"%1\")").arg(table));
+      while (info.next())
+        if (!(info.value(5).toInt() == 1 && info.value(2).toString().toUpper().contains(QLatin1String("INT"))))
+          columns << u'"' + info.value(1).toString() + u'"';
+      QSqlQuery read(db_);
+      read.exec(QStringLiteral("SELECT rowid, %1 FROM \"%2\" WHERE rowid > %3 ORDER BY rowid")
+                    .arg(columns.join(u','), table)
+                    .arg(last));
+      TTableRows rows{table, columns, {}};
+      while (read.next()) {
+        last = read.value(0).toLongLong();
+        QVariantList values;
+        for (int c = 1; c <= columns.size(); ++c) values << read.value(c);
+        rows.Values.push_back(values);
       }
+      if (!rows.Values.empty()) all.push_back(std::move(rows));
     }
-    db.commit();
-  });
-}
+    return all;
+  }
+
+ private:
+  QSqlDatabase db_;
+  std::map<QString, long long> last_;
+};
+
+// Prepared INSERTs of the copied tables on a database, made on first use.
+class TBareInserts {
+ public:
+  explicit TBareInserts(QSqlDatabase Db) : db_(Db) {}
+  QSqlQuery& For(const TTableRows& Rows) {
+    auto it = inserts_.find(Rows.Table);
+    if (it == inserts_.end()) {
+      QStringList marks;
+      for (int i = 0; i < Rows.Columns.size(); ++i) marks << QStringLiteral("?");
+      it = inserts_.emplace(Rows.Table, QSqlQuery(db_)).first;
+      it->second.prepare(QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
+                             .arg(Rows.Table, Rows.Columns.join(u','), marks.join(u',')));
+    }
+    return it->second;
+  }
+  void Insert(const TTableRows& Rows, std::size_t From, std::size_t To) {
+    QSqlQuery& insert = For(Rows);
+    for (std::size_t r = From; r < To; ++r) {
+      for (int c = 0; c < Rows.Values[r].size(); ++c) insert.bindValue(c, Rows.Values[r][c]);
+      if (!insert.exec()) std::fprintf(stderr, "bare insert failed: %s\n", qPrintable(insert.lastError().text()));
+    }
+  }
+
+ private:
+  QSqlDatabase db_;
+  std::map<QString, QSqlQuery> inserts_;
+};
+
+// The bare road: a new warehouse of the same schema code, so in the same journal mode, with an
+// inbox row per document; per document one claim UPDATE committed, then its share of a block's
+// rows and the DELETE of its inbox row in one transaction.
+class TBareRoad {
+ public:
+  explicit TBareRoad(int Documents) : module_(road::NewEmbeddedWarehouse()) {
+    db_ = module_->EngineWarehouseConnection().Database();
+    inserts_ = std::make_unique<TBareInserts>(db_);
+    QSqlQuery queue(db_);
+    queue.prepare(QStringLiteral("INSERT INTO Inbox ([Document Name], XML, Owner) VALUES (?, '<ReportingDocument/>', 'LOADER')"));
+    db_.transaction();
+    for (int i = 0; i < Documents; ++i) {
+      queue.addBindValue(QStringLiteral("doc%1.xml").arg(i + 1));
+      queue.exec();
+      ids_.push_back(queue.lastInsertId().toInt());
+    }
+    db_.commit();
+    claim_ = QSqlQuery(db_);
+    claim_.prepare(QStringLiteral("UPDATE Inbox SET Owner = ?, Status = 1 WHERE (ID = ?) AND (Status IS NULL OR Status = 0)"));
+    remove_ = QSqlQuery(db_);
+    remove_.prepare(QStringLiteral("DELETE FROM Inbox WHERE (ID = ?) AND (Owner = ?) AND (Status = 1)"));
+  }
+  QString Journal() { return CurrentJetJournal(Handle(db_), module_->GetDatabaseFileName()).Description(); }
+  // The next Documents of the queue with the rows of their block; seconds.
+  double Run(const std::vector<TTableRows>& Rows, int Documents) {
+    return Seconds([&] {
+      for (int d = 0; d < Documents; ++d) {
+        const int id = ids_[next_++];
+        claim_.addBindValue(QStringLiteral("BARE"));
+        claim_.addBindValue(id);
+        if (!claim_.exec() || claim_.numRowsAffected() != 1) std::fprintf(stderr, "bare claim of %d failed\n", id);
+        db_.transaction();
+        for (const TTableRows& rows : Rows)
+          inserts_->Insert(rows, rows.Values.size() * d / Documents, rows.Values.size() * (d + 1) / Documents);
+        remove_.addBindValue(id);
+        remove_.addBindValue(QStringLiteral("BARE"));
+        if (!remove_.exec() || remove_.numRowsAffected() != 1) std::fprintf(stderr, "bare removal of %d failed\n", id);
+        db_.commit();
+      }
+    });
+  }
+  TSqliteCounts Counts;
+  void Count() { Counts.Attach(Handle(db_)); }
+
+ private:
+  std::unique_ptr<TEngineWarehouseDataModule> module_;
+  QSqlDatabase db_;
+  std::unique_ptr<TBareInserts> inserts_;
+  QSqlQuery claim_, remove_;
+  std::vector<int> ids_;
+  std::size_t next_ = 0;
+};
+
+// The earlier baseline: the rows by bare INSERTs alone into a new warehouse, one transaction per
+// document's share.
+class TBareInsertsAlone {
+ public:
+  TBareInsertsAlone() : module_(road::NewEmbeddedWarehouse()) {
+    db_ = module_->EngineWarehouseConnection().Database();
+    inserts_ = std::make_unique<TBareInserts>(db_);
+  }
+  // Seconds.
+  double Run(const std::vector<TTableRows>& Rows, int Documents) {
+    for (const TTableRows& rows : Rows) inserts_->For(rows);
+    return Seconds([&] {
+      for (int d = 0; d < Documents; ++d) {
+        db_.transaction();
+        for (const TTableRows& rows : Rows)
+          inserts_->Insert(rows, rows.Values.size() * d / Documents, rows.Values.size() * (d + 1) / Documents);
+        db_.commit();
+      }
+    });
+  }
+
+ private:
+  std::unique_ptr<TEngineWarehouseDataModule> module_;
+  QSqlDatabase db_;
+  std::unique_ptr<TBareInserts> inserts_;
+};
 
 // (b) The return's join and filters, summed per box by a bare GROUP BY; the number of box rows.
 int BareGroupBy(QSqlDatabase& db, int Company, double Start, double End) {
@@ -153,10 +317,9 @@ int BareGroupBy(QSqlDatabase& db, int Company, double Start, double End) {
   return groups;
 }
 
-// The plan of the return's statement as SQLite runs it, after the Access dialect is translated.
+// The plan of a statement as SQLite runs it, after the Access dialect is translated.
 void PrintPlan(QSqlDatabase& db, const QString& Statement) {
-  void* handle = *static_cast<void* const*>(db.driver()->handle().constData());
-  TJetSqliteCatalogue catalogue(handle);
+  TJetSqliteCatalogue catalogue(Handle(db));
   const TJetTranslation translation = TranslateJetSql(Statement, &catalogue);
   for (const TJetStatement& statement : translation.Statements) {
     QSqlQuery q(db);
@@ -172,83 +335,97 @@ void PrintPlan(QSqlDatabase& db, const QString& Statement) {
 
 struct TFigures {
   int Documents = 0;
-  double RoadSeconds = 0;
-  double BareInsertSeconds = 0;
+  int Stored = 0;
+  std::vector<double> Road, Bare, Alone;  // seconds per document of each block
+  double RoadSeconds = 0, BareSeconds = 0, BareInsertSeconds = 0;
+  road::TInboxRun Split;
+  double CommitSeconds = 0;
+  long long Statements = 0;     // through the database layer
+  TSqliteCounts Sqlite;         // of the road's connection
+  long long BareStatements = 0, BareCommits = 0;
   long long Rows = 0;
-  int BoxRows = 0;
-  double ReturnSeconds = 0;
-  double GroupBySeconds = 0;
   long PeakKB = 0;
-  long long Statements = 0;
-  long long Commits = 0;
+  int BoxRows = 0;
+  double ReturnSeconds = 0, GroupBySeconds = 0;
+  QString Journal, BareJournal;
 };
 
-// With Road the documents go from the inbox down the whole road; without it (a build whose
-// auto-fill still lacks operations) documents that already carry their reporting lines are
-// handed to the store directly, so that the store, the return and their baselines still measure.
-TFigures Run(int Documents, bool ShowPlan, bool Road) {
+TFigures Run(int Documents, bool ShowPlans) {
   TFigures f;
   f.Documents = Documents;
   road::TRoadWarehouse w;
   dovrin::test::TReportingDocumentGenerator generator(42);
-  generator.SetPlainDocuments(Road);
+  generator.SetPlainDocuments(true);
   generator.SetDateRange(QDate(2021, 1, 1), QDate(2021, 3, 31));
   const int company = w.AddReporter(generator.Reporter(), {QStringLiteral("BE"), QStringLiteral("NL")});
   QSqlDatabase db = w.Module().EngineWarehouseConnection().Database();
-  std::vector<QString> direct;
-  for (int i = 0; i < Documents; ++i) {
-    if (Road)
-      w.Queue(generator.Next(10), QStringLiteral("doc%1.xml").arg(i + 1));
-    else
-      direct.push_back(generator.Next(10).XML);
-  }
-  std::map<QString, int> before;
-  for (const QString& table : Tables(db)) before[table] = Rows(db, table);
+  for (int i = 0; i < Documents; ++i) w.Queue(generator.Next(kLines), QStringLiteral("doc%1.xml").arg(i + 1));
+  TBareRoad bare(Documents);
+  f.Journal = CurrentJetJournal(Handle(db), w.FileName()).Description();
+  f.BareJournal = bare.Journal();
+  TBareInsertsAlone alone;
+  TNewRows newRows(db);
 
-  road::TInboxRun run;
-  // Statements and commits of the road, counted by the connection.
+  QString doubleInvoiceCheck;
   w.Module().EngineWarehouseConnection().SetStatementHook([&](const QString& sql) {
-    if (sql == QLatin1String("COMMIT"))
-      ++f.Commits;
-    else
-      ++f.Statements;
+    ++f.Statements;
+    if (doubleInvoiceCheck.isEmpty() &&
+        sql.startsWith(QLatin1String("SELECT [Invoice Properties].[Invoice Number], Documents.[User ID]")))
+      doubleInvoiceCheck = sql;
   });
-  f.RoadSeconds = Seconds([&] {
-    if (Road) {
-      run = w.ProcessInbox();
-      return;
-    }
-    TDocumentStore store(w.Module());
-    for (const QString& xml : direct) {
-      TReportingDocument document;
-      document.LoadFromXMLString(xml);
-      try {
-        if (store.StoreReportingDocument(&document, false, 0, Now(), false)) ++run.Stored;
-      } catch (const Exception& e) {
-        if (run.NotStored.isEmpty()) run.NotStored << e.Message();
-      }
-    }
-  });
-  if (run.Stored != Documents)
-    std::printf("  %d of %d documents stored; first refusal: %s\n", run.Stored, Documents,
-                run.NotStored.isEmpty() ? "" : qPrintable(run.NotStored.first()));
-  w.Module().EngineWarehouseConnection().SetStatementHook({});
-  // The road's peak, before the baseline holds its copy of the rows in memory.
+  f.Sqlite.Attach(Handle(db));
+  bare.Count();
+  ResetPeakMemory();
+  for (int done = 0; done < Documents; done += kBlock) {
+    const int block = std::min(kBlock, Documents - done);
+    road::TInboxRun run;
+    const double road = Seconds([&] { run = w.ProcessInbox(QStringLiteral("ROAD"), block); });
+    f.RoadSeconds += road;
+    f.Road.push_back(road / block);
+    f.Stored += run.Stored;
+    f.Split.ClaimSeconds += run.ClaimSeconds;
+    f.Split.ValidationSeconds += run.ValidationSeconds;
+    f.Split.StoreSeconds += run.StoreSeconds;
+    if (run.Stored != block && f.Split.NotStored.isEmpty()) f.Split.NotStored = run.NotStored;
+    f.Sqlite.Detach();
+    std::vector<TTableRows> rows = newRows.Take();
+    const double bareSeconds = bare.Run(rows, block);
+    f.BareSeconds += bareSeconds;
+    f.Bare.push_back(bareSeconds / block);
+    const double aloneSeconds = alone.Run(rows, block);
+    f.BareInsertSeconds += aloneSeconds;
+    f.Alone.push_back(aloneSeconds / block);
+    for (const TTableRows& table : rows) f.Rows += static_cast<long long>(table.Values.size());
+    f.Sqlite.Attach(Handle(db));
+  }
   f.PeakKB = PeakMemoryKB();
-  f.BareInsertSeconds = BareInserts(db, before, Documents, f.Rows);
+  f.Sqlite.Detach();
+  bare.Counts.Detach();
+  f.BareStatements = bare.Counts.Statements;
+  f.BareCommits = bare.Counts.DurableCommits;
+  f.CommitSeconds = f.Sqlite.CommitSeconds;
+  w.Module().EngineWarehouseConnection().SetStatementHook({});
+  if (f.Stored != Documents)
+    std::printf("  %d of %d documents stored; first not stored: %s\n", f.Stored, Documents,
+                f.Split.NotStored.isEmpty() ? "" : qPrintable(f.Split.NotStored.first()));
 
   const TDateTime start = EncodeDate(2021, 1, 1), end = EncodeDate(2021, 3, 31);
-  f.BoxRows = Rows(db, QStringLiteral("VAT Returns"));
-  QString statement;
+  QSqlQuery boxes(db);
+  boxes.exec(QStringLiteral("SELECT COUNT(*) FROM \"VAT Returns\""));
+  f.BoxRows = boxes.next() ? boxes.value(0).toInt() : 0;
+  QString returnStatement;
   w.Module().EngineWarehouseConnection().SetStatementHook([&](const QString& sql) {
-    if (statement.isEmpty() && sql.startsWith(QLatin1String("SELECT [VAT Returns].[Box Name], Sum("))) statement = sql;
+    if (returnStatement.isEmpty() && sql.startsWith(QLatin1String("SELECT [VAT Returns].[Box Name], Sum(")))
+      returnStatement = sql;
   });
   f.ReturnSeconds = Best(3, [&] { w.CalculateReturn(company, laBE, start, end); });
   w.Module().EngineWarehouseConnection().SetStatementHook({});
   f.GroupBySeconds = Best(3, [&] { BareGroupBy(db, company, start, end); });
-  if (ShowPlan) {
+  if (ShowPlans) {
     std::printf("Query plan of the return's statement:\n");
-    PrintPlan(db, statement);
+    PrintPlan(db, returnStatement);
+    std::printf("Query plan of the double-invoice check (after the batches' planner statistics):\n");
+    PrintPlan(db, doubleInvoiceCheck);
   }
   return f;
 }
@@ -258,15 +435,11 @@ TFigures Run(int Documents, bool ShowPlan, bool Road) {
 int main(int argc, char** argv) {
   dovrin::test::SetUpTestEnvironment();
   QCoreApplication app(argc, argv);
-  bool road = true;
   {
     road::TRoadWarehouse probe;
     if (const QStringList missing = probe.MissingParts(); !missing.isEmpty()) {
-      std::printf(
-          "The road cannot run yet (%s): documents with their reporting lines go to the store directly, "
-          "without inbox, validation and auto-fill.\n",
-          qPrintable(missing.join(QStringLiteral("; "))));
-      road = false;
+      std::printf("The road cannot run yet: %s\n", qPrintable(missing.join(QStringLiteral("; "))));
+      return 1;
     }
   }
   std::vector<int> sizes = {1000, 10000};
@@ -274,33 +447,46 @@ int main(int argc, char** argv) {
     sizes.clear();
     for (int i = 1; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
   }
+  double load[3] = {0, 0, 0};
+  getloadavg(load, 3);
+  std::printf("load average of the machine at the start: %.2f %.2f %.2f\n", load[0], load[1], load[2]);
   std::vector<TFigures> figures;
-  for (std::size_t i = 0; i < sizes.size(); ++i) figures.push_back(Run(sizes[i], i + 1 == sizes.size(), road));
+  for (std::size_t i = 0; i < sizes.size(); ++i) figures.push_back(Run(sizes[i], i + 1 == sizes.size()));
+  getloadavg(load, 3);
+  std::printf("load average of the machine at the end: %.2f %.2f %.2f\n", load[0], load[1], load[2]);
 
-  std::printf("\n%9s %10s %12s %8s %12s %12s %8s %10s %12s %8s %9s\n", "documents", "road s", "road doc/s", "ms/doc",
-              "bare ins s", "bare doc/s", "ratio", "box rows", "return ms", "GROUP BY", "ratio");
   for (const TFigures& f : figures) {
-    std::printf("%9d %10.2f %12.1f %8.3f %12.3f %12.1f %8.3f %10d %12.2f %8.2f %9.2f\n", f.Documents, f.RoadSeconds,
-                f.Documents / f.RoadSeconds, 1000 * f.RoadSeconds / f.Documents, f.BareInsertSeconds,
-                f.Documents / f.BareInsertSeconds, f.BareInsertSeconds / f.RoadSeconds, f.BoxRows,
-                1000 * f.ReturnSeconds, 1000 * f.GroupBySeconds, f.ReturnSeconds / f.GroupBySeconds);
+    const double n = f.Documents;
+    const double road = Median(f.Road), bare = Median(f.Bare);
+    std::printf("\n%d documents of %d lines (road: %s; bare road: %s)\n", f.Documents, kLines, qPrintable(f.Journal),
+                qPrintable(f.BareJournal));
+    std::printf("  road:                  %8.3f ms per document (median of %zu blocks of %d; mean %.3f), %.1f documents/s\n",
+                1000 * road, f.Road.size(), kBlock, 1000 * f.RoadSeconds / n, n / f.RoadSeconds);
+    std::printf("  bare road:             %8.3f ms per document (median; mean %.3f), in turns with the road\n", 1000 * bare,
+                1000 * f.BareSeconds / n);
+    std::printf("  ratio bare/road:       %8.2f  (goal: at least 0.30)\n", bare / road);
+    std::printf("  bare inserts alone:    %8.3f ms per document (median; the earlier baseline, in turns too), ratio %.2f\n",
+                1000 * Median(f.Alone), Median(f.Alone) / road);
+    std::printf("  time of the road per document: validation and auto-fill %.3f ms, store %.3f ms (of which "
+                "COMMIT statements %.3f ms), claims %.3f ms; the rest %.3f ms\n",
+                1000 * f.Split.ValidationSeconds / n, 1000 * f.Split.StoreSeconds / n, 1000 * f.CommitSeconds / n,
+                1000 * f.Split.ClaimSeconds / n,
+                1000 * (f.RoadSeconds - f.Split.ValidationSeconds - f.Split.StoreSeconds - f.Split.ClaimSeconds) / n);
+    std::printf("  per document: %.1f statements through the database layer, %.1f run by SQLite, %.2f durable commits "
+                "(bare road: %.1f statements, %.2f durable commits)\n",
+                f.Statements / n, f.Sqlite.Statements / n, f.Sqlite.DurableCommits / n, f.BareStatements / n,
+                f.BareCommits / n);
+    std::printf("  peak memory of the road: %.1f MB; rows written: %lld\n", f.PeakKB / 1024.0, f.Rows);
+    std::printf("  return of the quarter over %d box rows: %.2f ms, bare GROUP BY %.2f ms, ratio %.2f (goal: at most 2)\n",
+                f.BoxRows, 1000 * f.ReturnSeconds, 1000 * f.GroupBySeconds, f.ReturnSeconds / f.GroupBySeconds);
   }
-  std::printf(
-      "(ratio of the road: bare inserts' time / road's time, the share of (a) the road reaches; ratio of the "
-      "return: its time / the bare GROUP BY's)\n");
   if (figures.size() >= 2) {
     const TFigures& a = figures.front();
     const TFigures& b = figures.back();
-    std::printf(
-        "time per document at %d vs %d: %.3f ms vs %.3f ms (x%.2f); return time per box row: %.2f us vs %.2f us\n",
-        a.Documents, b.Documents, 1000 * a.RoadSeconds / a.Documents, 1000 * b.RoadSeconds / b.Documents,
-        (b.RoadSeconds / b.Documents) / (a.RoadSeconds / a.Documents), 1e6 * a.ReturnSeconds / a.BoxRows,
-        1e6 * b.ReturnSeconds / b.BoxRows);
+    std::printf("\ntime per document of the road at %d against %d documents: %.3f ms against %.3f ms, x%.2f (goal: at "
+                "most 1.2); the bare road: x%.2f\n",
+                b.Documents, a.Documents, 1000 * Median(b.Road), 1000 * Median(a.Road), Median(b.Road) / Median(a.Road),
+                Median(b.Bare) / Median(a.Bare));
   }
-  for (const TFigures& f : figures)
-    std::printf(
-        "peak memory of the process after the road of %d documents: %.1f MB; rows written: %lld; statements "
-        "per document: %.1f, explicit commits per document: %.1f\n",
-        f.Documents, f.PeakKB / 1024.0, f.Rows, double(f.Statements) / f.Documents, double(f.Commits) / f.Documents);
   return 0;
 }

@@ -313,9 +313,13 @@ int main(int argc, char** argv) {
   // The two runs take turns in blocks, so that a change in the machine's load meets both alike.
   TStoreRun run;
   double bareSeconds = 0;
+  std::vector<double> storeBlocks, bareBlocks;  // seconds per document of each block
   for (int done = 0; done < kFirst; done += kBlock) {
     StoreDocuments(*m, storeGenerator, kBlock, run);
-    bareSeconds += BareInserts(bare->EngineWarehouseConnection().Database(), bareGenerator, kBlock, bareReporter);
+    storeBlocks.push_back(Sum(run.Seconds, done, done + kBlock) / kBlock);
+    const double block = BareInserts(bare->EngineWarehouseConnection().Database(), bareGenerator, kBlock, bareReporter);
+    bareSeconds += block;
+    bareBlocks.push_back(block / kBlock);
   }
   const double storeSeconds = Sum(run.Seconds, 0, kFirst);
   const double statementsPerDocument = static_cast<double>(run.Statements) / kFirst;
@@ -329,6 +333,10 @@ int main(int argc, char** argv) {
               statementsPerDocument, commitsPerDocument);
   std::printf("  bare inserts: %8.1f documents/s  (the same document rows, one transaction per document)\n", bareRate);
   std::printf("  ratio:        %8.2f  (goal: at least 0.30)\n", storeRate / bareRate);
+  const double storeMedian = Median(storeBlocks, 0, storeBlocks.size());
+  const double bareMedian = Median(bareBlocks, 0, bareBlocks.size());
+  std::printf("  medians of the %zu blocks of %d, in turns: store %.3f ms, bare %.3f ms per document, ratio %.2f\n",
+              storeBlocks.size(), kBlock, 1000 * storeMedian, 1000 * bareMedian, bareMedian / storeMedian);
 
   // A smaller count may be given for a quick look: document_store_bench [more documents].
   const int more = std::max(kFirst, argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : kMore);

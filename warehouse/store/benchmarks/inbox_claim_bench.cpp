@@ -148,8 +148,9 @@ TTwoCopies TwoCopiesRun(const QString& File, int First, int Last) {
 }
 
 // One warehouse file in the folder: the bare and the one-copy runs interleaved in blocks of 100
-// rows (each block claimed by both, in turns, so that both meet the same disk), then the two
-// copies on all rows. False when a run failed or a claim was lost or doubled.
+// rows (each block claimed by both, in turns, so that both meet the same disk; the totals and the
+// medians of the blocks are printed), then the two copies on all rows. False when a run failed or
+// a claim was lost or doubled.
 bool Measure(const QString& Folder, const char* Label, int Documents) {
   ResetWarehouseUnitState();
   const QString file = Folder + QStringLiteral("/EngineWarehouse.mdb");
@@ -173,6 +174,7 @@ bool Measure(const QString& Folder, const char* Label, int Documents) {
   const int last = first + Documents - 1;
 
   double bareSeconds = 0, oneSeconds = 0;
+  std::vector<double> bareBlocks, oneBlocks;  // seconds per row of each block
   {
     TBareClaims bare(file);
     for (int from = first, block = 0; from <= last; from += 100, ++block) {
@@ -186,6 +188,7 @@ bool Measure(const QString& Folder, const char* Label, int Documents) {
           return false;
         }
         (bareTurn ? bareSeconds : oneSeconds) += seconds;
+        (bareTurn ? bareBlocks : oneBlocks).push_back(seconds / (to - from + 1));
       }
     }
   }
@@ -195,6 +198,14 @@ bool Measure(const QString& Folder, const char* Label, int Documents) {
   std::printf("  bare conditional UPDATE (prepared SQLite): %8.0f claims/s\n", bareRate);
   std::printf("  one copy (inbox topic of a data module):   %8.0f claims/s, %.2f of the bare rate (goal 0.5)\n", oneRate,
               oneRate / bareRate);
+  auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+  };
+  std::printf("  medians of the %zu blocks of 100 in turns:  bare %.3f ms, one copy %.3f ms per claim and release, %.2f of "
+              "the bare rate\n",
+              bareBlocks.size(), 1000 * median(bareBlocks), 1000 * median(oneBlocks),
+              median(bareBlocks) / median(oneBlocks));
   ResetRows(module, first, last);
   module.EngineWarehouseConnection().Close();
   const TTwoCopies two = TwoCopiesRun(file, first, last);
