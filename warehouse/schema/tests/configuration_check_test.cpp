@@ -234,6 +234,8 @@ TEST(EmbeddedWarehouse, FirstCheckCreatesTheFileInTheDataFolder) {
   EXPECT_TRUE(QFileInfo::exists(file));
   EXPECT_EQ(StartDatabaseVersion, 435);
   EXPECT_EQ(log.Count(QStringLiteral("Database version: 435 - no update required")), 1);
+  // On a local disk: the write-ahead log, as the log says.
+  EXPECT_EQ(log.Count(QStringLiteral("Warehouse journal: write-ahead log (WAL), synchronous=FULL")), 1);
 }
 
 // With upgrade steps present, a new file gets only the base tables, and the steps carry it from
@@ -276,8 +278,13 @@ TEST(EmbeddedWarehouse, EmptyFileIsCompletedAndAForeignFileIsLeftAlone) {
   const QString empty = folder + QStringLiteral("/empty.mdb");
   QFile(empty).open(QIODevice::WriteOnly);
   ASSERT_EQ(QFileInfo(empty).size(), 0);
-  Reopen(empty, &NoUpgradeSteps())->CheckDatabaseConfiguration();
-  EXPECT_EQ(StartDatabaseVersion, 435);
+  {
+    LogCapture log;
+    Reopen(empty, &NoUpgradeSteps())->CheckDatabaseConfiguration();
+    EXPECT_EQ(StartDatabaseVersion, 435);
+    // Made a database only by the check, the file gets its journal within the same check.
+    EXPECT_EQ(log.Count(QStringLiteral("Warehouse journal: write-ahead log (WAL), synchronous=FULL")), 1);
+  }
 
   const QString foreign = folder + QStringLiteral("/foreign.mdb");
   const QByteArray bytes(4096, 'x');
