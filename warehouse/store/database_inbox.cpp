@@ -23,6 +23,31 @@ QString Int(int Value) { return QString::number(Value); }
 // The condition of a row that no copy has taken yet.
 const QString kWaiting = QStringLiteral("(Status IS NULL OR Status = 0)");
 
+// Runs a statement of the inbox's own with its values as parameters, so that its text stays the
+// same from row to row; the number of rows it touched.
+int ExecuteWithParameters(TEngineWarehouseDataModule& Module, const QString& HouseStyleStatement,
+                          const TADOParameters& Parameters) {
+  TWarehouseQuery& update = Module.GenericEngineWarehouseUpdate();
+  const bool check = update.ParamCheck();
+  update.SetParamCheck(true);
+  try {
+    const int rows =
+        ExecuteOnUpdateQuery(Module, TQuery::FormatQuery(HouseStyleStatement, Module.GetDatabaseType()), &Parameters);
+    update.SetParamCheck(check);
+    return rows;
+  } catch (...) {
+    update.SetParamCheck(check);
+    throw;
+  }
+}
+
+TADOParameters RowAndOwner(int ID, const QString& Owner) {
+  TADOParameters parameters;
+  parameters.SetValue(QStringLiteral("pID"), ID);
+  parameters.SetValue(QStringLiteral("pOwner"), RightText(Owner, 255));
+  return parameters;
+}
+
 // Whether an owner is an instance name of this computer: its host name, or the host name with
 // the number that a further copy on it takes ("WS01", "WS01(2)").
 bool OwnerOfThisComputer(const QString& Owner, const QString& Host) {
@@ -171,26 +196,26 @@ void TDatabaseInbox::SetDBInboxFileStatusAndOwner(int ID, const QString& Owner, 
 
 bool TDatabaseInbox::ClaimDBInboxFile(int ID, const QString& Owner) {
   // The database decides: of several copies updating the same waiting row, one finds it waiting.
-  return TPooledQuery(Module).Execute(
-             QStringLiteral("UPDATE Inbox SET Owner=%1, Status=%2 WHERE (ID=%3) AND ")
-                 .arg(TQueryField::FormatQueryUnicodeStringValue(RightText(Owner, 255), Module.GetDatabaseType()),
-                      Int(pfsProcessing), Int(ID)) +
-             kWaiting) == 1;
+  return ExecuteWithParameters(Module,
+                               QStringLiteral("UPDATE Inbox SET Owner=:pOwner, Status=%1 WHERE (ID=:pID) AND ")
+                                       .arg(Int(pfsProcessing)) +
+                                   kWaiting,
+                               RowAndOwner(ID, Owner)) == 1;
 }
 
 bool TDatabaseInbox::ReleaseDBInboxFile(int ID, const QString& Owner, TParentFilesStatus Status) {
-  return TPooledQuery(Module).Execute(
-             QStringLiteral("UPDATE Inbox SET Status=%1 WHERE (ID=%2) AND (Owner=%3) AND (Status=%4)")
-                 .arg(Int(Status), Int(ID),
-                      TQueryField::FormatQueryUnicodeStringValue(RightText(Owner, 255), Module.GetDatabaseType()),
-                      Int(pfsProcessing))) == 1;
+  return ExecuteWithParameters(
+             Module,
+             QStringLiteral("UPDATE Inbox SET Status=%1 WHERE (ID=:pID) AND (Owner=:pOwner) AND (Status=%2)")
+                 .arg(Int(Status), Int(pfsProcessing)),
+             RowAndOwner(ID, Owner)) == 1;
 }
 
 bool TDatabaseInbox::RemoveClaimedDBInboxFile(int ID, const QString& Owner) {
-  return TPooledQuery(Module).Execute(
-             QStringLiteral("DELETE FROM Inbox WHERE (ID=%1) AND (Owner=%2) AND (Status=%3)")
-                 .arg(Int(ID), TQueryField::FormatQueryUnicodeStringValue(RightText(Owner, 255), Module.GetDatabaseType()),
-                      Int(pfsProcessing))) == 1;
+  return ExecuteWithParameters(Module,
+                               QStringLiteral("DELETE FROM Inbox WHERE (ID=:pID) AND (Owner=:pOwner) AND (Status=%1)")
+                                   .arg(Int(pfsProcessing)),
+                               RowAndOwner(ID, Owner)) == 1;
 }
 
 int TDatabaseInbox::GiveBackAbandonedDBInboxFiles(const QString& Owner) {
