@@ -131,8 +131,9 @@ void TEngineWarehouseDataModule::CheckDatabaseConfiguration() {
       if (newWarehouse) {
         LogMessage(QStringLiteral("Creating a new warehouse: ") + file);
         CreateNewWarehouse();
-        // A file that was there empty became a database only now: opened again, it gets its journal.
-        if (fileExisted && opened) {
+        // A file that was empty when the connection opened it became a database only now: opened
+        // again, it gets its journal.
+        if (opened) {
           fConnection->Close();
           fConnection->Open();
         }
