@@ -23,6 +23,7 @@
 #include "intrastat/reference/intrastat_data_module_installation.h"
 #include "platform/user_interface.h"
 #include "reporting_document/autofill/reporting_document_autofill_installation.h"
+#include "reporting_document/document/reporting_document.h"
 #include "reporting_document/document/reporting_document_autofill.h"
 #include "reporting_document/validation/general_validation.h"
 #include "reporting_document/validation/topic_validators.h"
@@ -104,6 +105,10 @@ int RunProgramBody() {
     LogMessage(QStringLiteral("Creating ReportingSettings"));
     std::unique_ptr<TReportingSettings> settings = std::make_unique<TReportingSettings>();
     SetGlobalReportingSettings(settings.get());
+    // The engine validates no reporting document without its schema; the filing window does not
+    // need it, so the run goes on with the error in the log.
+    const QString schemaProblem = ReportingDocumentSchemaProblem();
+    if (!schemaProblem.isEmpty()) LogMessage(QStringLiteral("Error: ") + schemaProblem);
     try {
       TFormMain window;
       window.show();

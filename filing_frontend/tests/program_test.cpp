@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
@@ -150,6 +151,8 @@ TEST(ProgramTest, NormalRunLogsItsStepsInOrder) {
   EXPECT_EQ(run.log.last(), QStringLiteral("Ready"));
   EXPECT_EQ(IndexOf(run.log, QStringLiteral("Error loading \"libericapi.so\"")), -1)
       << "started elsewhere, the program still finds the library beside it";
+  for (const QString& line : run.log)
+    EXPECT_FALSE(line.contains(QStringLiteral("ReportingDocument.xsd"))) << "the schema beside it loads";
 }
 
 TEST(ProgramTest, SecondCopyLogsUnderTheNumberedInstanceName) {
@@ -163,9 +166,15 @@ TEST(ProgramTest, SecondCopyLogsUnderTheNumberedInstanceName) {
 }
 
 TEST(ProgramTest, MissingEricLibraryClosesTheWindowAndEndsNormally) {
-  const TProgramRun run = RunDovrin(BareProgramFolder());
+  const QString folder = BareProgramFolder();
+  const TProgramRun run = RunDovrin(folder);
   ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
   EXPECT_GE(IndexOf(run.log, QStringLiteral("Error loading \"libericapi.so\"")), 0);
+  // Nor is the reporting-document schema there: the start says so, naming the file.
+  EXPECT_GE(IndexOf(run.log, QStringLiteral("Error: The reporting-document schema \"%1/ReportingDocument.xsd\" does not exist")
+                                 .arg(QFileInfo(folder).canonicalFilePath())),
+            0)
+      << run.log.join(u'\n').toStdString();
   EXPECT_EQ(run.log.last(), QStringLiteral("Ready"));
 }
 
