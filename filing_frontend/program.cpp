@@ -49,6 +49,26 @@ void ShowUnhandledError(const QString& message) {
   ShowMessageDialog(request);
 }
 
+// The user interface of a run without anybody at the screen: a box is not shown (nobody would
+// answer it) and takes its default answer; everything else is the program's own.
+class TUnattendedUserInterface : public IUserInterface {
+ public:
+  explicit TUnattendedUserInterface(IUserInterface& ui) : ui_(ui) {}
+  int MessageDialog(const TMessageDialogRequest& request) override {
+    return ModalResultOfButton(request.DefaultButton);
+  }
+  bool InputQuery(const TInputQueryRequest& request, QString& value) override {
+    value = request.Value;
+    return false;
+  }
+  void ShowBusy(const QString& text) override { ui_.ShowBusy(text); }
+  void HideBusy() override { ui_.HideBusy(); }
+  void ProcessMessages() override { ui_.ProcessMessages(); }
+
+ private:
+  IUserInterface& ui_;
+};
+
 // COM has no counterpart here; the calls keep their place in the order of the run.
 void CoInitialize() {}
 void CoUninitialize() {}
@@ -99,6 +119,7 @@ void ShutDownModules() {
 }  // namespace
 
 int RunProgramBody() {
+  int result = 0;
   LogMessage(QStringLiteral("CoInitialize"));
   CoInitialize();
   try {
@@ -114,6 +135,11 @@ int RunProgramBody() {
       window.show();
       if (Unattended()) QTimer::singleShot(0, &window, &QWidget::close);
       QApplication::exec();
+      // The window showed why the library cannot be used; whoever started the program learns it too.
+      if (!window.EricLibraryProblem().isEmpty()) {
+        std::fprintf(stderr, "%s\n", window.EricLibraryProblem().toLocal8Bit().constData());
+        result = kEricLibraryUnusable;
+      }
     } catch (...) {
       SetGlobalReportingSettings(nullptr);
       throw;
@@ -133,7 +159,7 @@ int RunProgramBody() {
   LogMessage(QStringLiteral("CoUninitialize"));
   CoUninitialize();
   LogMessage(QStringLiteral("Ready"));
-  return 0;
+  return result;
 }
 
 int RunProgram(int argc, char** argv) {
@@ -146,7 +172,8 @@ int RunProgram(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(true);
     TDialogsUserInterface ui(QStringLiteral("Zarn Dovrin DE"));
-    SetUserInterface(&ui);
+    TUnattendedUserInterface unattended(ui);
+    SetUserInterface(Unattended() ? static_cast<IUserInterface*>(&unattended) : &ui);
     result = RunProgramBody();
     SetUserInterface(nullptr);
   }
