@@ -10,8 +10,8 @@ packages=(
   iso-codes unzip xauth xvfb fonts-dejavu-core locales
   # the metrics of Arial and Courier New, in which the paper forms are drawn
   fonts-liberation
-  # the desktop's opener behind "View" and "View 'eric.log'"
-  xdg-utils
+  # the desktop's opener behind "View" and "View 'eric.log'", and a PDF viewer for the print file
+  xdg-utils xpdf
 )
 missing=()
 for p in "${packages[@]}"; do
