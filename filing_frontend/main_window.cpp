@@ -390,9 +390,9 @@ void TFormMain::SetEricProxy() {
   };
   for (const Setting& setting : settings) {
     const std::int32_t code = FobjEricDLL->MyEinstellungSetzen(setting.name, setting.value);
-    if (code == 0)
+    if (code == 0) {
       LogLine(setting.shortName + QStringLiteral(": ") + setting.shown);
-    else {
+    } else {
       LogLine(QStringLiteral("Failed to set ") + setting.shortName + QStringLiteral(": ") + setting.shown);
       LogLine(FobjEricDLL->MyHoleFehlerText(QStringLiteral("EricEinstellungSetzen"), code));
     }
