@@ -156,6 +156,30 @@ TEST_F(PeriodicReturn, ADataSourceThatWritesIsRefusedWithAFindingAndChangesNothi
   EXPECT_EQ(warehouse_test::Scalar(sources.Module(), QStringLiteral("SELECT COUNT(*) FROM Documents")).toInt(), 5);
 }
 
+// A template whose data source nests 5,000 parentheses deep (a file of 10 KB) gets a finding with
+// the warehouse's refusal instead of running the stack out.
+TEST_F(PeriodicReturn, ADeeplyNestedDataSourceIsRefusedWithAFinding) {
+  const QString path = formtest::WriteTemplate(
+      QStringLiteral("nested.xml"),
+      QStringLiteral("<Declaration Type=\"VATReturn\"><FormPage><FormBox ID=\"Count\"><SQLBoxContent Datasource=\"0\" "
+                     "FieldName=\"N\"/></FormBox></FormPage><Datasources><Datasource><SQL>SELECT Count(*) AS N FROM "
+                     "Documents WHERE ") +
+          QStringLiteral("(").repeated(5000) + QStringLiteral("Documents.ID &gt; 0") + QStringLiteral(")").repeated(5000) +
+          QStringLiteral("</SQL></Datasource></Datasources></Declaration>"));
+  TGenericFormDeclaration d(sources.profile.get());
+  d.SetGenericXMLFormFileName(path);
+  SetSilentMode(true);
+  bool numeric = false, hidden = false;
+  QString value;
+  d.GetBoxValue(d.FindBox(QStringLiteral("Count")), numeric, false, hidden, value);
+  SetSilentMode(false);
+  EXPECT_EQ(value, QString());
+  ASSERT_EQ(d.FillFindings().size(), 1);
+  EXPECT_TRUE(d.FillFindings()[0].startsWith(QStringLiteral(
+      "Error: box Count: invalid query: Statement cannot be run on the Access database (nested deeper than 256 levels)")))
+      << d.FillFindings()[0].left(300).toStdString();
+}
+
 using formtest::WriteTemplate;
 
 QString OnePage(const QString& boxes, const QString& attributes = QStringLiteral("Type=\"VATReturn\"")) {
