@@ -1,5 +1,6 @@
 #include "platform/xml_dom.h"
 
+#include "platform/xml_attribute_scan.h"
 #include "platform/xml_dom_internal.h"
 
 #include <QFile>
@@ -215,6 +216,19 @@ void DocumentImpl::Link(xmlNodePtr parent, xmlNodePtr node, xmlNodePtr before) {
 }
 
 bool DocumentImpl::ParseBytes(const QByteArray& bytes, const QString& url, const char* forcedEncoding) {
+  // Checked before the parser sees the document: it takes time by the square of the attributes.
+  if (const int line =
+          XmlLineOfElementWithTooManyAttributes(bytes.constData(), static_cast<std::size_t>(bytes.size()))) {
+    lastError = TDomParseError{};
+    lastError.Url = url;
+    lastError.ErrorCode = -9;
+    lastError.Line = line;
+    lastError.Reason = QStringLiteral("An element of the document has more attributes than the limit of %1 (line %2).")
+                           .arg(kXmlMaxAttributesPerElement)
+                           .arg(line);
+    ReplaceDoc(xmlNewDoc(BAD_CAST "1.0"));
+    return false;
+  }
   xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
   if (ctxt == nullptr) throw EDomError(QStringLiteral("Out of memory"));
   ParseWatch watch;

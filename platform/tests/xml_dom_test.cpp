@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+
 namespace {
 
 TEST(XmlDom, LoadDropsWhitespaceOnlyTextButKeepsCDataAndMixedText) {
@@ -92,6 +94,51 @@ TEST(XmlDom, HostileDocumentsAreRefusedWithTheirLineAndLimit) {
     EXPECT_NE(doc.ParseError().ErrorCode, 0) << c.name;
     EXPECT_TRUE(doc.DocumentElement().IsNull()) << c.name;
   }
+}
+
+// An element's attributes are counted before the parser sees the document; only real attributes
+// count, and a document within the bound loads as before.
+TEST(XmlDom, AnElementWithTooManyAttributesIsRefusedBeforeParsing) {
+  auto element = [](int attributes, const QString& value = QStringLiteral("v")) {
+    QString e = QStringLiteral("<e");
+    for (int i = 0; i < attributes; ++i) e += QStringLiteral(" a%1=\"%2\"").arg(i).arg(value);
+    return e + QStringLiteral("/>");
+  };
+  const QString refused =
+      QStringLiteral("An element of the document has more attributes than the limit of 256 (line %1).");
+  const struct {
+    const char* name;
+    QString xml;
+    QString reason;  // empty: loads
+  } cases[] = {
+      {"257 attributes", QStringLiteral("<r>\n") + element(257) + QStringLiteral("</r>"), refused.arg(2)},
+      {"200,000 attributes", QStringLiteral("<r>\n\n") + element(200000) + QStringLiteral("</r>"), refused.arg(3)},
+      {"256 attributes", QStringLiteral("<r>") + element(256) + QStringLiteral("</r>"), QString()},
+      {"values, comments, text and CDATA full of =",
+       QStringLiteral("<?xml version=\"1.0\"?><!-- ") + QString(1000, u'=') + QStringLiteral(" --><r>") +
+           element(10, QString(1000, u'=')) + QString(1000, u'=') + QStringLiteral("<![CDATA[") + QString(1000, u'=') +
+           QStringLiteral("]]></r>"),
+       QString()},
+      {"a DOCTYPE whose comment holds a quote",
+       QStringLiteral("<!DOCTYPE r [<!-- don't --><!ELEMENT r ANY>]>\n<r>") + element(300) + QStringLiteral("</r>"),
+       refused.arg(2)},
+  };
+  for (const auto& c : cases) {
+    TDomDocument doc;
+    QElapsedTimer timer;
+    timer.start();
+    const bool loaded = doc.LoadXml(c.xml);
+    EXPECT_LT(timer.elapsed(), 2000) << c.name;
+    EXPECT_EQ(loaded, c.reason.isEmpty()) << c.name;
+    EXPECT_EQ(doc.ParseError().Reason, c.reason) << c.name;
+  }
+  // The same bound for a document given as UTF-16 bytes.
+  const QString crowded = QStringLiteral("<r>") + element(300) + QStringLiteral("</r>");
+  QByteArray utf16("\xFF\xFE", 2);
+  utf16.append(reinterpret_cast<const char*>(crowded.utf16()), crowded.size() * 2);
+  TDomDocument doc;
+  EXPECT_FALSE(doc.LoadXmlBytes(utf16));
+  EXPECT_EQ(doc.ParseError().Reason, refused.arg(1));
 }
 
 TEST(XmlDom, NothingOfADoctypeIsKeptOrWritten) {
