@@ -21,6 +21,8 @@
 #include <memory>
 #include <utility>
 
+#include <sys/stat.h>
+
 #include "filing_frontend/program.h"
 #include "foundation/dialogs/dialogs_user_interface.h"
 #include "foundation/dialogs/message_dialog.h"
@@ -259,6 +261,30 @@ TEST(ProgramTest, TwoCopiesStartedTogetherOnANewWarehouseBothStart) {
   }
   EXPECT_EQ(created, 1) << "the warehouse is created once";
   EXPECT_TRUE(QFile::exists(start.dataFolder + QStringLiteral("/EngineWarehouse.mdb")));
+}
+
+// A first start with the data folder pointed at a folder other users may read: every file it
+// leaves there, whatever its name (the warehouse, its lock, its journals), is the user's own.
+TEST(ProgramTest, AFirstStartInAnOpenDataFolderLeavesOnlyPrivateFiles) {
+  const mode_t previous = ::umask(022);
+  TProgramStart start;
+  start.dataFolder = dovrin::test::NewTempFolder(QStringLiteral("opendata"));
+  ASSERT_EQ(::chmod(QFile::encodeName(start.dataFolder).constData(), 0755), 0);
+  TRunningProgram running = StartDovrin(start);
+  const TProgramRun run = FinishDovrin(running);
+  ::umask(previous);
+  EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+  EXPECT_TRUE(QFile::exists(start.dataFolder + QStringLiteral("/EngineWarehouse.mdb")));
+  QDirIterator files(start.dataFolder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+  int count = 0;
+  while (files.hasNext()) {
+    const QString file = files.next();
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &info), 0) << file.toStdString();
+    EXPECT_EQ(info.st_mode & 0777, 0600u) << file.toStdString();
+    ++count;
+  }
+  EXPECT_GE(count, 1);
 }
 
 // An installed program run by an ordinary user: its folder gets nothing written into it, and the

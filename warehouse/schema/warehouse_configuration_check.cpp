@@ -129,6 +129,8 @@ void TEngineWarehouseDataModule::CheckDatabaseConfiguration() {
       lock.emplace(file);
     }
     const bool fileExisted = !file.isEmpty() && QFileInfo::exists(file);
+    // The company data are the user's own: a new file (and with it its journals) is private.
+    if (!file.isEmpty() && !fileExisted) CreatePrivateFile(file);
     bool opened = false;
     if (!fConnection->Connected()) {
       fConnection->Open();
