@@ -148,6 +148,6 @@ void GetInFixedFormat(TECListing& Listing, TCountry Country, const QStringList* 
 }
 
 QByteArray FixedFormatFileBytes(TCountry Country, const QStringList& FixedFormatData) {
-  if (Country == laFI) return EncodeListingText(FixedFormatData.join(QString()), feISO8859_1);
-  return ListingFileBytes(FixedFormatData, kAnsiFileEncoding);
+  if (Country == laFI) return TNationalFileEncoder::ForCodePage(kLatin1CodePage).Encode(FixedFormatData.join(QString()));
+  return TNationalFileEncoder(Country).EncodeLines(FixedFormatData);
 }

@@ -163,7 +163,7 @@ TEST_F(FixedFormatFile, SpanishModel349FilesAreTheReviewedFiles) {
     GetAsBOE(listing, lrESNV, &settings, records);
     EXPECT_EQ(records.first().size(), 500);
     for (int i = 1; i < records.size(); ++i) EXPECT_EQ(records[i].size(), QLatin1String(year) == QLatin1String("2009") ? 250 : 500);
-    ExpectMatchesGolden(ListingFileBytes(records, feISO8859_1), QStringLiteral("formats/fixed_width/tests/data/") + QLatin1String(file));
+    ExpectMatchesGolden(TNationalFileEncoder::ForCodePage(kLatin1CodePage).EncodeLines(records), QStringLiteral("formats/fixed_width/tests/data/") + QLatin1String(file));
   }
 }
 
