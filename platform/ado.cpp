@@ -10,12 +10,15 @@
 
 #include <QAtomicInteger>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QSqlResult>
+
+#include <dlfcn.h>
 
 #include <cmath>
 #include <cstdint>
@@ -109,6 +112,16 @@ TADOConnectionString::TADOConnectionString(const QString& text) {
     if (!name.isEmpty()) items_.emplace_back(name, value);
     i = j + 1;
   }
+  // The ODBC provider (MSDASQL) takes the ODBC driver's own items in "Extended Properties": they
+  // count as items of the string, after the outer ones.
+  for (std::size_t k = 0; k < items_.size(); ++k) {
+    if (items_[k].first.compare(QLatin1String("Extended Properties"), Qt::CaseInsensitive) != 0) continue;
+    if (!items_[k].second.contains(u'=')) continue;
+    const TADOConnectionString inner(items_[k].second);
+    items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(k));
+    items_.insert(items_.end(), inner.items_.begin(), inner.items_.end());
+    break;
+  }
 }
 
 QString TADOConnectionString::Value(const QString& name) const {
@@ -200,8 +213,11 @@ QString TADOConnectionString::OdbcConnectionText() const {
       add(QStringLiteral("PWD"), password);
       break;
     default:
+      // The data source first: QtSql's ODBC driver hands the text over with that item's name.
+      add(QStringLiteral("DSN"), Value(QStringLiteral("DSN")));
       for (const auto& [k, v] : items_) {
         if (k.compare(QLatin1String("Provider"), Qt::CaseInsensitive) == 0) continue;
+        if (k.compare(QLatin1String("DSN"), Qt::CaseInsensitive) == 0) continue;
         if (v.startsWith(u'{') && v.endsWith(u'}')) {
           items << k + u'=' + v;
         } else {
@@ -298,6 +314,35 @@ QString NewConnectionName() {
   return QStringLiteral("dovrin-ado-%1").arg(counter.fetchAndAddRelaxed(1) + 1);
 }
 
+// QtSql's ODBC driver passes a text that holds "DRIVER=" or "SERVER=" as it stands and puts
+// "DSN=" before any other; so a text that begins with its data source goes without that name.
+QString QtOdbcDatabaseName(const QString& text) {
+  if (text.contains(QLatin1String("DRIVER="), Qt::CaseInsensitive) ||
+      text.contains(QLatin1String("SERVER="), Qt::CaseInsensitive)) {
+    return text;
+  }
+  return text.startsWith(QLatin1String("DSN="), Qt::CaseInsensitive) ? text.mid(4) : text;
+}
+
+// Whether an open ODBC connection leads to a MySQL-family server, by the name its driver gives
+// the database system (SQL_DBMS_NAME). The driver manager is the one QtSql's driver loaded.
+bool OdbcServerIsMySQLFamily(const QSqlDatabase& db) {
+  using TGetInfo = short (*)(void* connection, unsigned short infoType, void* value, short size, short* length);
+  static const TGetInfo getInfo = []() -> TGetInfo {
+    void* manager = dlopen("libodbc.so.2", RTLD_LAZY | RTLD_NOLOAD);
+    return manager ? reinterpret_cast<TGetInfo>(dlsym(manager, "SQLGetInfo")) : nullptr;
+  }();
+  const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+  if (!getInfo || !handle.isValid() || qstrcmp(handle.typeName(), "void*") != 0) return false;
+  void* connection = *static_cast<void* const*>(handle.constData());
+  constexpr unsigned short kDbmsName = 17;  // SQL_DBMS_NAME
+  char name[128] = {};
+  short length = 0;
+  if (!connection || getInfo(connection, kDbmsName, name, sizeof name - 1, &length) < 0) return false;
+  const QByteArray text = QByteArray(name).toLower();
+  return text.contains("mysql") || text.contains("mariadb");
+}
+
 [[noreturn]] void Fail(const QString& what, const QSqlError& error, const QString& sql) {
   QString text = what;
   const QString driverText = error.text().trimmed();
@@ -368,6 +413,31 @@ void BindSqlite(sqlite3_stmt* q, int index, const QVariant& v) {
       break;
     }
   }
+}
+
+// The names of the ":Name" placeholders of a server statement, each once, as the text spells
+// them; a colon inside a quoted literal or name, or after a word or another colon, starts none.
+QStringList Placeholders(const QString& sql) {
+  QStringList names;
+  const int n = static_cast<int>(sql.size());
+  auto word = [](QChar c) { return c.isLetterOrNumber() || c == u'_'; };
+  for (int i = 0; i < n; ++i) {
+    const QChar c = sql[i];
+    if (c == u'\'' || c == u'"' || c == u'`' || c == u'[') {
+      const QChar close = c == u'[' ? QChar(u']') : c;
+      for (++i; i < n && sql[i] != close; ++i) {
+      }
+      continue;
+    }
+    if (c != u':' || i + 1 >= n || !(sql[i + 1].isLetter() || sql[i + 1] == u'_')) continue;
+    if (i > 0 && (word(sql[i - 1]) || sql[i - 1] == u':')) continue;
+    int j = i + 1;
+    while (j < n && word(sql[j])) ++j;
+    const QString name = sql.mid(i + 1, j - i - 1);
+    if (!names.contains(name)) names << name;
+    i = j - 1;
+  }
+  return names;
 }
 
 struct RunResult {
@@ -517,11 +587,15 @@ void TADOConnection::Open() {
         bool ok = false;
         const int port = cs.Value(QStringLiteral("PORT")).toInt(&ok);
         if (ok) db.setPort(port);
-        db.setConnectOptions(QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1").arg(qMax(1, d_->connectionTimeout)));
+        QString options = QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1").arg(qMax(1, d_->connectionTimeout));
+        // A server on this computer may be reached through its socket file instead of a port.
+        const QString socket = cs.Value(QStringLiteral("Socket"));
+        if (!socket.isEmpty()) options += QStringLiteral(";UNIX_SOCKET=") + socket;
+        db.setConnectOptions(options);
         break;
       }
       default: {
-        db.setDatabaseName(cs.OdbcConnectionText());
+        db.setDatabaseName(QtOdbcDatabaseName(cs.OdbcConnectionText()));
         db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(qMax(1, d_->connectionTimeout)));
         break;
       }
@@ -541,7 +615,7 @@ void TADOConnection::Open() {
         d_->catalogue = std::make_unique<TJetSqliteCatalogue>(sqlite);
       }
     }
-    if (provider == TADOProvider::MySQL) {
+    if (provider == TADOProvider::MySQL || (driver == QLatin1String("QODBC") && OdbcServerIsMySQLFamily(db))) {
       // Quote doubling must be the whole escape: a backslash is an ordinary character.
       QSqlQuery q(db);
       if (!q.exec(QStringLiteral(
@@ -664,8 +738,10 @@ RunResult RunStatement(TADOConnection::Impl& d, bool jet, const QString& sql, co
     bool ok;
     if (params.Count() > 0) {
       if (!q.prepare(sql)) Fail(QStringLiteral("The statement cannot be prepared"), q.lastError(), sql);
-      for (const auto& [name, value] : params.Items()) {
-        if (sql.contains(u':' + name, Qt::CaseInsensitive)) q.bindValue(u':' + name, value);
+      // A parameter's name ignores letter case, the driver's placeholders do not: each is bound
+      // as the statement spells it.
+      for (const QString& placeholder : Placeholders(sql)) {
+        if (params.Has(placeholder)) q.bindValue(u':' + placeholder, params.Value(placeholder));
       }
       ok = q.exec();
     } else {
@@ -851,7 +927,14 @@ std::vector<TADOColumn> TADOConnection::TableColumns(const QString& table) {
     }
     return columns;
   }
-  const QSqlRecord record = d_->Db().record(table);
+  QSqlRecord record = d_->Db().record(table);
+  static const QRegularExpression plainName(QStringLiteral("^[A-Za-z_][A-Za-z0-9_$]*(\\.[A-Za-z_][A-Za-z0-9_$]*)?$"));
+  if (record.isEmpty() && plainName.match(table).hasMatch()) {
+    // Not every ODBC driver lists a table's columns from its catalogue; the empty result of the
+    // table tells them too.
+    QSqlQuery probe(d_->Db());
+    if (probe.exec(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE 1 = 0"))) record = probe.record();
+  }
   for (int i = 0; i < record.count(); ++i) {
     TADOColumnKind kind = TADOColumnKind::Other;
     switch (record.field(i).metaType().id()) {

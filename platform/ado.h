@@ -3,8 +3,10 @@
 // connection string, datasets that fetch every row when opened, commands that report the rows
 // they touched, explicit transactions and named parameters. It sits on QtSql: the Jet provider
 // with a file opens an SQLite file (every statement then passes through the Access-dialect
-// translation of jet/jet_translator.h), MySQL goes through QMYSQL, SQL Server, Oracle and DB2 through QODBC
-// where a driver is installed.
+// translation of jet/jet_translator.h), MySQL goes through QMYSQL (a "Socket" item names the
+// socket file of a server on this computer), SQL Server, Oracle and DB2 through QODBC where a
+// driver is installed. A MySQL-family server takes backslashes as ordinary characters on both
+// roads, as the statement builders write them.
 //
 // Failures raise EADOError (an Exception) with the driver's message and the statement text.
 // Neither the connection string nor its password ever appears in a message.
@@ -38,6 +40,8 @@ class TADOConnectionString {
   TADOConnectionString() = default;
   explicit TADOConnectionString(const QString& text);
 
+  // The items of an "Extended Properties" value (the ODBC driver's items behind MSDASQL) count as
+  // items of the string, after the others.
   // The value of the first item of that name, empty when there is none.
   QString Value(const QString& name) const;
   bool Has(const QString& name) const;

@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 # Configured as the test command configures, so that its build after this one rebuilds nothing.
 bash scripts/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDOVRIN_WERROR="${DOVRIN_WERROR:-OFF}" >/dev/null
-bash scripts/run.sh --build-only --jobs "${DOVRIN_BUILD_JOBS:-$(nproc)}"
+bash scripts/run.sh --build-only --jobs "${DOVRIN_JOBS:-$(nproc)}"
 for file in dovrin dll/libericapi.so TaalStrShared.Txt ReportingDocument.xsd examples/UStVA_2024_Testfall.xml; do
   [ -e "build/bin/$file" ] || { echo "the run command did not make build/bin/$file" >&2; exit 1; }
 done

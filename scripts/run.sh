@@ -16,7 +16,7 @@ while [ $# -gt 0 ]; do
   shift
 done
 bash scripts/install-deps.sh
-DOVRIN_BUILD_TARGET=dovrin_program DOVRIN_BUILD_JOBS="$jobs" bash scripts/build.sh
+DOVRIN_BUILD_TARGET=dovrin_program DOVRIN_JOBS="$jobs" bash scripts/build.sh
 echo "Built the program in build/bin/."
 [ "$build_only" = 1 ] && exit 0
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then

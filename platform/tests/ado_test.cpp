@@ -51,6 +51,22 @@ TEST(AdoConnectionStringTest, ItemsAndProviders) {
   EXPECT_EQ(TADOConnectionString("Data Source=x").Provider(), TADOProvider::Unknown);
 }
 
+// The ODBC provider's form with the driver's items in Extended Properties, as the MySQL default
+// of the warehouse is written.
+TEST(AdoConnectionStringTest, ExtendedPropertiesAreItemsOfTheString) {
+  const TADOConnectionString cs("Provider=MSDASQL.1;Persist Security Info=False;Extended Properties=\"DRIVER={MySQL ODBC "
+                                "3.51 Driver};SERVER=localhost;DATABASE=enginewarehouse;UID=root;PWD='a;b';OPTION=3\"");
+  EXPECT_EQ(cs.Provider(), TADOProvider::MySQL);
+  EXPECT_EQ(cs.Value("Server"), "localhost");
+  EXPECT_EQ(cs.Value("Database"), "enginewarehouse");
+  EXPECT_EQ(cs.Value("PWD"), "a;b");
+  EXPECT_EQ(cs.Value("Persist Security Info"), "False");
+  EXPECT_FALSE(cs.Has("Extended Properties"));
+  // DB2's empty Extended Properties stays an item of its own.
+  EXPECT_TRUE(TADOConnectionString("Provider=IBMDADB2.DB2COPY1;Extended Properties=\"\";CurrentSchema=Pelmo")
+                  .Has("Extended Properties"));
+}
+
 TEST(AdoConnectionStringTest, OdbcTexts) {
   EXPECT_EQ(TADOConnectionString("Provider=SQLOLEDB.1;Integrated Security=SSPI;Persist Security Info=False;"
                                  "Initial Catalog=EngineWarehouse;Database=EngineWarehouse;Server=127.0.0.1;UID=Orvel")
@@ -65,6 +81,9 @@ TEST(AdoConnectionStringTest, OdbcTexts) {
   EXPECT_EQ(TADOConnectionString("Provider=IBMDADB2;Database=W;Hostname=h;Port=50000;UID=u;PWD=p").OdbcConnectionText(),
             "DRIVER={IBM DB2 ODBC DRIVER};DATABASE=W;HOSTNAME=h;PORT=50000;PROTOCOL=TCPIP;UID=u;PWD=p");
   EXPECT_EQ(TADOConnectionString("Provider=MSDASQL;DSN=Warehouse;UID=u").OdbcConnectionText(), "DSN=Warehouse;UID=u");
+  // The data source leads, wherever the string names it.
+  EXPECT_EQ(TADOConnectionString("Provider=MSDASQL;UID=u;DSN=Warehouse;PWD=\"p;w\"").OdbcConnectionText(),
+            "DSN=Warehouse;UID=u;PWD={p;w}");
 }
 
 TEST(AdoConnectionStringTest, OpenFailureNamesNoPassword) {
