@@ -1158,6 +1158,16 @@ int TADOQuery::ColumnOf(const QString& name) const {
       if (fieldNames_[i].compare(plain, Qt::CaseInsensitive) == 0) return i;
     }
   }
+  // So does the name that the dialect rewrite gives it on the server systems: blanks as "_", and
+  // Date as Date_ ("Invoice Date" finds Invoice_Date).
+  QString rewritten = plain;
+  rewritten.replace(u' ', u'_');
+  if (rewritten.compare(QLatin1String("DATE"), Qt::CaseInsensitive) == 0) rewritten += u'_';
+  if (rewritten != plain) {
+    for (int i = 0; i < fieldNames_.size(); ++i) {
+      if (fieldNames_[i].compare(rewritten, Qt::CaseInsensitive) == 0) return i;
+    }
+  }
   return -1;
 }
 

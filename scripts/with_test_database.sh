@@ -99,7 +99,7 @@ start_server() {
   [ "$(id -u)" = 0 ] && as_user=(--user=root)
   # Small logs and buffers and no flushing at every commit: a scratch server starts in a moment.
   local options=(--innodb-log-file-size=4M --innodb-buffer-pool-size=32M --innodb-flush-log-at-trx-commit=0
-                 --innodb-doublewrite=0 --character-set-server=utf8mb4 --collation-server=utf8mb4_unicode_ci)
+                 --innodb-doublewrite=0 --innodb-file-per-table=0 --character-set-server=utf8mb4 --collation-server=utf8mb4_unicode_ci)
 
   if ! "$install" --no-defaults "${as_user[@]}" --datadir="$folder/data" --auth-root-authentication-method=normal \
          --skip-test-db --skip-name-resolve "${options[@]}" >"$folder/install.log" 2>&1; then

@@ -90,7 +90,7 @@ TEST_P(MySQLDialectTest, BuiltRowsReadBackAsWritten) {
   first.AddDateTimeField(QStringLiteral("Invoice Date"), moment);
   first.AddDateField(QStringLiteral("Date"), moment);
   first.AddIntegerField(QStringLiteral("Quantity"), -7);
-  first.AddDoubleField(QStringLiteral("Rate"), 0.2, 4);
+  first.AddDoubleField(QStringLiteral("Rate"), 1234567.8912, 4);  // more digits than single precision keeps
   first.AddStringField(QStringLiteral("Code"), QStringLiteral("O'Neil"), false);
   first.AddUnicodeStringField(QStringLiteral("Memo"), kUnicode, false);
   first.AddStringField(QStringLiteral("Line GUID"), QStringLiteral("{6F9619FF-8B86-D011-B42D-00C04FC964FF}"), false);
@@ -110,12 +110,13 @@ TEST_P(MySQLDialectTest, BuiltRowsReadBackAsWritten) {
   EXPECT_EQ(q.FieldByName(QStringLiteral("Description")).AsString(), kTricky);
   EXPECT_EQ(q.FieldByName(QStringLiteral("Unit")).AsString(), QStringLiteral("pcs"));  // the default
   EXPECT_DOUBLE_EQ(q.FieldByName(QStringLiteral("Amount")).AsFloat(), 12.35);
-  EXPECT_EQ(q.FieldByName(QStringLiteral("Sort_Number")).AsLargeInt(), 20100131000017LL);
-  EXPECT_DOUBLE_EQ(q.FieldByName(QStringLiteral("Invoice_Date")).AsDateTime(), moment);
-  EXPECT_DOUBLE_EQ(q.FieldByName(QStringLiteral("Date_")).AsDateTime(), EncodeDate(2010, 1, 31));
+  EXPECT_EQ(q.FieldByName(QStringLiteral("[Sort Number]")).AsLargeInt(), 20100131000017LL);
+  // Columns are found by the names the callers give them, which the rewrite changed.
+  EXPECT_DOUBLE_EQ(q.FieldByName(QStringLiteral("Invoice Date")).AsDateTime(), moment);
+  EXPECT_DOUBLE_EQ(q.FieldByName(QStringLiteral("Date")).AsDateTime(), EncodeDate(2010, 1, 31));
   EXPECT_EQ(q.FieldByName(QStringLiteral("Flags")).AsInteger(), 0);
   EXPECT_EQ(q.FieldByName(QStringLiteral("Quantity")).AsInteger(), -7);
-  EXPECT_DOUBLE_EQ(q.FieldByName(QStringLiteral("Rate")).AsFloat(), 0.2);
+  EXPECT_DOUBLE_EQ(q.FieldByName(QStringLiteral("Rate")).AsFloat(), 1234567.8912);
   EXPECT_EQ(q.FieldByName(QStringLiteral("Code")).AsString(), QStringLiteral("O'Neil"));
   EXPECT_EQ(q.FieldByName(QStringLiteral("Memo")).AsString(), kUnicode);
   EXPECT_EQ(q.FieldByName(QStringLiteral("Line_GUID")).AsString(), QStringLiteral("{6F9619FF-8B86-D011-B42D-00C04FC964FF}"));
