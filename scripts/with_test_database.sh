@@ -4,8 +4,9 @@
 #
 #   bash scripts/with_test_database.sh FOLDER COMMAND [ARGUMENTS...]
 #
-# The server keeps its data in FOLDER/data (made anew for every run), is reached only through
-# its socket (no network port) and runs as the current user, root included. The command sees
+# The server keeps its data in FOLDER/data (made anew for every run and removed at its end), is
+# reached only through its socket (no network port) and runs as the current user, root included;
+# its log is FOLDER/error.log. The command sees
 #   DOVRIN_MYSQL_TEST  the connection string of the scratch database through the MySQL driver
 #   DOVRIN_ODBC_TEST   the same database through ODBC (the data source "DovrinTest" of the
 #                      MariaDB ODBC driver, described in FOLDER/odbc.ini, which ODBCINI names)
@@ -57,6 +58,8 @@ stop_server() {
     done
     kill -0 "$server_pid" 2>/dev/null && kill -KILL "$server_pid" 2>/dev/null
     wait "$server_pid" 2>/dev/null
+    # The logs stay for a look afterwards; the data goes.
+    rm -rf "$folder/data"
   fi
   server_pid=
   if [ -n "$socket_folder" ]; then

@@ -1,7 +1,8 @@
 // The upgrade steps' MySQL forms against a real server: a MySQL warehouse of the family's oldest
 // layout is carried from version -1 as far as MySQL warehouses go, to version 40, whose step
-// refuses the system and rolls back.
+// refuses the system and rolls back; and the schema-change operations of the later steps.
 
+#include "warehouse/schema/schema_change_operations.h"
 #include "warehouse/schema/upgrade_steps.h"
 #include "warehouse/schema/warehouse_data_module.h"
 #include "warehouse/schema/warehouse_tables.h"
@@ -108,6 +109,56 @@ TEST_F(MySQLUpgrade, TheStepsCarryTheOldestLayoutToVersion40) {
   // The next start stops at the same step again and changes nothing.
   EXPECT_EQ(Check(), refusal);
   EXPECT_EQ(Scalar(QStringLiteral("SELECT Version FROM Database_State")).toInt(), 40);
+}
+
+// The operations the later steps share, in their MySQL forms.
+TEST_F(MySQLUpgrade, TheSchemaChangeOperationsRunOnMySQL) {
+  ResetWarehouseUnitState();
+  TEngineWarehouseDataModule module(dt_MySQL, server_.ConnectionString());
+  module.EngineWarehouseConnection().Open();
+  module.ExecuteQuery(QStringLiteral("CREATE TABLE KeyTest (ID int NOT NULL, Name varchar(50))"));
+  TSchemaChangeOperations ops(module);
+  TADOQuery& q = *module.FindAvailableGenericQuery();
+  warehouse_test::LogCapture log;
+  auto columns = [&](const char* table) {
+    QStringList names;
+    for (const TADOColumn& c : module.EngineWarehouseConnection().TableColumns(QLatin1String(table))) names << c.Name;
+    return names;
+  };
+  auto indexes = [&](const char* table) {
+    QStringList names;
+    TADOQuery read(&module.EngineWarehouseConnection());
+    read.SetSQL(QStringLiteral("SELECT DISTINCT INDEX_NAME FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = "
+                               "DATABASE() AND TABLE_NAME = '%1' ORDER BY INDEX_NAME")
+                    .arg(QLatin1String(table)));
+    read.Open();
+    for (; !read.Eof(); read.Next()) names << read.Fields(0).AsString();
+    return names;
+  };
+
+  EXPECT_FALSE(ops.ColumnExists(QStringLiteral("Inbox"), QStringLiteral("Locked"), q));
+  ops.AddIntegerColumn(QStringLiteral("Inbox"), QStringLiteral("Locked"), 0, true, q);
+  ops.AddIntegerColumn(QStringLiteral("Inbox"), QStringLiteral("Locked"), 0, true, q);  // there: left alone
+  EXPECT_TRUE(ops.ColumnExists(QStringLiteral("Inbox"), QStringLiteral("Locked"), q));
+  ops.RenameColumn(QStringLiteral("Inbox"), QStringLiteral("Locked"), QStringLiteral("Status"), q);
+  EXPECT_EQ(columns("Inbox"), (QStringList{"ID", "Document_Name", "XML", "Status"}));
+  ops.AlterNVarCharColumn(QStringLiteral("Inbox"), QStringLiteral("Document Name"), 255, true, q);
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT CHARACTER_MAXIMUM_LENGTH FROM information_schema.COLUMNS WHERE TABLE_SCHEMA "
+                                  "= DATABASE() AND TABLE_NAME = 'Inbox' AND COLUMN_NAME = 'Document_Name'"))
+                .toInt(),
+            255);
+  ops.DropColumn(QStringLiteral("Inbox"), QStringLiteral("Status"), q);
+  EXPECT_EQ(columns("Inbox"), (QStringList{"ID", "Document_Name", "XML"}));
+
+  ops.CreateIndex(QStringLiteral("ParentFiles"), QStringLiteral("Filename"), q);
+  EXPECT_EQ(indexes("ParentFiles"), (QStringList{"IX_Filename", "PRIMARY"}));
+  ops.DropIndex(QStringLiteral("ParentFiles"), QStringLiteral("IX_Filename"), q);
+  EXPECT_EQ(indexes("ParentFiles"), QStringList{"PRIMARY"});
+  ops.SetPrimaryKey(QStringLiteral("KeyTest"), QStringLiteral("ID"), q);
+  EXPECT_EQ(indexes("KeyTest"), QStringList{"PRIMARY"});
+  ops.DropPrimaryKey(QStringLiteral("KeyTest"), TSchemaChangeOperations::PrimaryKeyName(QStringLiteral("KeyTest"), QStringLiteral("ID")), q);
+  EXPECT_TRUE(indexes("KeyTest").isEmpty());
+  EXPECT_EQ(log.CountStartingWith(QStringLiteral("SQL ERROR")), 0) << log.lines.join(u'\n').toStdString();
 }
 
 }  // namespace

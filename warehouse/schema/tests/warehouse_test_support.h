@@ -1,7 +1,8 @@
 #pragma once
 // Shared pieces of the warehouse tests: a fresh warehouse file made by the real schema code,
 // plain SQL on its connection, a view that collects the lines of the application log, the
-// expected SQLite column types of the description and the comparison with golden scripts.
+// expected SQLite column types of the description, the comparison with golden scripts, and a
+// version-435 warehouse made in a database of a server.
 
 #include "foundation/log.h"
 #include "warehouse/schema/embedded_warehouse.h"
