@@ -22,6 +22,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <list>
 #include <unordered_map>
 
 namespace {
@@ -269,6 +270,47 @@ void TADOParameters::Clear() { items_.clear(); }
 
 // --- connection --------------------------------------------------------------------------------
 
+namespace {
+
+// Statement texts longer than this are neither kept translated nor kept prepared: they are rare,
+// hardly repeat, and would make the caches large.
+constexpr qsizetype kLongStatement = 4096;
+
+// Values by statement text, the least recently used one forgotten when the cache is full.
+template <class V>
+class TRecentCache {
+ public:
+  explicit TRecentCache(std::size_t capacity) : capacity_(capacity) {}
+  V* Find(const QString& key) {
+    const auto it = index_.find(key);
+    if (it == index_.end()) return nullptr;
+    order_.splice(order_.begin(), order_, it->second);
+    return &order_.front().second;
+  }
+  // Adds the value under a key that is not in the cache.
+  V& Add(const QString& key, V value) {
+    if (order_.size() >= capacity_) {
+      index_.erase(order_.back().first);
+      order_.pop_back();
+    }
+    order_.emplace_front(key, std::move(value));
+    index_.emplace(key, order_.begin());
+    return order_.front().second;
+  }
+  void Clear() {
+    index_.clear();
+    order_.clear();
+  }
+
+ private:
+  using TEntries = std::list<std::pair<QString, V>>;
+  std::size_t capacity_;
+  TEntries order_;
+  std::unordered_map<QString, typename TEntries::iterator> index_;
+};
+
+}  // namespace
+
 struct TADOConnection::Impl {
   QString connectionString;
   TADOConnectionString parsed;
@@ -282,23 +324,67 @@ struct TADOConnection::Impl {
   std::unique_ptr<TJetSqliteCatalogue> catalogue;
   int commandTimeout = 30;
   int connectionTimeout = 15;
-  // Prepared INSERT statements of the Jet translation by their text, on the SQLite handle itself
-  // (they repeat in bulk, and binding through SQLite spares QtSql's per-value bookkeeping).
+  // Prepared statements of the Jet translation by their text, on the SQLite handle itself
+  // (binding through SQLite spares QtSql's per-value bookkeeping, and a statement that comes
+  // again is not compiled again).
   struct Prepared {
     sqlite3_stmt* statement = nullptr;
+    bool readOnly = false;
+    // A SELECT, INSERT, UPDATE or DELETE, which leaves the schema as it is.
+    bool dataOnly = false;
     ~Prepared() {
       if (statement) sqlite3_finalize(statement);
     }
   };
   sqlite3* sqlite = nullptr;
-  std::unordered_map<QString, std::unique_ptr<Prepared>> prepared;
-  Prepared* lastPrepared = nullptr;  // the entry of `prepared` used last
+  TRecentCache<std::shared_ptr<Prepared>> prepared{128};
+  std::shared_ptr<Prepared> lastPrepared;  // the statement used last
   QString lastPreparedSql;
   void ClearPrepared() {
-    lastPrepared = nullptr;
+    lastPrepared.reset();
     lastPreparedSql.clear();
-    prepared.clear();
+    prepared.Clear();
   }
+  // The translations of statement texts with the catalogue stamp they were made under.
+  struct Translated {
+    quint64 stamp = 0;
+    std::shared_ptr<const TJetTranslation> translation;
+  };
+  TRecentCache<Translated> translations{256};
+
+  // What the catalogue knows was checked against the file's schema cookie in the file's state of
+  // data version checkedVersion (SQLITE_FCNTL_DATA_VERSION, which moves with every commit of any
+  // connection). While the file stays in that state, the schema has not changed.
+  bool catalogueChecked = false;
+  unsigned checkedVersion = 0;
+  // Checked inside the transaction under way, which holds the file's write lock: no other
+  // connection can change the schema until it ends.
+  bool transactionChecked = false;
+  unsigned DataVersion() const {
+    unsigned version = 0;
+    sqlite3_file_control(sqlite, "main", SQLITE_FCNTL_DATA_VERSION, &version);
+    return version;
+  }
+  // The schema may have changed in a way the connection did not follow (a definition, a
+  // statement run on the driver directly, a rollback): the next statement checks again.
+  void Doubt() {
+    catalogueChecked = false;
+    transactionChecked = false;
+  }
+  // The first statement of a transaction checks the catalogue, unless the file is still in the
+  // state of the last check.
+  void CheckInTransaction() {
+    if (!catalogue || !inTransaction || beginPending || transactionChecked) return;
+    const unsigned version = DataVersion();
+    if (!catalogueChecked || version != checkedVersion) catalogue->Refresh();
+    checkedVersion = version;
+    catalogueChecked = true;
+    transactionChecked = true;
+  }
+  // The translation of a statement text under the catalogue as it now stands.
+  std::shared_ptr<const TJetTranslation> Translate(const QString& sql);
+  // The prepared statement of a translated text; raises when it cannot be prepared.
+  std::shared_ptr<Prepared> PreparedFor(const QString& translated, const QString& sql);
 
   QSqlDatabase Db() const { return QSqlDatabase::database(qtName, false); }
 
@@ -438,6 +524,33 @@ QStringList Placeholders(const QString& sql) {
     i = j - 1;
   }
   return names;
+}
+
+// A column of the current row as QtSql's SQLite driver reads it.
+QVariant SqliteColumnValue(sqlite3_stmt* q, int column) {
+  switch (sqlite3_column_type(q, column)) {
+    case SQLITE_INTEGER: return QVariant(static_cast<qlonglong>(sqlite3_column_int64(q, column)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(q, column));
+    case SQLITE_NULL: return QVariant();
+    case SQLITE_BLOB:
+      return QByteArray(static_cast<const char*>(sqlite3_column_blob(q, column)), sqlite3_column_bytes(q, column));
+    default:
+      return QString(static_cast<const QChar*>(sqlite3_column_text16(q, column)),
+                     sqlite3_column_bytes16(q, column) / static_cast<int>(sizeof(QChar)));
+  }
+}
+
+// True for a statement that reads or writes rows and leaves the schema as it is.
+bool IsDataStatement(const QString& sql) {
+  qsizetype i = 0;
+  while (i < sql.size() && (sql[i].isSpace() || sql[i] == u'(')) ++i;
+  qsizetype j = i;
+  while (j < sql.size() && sql[j].isLetter()) ++j;
+  const QStringView word = QStringView(sql).mid(i, j - i);
+  for (const char* known : {"SELECT", "INSERT", "UPDATE", "DELETE", "WITH", "VALUES"}) {
+    if (word.compare(QLatin1String(known), Qt::CaseInsensitive) == 0) return true;
+  }
+  return false;
 }
 
 struct RunResult {
@@ -613,6 +726,8 @@ void TADOConnection::Open() {
         PrepareJetConnection(sqlite);
         d_->sqlite = sqlite;
         d_->catalogue = std::make_unique<TJetSqliteCatalogue>(sqlite);
+        // The connection checks the schema cookie itself, once per transaction (see RunStatement).
+        d_->catalogue->SetCheckedByOwner(true);
       }
     }
     if (provider == TADOProvider::MySQL || (driver == QLatin1String("QODBC") && OdbcServerIsMySQLFamily(db))) {
@@ -632,11 +747,13 @@ void TADOConnection::Open() {
   d_->open = true;
   d_->inTransaction = false;
   d_->beginPending = false;
+  d_->Doubt();
 }
 
 void TADOConnection::Close() {
   if (!d_->open) return;
   d_->ClearPrepared();
+  d_->translations.Clear();
   d_->catalogue.reset();
   d_->sqlite = nullptr;
   {
@@ -652,8 +769,10 @@ void TADOConnection::Close() {
 
 QSqlDatabase TADOConnection::Database() {
   Open();
-  // What the caller runs on the database belongs to the transaction under way.
+  // What the caller runs on the database belongs to the transaction under way, and may change
+  // the schema.
   d_->StartPendingTransaction();
+  d_->Doubt();
   return d_->Db();
 }
 
@@ -686,6 +805,10 @@ void TADOConnection::CommitTrans() {
   QSqlDatabase db = d_->Db();
   if (!db.commit()) Fail(QStringLiteral("The transaction cannot be committed"), db.lastError(), QString());
   d_->inTransaction = false;
+  // Nobody else could write while the transaction held the write lock: the file's state after
+  // the commit is the one the catalogue was checked in, unless the transaction left it in doubt.
+  if (d_->sqlite && d_->catalogueChecked && d_->transactionChecked) d_->checkedVersion = d_->DataVersion();
+  d_->transactionChecked = false;
 }
 
 void TADOConnection::RollbackTrans() {
@@ -695,8 +818,65 @@ void TADOConnection::RollbackTrans() {
     d_->beginPending = false;
     return;
   }
+  d_->Doubt();  // definitions of the transaction are undone
   QSqlDatabase db = d_->Db();
   if (!db.rollback()) Fail(QStringLiteral("The transaction cannot be rolled back"), db.lastError(), QString());
+}
+
+std::shared_ptr<const TJetTranslation> TADOConnection::Impl::Translate(const QString& sql) {
+  const bool keep = catalogue && sql.size() <= kLongStatement;
+  quint64 stamp = 0;
+  if (keep) {
+    stamp = catalogue->CatalogueStamp();
+    if (const Translated* found = translations.Find(sql); found && found->stamp == stamp) return found->translation;
+  }
+  std::shared_ptr<const TJetTranslation> made;
+  try {
+    made = std::make_shared<const TJetTranslation>(TranslateJetSql(sql, catalogue.get()));
+  } catch (const EADOError&) {
+    throw;
+  } catch (const Exception& e) {
+    throw EADOError(e.Message());
+  }
+  // A definition is translated from the stored table as it stands when it runs.
+  if (keep && !made->ChangesSchema) {
+    if (Translated* found = translations.Find(sql)) {
+      *found = {stamp, made};
+    } else {
+      translations.Add(sql, {stamp, made});
+    }
+  }
+  return made;
+}
+
+std::shared_ptr<TADOConnection::Impl::Prepared> TADOConnection::Impl::PreparedFor(const QString& translated,
+                                                                                   const QString& sql) {
+  // The translation hands out one shared text per shape of a bulk insert: its data tells it apart quickly.
+  if (lastPrepared && (translated.constData() == lastPreparedSql.constData() || translated == lastPreparedSql)) {
+    return lastPrepared;
+  }
+  const bool keep = translated.size() <= kLongStatement;
+  if (keep) {
+    if (const std::shared_ptr<Prepared>* found = prepared.Find(translated)) {
+      lastPrepared = *found;
+      lastPreparedSql = translated;
+      return lastPrepared;
+    }
+  }
+  auto made = std::make_shared<Prepared>();
+  if (sqlite3_prepare16_v2(sqlite, translated.utf16(), static_cast<int>(translated.size() * 2), &made->statement,
+                           nullptr) != SQLITE_OK) {
+    FailSqlite(QStringLiteral("The statement cannot be prepared"), sqlite, sql);
+  }
+  if (!made->statement) throw EADOError(QStringLiteral("The statement is empty\nStatement: ") + sql);
+  made->readOnly = sqlite3_stmt_readonly(made->statement) != 0;
+  made->dataOnly = IsDataStatement(translated);
+  if (keep) {
+    prepared.Add(translated, made);
+    lastPrepared = made;
+    lastPreparedSql = translated;
+  }
+  return made;
 }
 
 void TADOConnection::Impl::StartPendingTransaction() {
@@ -760,14 +940,8 @@ RunResult RunStatement(TADOConnection::Impl& d, bool jet, const QString& sql, co
     return result;
   }
 
-  TJetTranslation tr;
-  try {
-    tr = TranslateJetSql(sql, d.catalogue.get());
-  } catch (const EADOError&) {
-    throw;
-  } catch (const Exception& e) {
-    throw EADOError(e.Message());
-  }
+  d.CheckInTransaction();
+  std::shared_ptr<const TJetTranslation> translation = d.Translate(sql);
   // The value of one placeholder: the constant, or the caller's parameter as the file keeps it.
   auto valueOf = [&](const TJetBinding& b) {
     if (b.ParameterName.isEmpty()) return b.Value;
@@ -780,36 +954,36 @@ RunResult RunStatement(TADOConnection::Impl& d, bool jet, const QString& sql, co
     for (int i = 0; i < static_cast<int>(st.Bindings.size()); ++i) q.bindValue(i, valueOf(st.Bindings[i]));
   };
   // Columns the translation adds for its own use are not part of the result.
-  auto dropHidden = [&]() {
-    for (int k = 0; k < tr.HiddenColumns && !result.names.isEmpty(); ++k) {
+  auto dropHidden = [&](int hidden) {
+    for (int k = 0; k < hidden && !result.names.isEmpty(); ++k) {
       result.names.removeLast();
       if (!result.types.empty()) result.types.pop_back();
       for (auto& row : result.rows) row.pop_back();
     }
   };
-  if (tr.Statements.empty()) return result;
-  if (tr.Statements.size() == 1) {
-    const TJetStatement& st = tr.Statements.front();
-    if (!st.Bindings.empty() && !tr.ReturnsRows && !fetch && d.sqlite) {
-      // The translation hands out one shared text per shape: its data tells it apart quickly.
-      const bool same = st.Sql.constData() == d.lastPreparedSql.constData() || st.Sql == d.lastPreparedSql;
-      TADOConnection::Impl::Prepared* cached = (d.lastPrepared && same) ? d.lastPrepared : nullptr;
-      if (!cached) {
-        auto it = d.prepared.find(st.Sql);
-        if (it == d.prepared.end()) {
-          if (d.prepared.size() >= 64) d.ClearPrepared();
-          auto p = std::make_unique<TADOConnection::Impl::Prepared>();
-          if (sqlite3_prepare16_v2(d.sqlite, st.Sql.utf16(), static_cast<int>(st.Sql.size() * 2), &p->statement,
-                                   nullptr) != SQLITE_OK) {
-            FailSqlite(QStringLiteral("The statement cannot be prepared"), d.sqlite, sql);
-          }
-          it = d.prepared.emplace(st.Sql, std::move(p)).first;
+  if (translation->Statements.empty()) return result;
+  if (translation->Statements.size() == 1 && d.sqlite && !translation->ChangesSchema) {
+    // On its own (outside a transaction) a statement runs in a state of the file that the
+    // connection has not seen yet. One that writes checks the catalogue before it runs; one that
+    // only reads is checked in the snapshot it reads, after its first step, and runs again,
+    // translated anew, when the schema has changed.
+    const bool alone = !d.inTransaction;
+    bool checkedBefore = false;
+    for (int attempt = 0;; ++attempt) {
+      const TJetTranslation& tr = *translation;
+      const TJetStatement& st = tr.Statements.front();
+      const std::shared_ptr<TADOConnection::Impl::Prepared> prepared = d.PreparedFor(st.Sql, sql);
+      sqlite3_stmt* q = prepared->statement;
+      if (alone && !prepared->readOnly && !checkedBefore && d.catalogue) {
+        checkedBefore = true;
+        // Its own commit moves the data version, and another connection may commit between the
+        // check and the statement: the next statement checks again.
+        d.Doubt();
+        if (d.catalogue->Refresh()) {
+          translation = d.Translate(sql);
+          continue;
         }
-        cached = it->second.get();
-        d.lastPrepared = cached;
-        d.lastPreparedSql = st.Sql;
       }
-      sqlite3_stmt* q = cached->statement;
       for (int i = 0; i < static_cast<int>(st.Bindings.size()); ++i) {
         const TJetBinding& b = st.Bindings[i];
         if (b.ParameterName.isEmpty()) {
@@ -818,16 +992,71 @@ RunResult RunStatement(TADOConnection::Impl& d, bool jet, const QString& sql, co
           BindSqlite(q, i + 1, valueOf(b));
         }
       }
-      const int rc = sqlite3_step(q);
-      if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
-        const QString message = QString::fromUtf8(sqlite3_errmsg(d.sqlite));
+      int rc = sqlite3_step(q);
+      // The message of a failed step, before another statement replaces it.
+      QString failure;
+      if (rc != SQLITE_DONE && rc != SQLITE_ROW) failure = QString::fromUtf8(sqlite3_errmsg(d.sqlite));
+      if (alone && prepared->readOnly && d.catalogue && attempt < 3) {
+        const unsigned seen = d.DataVersion();
+        if (!d.catalogueChecked || seen != d.checkedVersion) {
+          const bool changed = d.catalogue->Refresh();
+          // A statement with a row holds its snapshot, in which the cookie was read; one that is
+          // done let go of it, and the cookie was read in a newer state.
+          d.checkedVersion = rc == SQLITE_ROW ? seen : d.DataVersion();
+          d.catalogueChecked = true;
+          if (changed) {
+            sqlite3_reset(q);
+            translation = d.Translate(sql);
+            continue;
+          }
+        }
+      }
+      auto failed = [&]() {
         sqlite3_reset(q);
-        throw EADOError(QStringLiteral("The statement failed: ") + message + QStringLiteral("\nStatement: ") + sql);
+        if (!prepared->dataOnly) d.Doubt();
+        throw EADOError(QStringLiteral("The statement failed: ") + failure + QStringLiteral("\nStatement: ") + sql);
+      };
+      if (rc != SQLITE_DONE && rc != SQLITE_ROW) failed();
+      const int columns = sqlite3_column_count(q);
+      if (fetch && columns > 0) {
+        result.names.reserve(columns);
+        result.types.assign(static_cast<std::size_t>(columns), ftUnknown);
+        for (int i = 0; i < columns; ++i) {
+          // Column names as QtSql gives them, without double quotes.
+          result.names << QString(static_cast<const QChar*>(sqlite3_column_name16(q, i))).remove(u'"');
+          if (const void* declared = sqlite3_column_decltype16(q, i)) {
+            result.types[static_cast<std::size_t>(i)] =
+                FieldTypeOfDeclaredType(QString(static_cast<const QChar*>(declared)));
+          }
+        }
+        while (rc == SQLITE_ROW) {
+          std::vector<QVariant>& row = result.rows.emplace_back(static_cast<std::size_t>(columns));
+          for (int i = 0; i < columns; ++i) row[static_cast<std::size_t>(i)] = SqliteColumnValue(q, i);
+          rc = sqlite3_step(q);
+        }
+        if (rc != SQLITE_DONE) {
+          failure = QString::fromUtf8(sqlite3_errmsg(d.sqlite));
+          failed();
+        }
+        TypesFromValues(result.types, result.rows);
       }
       sqlite3_reset(q);
+      if (!st.Bindings.empty()) sqlite3_clear_bindings(q);  // a kept statement holds no copy of a large value
+      if (!prepared->dataOnly) d.Doubt();
       result.affected = sqlite3_changes(d.sqlite);
+      dropHidden(tr.HiddenColumns);
       return result;
     }
+  }
+  // Definitions, SELECT … INTO and table rebuilds run through the driver and change the schema;
+  // the next statement checks the catalogue again, whether they ran or failed.
+  struct TDoubtAfter {
+    TADOConnection::Impl& d;
+    ~TDoubtAfter() { d.Doubt(); }
+  } doubtAfter{d};
+  const TJetTranslation& tr = *translation;
+  if (tr.Statements.size() == 1) {
+    const TJetStatement& st = tr.Statements.front();
     QSqlQuery q(db);
     q.setForwardOnly(true);
     bool ok;
@@ -842,7 +1071,7 @@ RunResult RunStatement(TADOConnection::Impl& d, bool jet, const QString& sql, co
     result.affected = q.numRowsAffected();
     if (fetch) fetchAll(q);
     q.finish();
-    dropHidden();
+    dropHidden(tr.HiddenColumns);
     return result;
   }
   // Several statements (a table rebuild): all or nothing, inside any open transaction.
@@ -890,6 +1119,7 @@ int TADOConnection::Execute(const QString& sql, const TADOParameters& params) {
 
 qint64 TADOConnection::LastIdentity() {
   Open();
+  if (d_->sqlite) return sqlite3_last_insert_rowid(d_->sqlite);
   QString sql;
   switch (Provider()) {
     case TADOProvider::Jet: sql = QStringLiteral("SELECT last_insert_rowid()"); break;
@@ -907,6 +1137,13 @@ std::vector<TADOColumn> TADOConnection::TableColumns(const QString& table) {
   Open();
   std::vector<TADOColumn> columns;
   if (d_->catalogue) {
+    if (d_->inTransaction && !d_->beginPending) {
+      d_->CheckInTransaction();
+    } else {
+      d_->catalogue->Refresh();
+      d_->checkedVersion = d_->DataVersion();
+      d_->catalogueChecked = true;
+    }
     const std::vector<TJetColumn>* found = d_->catalogue->Columns(table);
     if (!found) return columns;
     for (const TJetColumn& c : *found) {
