@@ -173,6 +173,7 @@ DocumentImpl::~DocumentImpl() {
   std::sort(roots.begin(), roots.end());
   roots.erase(std::unique(roots.begin(), roots.end()), roots.end());
   for (xmlNodePtr n : roots) xmlFreeNode(n);
+  if (xpath != nullptr) xmlXPathFreeContext(xpath);
   for (xmlDocPtr d : retired) xmlFreeDoc(d);
   if (doc != nullptr) xmlFreeDoc(doc);
 }
@@ -184,6 +185,29 @@ void DocumentImpl::ReplaceDoc(xmlDocPtr newDoc) {
 }
 
 void DocumentImpl::Orphan(xmlNodePtr node) { orphans.push_back(node); }
+
+xmlXPathContextPtr DocumentImpl::XPathContextFor(xmlNodePtr node) {
+  if (xpath == nullptr) {
+    xpath = xmlXPathNewContext(node->doc);
+    if (xpath == nullptr) throw EDomError(QStringLiteral("Out of memory"));
+    xpath->error = [](void*, xmlErrorPtr) {};
+    xpathNamespacesStale = true;
+  }
+  if (xpathNamespacesStale) {
+    xmlXPathRegisteredNsCleanup(xpath);
+    for (const auto& [prefix, uri] : selectionNamespaces) {
+      xmlXPathRegisterNs(xpath, BAD_CAST prefix.constData(), BAD_CAST uri.constData());
+    }
+    xpathNamespacesStale = false;
+  }
+  // The node may belong to a tree the document has since replaced; what a former selection left
+  // in the context counts for nothing.
+  xpath->doc = node->doc;
+  xpath->node = node;
+  xpath->contextSize = -1;
+  xpath->proximityPosition = -1;
+  return xpath;
+}
 
 void DocumentImpl::Detach(xmlNodePtr node) {
   xmlUnlinkNode(node);
@@ -608,17 +632,9 @@ std::vector<TDomNode> TDomNode::Attributes() const {
 std::vector<TDomNode> TDomNode::SelectNodes(const QString& xpath) const {
   std::vector<TDomNode> result;
   if (node_ == nullptr) return result;
-  xmlNodePtr context = N(node_);
-  xmlXPathContextPtr ctx = xmlXPathNewContext(context->doc);
-  if (ctx == nullptr) throw EDomError(QStringLiteral("Out of memory"));
-  ctx->node = context;
-  ctx->error = [](void*, xmlErrorPtr) {};
-  for (const auto& [prefix, uri] : doc_->selectionNamespaces) {
-    xmlXPathRegisterNs(ctx, BAD_CAST prefix.constData(), BAD_CAST uri.constData());
-  }
+  xmlXPathContextPtr ctx = doc_->XPathContextFor(N(node_));
   const QByteArray expr = xpath.toUtf8();
   xmlXPathObjectPtr obj = xmlXPathEvalExpression(BAD_CAST expr.constData(), ctx);
-  xmlXPathFreeContext(ctx);
   if (obj == nullptr) throw EDomError(QStringLiteral("Invalid XPath expression: %1").arg(xpath));
   if (obj->type == XPATH_NODESET && obj->nodesetval != nullptr) {
     for (int i = 0; i < obj->nodesetval->nodeNr; ++i) {
@@ -809,6 +825,7 @@ TDomNode TDomDocument::CreateProcessingInstruction(const QString& target, const 
 
 void TDomDocument::SetSelectionNamespaces(const QString& declarations) {
   impl_->selectionNamespaces.clear();
+  impl_->xpathNamespacesStale = true;
   // xmlns:prefix='uri' or xmlns:prefix="uri", separated by blanks.
   int pos = 0;
   const QString text = declarations;

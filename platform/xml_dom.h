@@ -5,7 +5,8 @@
 // merged behind the caller's back, a node removed from its tree stays valid until its document
 // goes away, and loading reports failure through a parse error instead of throwing.
 //
-// All types are cheap value handles. A node handle keeps its document alive.
+// All types are cheap value handles. A node handle keeps its document alive. The selections of a
+// document share one XPath context, so a document and its nodes serve one thread at a time.
 
 #include "platform/exception.h"
 

@@ -187,6 +187,29 @@ TEST(XmlDom, AttributesXPathAndNamespaces) {
   EXPECT_EQ(i.Xml(), QStringLiteral("<i k=\"a&lt;&amp;&quot;\">x</i>"));
 }
 
+// Selections of one document share their XPath context: each still sees the namespaces set
+// last, the tree loaded last, and the node it starts from, also a node of a former tree.
+TEST(XmlDom, SelectionsFollowNamespacesReloadsAndTheirContextNode) {
+  TDomDocument doc;
+  ASSERT_TRUE(doc.LoadXml(QStringLiteral("<r xmlns:p='urn:p'><i>1</i><i>2</i><p:j/></r>")));
+  doc.SetSelectionNamespaces(QStringLiteral("xmlns:q='urn:p'"));
+  EXPECT_EQ(doc.SelectNodes(QStringLiteral("//q:j")).size(), 1u);
+  doc.SetSelectionNamespaces(QStringLiteral("xmlns:q='urn:other' xmlns:s='urn:p'"));
+  EXPECT_TRUE(doc.SelectNodes(QStringLiteral("//q:j")).empty());
+  EXPECT_EQ(doc.SelectNodes(QStringLiteral("//s:j")).size(), 1u);
+  doc.SetSelectionNamespaces(QString());
+  EXPECT_THROW(doc.SelectNodes(QStringLiteral("//s:j")), EDomError);
+
+  const TDomNode first = doc.SelectSingleNode(QStringLiteral("/r/i[1]"));
+  EXPECT_EQ(first.SelectSingleNode(QStringLiteral("following-sibling::i[1]")).Text(), QStringLiteral("2"));
+  EXPECT_EQ(first.SelectNodes(QStringLiteral("..//i[position() = last()]")).front().Text(), QStringLiteral("2"));
+
+  ASSERT_TRUE(doc.LoadXml(QStringLiteral("<r><i>3</i></r>")));
+  EXPECT_EQ(doc.SelectNodes(QStringLiteral("//i")).size(), 1u);
+  EXPECT_EQ(doc.SelectSingleNode(QStringLiteral("/r/i")).Text(), QStringLiteral("3"));
+  EXPECT_EQ(first.SelectNodes(QStringLiteral("../i")).size(), 2u) << "the former tree's node selects in its own tree";
+}
+
 TEST(XmlDom, TextGivenAsCharactersIgnoresDeclaredEncodingAndSaveKeepsIt) {
   TDomDocument doc;
   ASSERT_TRUE(doc.LoadXml(QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>Größe</a>")));
