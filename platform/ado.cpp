@@ -276,25 +276,27 @@ namespace {
 // hardly repeat, and would make the caches large.
 constexpr qsizetype kLongStatement = 4096;
 
-// Values by statement text, the least recently used one forgotten when the cache is full.
+// Values by statement text, the least recently used one forgotten when the cache is full. A
+// text is hashed once per lookup: the caller passes its hash (HashOf) along.
 template <class V>
 class TRecentCache {
  public:
   explicit TRecentCache(std::size_t capacity) : capacity_(capacity) {}
-  V* Find(const QString& key) {
-    const auto it = index_.find(key);
+  static std::size_t HashOf(const QString& text) { return qHash(text); }
+  V* Find(const QString& text, std::size_t hash) {
+    const auto it = index_.find(TKey{text, hash});
     if (it == index_.end()) return nullptr;
     order_.splice(order_.begin(), order_, it->second);
     return &order_.front().second;
   }
-  // Adds the value under a key that is not in the cache.
-  V& Add(const QString& key, V value) {
+  // Adds the value under a text that is not in the cache.
+  V& Add(const QString& text, std::size_t hash, V value) {
     if (order_.size() >= capacity_) {
       index_.erase(order_.back().first);
       order_.pop_back();
     }
-    order_.emplace_front(key, std::move(value));
-    index_.emplace(key, order_.begin());
+    order_.emplace_front(TKey{text, hash}, std::move(value));
+    index_.emplace(order_.front().first, order_.begin());
     return order_.front().second;
   }
   void Clear() {
@@ -303,10 +305,18 @@ class TRecentCache {
   }
 
  private:
-  using TEntries = std::list<std::pair<QString, V>>;
+  struct TKey {
+    QString text;
+    std::size_t hash;
+    bool operator==(const TKey& other) const { return hash == other.hash && text == other.text; }
+  };
+  struct TKeyHash {
+    std::size_t operator()(const TKey& key) const { return key.hash; }
+  };
+  using TEntries = std::list<std::pair<TKey, V>>;
   std::size_t capacity_;
   TEntries order_;
-  std::unordered_map<QString, typename TEntries::iterator> index_;
+  std::unordered_map<TKey, typename TEntries::iterator, TKeyHash> index_;
 };
 
 }  // namespace
@@ -826,9 +836,13 @@ void TADOConnection::RollbackTrans() {
 std::shared_ptr<const TJetTranslation> TADOConnection::Impl::Translate(const QString& sql) {
   const bool keep = catalogue && sql.size() <= kLongStatement;
   quint64 stamp = 0;
+  std::size_t hash = 0;
+  Translated* found = nullptr;  // an entry of the text made under a former stamp, if any
   if (keep) {
     stamp = catalogue->CatalogueStamp();
-    if (const Translated* found = translations.Find(sql); found && found->stamp == stamp) return found->translation;
+    hash = translations.HashOf(sql);
+    found = translations.Find(sql, hash);
+    if (found && found->stamp == stamp) return found->translation;
   }
   std::shared_ptr<const TJetTranslation> made;
   try {
@@ -840,10 +854,10 @@ std::shared_ptr<const TJetTranslation> TADOConnection::Impl::Translate(const QSt
   }
   // A definition is translated from the stored table as it stands when it runs.
   if (keep && !made->ChangesSchema) {
-    if (Translated* found = translations.Find(sql)) {
+    if (found) {
       *found = {stamp, made};
     } else {
-      translations.Add(sql, {stamp, made});
+      translations.Add(sql, hash, {stamp, made});
     }
   }
   return made;
@@ -856,8 +870,9 @@ std::shared_ptr<TADOConnection::Impl::Prepared> TADOConnection::Impl::PreparedFo
     return lastPrepared;
   }
   const bool keep = translated.size() <= kLongStatement;
+  const std::size_t hash = keep ? prepared.HashOf(translated) : 0;
   if (keep) {
-    if (const std::shared_ptr<Prepared>* found = prepared.Find(translated)) {
+    if (const std::shared_ptr<Prepared>* found = prepared.Find(translated, hash)) {
       lastPrepared = *found;
       lastPreparedSql = translated;
       return lastPrepared;
@@ -872,7 +887,7 @@ std::shared_ptr<TADOConnection::Impl::Prepared> TADOConnection::Impl::PreparedFo
   made->readOnly = sqlite3_stmt_readonly(made->statement) != 0;
   made->dataOnly = IsDataStatement(translated);
   if (keep) {
-    prepared.Add(translated, made);
+    prepared.Add(translated, hash, made);
     lastPrepared = made;
     lastPreparedSql = translated;
   }
