@@ -5,6 +5,10 @@
 
 #include <QString>
 
+#include <functional>
+
+class QObject;
+
 // A remembered value of the window; a missing value is created empty.
 QString ReadRememberedValue(const QString& name);
 void WriteRememberedValue(const QString& name, const QString& value);
@@ -25,5 +29,8 @@ QString ReadLogFolderSetting();
 // instance below the user's own folder, so that two copies never show each other's file.
 QString PrintFileName();
 
-// Opens a file with the desktop's handler; failures are not reported.
-void OpenWithShell(const QString& file, const QString& workingFolder);
+// Opens a file with the desktop's opener (xdg-open, found on PATH) in a process of its own, which
+// context owns. When the opener is missing, or ends saying that it could not open the file,
+// failed is called later on the main thread with the reason.
+void OpenWithShell(const QString& file, const QString& workingFolder, QObject* context,
+                   const std::function<void(const QString& reason)>& failed);

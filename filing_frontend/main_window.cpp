@@ -232,15 +232,25 @@ void TFormMain::FormShow() {
   // The health check's line names the library's version whenever it can be read.
   const QString version = FobjEricDLL->ReadableVersion();
   if (!problem.isEmpty()) {
-    LogLine(version.isEmpty() ? problem : problem + QStringLiteral(" - ") + version);
-    // Closed once the show has finished; closing the only window ends the program.
-    QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    fEricLibraryProblem = version.isEmpty() ? problem : problem + QStringLiteral(" - ") + version;
+    LogLine(fEricLibraryProblem);
+    // Once the show has finished, the reason is shown in a box and the window closes; closing the
+    // only window ends the program.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          ShowFailure(QStringLiteral("The ERiC library %1 cannot be used, so nothing can be validated or sent:\n\n%2"
+                                     "\n\nThe program ends.")
+                          .arg(FobjEricDLL->LibraryPath(), fEricLibraryProblem));
+          close();
+        },
+        Qt::QueuedConnection);
   } else {
     LogLine(QStringLiteral("ERiC library = ") + FobjEricDLL->LibraryPath() + QStringLiteral(" - ") +
             (version.isEmpty() ? QStringLiteral("version not readable") : version));
   }
   AppendLine(QStringLiteral(" "));
-  AppendLine(QStringLiteral("--> Select document (e.g. steuersatz.xml) and press 'Submit'"));
+  AppendLine(QStringLiteral("--> Select document (e.g. UStVA_2024_Testfall.xml) and press 'Submit'"));
 }
 
 void TFormMain::closeEvent(QCloseEvent* event) {
@@ -262,17 +272,49 @@ void TFormMain::FormDestroy() {
   EricProxyHTTP.reset();
 }
 
-void TFormMain::AppendLine(const QString& Text) { RichEditLog->appendPlainText(Text); }
+void TFormMain::AppendLine(const QString& Text) {
+  RichEditLog->appendPlainText(Text);
+  // The view shows its lines from their start: a long line never pushes it sideways.
+  RichEditLog->horizontalScrollBar()->setValue(0);
+}
 
 void TFormMain::LogLine(const QString& Text) {
   QString line = Text;
   line.remove(QStringLiteral("\r\n"));
   LogMessage(line);
+  ShowLine(line);
+}
+
+void TFormMain::LogLines(const QString& Text) {
+  for (const QString& line : Text.split(QStringLiteral("\r\n"))) LogLine(line);
+}
+
+void TFormMain::ShowLine(const QString& line) {
   AppendLine(LocalDateTimeText(QDateTime::currentDateTime()) + QStringLiteral("  ") + line);
   RichEditLog->setFocus();
+  // The caret at the start of the last line keeps that line in view from its first character.
   RichEditLog->moveCursor(QTextCursor::End);
+  RichEditLog->moveCursor(QTextCursor::StartOfBlock);
   RichEditLog->ensureCursorVisible();
+  RichEditLog->horizontalScrollBar()->setValue(0);
   QCoreApplication::processEvents();
+}
+
+void TFormMain::LogDocument(const QString& path) {
+  QString line = DocumentTextOfRun;
+  line.remove(QStringLiteral("\r\n"));
+  LogMessage(line);
+  if (line.size() <= kShownDocumentCharacters) {
+    ShowLine(line);
+    return;
+  }
+  // A large document would take the window seconds and hundreds of megabytes: it shows the start.
+  ShowLine(line.left(kShownDocumentCharacters));
+  const QString logFile = LogFileName();
+  ShowLine(QStringLiteral("... %1 of the document's %2 characters are not shown here; the whole text is in %3")
+               .arg(line.size() - kShownDocumentCharacters)
+               .arg(line.size())
+               .arg(logFile.isEmpty() ? path : QStringLiteral("the application log ") + logFile));
 }
 
 void TFormMain::EnableButtons(bool Enabled) {
@@ -283,11 +325,7 @@ void TFormMain::EnableButtons(bool Enabled) {
   ButtonView->setEnabled(Enabled);
 }
 
-QString TFormMain::DocumentText() const {
-  QString text;
-  for (const QString& line : SLXmlDoc) text += line + QStringLiteral("\r\n");
-  return text;
-}
+QString TFormMain::DocumentText() const { return DocumentTextOfRun; }
 
 QString TFormMain::ZoekXmlNodeValue(const QString& NodeName) {
   const QString text = DocumentText();
@@ -303,17 +341,32 @@ QString TFormMain::ZoekXmlNodeValue(const QString& NodeName) {
   return value;
 }
 
+QString TFormMain::EricLogFolderSetting() {
+  QString folder = ReadLogFolderSetting();
+  if (folder.contains(QStringLiteral(".TXT"), Qt::CaseInsensitive)) folder = QFileInfo(folder).path();
+  if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
+  return folder;
+}
+
+QString TFormMain::EricLogFileName() const {
+  // ERiC writes its log into ERIC_LOG_HOME when that is set, else into the folder a run handed it,
+  // which before the first run is the one the run will hand it.
+  QString folder = qEnvironmentVariable("ERIC_LOG_HOME");
+  if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
+  if (folder.isEmpty()) folder = LogPath.isEmpty() ? EricLogFolderSetting() : LogPath;
+  return folder + QStringLiteral("eric.log");
+}
+
 void TFormMain::SetEricLogFolder() {
   if (!qEnvironmentVariableIsEmpty("ERIC_LOG_HOME")) return;
-  LogPath = ReadLogFolderSetting();
-  if (LogPath.contains(QStringLiteral(".TXT"), Qt::CaseInsensitive)) LogPath = QFileInfo(LogPath).path();
-  if (!LogPath.endsWith(QLatin1Char('/'))) LogPath += QLatin1Char('/');
+  LogPath = EricLogFolderSetting();
   const std::int32_t code = FobjEricDLL->MyEinstellungSetzen(QStringLiteral("basis.log_dir"), LogPath);
-  if (code == 0)
+  if (code == 0) {
     LogLine(QStringLiteral("ERiC log path = ") + LogPath);
-  else
-    LogLine(QStringLiteral("Failed to set ERiC log path: ") + LogPath + QStringLiteral("\r\n") +
-            FobjEricDLL->MyHoleFehlerText(QStringLiteral("EricEinstellungSetzen"), code));
+  } else {
+    LogLine(QStringLiteral("Failed to set ERiC log path: ") + LogPath);
+    LogLine(FobjEricDLL->MyHoleFehlerText(QStringLiteral("EricEinstellungSetzen"), code));
+  }
 }
 
 void TFormMain::SetEricProxy() {
@@ -337,11 +390,12 @@ void TFormMain::SetEricProxy() {
   };
   for (const Setting& setting : settings) {
     const std::int32_t code = FobjEricDLL->MyEinstellungSetzen(setting.name, setting.value);
-    if (code == 0)
+    if (code == 0) {
       LogLine(setting.shortName + QStringLiteral(": ") + setting.shown);
-    else
-      LogLine(QStringLiteral("Failed to set ") + setting.shortName + QStringLiteral(": ") + setting.shown +
-              QStringLiteral("\r\n") + FobjEricDLL->MyHoleFehlerText(QStringLiteral("EricEinstellungSetzen"), code));
+    } else {
+      LogLine(QStringLiteral("Failed to set ") + setting.shortName + QStringLiteral(": ") + setting.shown);
+      LogLine(FobjEricDLL->MyHoleFehlerText(QStringLiteral("EricEinstellungSetzen"), code));
+    }
   }
 }
 
@@ -412,7 +466,9 @@ bool TFormMain::ReadDocument(const QString& heading, const QString& emptyPathTex
     return false;
   }
   SLXmlDoc = LoadDocumentLines(path);
-  LogLine(DocumentText());
+  DocumentTextOfRun.clear();
+  for (const QString& line : SLXmlDoc) DocumentTextOfRun += line + QStringLiteral("\r\n");
+  LogDocument(path);
   LogLine(QStringLiteral("Document loaded"));
   return true;
 }
@@ -427,7 +483,7 @@ void TFormMain::ButtonSubmitClick() {
   QCoreApplication::processEvents();
   QString failure;
   try {
-    LogLine(FobjEricDLL->MyVersion());
+    LogLines(FobjEricDLL->MyVersion());
     SetEricLogFolder();
     SetEricProxy();
     LogLine(QStringLiteral(" "));
@@ -459,13 +515,21 @@ void TFormMain::ButtonSubmitClick() {
 
     const QString certificate = EditCertificate->text().trimmed();
     const std::int32_t certificateCode = OpenCertificate(certificate);
-    if (!CheckBoxCertificate->isChecked())
+    if (!CheckBoxCertificate->isChecked()) {
       LogLine(QStringLiteral("Certificate = (not used)"));
-    else if (certificateCode != 0)
-      LogLine(QStringLiteral("Kann Zertifikat nicht laden von %1").arg(certificate) + QStringLiteral("\r\n") +
-              FobjEricDLL->MyHoleFehlerText(QStringLiteral("EricGetHandleToCertificate"), certificateCode));
-    else
+    } else if (certificateCode != 0) {
+      // The user asked for this certificate: a send without it would be reported as done.
+      LogLine(QStringLiteral("Kann Zertifikat nicht laden von %1").arg(certificate));
+      LogLine(FobjEricDLL->MyHoleFehlerText(QStringLiteral("EricGetHandleToCertificate"), certificateCode));
+      LogLine(QStringLiteral("--- Nothing was sent: choose a certificate that can be opened, or clear "
+                             "'Certificate :' to send without one ---"));
+      LogLine(QStringLiteral("* END *  not OK"));
+      QApplication::restoreOverrideCursor();
+      EnableButtons(true);
+      return;
+    } else {
       LogLine(QStringLiteral("Certificate = ") + certificate);
+    }
     LogLine(CheckBoxCertificate->isChecked() ? QStringLiteral("PIN = ") + Stars(EditPin->text())
                                              : QStringLiteral("PIN = (not used)"));
 
@@ -527,7 +591,7 @@ void TFormMain::ButtonCreateTHClick() {
   QCoreApplication::processEvents();
   QString failure;
   try {
-    LogLine(FobjEricDLL->MyVersion());
+    LogLines(FobjEricDLL->MyVersion());
     SetEricLogFolder();
     SetEricProxy();
     const TEricBufferHandle buffer = FobjEricDLL->MyRueckgabepufferErzeugen();
@@ -561,11 +625,21 @@ void TFormMain::ButtonCreateTHClick() {
   if (!failure.isEmpty()) ShowFailure(failure);
 }
 
-void TFormMain::ShellOpen(const QString& file, const QString& workingFolder) { OpenWithShell(file, workingFolder); }
+void TFormMain::ShellOpen(const QString& file, const QString& workingFolder) {
+  // Nothing shows on screen when no program opens the file: the log says which file and why.
+  OpenWithShell(file, workingFolder, this, [this, file](const QString& reason) {
+    LogLine(QStringLiteral("Cannot open ") + file + QStringLiteral(": ") + reason);
+  });
+}
 
 void TFormMain::ButtonSelectClick() {
+  // The folder of the last document, or the examples beside the program the first time.
   const QString current = EditDocumentPath->text().trimmed();
-  const QString folder = current.isEmpty() ? QString() : QFileInfo(current).path();
+  QString folder = current.isEmpty() ? QString() : QFileInfo(current).path();
+  if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+    const QString examples = ProgramFolder() + QStringLiteral("examples");
+    folder = QFileInfo(examples).isDir() ? examples : QString();
+  }
   TFileChoiceRequest request;
   request.Save = false;
   request.Title = QStringLiteral("Open from...");
@@ -618,10 +692,10 @@ void TFormMain::ButtonViewClick() {
 }
 
 void TFormMain::ButtonViewEricLogClick() {
-  const QString file = LogPath + QStringLiteral("eric.log");
+  const QString file = EricLogFileName();
   if (QFileInfo::exists(file)) {
     LogMessage(QStringLiteral("Show file: ") + file);
-    ShellOpen(file, LogPath);
+    ShellOpen(file, QFileInfo(file).path() + QLatin1Char('/'));
   } else {
     LogMessage(QStringLiteral("File not found: ") + file);
     ShowText(QStringLiteral("File not found: ") + file);

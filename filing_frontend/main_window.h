@@ -41,6 +41,14 @@ class TFormMain : public QWidget {
   // The print file ERiC is asked to write, and whether the last submission wrote it.
   const QString& PrintFile() const { return PrintFileNameOfThisCopy; }
   bool HasPrintFileOfThisRun() const { return PrintFileOfThisRun; }
+  // Empty while the ERiC library is usable; else the health check's line, shown when the window
+  // opened, after which it closed.
+  const QString& EricLibraryProblem() const { return fEricLibraryProblem; }
+  // Where ERiC writes its log, and so where "View 'eric.log'" looks for it.
+  QString EricLogFileName() const;
+
+  // How much of a document the on-screen log shows; the application log keeps all of it.
+  static constexpr qsizetype kShownDocumentCharacters = 20000;
 
   // Controls, named as the window's designer named them (tests drive them directly).
   QLineEdit* EditDocumentPath = nullptr;
@@ -78,9 +86,17 @@ class TFormMain : public QWidget {
   void FormDestroy();
 
   void LogLine(const QString& Text);
+  // Each part of a text that ERiC's answers join with carriage return and line feed on its own line.
+  void LogLines(const QString& Text);
+  // A line of the on-screen log only, with its time stamp.
+  void ShowLine(const QString& line);
+  // The loaded document: whole into the application log, its start into the on-screen log.
+  void LogDocument(const QString& path);
   void AppendLine(const QString& Text);
   void EnableButtons(bool Enabled);
   void SetEricLogFolder();
+  // The folder the log-folder setting names for ERiC, with a trailing "/".
+  static QString EricLogFolderSetting();
   void SetEricProxy();
   std::int32_t OpenCertificate(const QString& Path);
   std::int32_t CloseCertificate();
@@ -98,10 +114,12 @@ class TFormMain : public QWidget {
 
   std::unique_ptr<TEricDLL> FobjEricDLL;
   QStringList SLXmlDoc;
+  QString DocumentTextOfRun;  // the lines of SLXmlDoc, each ended by carriage return and line feed
   TEricHandle EricZertifikatHandle = 0;
   bool aHabeCertificate = false;
   QString LogPath;
   QString aDatenArt;
+  QString fEricLibraryProblem;
   QString PrintFileNameOfThisCopy;
   QByteArray PrintFileNameForEric;
   bool PrintFileOfThisRun = false;

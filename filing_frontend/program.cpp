@@ -23,6 +23,7 @@
 #include "intrastat/reference/intrastat_data_module_installation.h"
 #include "platform/user_interface.h"
 #include "reporting_document/autofill/reporting_document_autofill_installation.h"
+#include "reporting_document/document/reporting_document.h"
 #include "reporting_document/document/reporting_document_autofill.h"
 #include "reporting_document/validation/general_validation.h"
 #include "reporting_document/validation/topic_validators.h"
@@ -47,6 +48,26 @@ void ShowUnhandledError(const QString& message) {
   request.DlgType = mtError;
   ShowMessageDialog(request);
 }
+
+// The user interface of a run without anybody at the screen: a box is not shown (nobody would
+// answer it) and takes its default answer; everything else is the program's own.
+class TUnattendedUserInterface : public IUserInterface {
+ public:
+  explicit TUnattendedUserInterface(IUserInterface& ui) : ui_(ui) {}
+  int MessageDialog(const TMessageDialogRequest& request) override {
+    return ModalResultOfButton(request.DefaultButton);
+  }
+  bool InputQuery(const TInputQueryRequest& request, QString& value) override {
+    value = request.Value;
+    return false;
+  }
+  void ShowBusy(const QString& text) override { ui_.ShowBusy(text); }
+  void HideBusy() override { ui_.HideBusy(); }
+  void ProcessMessages() override { ui_.ProcessMessages(); }
+
+ private:
+  IUserInterface& ui_;
+};
 
 // COM has no counterpart here; the calls keep their place in the order of the run.
 void CoInitialize() {}
@@ -98,17 +119,27 @@ void ShutDownModules() {
 }  // namespace
 
 int RunProgramBody() {
+  int result = 0;
   LogMessage(QStringLiteral("CoInitialize"));
   CoInitialize();
   try {
     LogMessage(QStringLiteral("Creating ReportingSettings"));
     std::unique_ptr<TReportingSettings> settings = std::make_unique<TReportingSettings>();
     SetGlobalReportingSettings(settings.get());
+    // The engine validates no reporting document without its schema; the filing window does not
+    // need it, so the run goes on with the error in the log.
+    const QString schemaProblem = ReportingDocumentSchemaProblem();
+    if (!schemaProblem.isEmpty()) LogMessage(QStringLiteral("Error: ") + schemaProblem);
     try {
       TFormMain window;
       window.show();
       if (Unattended()) QTimer::singleShot(0, &window, &QWidget::close);
       QApplication::exec();
+      // The window showed why the library cannot be used; whoever started the program learns it too.
+      if (!window.EricLibraryProblem().isEmpty()) {
+        std::fprintf(stderr, "%s\n", window.EricLibraryProblem().toLocal8Bit().constData());
+        result = kEricLibraryUnusable;
+      }
     } catch (...) {
       SetGlobalReportingSettings(nullptr);
       throw;
@@ -128,7 +159,7 @@ int RunProgramBody() {
   LogMessage(QStringLiteral("CoUninitialize"));
   CoUninitialize();
   LogMessage(QStringLiteral("Ready"));
-  return 0;
+  return result;
 }
 
 int RunProgram(int argc, char** argv) {
@@ -141,7 +172,8 @@ int RunProgram(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(true);
     TDialogsUserInterface ui(QStringLiteral("Zarn Dovrin DE"));
-    SetUserInterface(&ui);
+    TUnattendedUserInterface unattended(ui);
+    SetUserInterface(Unattended() ? static_cast<IUserInterface*>(&unattended) : &ui);
     result = RunProgramBody();
     SetUserInterface(nullptr);
   }

@@ -6,7 +6,9 @@
 
 #include <cerrno>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "foundation/program_data.h"
 #include "platform/registry.h"
@@ -63,6 +65,15 @@ bool CreatePrivateFolder(const QString& folder) {
     if (::mkdir(QFile::encodeName(path).constData(), 0700) != 0 && errno != EEXIST) return false;
   }
   return QFileInfo(absolute).isDir();
+}
+
+bool CreatePrivateFile(const QString& file) {
+  const int fd = ::open(QFile::encodeName(file).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd >= 0) {
+    ::close(fd);
+    return true;
+  }
+  return errno == EEXIST && QFileInfo::exists(file);
 }
 
 QString UserStateFolder() {

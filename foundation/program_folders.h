@@ -18,6 +18,10 @@ QString UserStateFolder();
 // Creates a folder with its missing parents; every folder it creates is readable by the user only
 // (mode 0700). False when the folder does not exist afterwards.
 bool CreatePrivateFolder(const QString& folder);
+// Creates an empty file readable and writable by the user only (mode 0600) unless something of
+// that name exists; a file that exists keeps its rights. A database file made so gives its
+// journals the same rights. False when no file of the name exists afterwards.
+bool CreatePrivateFile(const QString& file);
 
 // "Shared Folder" and "Data Folder" of HKEY_LOCAL_MACHINE "Software\Quenlo", always with a
 // trailing separator; a missing or empty value gives the built-in default.

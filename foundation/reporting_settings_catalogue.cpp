@@ -281,6 +281,7 @@ constexpr TCatalogueRow kCatalogue[ReportingSettingCount] = {
     {u"rsCountriesSpecialCurrencyNameSpaces", nullptr, Fixed(u"")},  // 237
     {u"rsChangeSignsForBookkeeping", nullptr, Fixed(u"0")},  // 238
     {u"rsCheckReversedVAT", nullptr, Fixed(u"1")},  // 239
+    {u"rsNationalFileCodePages", u"National File Code Pages", Fixed(u"")},  // 240
 };
 // clang-format on
 

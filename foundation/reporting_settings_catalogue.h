@@ -1,5 +1,5 @@
 #pragma once
-// The engine's reporting settings: the 240 keys, the name under which the warehouse's settings
+// The engine's reporting settings: its keys, the name under which the warehouse's settings
 // table and the registry keep each of them, and each key's built-in default. All values are
 // texts; Boolean settings are "1" and "0". The settings store reads them by key.
 
@@ -247,22 +247,25 @@ enum TReportingSetting : int {
   rsCountriesSpecialCurrencyNameSpaces = 237,
   rsChangeSignsForBookkeeping = 238,
   rsCheckReversedVAT = 239,
+  // The code pages that administrations ask for in place of their country's own: pieces of a
+  // country code, "=" and a code page name, separated by ";" ("PL=ISO-8859-2;RO=windows-1250").
+  rsNationalFileCodePages = 240,
 };
 
-inline constexpr int ReportingSettingCount = 240;
+inline constexpr int ReportingSettingCount = 241;
 
 inline constexpr bool IsReportingSetting(int value) { return value >= 0 && value < ReportingSettingCount; }
 
-// The key's own name ("rsProxyPassword"); empty outside the 240.
+// The key's own name ("rsProxyPassword"); empty outside the catalogue.
 const QString& GetReportingSettingKeyName(TReportingSetting aSetting);
 
 // The name of the setting's row in the settings table and of its registry fallback value
-// ("Inbox Folder", "ProxyPassword"); empty outside the 240. Compare it without regard to case.
+// ("Inbox Folder", "ProxyPassword"); empty outside the catalogue. Compare it without regard to case.
 const QString& GetReportingSettingStorageName(TReportingSetting aSetting);
 
 // The built-in default. The computed ones (folders beside the program, proxy values of the
 // family's other programs, web addresses, the base-returns folder) are computed on every call,
-// reading the registry and the program folder anew. "0" outside the 240.
+// reading the registry and the program folder anew. "0" outside the catalogue.
 QString GetReportingSettingDefault(TReportingSetting aSetting);
 
 // Whether the default is computed rather than a fixed text.

@@ -511,8 +511,8 @@ QString ModeOfTransportToDigit(int mode, TCountry) {
 }
 
 QString ModeOfTransportToCodeNLFR(int mode, TCountry country) {
-  if (country != laNL && country != laFR) return QString();
-  return ModeOfTransportToCode(mode, country);
+  if ((country != laNL && country != laFR) || !ValidMode(mode)) return QString();
+  return QString::fromLatin1(kTransportCodes[mode]);
 }
 
 QString RegionCodeNL(const QString& region, TCountry country) { return country == laNL ? region : QString(); }

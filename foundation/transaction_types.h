@@ -68,8 +68,12 @@ TModeOfTransport DigitToModeOfTransport(int digit);
 QString IncotermToCode(TDeliveryConditions conditions);
 QString IncotermToCode(TDeliveryConditions conditions, TCountry country);
 QString GetTermsOfDeliveryCode(TDeliveryConditions conditions, TCountry country, TDateTime date);
+// The transport code of the Intrastat code list ("1" sea ... "9" own propulsion); a Dutch file
+// written under Dutch rules gives own propulsion as road, "3".
 QString ModeOfTransportToCode(int mode, TCountry country);
 QString ModeOfTransportToDigit(int mode, TCountry country);
+// The transport code of the code list for NL and FR ("9" for own propulsion, as the national files
+// that take their codes through it expect); empty for every other country.
 QString ModeOfTransportToCodeNLFR(int mode, TCountry country);
 QString RegionCodeNL(const QString& region, TCountry country);
 // The transport code, " - " and the translated name of the mode.

@@ -22,8 +22,9 @@ QString LocalListingKindText(TLocalListingLineType ListingLineType) {
   return QStringLiteral("Combined");
 }
 
-bool SaveListingTXT(const QStringList& Lines, const QString& FileName, const QString& Caption, const QString& What) {
-  if (!SaveListingTextFile(Lines, FileName, kAnsiFileEncoding)) return false;
+bool SaveListingTXT(const QStringList& Lines, TCountry Country, const QString& FileName, const QString& Caption,
+                    const QString& What) {
+  if (!SaveListingTextFile(Lines, FileName, TNationalFileEncoder(Country))) return false;
   OfferToOpenSavedFile(Caption,
                        QStringLiteral("The %1 details where successfully saved to: \r\n").arg(What) + FileName +
                            QStringLiteral("\r\n\r\nDo you wish to open the file?"),

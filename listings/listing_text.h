@@ -2,6 +2,7 @@
 // Texts that the listing lines show and that their tab-separated text files list: the result of a
 // VAT-number check, a line's fields joined by tabs, and the lines of such a text file.
 
+#include "foundation/country.h"
 #include "foundation/reporting_types.h"
 #include "listings/listing_file.h"
 
@@ -30,5 +31,7 @@ QStringList ListingTextLines(const QString& FileName, const TLineList& Lines, TT
   return text;
 }
 
-// Saves the text file (ANSI code page) and offers to open it; false when it could not be written.
-bool SaveListingTXT(const QStringList& Lines, const QString& FileName, const QString& Caption, const QString& What);
+// Saves the text file in the code page of the country's files and offers to open it; false when it
+// could not be written.
+bool SaveListingTXT(const QStringList& Lines, TCountry Country, const QString& FileName, const QString& Caption,
+                    const QString& What);

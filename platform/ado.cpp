@@ -12,6 +12,7 @@
 #include <QAtomicInteger>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
@@ -19,8 +20,11 @@
 #include <QSqlRecord>
 #include <QSqlResult>
 
+#include <dlfcn.h>
+
 #include <cmath>
 #include <cstdint>
+#include <list>
 #include <unordered_map>
 
 namespace {
@@ -110,6 +114,16 @@ TADOConnectionString::TADOConnectionString(const QString& text) {
     }
     if (!name.isEmpty()) items_.emplace_back(name, value);
     i = j + 1;
+  }
+  // The ODBC provider (MSDASQL) takes the ODBC driver's own items in "Extended Properties": they
+  // count as items of the string, after the outer ones.
+  for (std::size_t k = 0; k < items_.size(); ++k) {
+    if (items_[k].first.compare(QLatin1String("Extended Properties"), Qt::CaseInsensitive) != 0) continue;
+    if (!items_[k].second.contains(u'=')) continue;
+    const TADOConnectionString inner(items_[k].second);
+    items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(k));
+    items_.insert(items_.end(), inner.items_.begin(), inner.items_.end());
+    break;
   }
 }
 
@@ -202,8 +216,11 @@ QString TADOConnectionString::OdbcConnectionText() const {
       add(QStringLiteral("PWD"), password);
       break;
     default:
+      // The data source first: QtSql's ODBC driver hands the text over with that item's name.
+      add(QStringLiteral("DSN"), Value(QStringLiteral("DSN")));
       for (const auto& [k, v] : items_) {
         if (k.compare(QLatin1String("Provider"), Qt::CaseInsensitive) == 0) continue;
+        if (k.compare(QLatin1String("DSN"), Qt::CaseInsensitive) == 0) continue;
         if (v.startsWith(u'{') && v.endsWith(u'}')) {
           items << k + u'=' + v;
         } else {
@@ -255,6 +272,57 @@ void TADOParameters::Clear() { items_.clear(); }
 
 // --- connection --------------------------------------------------------------------------------
 
+namespace {
+
+// Statement texts longer than this are neither kept translated nor kept prepared: they are rare,
+// hardly repeat, and would make the caches large.
+constexpr qsizetype kLongStatement = 4096;
+
+// Values by statement text, the least recently used one forgotten when the cache is full. A
+// text is hashed once per lookup: the caller passes its hash (HashOf) along.
+template <class V>
+class TRecentCache {
+ public:
+  explicit TRecentCache(std::size_t capacity) : capacity_(capacity) {}
+  static std::size_t HashOf(const QString& text) { return qHash(text); }
+  V* Find(const QString& text, std::size_t hash) {
+    const auto it = index_.find(TKey{text, hash});
+    if (it == index_.end()) return nullptr;
+    order_.splice(order_.begin(), order_, it->second);
+    return &order_.front().second;
+  }
+  // Adds the value under a text that is not in the cache.
+  V& Add(const QString& text, std::size_t hash, V value) {
+    if (order_.size() >= capacity_) {
+      index_.erase(order_.back().first);
+      order_.pop_back();
+    }
+    order_.emplace_front(TKey{text, hash}, std::move(value));
+    index_.emplace(order_.front().first, order_.begin());
+    return order_.front().second;
+  }
+  void Clear() {
+    index_.clear();
+    order_.clear();
+  }
+
+ private:
+  struct TKey {
+    QString text;
+    std::size_t hash;
+    bool operator==(const TKey& other) const { return hash == other.hash && text == other.text; }
+  };
+  struct TKeyHash {
+    std::size_t operator()(const TKey& key) const { return key.hash; }
+  };
+  using TEntries = std::list<std::pair<TKey, V>>;
+  std::size_t capacity_;
+  TEntries order_;
+  std::unordered_map<TKey, typename TEntries::iterator, TKeyHash> index_;
+};
+
+}  // namespace
+
 struct TADOConnection::Impl {
   QString connectionString;
   TADOConnectionString parsed;
@@ -268,23 +336,67 @@ struct TADOConnection::Impl {
   std::unique_ptr<TJetSqliteCatalogue> catalogue;
   int commandTimeout = 30;
   int connectionTimeout = 15;
-  // Prepared INSERT statements of the Jet translation by their text, on the SQLite handle itself
-  // (they repeat in bulk, and binding through SQLite spares QtSql's per-value bookkeeping).
+  // Prepared statements of the Jet translation by their text, on the SQLite handle itself
+  // (binding through SQLite spares QtSql's per-value bookkeeping, and a statement that comes
+  // again is not compiled again).
   struct Prepared {
     sqlite3_stmt* statement = nullptr;
+    bool readOnly = false;
+    // A SELECT, INSERT, UPDATE or DELETE, which leaves the schema as it is.
+    bool dataOnly = false;
     ~Prepared() {
       if (statement) sqlite3_finalize(statement);
     }
   };
   sqlite3* sqlite = nullptr;
-  std::unordered_map<QString, std::unique_ptr<Prepared>> prepared;
-  Prepared* lastPrepared = nullptr;  // the entry of `prepared` used last
+  TRecentCache<std::shared_ptr<Prepared>> prepared{128};
+  std::shared_ptr<Prepared> lastPrepared;  // the statement used last
   QString lastPreparedSql;
   void ClearPrepared() {
-    lastPrepared = nullptr;
+    lastPrepared.reset();
     lastPreparedSql.clear();
-    prepared.clear();
+    prepared.Clear();
   }
+  // The translations of statement texts with the catalogue stamp they were made under.
+  struct Translated {
+    quint64 stamp = 0;
+    std::shared_ptr<const TJetTranslation> translation;
+  };
+  TRecentCache<Translated> translations{256};
+
+  // What the catalogue knows was checked against the file's schema cookie in the file's state of
+  // data version checkedVersion (SQLITE_FCNTL_DATA_VERSION, which moves with every commit of any
+  // connection). While the file stays in that state, the schema has not changed.
+  bool catalogueChecked = false;
+  unsigned checkedVersion = 0;
+  // Checked inside the transaction under way, which holds the file's write lock: no other
+  // connection can change the schema until it ends.
+  bool transactionChecked = false;
+  unsigned DataVersion() const {
+    unsigned version = 0;
+    sqlite3_file_control(sqlite, "main", SQLITE_FCNTL_DATA_VERSION, &version);
+    return version;
+  }
+  // The schema may have changed in a way the connection did not follow (a definition, a
+  // statement run on the driver directly, a rollback): the next statement checks again.
+  void Doubt() {
+    catalogueChecked = false;
+    transactionChecked = false;
+  }
+  // The first statement of a transaction checks the catalogue, unless the file is still in the
+  // state of the last check.
+  void CheckInTransaction() {
+    if (!catalogue || !inTransaction || beginPending || transactionChecked) return;
+    const unsigned version = DataVersion();
+    if (!catalogueChecked || version != checkedVersion) catalogue->Refresh();
+    checkedVersion = version;
+    catalogueChecked = true;
+    transactionChecked = true;
+  }
+  // The translation of a statement text under the catalogue as it now stands.
+  std::shared_ptr<const TJetTranslation> Translate(const QString& sql);
+  // The prepared statement of a translated text; raises when it cannot be prepared.
+  std::shared_ptr<Prepared> PreparedFor(const QString& translated, const QString& sql);
 
   QSqlDatabase Db() const { return QSqlDatabase::database(qtName, false); }
 
@@ -298,6 +410,35 @@ namespace {
 QString NewConnectionName() {
   static QAtomicInteger<int> counter;
   return QStringLiteral("dovrin-ado-%1").arg(counter.fetchAndAddRelaxed(1) + 1);
+}
+
+// QtSql's ODBC driver passes a text that holds "DRIVER=" or "SERVER=" as it stands and puts
+// "DSN=" before any other; so a text that begins with its data source goes without that name.
+QString QtOdbcDatabaseName(const QString& text) {
+  if (text.contains(QLatin1String("DRIVER="), Qt::CaseInsensitive) ||
+      text.contains(QLatin1String("SERVER="), Qt::CaseInsensitive)) {
+    return text;
+  }
+  return text.startsWith(QLatin1String("DSN="), Qt::CaseInsensitive) ? text.mid(4) : text;
+}
+
+// Whether an open ODBC connection leads to a MySQL-family server, by the name its driver gives
+// the database system (SQL_DBMS_NAME). The driver manager is the one QtSql's driver loaded.
+bool OdbcServerIsMySQLFamily(const QSqlDatabase& db) {
+  using TGetInfo = short (*)(void* connection, unsigned short infoType, void* value, short size, short* length);
+  static const TGetInfo getInfo = []() -> TGetInfo {
+    void* manager = dlopen("libodbc.so.2", RTLD_LAZY | RTLD_NOLOAD);
+    return manager ? reinterpret_cast<TGetInfo>(dlsym(manager, "SQLGetInfo")) : nullptr;
+  }();
+  const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+  if (!getInfo || !handle.isValid() || qstrcmp(handle.typeName(), "void*") != 0) return false;
+  void* connection = *static_cast<void* const*>(handle.constData());
+  constexpr unsigned short kDbmsName = 17;  // SQL_DBMS_NAME
+  char name[128] = {};
+  short length = 0;
+  if (!connection || getInfo(connection, kDbmsName, name, sizeof name - 1, &length) < 0) return false;
+  const QByteArray text = QByteArray(name).toLower();
+  return text.contains("mysql") || text.contains("mariadb");
 }
 
 [[noreturn]] void Fail(const QString& what, const QSqlError& error, const QString& sql) {
@@ -370,6 +511,58 @@ void BindSqlite(sqlite3_stmt* q, int index, const QVariant& v) {
       break;
     }
   }
+}
+
+// The names of the ":Name" placeholders of a server statement, each once, as the text spells
+// them; a colon inside a quoted literal or name, or after a word or another colon, starts none.
+QStringList Placeholders(const QString& sql) {
+  QStringList names;
+  const int n = static_cast<int>(sql.size());
+  auto word = [](QChar c) { return c.isLetterOrNumber() || c == u'_'; };
+  for (int i = 0; i < n; ++i) {
+    const QChar c = sql[i];
+    if (c == u'\'' || c == u'"' || c == u'`' || c == u'[') {
+      const QChar close = c == u'[' ? QChar(u']') : c;
+      for (++i; i < n && sql[i] != close; ++i) {
+      }
+      continue;
+    }
+    if (c != u':' || i + 1 >= n || !(sql[i + 1].isLetter() || sql[i + 1] == u'_')) continue;
+    if (i > 0 && (word(sql[i - 1]) || sql[i - 1] == u':')) continue;
+    int j = i + 1;
+    while (j < n && word(sql[j])) ++j;
+    const QString name = sql.mid(i + 1, j - i - 1);
+    if (!names.contains(name)) names << name;
+    i = j - 1;
+  }
+  return names;
+}
+
+// A column of the current row as QtSql's SQLite driver reads it.
+QVariant SqliteColumnValue(sqlite3_stmt* q, int column) {
+  switch (sqlite3_column_type(q, column)) {
+    case SQLITE_INTEGER: return QVariant(static_cast<qlonglong>(sqlite3_column_int64(q, column)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(q, column));
+    case SQLITE_NULL: return QVariant();
+    case SQLITE_BLOB:
+      return QByteArray(static_cast<const char*>(sqlite3_column_blob(q, column)), sqlite3_column_bytes(q, column));
+    default:
+      return QString(static_cast<const QChar*>(sqlite3_column_text16(q, column)),
+                     sqlite3_column_bytes16(q, column) / static_cast<int>(sizeof(QChar)));
+  }
+}
+
+// True for a statement that reads or writes rows and leaves the schema as it is.
+bool IsDataStatement(const QString& sql) {
+  qsizetype i = 0;
+  while (i < sql.size() && (sql[i].isSpace() || sql[i] == u'(')) ++i;
+  qsizetype j = i;
+  while (j < sql.size() && sql[j].isLetter()) ++j;
+  const QStringView word = QStringView(sql).mid(i, j - i);
+  for (const char* known : {"SELECT", "INSERT", "UPDATE", "DELETE", "WITH", "VALUES"}) {
+    if (word.compare(QLatin1String(known), Qt::CaseInsensitive) == 0) return true;
+  }
+  return false;
 }
 
 struct RunResult {
@@ -524,11 +717,15 @@ void TADOConnection::Open() {
         bool ok = false;
         const int port = cs.Value(QStringLiteral("PORT")).toInt(&ok);
         if (ok) db.setPort(port);
-        db.setConnectOptions(QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1").arg(qMax(1, d_->connectionTimeout)));
+        QString options = QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1").arg(qMax(1, d_->connectionTimeout));
+        // A server on this computer may be reached through its socket file instead of a port.
+        const QString socket = cs.Value(QStringLiteral("Socket"));
+        if (!socket.isEmpty()) options += QStringLiteral(";UNIX_SOCKET=") + socket;
+        db.setConnectOptions(options);
         break;
       }
       default: {
-        db.setDatabaseName(cs.OdbcConnectionText());
+        db.setDatabaseName(QtOdbcDatabaseName(cs.OdbcConnectionText()));
         db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(qMax(1, d_->connectionTimeout)));
         break;
       }
@@ -547,9 +744,11 @@ void TADOConnection::Open() {
         SetUpJetJournal(sqlite, jetFile, jetFileWasEmpty);
         d_->sqlite = sqlite;
         d_->catalogue = std::make_unique<TJetSqliteCatalogue>(sqlite);
+        // The connection checks the schema cookie itself, once per transaction (see RunStatement).
+        d_->catalogue->SetCheckedByOwner(true);
       }
     }
-    if (provider == TADOProvider::MySQL) {
+    if (provider == TADOProvider::MySQL || (driver == QLatin1String("QODBC") && OdbcServerIsMySQLFamily(db))) {
       // Quote doubling must be the whole escape: a backslash is an ordinary character.
       QSqlQuery q(db);
       if (!q.exec(QStringLiteral(
@@ -566,11 +765,13 @@ void TADOConnection::Open() {
   d_->open = true;
   d_->inTransaction = false;
   d_->beginPending = false;
+  d_->Doubt();
 }
 
 void TADOConnection::Close() {
   if (!d_->open) return;
   d_->ClearPrepared();
+  d_->translations.Clear();
   d_->catalogue.reset();
   d_->sqlite = nullptr;
   {
@@ -586,8 +787,10 @@ void TADOConnection::Close() {
 
 QSqlDatabase TADOConnection::Database() {
   Open();
-  // What the caller runs on the database belongs to the transaction under way.
+  // What the caller runs on the database belongs to the transaction under way, and may change
+  // the schema.
   d_->StartPendingTransaction();
+  d_->Doubt();
   return d_->Db();
 }
 
@@ -620,6 +823,10 @@ void TADOConnection::CommitTrans() {
   QSqlDatabase db = d_->Db();
   if (!db.commit()) Fail(QStringLiteral("The transaction cannot be committed"), db.lastError(), QString());
   d_->inTransaction = false;
+  // Nobody else could write while the transaction held the write lock: the file's state after
+  // the commit is the one the catalogue was checked in, unless the transaction left it in doubt.
+  if (d_->sqlite && d_->catalogueChecked && d_->transactionChecked) d_->checkedVersion = d_->DataVersion();
+  d_->transactionChecked = false;
 }
 
 void TADOConnection::RollbackTrans() {
@@ -629,8 +836,70 @@ void TADOConnection::RollbackTrans() {
     d_->beginPending = false;
     return;
   }
+  d_->Doubt();  // definitions of the transaction are undone
   QSqlDatabase db = d_->Db();
   if (!db.rollback()) Fail(QStringLiteral("The transaction cannot be rolled back"), db.lastError(), QString());
+}
+
+std::shared_ptr<const TJetTranslation> TADOConnection::Impl::Translate(const QString& sql) {
+  const bool keep = catalogue && sql.size() <= kLongStatement;
+  quint64 stamp = 0;
+  std::size_t hash = 0;
+  Translated* found = nullptr;  // an entry of the text made under a former stamp, if any
+  if (keep) {
+    stamp = catalogue->CatalogueStamp();
+    hash = translations.HashOf(sql);
+    found = translations.Find(sql, hash);
+    if (found && found->stamp == stamp) return found->translation;
+  }
+  std::shared_ptr<const TJetTranslation> made;
+  try {
+    made = std::make_shared<const TJetTranslation>(TranslateJetSql(sql, catalogue.get()));
+  } catch (const EADOError&) {
+    throw;
+  } catch (const Exception& e) {
+    throw EADOError(e.Message());
+  }
+  // A definition is translated from the stored table as it stands when it runs.
+  if (keep && !made->ChangesSchema) {
+    if (found) {
+      *found = {stamp, made};
+    } else {
+      translations.Add(sql, hash, {stamp, made});
+    }
+  }
+  return made;
+}
+
+std::shared_ptr<TADOConnection::Impl::Prepared> TADOConnection::Impl::PreparedFor(const QString& translated,
+                                                                                   const QString& sql) {
+  // The translation hands out one shared text per shape of a bulk insert: its data tells it apart quickly.
+  if (lastPrepared && (translated.constData() == lastPreparedSql.constData() || translated == lastPreparedSql)) {
+    return lastPrepared;
+  }
+  const bool keep = translated.size() <= kLongStatement;
+  const std::size_t hash = keep ? prepared.HashOf(translated) : 0;
+  if (keep) {
+    if (const std::shared_ptr<Prepared>* found = prepared.Find(translated, hash)) {
+      lastPrepared = *found;
+      lastPreparedSql = translated;
+      return lastPrepared;
+    }
+  }
+  auto made = std::make_shared<Prepared>();
+  if (sqlite3_prepare16_v2(sqlite, translated.utf16(), static_cast<int>(translated.size() * 2), &made->statement,
+                           nullptr) != SQLITE_OK) {
+    FailSqlite(QStringLiteral("The statement cannot be prepared"), sqlite, sql);
+  }
+  if (!made->statement) throw EADOError(QStringLiteral("The statement is empty\nStatement: ") + sql);
+  made->readOnly = sqlite3_stmt_readonly(made->statement) != 0;
+  made->dataOnly = IsDataStatement(translated);
+  if (keep) {
+    prepared.Add(translated, hash, made);
+    lastPrepared = made;
+    lastPreparedSql = translated;
+  }
+  return made;
 }
 
 void TADOConnection::Impl::StartPendingTransaction() {
@@ -672,8 +941,10 @@ RunResult RunStatement(TADOConnection::Impl& d, bool jet, const QString& sql, co
     bool ok;
     if (params.Count() > 0) {
       if (!q.prepare(sql)) Fail(QStringLiteral("The statement cannot be prepared"), q.lastError(), sql);
-      for (const auto& [name, value] : params.Items()) {
-        if (sql.contains(u':' + name, Qt::CaseInsensitive)) q.bindValue(u':' + name, value);
+      // A parameter's name ignores letter case, the driver's placeholders do not: each is bound
+      // as the statement spells it.
+      for (const QString& placeholder : Placeholders(sql)) {
+        if (params.Has(placeholder)) q.bindValue(u':' + placeholder, params.Value(placeholder));
       }
       ok = q.exec();
     } else {
@@ -692,14 +963,8 @@ RunResult RunStatement(TADOConnection::Impl& d, bool jet, const QString& sql, co
     return result;
   }
 
-  TJetTranslation tr;
-  try {
-    tr = TranslateJetSql(sql, d.catalogue.get());
-  } catch (const EADOError&) {
-    throw;
-  } catch (const Exception& e) {
-    throw EADOError(e.Message());
-  }
+  d.CheckInTransaction();
+  std::shared_ptr<const TJetTranslation> translation = d.Translate(sql);
   // The value of one placeholder: the constant, or the caller's parameter as the file keeps it.
   auto valueOf = [&](const TJetBinding& b) {
     if (b.ParameterName.isEmpty()) return b.Value;
@@ -712,36 +977,36 @@ RunResult RunStatement(TADOConnection::Impl& d, bool jet, const QString& sql, co
     for (int i = 0; i < static_cast<int>(st.Bindings.size()); ++i) q.bindValue(i, valueOf(st.Bindings[i]));
   };
   // Columns the translation adds for its own use are not part of the result.
-  auto dropHidden = [&]() {
-    for (int k = 0; k < tr.HiddenColumns && !result.names.isEmpty(); ++k) {
+  auto dropHidden = [&](int hidden) {
+    for (int k = 0; k < hidden && !result.names.isEmpty(); ++k) {
       result.names.removeLast();
       if (!result.types.empty()) result.types.pop_back();
       for (auto& row : result.rows) row.pop_back();
     }
   };
-  if (tr.Statements.empty()) return result;
-  if (tr.Statements.size() == 1) {
-    const TJetStatement& st = tr.Statements.front();
-    if (!st.Bindings.empty() && !tr.ReturnsRows && !fetch && d.sqlite) {
-      // The translation hands out one shared text per shape: its data tells it apart quickly.
-      const bool same = st.Sql.constData() == d.lastPreparedSql.constData() || st.Sql == d.lastPreparedSql;
-      TADOConnection::Impl::Prepared* cached = (d.lastPrepared && same) ? d.lastPrepared : nullptr;
-      if (!cached) {
-        auto it = d.prepared.find(st.Sql);
-        if (it == d.prepared.end()) {
-          if (d.prepared.size() >= 64) d.ClearPrepared();
-          auto p = std::make_unique<TADOConnection::Impl::Prepared>();
-          if (sqlite3_prepare16_v2(d.sqlite, st.Sql.utf16(), static_cast<int>(st.Sql.size() * 2), &p->statement,
-                                   nullptr) != SQLITE_OK) {
-            FailSqlite(QStringLiteral("The statement cannot be prepared"), d.sqlite, sql);
-          }
-          it = d.prepared.emplace(st.Sql, std::move(p)).first;
+  if (translation->Statements.empty()) return result;
+  if (translation->Statements.size() == 1 && d.sqlite && !translation->ChangesSchema) {
+    // On its own (outside a transaction) a statement runs in a state of the file that the
+    // connection has not seen yet. One that writes checks the catalogue before it runs; one that
+    // only reads is checked in the snapshot it reads, after its first step, and runs again,
+    // translated anew, when the schema has changed.
+    const bool alone = !d.inTransaction;
+    bool checkedBefore = false;
+    for (int attempt = 0;; ++attempt) {
+      const TJetTranslation& tr = *translation;
+      const TJetStatement& st = tr.Statements.front();
+      const std::shared_ptr<TADOConnection::Impl::Prepared> prepared = d.PreparedFor(st.Sql, sql);
+      sqlite3_stmt* q = prepared->statement;
+      if (alone && !prepared->readOnly && !checkedBefore && d.catalogue) {
+        checkedBefore = true;
+        // Its own commit moves the data version, and another connection may commit between the
+        // check and the statement: the next statement checks again.
+        d.Doubt();
+        if (d.catalogue->Refresh()) {
+          translation = d.Translate(sql);
+          continue;
         }
-        cached = it->second.get();
-        d.lastPrepared = cached;
-        d.lastPreparedSql = st.Sql;
       }
-      sqlite3_stmt* q = cached->statement;
       for (int i = 0; i < static_cast<int>(st.Bindings.size()); ++i) {
         const TJetBinding& b = st.Bindings[i];
         if (b.ParameterName.isEmpty()) {
@@ -750,16 +1015,71 @@ RunResult RunStatement(TADOConnection::Impl& d, bool jet, const QString& sql, co
           BindSqlite(q, i + 1, valueOf(b));
         }
       }
-      const int rc = sqlite3_step(q);
-      if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
-        const QString message = QString::fromUtf8(sqlite3_errmsg(d.sqlite));
+      int rc = sqlite3_step(q);
+      // The message of a failed step, before another statement replaces it.
+      QString failure;
+      if (rc != SQLITE_DONE && rc != SQLITE_ROW) failure = QString::fromUtf8(sqlite3_errmsg(d.sqlite));
+      if (alone && prepared->readOnly && d.catalogue && attempt < 3) {
+        const unsigned seen = d.DataVersion();
+        if (!d.catalogueChecked || seen != d.checkedVersion) {
+          const bool changed = d.catalogue->Refresh();
+          // A statement with a row holds its snapshot, in which the cookie was read; one that is
+          // done let go of it, and the cookie was read in a newer state.
+          d.checkedVersion = rc == SQLITE_ROW ? seen : d.DataVersion();
+          d.catalogueChecked = true;
+          if (changed) {
+            sqlite3_reset(q);
+            translation = d.Translate(sql);
+            continue;
+          }
+        }
+      }
+      auto failed = [&]() {
         sqlite3_reset(q);
-        throw EADOError(QStringLiteral("The statement failed: ") + message + QStringLiteral("\nStatement: ") + sql);
+        if (!prepared->dataOnly) d.Doubt();
+        throw EADOError(QStringLiteral("The statement failed: ") + failure + QStringLiteral("\nStatement: ") + sql);
+      };
+      if (rc != SQLITE_DONE && rc != SQLITE_ROW) failed();
+      const int columns = sqlite3_column_count(q);
+      if (fetch && columns > 0) {
+        result.names.reserve(columns);
+        result.types.assign(static_cast<std::size_t>(columns), ftUnknown);
+        for (int i = 0; i < columns; ++i) {
+          // Column names as QtSql gives them, without double quotes.
+          result.names << QString(static_cast<const QChar*>(sqlite3_column_name16(q, i))).remove(u'"');
+          if (const void* declared = sqlite3_column_decltype16(q, i)) {
+            result.types[static_cast<std::size_t>(i)] =
+                FieldTypeOfDeclaredType(QString(static_cast<const QChar*>(declared)));
+          }
+        }
+        while (rc == SQLITE_ROW) {
+          std::vector<QVariant>& row = result.rows.emplace_back(static_cast<std::size_t>(columns));
+          for (int i = 0; i < columns; ++i) row[static_cast<std::size_t>(i)] = SqliteColumnValue(q, i);
+          rc = sqlite3_step(q);
+        }
+        if (rc != SQLITE_DONE) {
+          failure = QString::fromUtf8(sqlite3_errmsg(d.sqlite));
+          failed();
+        }
+        TypesFromValues(result.types, result.rows);
       }
       sqlite3_reset(q);
+      if (!st.Bindings.empty()) sqlite3_clear_bindings(q);  // a kept statement holds no copy of a large value
+      if (!prepared->dataOnly) d.Doubt();
       result.affected = sqlite3_changes(d.sqlite);
+      dropHidden(tr.HiddenColumns);
       return result;
     }
+  }
+  // Definitions, SELECT … INTO and table rebuilds run through the driver and change the schema;
+  // the next statement checks the catalogue again, whether they ran or failed.
+  struct TDoubtAfter {
+    TADOConnection::Impl& d;
+    ~TDoubtAfter() { d.Doubt(); }
+  } doubtAfter{d};
+  const TJetTranslation& tr = *translation;
+  if (tr.Statements.size() == 1) {
+    const TJetStatement& st = tr.Statements.front();
     QSqlQuery q(db);
     q.setForwardOnly(true);
     bool ok;
@@ -774,7 +1094,7 @@ RunResult RunStatement(TADOConnection::Impl& d, bool jet, const QString& sql, co
     result.affected = q.numRowsAffected();
     if (fetch) fetchAll(q);
     q.finish();
-    dropHidden();
+    dropHidden(tr.HiddenColumns);
     return result;
   }
   // Several statements (a table rebuild): all or nothing, inside any open transaction.
@@ -822,6 +1142,7 @@ int TADOConnection::Execute(const QString& sql, const TADOParameters& params) {
 
 qint64 TADOConnection::LastIdentity() {
   Open();
+  if (d_->sqlite) return sqlite3_last_insert_rowid(d_->sqlite);
   QString sql;
   switch (Provider()) {
     case TADOProvider::Jet: sql = QStringLiteral("SELECT last_insert_rowid()"); break;
@@ -839,6 +1160,13 @@ std::vector<TADOColumn> TADOConnection::TableColumns(const QString& table) {
   Open();
   std::vector<TADOColumn> columns;
   if (d_->catalogue) {
+    if (d_->inTransaction && !d_->beginPending) {
+      d_->CheckInTransaction();
+    } else {
+      d_->catalogue->Refresh();
+      d_->checkedVersion = d_->DataVersion();
+      d_->catalogueChecked = true;
+    }
     const std::vector<TJetColumn>* found = d_->catalogue->Columns(table);
     if (!found) return columns;
     for (const TJetColumn& c : *found) {
@@ -859,7 +1187,14 @@ std::vector<TADOColumn> TADOConnection::TableColumns(const QString& table) {
     }
     return columns;
   }
-  const QSqlRecord record = d_->Db().record(table);
+  QSqlRecord record = d_->Db().record(table);
+  static const QRegularExpression plainName(QStringLiteral("^[A-Za-z_][A-Za-z0-9_$]*(\\.[A-Za-z_][A-Za-z0-9_$]*)?$"));
+  if (record.isEmpty() && plainName.match(table).hasMatch()) {
+    // Not every ODBC driver lists a table's columns from its catalogue; the empty result of the
+    // table tells them too.
+    QSqlQuery probe(d_->Db());
+    if (probe.exec(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE 1 = 0"))) record = probe.record();
+  }
   for (int i = 0; i < record.count(); ++i) {
     TADOColumnKind kind = TADOColumnKind::Other;
     switch (record.field(i).metaType().id()) {
@@ -1081,6 +1416,16 @@ int TADOQuery::ColumnOf(const QString& name) const {
   if (plain != name) {
     for (int i = 0; i < fieldNames_.size(); ++i) {
       if (fieldNames_[i].compare(plain, Qt::CaseInsensitive) == 0) return i;
+    }
+  }
+  // So does the name that the dialect rewrite gives it on the server systems: blanks as "_", and
+  // Date as Date_ ("Invoice Date" finds Invoice_Date).
+  QString rewritten = plain;
+  rewritten.replace(u' ', u'_');
+  if (rewritten.compare(QLatin1String("DATE"), Qt::CaseInsensitive) == 0) rewritten += u'_';
+  if (rewritten != plain) {
+    for (int i = 0; i < fieldNames_.size(); ++i) {
+      if (fieldNames_[i].compare(rewritten, Qt::CaseInsensitive) == 0) return i;
     }
   }
   return -1;

@@ -3,8 +3,16 @@
 // connection string, datasets that fetch every row when opened, commands that report the rows
 // they touched, explicit transactions and named parameters. It sits on QtSql: the Jet provider
 // with a file opens an SQLite file (every statement then passes through the Access-dialect
-// translation of jet/jet_translator.h), MySQL goes through QMYSQL, SQL Server, Oracle and DB2 through QODBC
-// where a driver is installed.
+// translation of jet/jet_translator.h), MySQL goes through QMYSQL (a "Socket" item names the
+// socket file of a server on this computer), SQL Server, Oracle and DB2 through QODBC where a
+// driver is installed. A MySQL-family server takes backslashes as ordinary characters on both
+// roads, as the statement builders write them.
+//
+// On an Access file the connection keeps the translations of the statement texts it ran and their
+// prepared statements (the least recently used ones make way), and checks what the translation
+// knows of the schema once per transaction; a statement outside a transaction is checked against
+// the state of the file it runs in. A change of the schema by this connection or another one is
+// followed: a statement that comes again is translated anew for the changed tables.
 //
 // Failures raise EADOError (an Exception) with the driver's message and the statement text.
 // Neither the connection string nor its password ever appears in a message.
@@ -38,6 +46,8 @@ class TADOConnectionString {
   TADOConnectionString() = default;
   explicit TADOConnectionString(const QString& text);
 
+  // The items of an "Extended Properties" value (the ODBC driver's items behind MSDASQL) count as
+  // items of the string, after the others.
   // The value of the first item of that name, empty when there is none.
   QString Value(const QString& name) const;
   bool Has(const QString& name) const;
@@ -157,7 +167,8 @@ class TADOConnection {
   // Runs one statement that returns no rows; the result is the number of rows it touched.
   int Execute(const QString& sql);
   int Execute(const QString& sql, const TADOParameters& params);
-  // The identity value made by the last INSERT on this connection (0 when none).
+  // The identity value made by the last INSERT on this connection (0 when none); an Access file
+  // answers without a statement.
   qint64 LastIdentity();
   // The columns of a table in their order with the kind of value each holds; empty when the
   // database has no such table.

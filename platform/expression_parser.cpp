@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -63,7 +64,7 @@ class TExpressionCompiler {
     Tokenize();
     if (tokens_.size() == 1) return;  // only the end token: an empty expression, value 0
     Result root = Expression(0);
-    if (Peek().Kind != TokKind::End) Structural();
+    if (Peek().Kind != TokKind::End) Structural(pos_);
     if (!root.Ok) {
       t_ = TCompiledExpression();
       throw ESyntaxError(QStringLiteral("Error parsing expression:") + QLatin1Char('\r') + root.Terms.join(QLatin1Char('\r')));
@@ -84,9 +85,49 @@ class TExpressionCompiler {
   const Token& Next() { return tokens_[pos_++]; }
   QString Slice(int start, int end) const { return Text().mid(start, end - start); }
 
-  [[noreturn]] void Structural() {
+  // A token that cannot stand where it stands: the message names the term at that token.
+  [[noreturn]] void Structural(std::size_t at) {
+    const QString term = TermAt(at);
     t_ = TCompiledExpression();
-    throw ESyntaxError(QStringLiteral("Error parsing expression:") + QLatin1Char('\r'));
+    throw ESyntaxError(QStringLiteral("Error parsing expression:") + QLatin1Char('\r') + term);
+  }
+
+  // The index after the operand that begins at token i: signs, then a number or a name, or a
+  // function call or a parenthesised part with everything up to its closing parenthesis.
+  std::size_t OperandEnd(std::size_t i) const {
+    while (i < tokens_.size() && (tokens_[i].Kind == TokKind::Minus || tokens_[i].Kind == TokKind::Plus)) ++i;
+    if (i >= tokens_.size() || tokens_[i].Kind == TokKind::End) return i;
+    const TokKind kind = tokens_[i].Kind;
+    if (kind == TokKind::Name && i + 1 < tokens_.size() && tokens_[i + 1].Kind == TokKind::LParen) ++i;
+    if (tokens_[i].Kind == TokKind::LParen) {
+      int level = 0;
+      for (; i < tokens_.size() && tokens_[i].Kind != TokKind::End; ++i) {
+        if (tokens_[i].Kind == TokKind::LParen) ++level;
+        if (tokens_[i].Kind == TokKind::RParen && --level == 0) return i + 1;
+      }
+      return i;
+    }
+    return kind == TokKind::Number || kind == TokKind::Name ? i + 1 : i;
+  }
+
+  // The term named by a syntax error at token i. A misplaced operator, comma or parenthesis is
+  // named with the operand that follows it; the end of the text, or a closing parenthesis or a
+  // comma where an operand was due, with the operand read last before it (1+ names "1+").
+  QString TermAt(std::size_t i) const {
+    const Token& at = tokens_[i];
+    const bool missingOperand = at.Kind == TokKind::End || at.Kind == TokKind::RParen || at.Kind == TokKind::Comma;
+    if (missingOperand && (at.Kind == TokKind::End || expectingOperand_)) {
+      const int from = lastOperandStart_ >= 0 ? lastOperandStart_ : (i > 0 ? tokens_[i - 1].Start : 0);
+      return Slice(from, at.Start + at.Length);
+    }
+    std::size_t end = i + 1;
+    if (at.Kind == TokKind::Name || at.Kind == TokKind::LParen || at.Kind == TokKind::Number) {
+      end = std::max(end, OperandEnd(i));
+    } else {
+      end = std::max(end, OperandEnd(i + 1));
+    }
+    const Token& last = tokens_[std::min(end, tokens_.size()) - 1];
+    return Slice(at.Start, last.Start + last.Length);
   }
 
   void Emit(TCompiledExpression::Op op, int stackChange, int slot = 0, double value = 0) {
@@ -155,7 +196,9 @@ class TExpressionCompiler {
       const bool isDiv = word == QLatin1String("DIV");
       if (!isDiv && word != QLatin1String("MOD")) continue;
       const bool before = k > start || (!tokens_.empty() && tokens_.back().Kind == TokKind::RParen);
-      const bool after = k + 3 < end || (end < s.size() && s[end] == QLatin1Char('('));
+      // An operand follows within the run, or a parenthesised part or a signed operand after it.
+      const bool after = k + 3 < end || (end < s.size() && (s[end] == QLatin1Char('(') || s[end] == QLatin1Char('-') ||
+                                                           s[end] == QLatin1Char('+')));
       if (!before || !after) continue;
       if (k > start) AddOperand(start, k);
       AddToken(isDiv ? TokKind::IntDiv : TokKind::Mod, k, 3);
@@ -285,6 +328,8 @@ class TExpressionCompiler {
 
   Result Primary(int depth) {
     Enter(depth);
+    const std::size_t at = pos_;
+    expectingOperand_ = true;
     const Token tok = Next();
     Result res;
     res.Start = tok.Start;
@@ -292,34 +337,38 @@ class TExpressionCompiler {
     switch (tok.Kind) {
       case TokKind::Number:
         Emit(TCompiledExpression::Op::Const, 1, 0, tok.Number);
+        Read(res);
         return res;
       case TokKind::LParen: {
         Result inner = Expression(depth + 1);
-        if (Next().Kind != TokKind::RParen) Structural();
+        if (Next().Kind != TokKind::RParen) Structural(at);
         inner.Start = tok.Start;
         inner.End = tokens_[pos_ - 1].Start + 1;
+        Read(inner);
         return inner;
       }
       case TokKind::Name:
         break;
       default:
-        Structural();
+        Structural(at);
     }
+    Read(res);
     const QString name = Text().mid(tok.Start, tok.Length);
     if (Peek().Kind == TokKind::LParen) {
       TCompiledExpression::Op op;
       int arguments = 0;
-      if (!FunctionOp(name, op, arguments)) Structural();
+      if (!FunctionOp(name, op, arguments)) Structural(at);
       Next();
       Result first = Expression(depth + 1);
       Result second;
       if (arguments == 2) {
-        if (Next().Kind != TokKind::Comma) Structural();
+        if (Next().Kind != TokKind::Comma) Structural(at);
         second = Expression(depth + 1);
       }
-      if (Next().Kind != TokKind::RParen) Structural();
+      if (Next().Kind != TokKind::RParen) Structural(at);
       Emit(op, arguments == 2 ? -1 : 0);
       res.End = tokens_[pos_ - 1].Start + 1;
+      Read(res);
       if (!first.Ok) {
         res.Ok = false;
         res.Terms = first.Terms;
@@ -354,10 +403,18 @@ class TExpressionCompiler {
     return res;
   }
 
+  // An operand has been read whole.
+  void Read(const Result& operand) {
+    lastOperandStart_ = operand.Start;
+    expectingOperand_ = false;
+  }
+
   TCompiledExpression& t_;
   bool allowVariables_;
   std::vector<Token> tokens_;
   std::size_t pos_ = 0;
+  int lastOperandStart_ = -1;      // where the operand read last begins
+  bool expectingOperand_ = false;  // an operand is due at the current token
   int depth_ = 0;
   int maxDepth_ = 0;
 };
@@ -435,11 +492,14 @@ double TCompiledExpression::Evaluate(const double* Values) const {
         break;
       }
     }
+    // A value out of range is a fault where it arises, even when a later step would bring it
+    // back (1/EXP(1000), ZERO(EXP(1000))).
+    if (!std::isfinite(stack[sp])) {
+      if (std::isnan(stack[sp])) throw EInvalidOp(QStringLiteral("Invalid floating point operation"));
+      throw EOverflow(QStringLiteral("Floating point overflow"));
+    }
   }
-  const double result = stack[0];
-  if (std::isnan(result)) throw EInvalidOp(QStringLiteral("Invalid floating point operation"));
-  if (std::isinf(result)) throw EOverflow(QStringLiteral("Floating point overflow"));
-  return result;
+  return stack[0];
 }
 
 bool ReadExpressionNumber(const QString& Text, double& Value) {

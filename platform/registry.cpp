@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
@@ -17,8 +18,10 @@
 namespace {
 
 // Hive file layout: {"keys": {"<lower-case path>": {"name": "<path>", "values": {"<lower-case
-// name>": {"name": "<name>", "type": "string|expand|integer|binary", "data": ...}}}}}.
-// The root key has the path "".
+// name>": {"name": "<name>", "type": "string|expand|integer|binary|deleted", "data": ...}}}},
+// "deleted": ["<lower-case path>", ...]}. The root key has the path "". Only the user's machine
+// hive has "deleted" entries: a value of that type hides the program folder's value of the same
+// name, and a path in "deleted" hides the program folder's key with everything below it.
 
 QString NormalizePath(const QString& key) {
   const QStringList parts = key.split(QLatin1Char('\\'), Qt::SkipEmptyParts);
@@ -27,41 +30,96 @@ QString NormalizePath(const QString& key) {
 
 QString Lower(const QString& s) { return s.toLower(); }
 
-QString HiveFolder(HKEY root) {
+// The folder of the hive that takes the changes: the user's configuration folder for both hives,
+// or DOVRIN_REGISTRY_DIR.
+QString WritableHiveFolder() {
   const QString dir = qEnvironmentVariable("DOVRIN_REGISTRY_DIR");
   if (!dir.isEmpty()) return dir;
-  if (root == HKEY_CURRENT_USER) {
-    QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (config.isEmpty()) config = QDir::homePath() + QStringLiteral("/.config");
-    return config + QStringLiteral("/dovrin");
-  }
+  QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+  if (config.isEmpty() || QDir::isRelativePath(config)) config = QDir::homePath() + QStringLiteral("/.config");
+  return config + QStringLiteral("/dovrin");
+}
+
+// The folder of the machine hive that an installation puts beside the program, read beneath the
+// user's and never written: "settings" in the program folder, or in DOVRIN_REGISTRY_DIR.
+QString ProgramHiveFolder() {
+  const QString dir = qEnvironmentVariable("DOVRIN_REGISTRY_DIR");
+  if (!dir.isEmpty()) return dir + QStringLiteral("/settings");
   QString exeDir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
   if (exeDir.isEmpty())
     exeDir = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section(QLatin1Char('/'), 0, -2);
   return exeDir + QStringLiteral("/settings");
 }
 
+const QString kDeletedType = QStringLiteral("deleted");
+
+// What one hive file holds.
+struct HiveContents {
+  QJsonObject keys;
+  QStringList deleted;  // lower-case paths of the program folder's keys that are hidden
+};
+
 enum class LoadState { Missing, Loaded, Damaged };
 
-LoadState LoadHive(HKEY root, QJsonObject& keys) {
-  QFile file(TRegistry::HiveFileName(root));
-  keys = QJsonObject();
+LoadState LoadHiveFile(const QString& fileName, HiveContents& contents) {
+  contents = HiveContents();
+  QFile file(fileName);
   if (!file.exists()) return LoadState::Missing;
   if (!file.open(QIODevice::ReadOnly)) return LoadState::Damaged;
   QJsonParseError error;
   const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
   if (error.error != QJsonParseError::NoError || !doc.isObject()) return LoadState::Damaged;
-  keys = doc.object().value(QStringLiteral("keys")).toObject();
+  contents.keys = doc.object().value(QStringLiteral("keys")).toObject();
+  for (const QJsonValue& path : doc.object().value(QStringLiteral("deleted")).toArray())
+    contents.deleted << path.toString();
   return LoadState::Loaded;
 }
 
-QJsonObject LoadKeys(HKEY root) {
-  QJsonObject keys;
-  LoadHive(root, keys);
-  return keys;
+// The program folder's machine hive; empty for the user's hive and when it cannot be read.
+QJsonObject LoadProgramKeys(HKEY root) {
+  HiveContents contents;
+  if (root == HKEY_LOCAL_MACHINE) LoadHiveFile(TRegistry::ProgramHiveFileName(), contents);
+  return contents.keys;
 }
 
-// Holds the hive's lock file for the length of one change.
+// Whether a lower-case path is at or below one of the hidden paths.
+bool Hidden(const QStringList& deleted, const QString& path) {
+  for (const QString& gone : deleted)
+    if (path == gone || path.startsWith(gone + QLatin1Char('\\'))) return true;
+  return false;
+}
+
+// The keys as a reader sees them: the program folder's, less what the writable hive hides, with
+// the writable hive's keys and values over them.
+QJsonObject Merge(const QJsonObject& programKeys, const HiveContents& own) {
+  QJsonObject merged;
+  for (auto it = programKeys.constBegin(); it != programKeys.constEnd(); ++it)
+    if (!Hidden(own.deleted, it.key())) merged.insert(it.key(), it.value());
+  for (auto it = own.keys.constBegin(); it != own.keys.constEnd(); ++it) {
+    const QJsonObject ownKey = it->toObject();
+    QJsonObject key = merged.value(it.key()).toObject();
+    if (key.isEmpty()) key.insert(QStringLiteral("name"), ownKey.value(QStringLiteral("name")));
+    QJsonObject values = key.value(QStringLiteral("values")).toObject();
+    const QJsonObject ownValues = ownKey.value(QStringLiteral("values")).toObject();
+    for (auto v = ownValues.constBegin(); v != ownValues.constEnd(); ++v) {
+      if (v->toObject().value(QStringLiteral("type")).toString() == kDeletedType)
+        values.remove(v.key());
+      else
+        values.insert(v.key(), v.value());
+    }
+    key.insert(QStringLiteral("values"), values);
+    merged.insert(it.key(), key);
+  }
+  return merged;
+}
+
+QJsonObject LoadKeys(HKEY root) {
+  HiveContents own;
+  LoadHiveFile(TRegistry::HiveFileName(root), own);
+  return Merge(LoadProgramKeys(root), own);
+}
+
+// Holds the writable hive's lock file for the length of one change.
 class HiveLock {
  public:
   explicit HiveLock(HKEY root) {
@@ -81,21 +139,23 @@ class HiveLock {
   int fd_ = -1;
 };
 
-// Loads the hive under its lock, lets change() edit the keys and, when it says so, writes the
-// hive atomically. Returns false when the hive cannot be read or written.
-bool ModifyHive(HKEY root, const std::function<bool(QJsonObject&)>& change) {
-  QDir().mkpath(HiveFolder(root));
+// Loads the writable hive under its lock, lets change() edit it (with the program folder's keys
+// beside it) and, when it says so, writes the hive atomically. Returns false when the hive cannot
+// be read or written. The program folder's hive is never written.
+bool ModifyHive(HKEY root, const std::function<bool(HiveContents&, const QJsonObject&)>& change) {
+  QDir().mkpath(WritableHiveFolder());
   HiveLock lock(root);
   if (!lock.Held()) return false;
-  QJsonObject keys;
-  if (LoadHive(root, keys) == LoadState::Damaged) return false;
-  if (!change(keys)) return true;
+  HiveContents own;
+  if (LoadHiveFile(TRegistry::HiveFileName(root), own) == LoadState::Damaged) return false;
+  if (!change(own, LoadProgramKeys(root))) return true;
   QJsonObject top;
-  top.insert(QStringLiteral("keys"), keys);
+  top.insert(QStringLiteral("keys"), own.keys);
+  if (!own.deleted.isEmpty()) top.insert(QStringLiteral("deleted"), QJsonArray::fromStringList(own.deleted));
   QSaveFile file(TRegistry::HiveFileName(root));
   if (!file.open(QIODevice::WriteOnly)) return false;
-  // The user's hive is the user's alone.
-  if (root == HKEY_CURRENT_USER) file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  // Both hives are the user's alone.
+  file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
   file.write(QJsonDocument(top).toJson(QJsonDocument::Indented));
   return file.commit();
 }
@@ -177,9 +237,11 @@ void TRegistry::SetRootKey(HKEY root) {
 }
 
 QString TRegistry::HiveFileName(HKEY root) {
-  return HiveFolder(root) + (root == HKEY_LOCAL_MACHINE ? QStringLiteral("/HKEY_LOCAL_MACHINE.json")
-                                                        : QStringLiteral("/HKEY_CURRENT_USER.json"));
+  return WritableHiveFolder() + (root == HKEY_LOCAL_MACHINE ? QStringLiteral("/HKEY_LOCAL_MACHINE.json")
+                                                            : QStringLiteral("/HKEY_CURRENT_USER.json"));
 }
+
+QString TRegistry::ProgramHiveFileName() { return ProgramHiveFolder() + QStringLiteral("/HKEY_LOCAL_MACHINE.json"); }
 
 QString TRegistry::Resolve(const QString& key) const {
   if (key.startsWith(QLatin1Char('\\')) || !open_ || current_.isEmpty()) return NormalizePath(key);
@@ -191,8 +253,8 @@ bool TRegistry::OpenKey(const QString& key, bool canCreate) {
   const bool mayWrite = AllowsWriting(access_);
   if (!KeyIn(LoadKeys(root_), path)) {
     if (!canCreate || !mayWrite) return false;
-    if (!ModifyHive(root_, [&](QJsonObject& keys) {
-          EnsureKey(keys, path);
+    if (!ModifyHive(root_, [&](HiveContents& own, const QJsonObject&) {
+          EnsureKey(own.keys, path);
           return true;
         }))
       return false;
@@ -223,8 +285,8 @@ bool TRegistry::KeyExists(const QString& key) const { return KeyIn(LoadKeys(root
 bool TRegistry::CreateKey(const QString& key) {
   if (!AllowsWriting(access_)) return false;
   const QString path = Resolve(key);
-  return ModifyHive(root_, [&](QJsonObject& keys) {
-    EnsureKey(keys, path);
+  return ModifyHive(root_, [&](HiveContents& own, const QJsonObject&) {
+    EnsureKey(own.keys, path);
     return true;
   });
 }
@@ -233,13 +295,23 @@ bool TRegistry::DeleteKey(const QString& key) {
   const QString path = Resolve(key);
   if (path.isEmpty() || !AllowsWriting(access_)) return false;
   bool existed = false;
-  const bool written = ModifyHive(root_, [&](QJsonObject& keys) {
+  const bool written = ModifyHive(root_, [&](HiveContents& own, const QJsonObject& programKeys) {
     const QString lower = Lower(path);
     const QString prefix = lower + QLatin1Char('\\');
-    for (const QString& k : keys.keys()) {
-      if (k == lower || k.startsWith(prefix)) {
-        keys.remove(k);
+    const auto below = [&](const QString& k) { return k == lower || k.startsWith(prefix); };
+    for (const QString& k : own.keys.keys()) {
+      if (below(k)) {
+        own.keys.remove(k);
         existed = true;
+      }
+    }
+    // The program folder's keys there are hidden from now on.
+    for (const QString& k : programKeys.keys()) {
+      if (below(k) && !Hidden(own.deleted, k)) {
+        own.deleted.removeIf(below);
+        own.deleted << lower;
+        existed = true;
+        break;
       }
     }
     return existed;
@@ -298,7 +370,8 @@ void TRegistry::WriteValue(const QString& name, TRegDataType type, const QString
   QJsonValue data(text);
   if (type == rdInteger) data = QJsonValue(static_cast<qint64>(text.toLongLong()));
   const QString path = current_;
-  const bool ok = ModifyHive(root_, [&](QJsonObject& keys) {
+  const bool ok = ModifyHive(root_, [&](HiveContents& own, const QJsonObject&) {
+    QJsonObject& keys = own.keys;
     EnsureKey(keys, path);
     QJsonObject key = keys.value(Lower(path)).toObject();
     QJsonObject values = key.value(QStringLiteral("values")).toObject();
@@ -332,14 +405,26 @@ bool TRegistry::DeleteValue(const QString& name) {
   if (openReadOnly_ || !AllowsWriting(access_)) return false;
   bool existed = false;
   const QString path = current_;
-  const bool ok = ModifyHive(root_, [&](QJsonObject& keys) {
-    QJsonObject key = keys.value(Lower(path)).toObject();
-    QJsonObject values = key.value(QStringLiteral("values")).toObject();
-    existed = values.contains(Lower(name));
+  const bool ok = ModifyHive(root_, [&](HiveContents& own, const QJsonObject& programKeys) {
+    bool found = false;
+    ValueOf(Merge(programKeys, own), path, name, found);
+    existed = found;
     if (!existed) return false;
+    EnsureKey(own.keys, path);
+    QJsonObject key = own.keys.value(Lower(path)).toObject();
+    QJsonObject values = key.value(QStringLiteral("values")).toObject();
     values.remove(Lower(name));
+    // A value of the program folder's hive stays there: a mark here hides it.
+    bool inProgramHive = false;
+    if (!Hidden(own.deleted, Lower(path))) ValueOf(programKeys, path, name, inProgramHive);
+    if (inProgramHive) {
+      QJsonObject mark;
+      mark.insert(QStringLiteral("name"), name);
+      mark.insert(QStringLiteral("type"), kDeletedType);
+      values.insert(Lower(name), mark);
+    }
     key.insert(QStringLiteral("values"), values);
-    keys.insert(Lower(path), key);
+    own.keys.insert(Lower(path), key);
     return true;
   });
   return ok && existed;

@@ -2,13 +2,18 @@
 // A file-backed registry: the two hives HKEY_LOCAL_MACHINE and HKEY_CURRENT_USER, keys named
 // by "\" paths, string, integer and binary values. Key and value names ignore letter case.
 //
-// Each hive is one JSON file. HKEY_CURRENT_USER lives in $XDG_CONFIG_HOME/dovrin/ (or
-// ~/.config/dovrin/), HKEY_LOCAL_MACHINE in the "settings" folder beside the executable;
-// DOVRIN_REGISTRY_DIR, when set, points both into that folder. Every call reads the file anew
-// (nothing is cached between calls); every change is written to a temporary file that then
-// replaces the hive file, under an advisory lock so that two running copies do not lose each
-// other's changes. A hive file that cannot be read as such reads as empty and refuses every
-// change, so that it is never overwritten.
+// Each hive is a JSON file in the user's configuration folder, $XDG_CONFIG_HOME/dovrin/ (or
+// ~/.config/dovrin/), readable by the user only. HKEY_LOCAL_MACHINE also reads the machine hive
+// that an installation puts into the "settings" folder beside the executable: that file is read
+// beneath the user's machine hive and never created or written, so that a program folder the
+// user may not write to works as one that the user may; what is written under HKEY_LOCAL_MACHINE
+// lands in the user's machine hive, which hides a deleted value or key of the program folder's.
+// DOVRIN_REGISTRY_DIR, when set, takes the place of the user's configuration folder, and its
+// "settings" folder the place of the program folder's. Every call reads the files anew (nothing
+// is cached between calls); every change is written to a temporary file that then replaces the
+// hive file, under an advisory lock so that two running copies do not lose each other's changes.
+// A hive file that cannot be read as such reads as empty, and the user's refuses every change, so
+// that it is never overwritten.
 //
 // TRegistry behaves as the registry object the engine was written against: a key is opened
 // (relative to the current key, or absolute when the path starts with "\"), its values are read
@@ -84,8 +89,10 @@ class TRegistry {
   QStringList GetValueNames() const;
   bool HasSubKeys() const;
 
-  // The file that holds a hive (for diagnostics and tests).
+  // The file that holds a hive and takes its changes (for diagnostics and tests).
   static QString HiveFileName(HKEY root);
+  // The program folder's machine hive, read beneath HKEY_LOCAL_MACHINE's file and never written.
+  static QString ProgramHiveFileName();
 
  private:
   QString Resolve(const QString& key) const;

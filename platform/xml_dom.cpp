@@ -1,5 +1,6 @@
 #include "platform/xml_dom.h"
 
+#include "platform/xml_attribute_scan.h"
 #include "platform/xml_dom_internal.h"
 
 #include <QFile>
@@ -172,6 +173,7 @@ DocumentImpl::~DocumentImpl() {
   std::sort(roots.begin(), roots.end());
   roots.erase(std::unique(roots.begin(), roots.end()), roots.end());
   for (xmlNodePtr n : roots) xmlFreeNode(n);
+  if (xpath != nullptr) xmlXPathFreeContext(xpath);
   for (xmlDocPtr d : retired) xmlFreeDoc(d);
   if (doc != nullptr) xmlFreeDoc(doc);
 }
@@ -183,6 +185,29 @@ void DocumentImpl::ReplaceDoc(xmlDocPtr newDoc) {
 }
 
 void DocumentImpl::Orphan(xmlNodePtr node) { orphans.push_back(node); }
+
+xmlXPathContextPtr DocumentImpl::XPathContextFor(xmlNodePtr node) {
+  if (xpath == nullptr) {
+    xpath = xmlXPathNewContext(node->doc);
+    if (xpath == nullptr) throw EDomError(QStringLiteral("Out of memory"));
+    xpath->error = [](void*, xmlErrorPtr) {};
+    xpathNamespacesStale = true;
+  }
+  if (xpathNamespacesStale) {
+    xmlXPathRegisteredNsCleanup(xpath);
+    for (const auto& [prefix, uri] : selectionNamespaces) {
+      xmlXPathRegisterNs(xpath, BAD_CAST prefix.constData(), BAD_CAST uri.constData());
+    }
+    xpathNamespacesStale = false;
+  }
+  // The node may belong to a tree the document has since replaced; what a former selection left
+  // in the context counts for nothing.
+  xpath->doc = node->doc;
+  xpath->node = node;
+  xpath->contextSize = -1;
+  xpath->proximityPosition = -1;
+  return xpath;
+}
 
 void DocumentImpl::Detach(xmlNodePtr node) {
   xmlUnlinkNode(node);
@@ -215,6 +240,19 @@ void DocumentImpl::Link(xmlNodePtr parent, xmlNodePtr node, xmlNodePtr before) {
 }
 
 bool DocumentImpl::ParseBytes(const QByteArray& bytes, const QString& url, const char* forcedEncoding) {
+  // Checked before the parser sees the document: it takes time by the square of the attributes.
+  if (const int line =
+          XmlLineOfElementWithTooManyAttributes(bytes.constData(), static_cast<std::size_t>(bytes.size()))) {
+    lastError = TDomParseError{};
+    lastError.Url = url;
+    lastError.ErrorCode = -9;
+    lastError.Line = line;
+    lastError.Reason = QStringLiteral("An element of the document has more attributes than the limit of %1 (line %2).")
+                           .arg(kXmlMaxAttributesPerElement)
+                           .arg(line);
+    ReplaceDoc(xmlNewDoc(BAD_CAST "1.0"));
+    return false;
+  }
   xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
   if (ctxt == nullptr) throw EDomError(QStringLiteral("Out of memory"));
   ParseWatch watch;
@@ -594,17 +632,9 @@ std::vector<TDomNode> TDomNode::Attributes() const {
 std::vector<TDomNode> TDomNode::SelectNodes(const QString& xpath) const {
   std::vector<TDomNode> result;
   if (node_ == nullptr) return result;
-  xmlNodePtr context = N(node_);
-  xmlXPathContextPtr ctx = xmlXPathNewContext(context->doc);
-  if (ctx == nullptr) throw EDomError(QStringLiteral("Out of memory"));
-  ctx->node = context;
-  ctx->error = [](void*, xmlErrorPtr) {};
-  for (const auto& [prefix, uri] : doc_->selectionNamespaces) {
-    xmlXPathRegisterNs(ctx, BAD_CAST prefix.constData(), BAD_CAST uri.constData());
-  }
+  xmlXPathContextPtr ctx = doc_->XPathContextFor(N(node_));
   const QByteArray expr = xpath.toUtf8();
   xmlXPathObjectPtr obj = xmlXPathEvalExpression(BAD_CAST expr.constData(), ctx);
-  xmlXPathFreeContext(ctx);
   if (obj == nullptr) throw EDomError(QStringLiteral("Invalid XPath expression: %1").arg(xpath));
   if (obj->type == XPATH_NODESET && obj->nodesetval != nullptr) {
     for (int i = 0; i < obj->nodesetval->nodeNr; ++i) {
@@ -795,6 +825,7 @@ TDomNode TDomDocument::CreateProcessingInstruction(const QString& target, const 
 
 void TDomDocument::SetSelectionNamespaces(const QString& declarations) {
   impl_->selectionNamespaces.clear();
+  impl_->xpathNamespacesStale = true;
   // xmlns:prefix='uri' or xmlns:prefix="uri", separated by blanks.
   int pos = 0;
   const QString text = declarations;

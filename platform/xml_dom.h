@@ -5,7 +5,8 @@
 // merged behind the caller's back, a node removed from its tree stays valid until its document
 // goes away, and loading reports failure through a parse error instead of throwing.
 //
-// All types are cheap value handles. A node handle keeps its document alive.
+// All types are cheap value handles. A node handle keeps its document alive. The selections of a
+// document share one XPath context, so a document and its nodes serve one thread at a time.
 
 #include "platform/exception.h"
 
@@ -143,7 +144,9 @@ class TDomDocument {
   TDomDocument();
 
   // Load a file or a text. On failure the document is left empty and the result is false;
-  // ParseError() tells why. Whitespace-only text nodes are dropped (CDATA is kept).
+  // ParseError() tells why. Whitespace-only text nodes are dropped (CDATA is kept). Refused
+  // before parsing: an element with more than kXmlMaxAttributesPerElement attributes
+  // (xml_attribute_scan.h); while parsing: entity declarations and the parser's size limits.
   bool Load(const QString& fileName);
   // The text is taken as the characters it holds; an encoding in its declaration is ignored.
   bool LoadXml(const QString& xml);

@@ -5,6 +5,7 @@
 #include "platform/xml_dom.h"
 
 #include <libxml/tree.h>
+#include <libxml/xpath.h>
 
 #include <QByteArray>
 #include <QString>
@@ -25,6 +26,10 @@ struct DocumentImpl {
   xmlDocPtr doc = nullptr;
   TDomParseError lastError;
   std::vector<std::pair<QByteArray, QByteArray>> selectionNamespaces;
+  // The one XPath context of the document's selections, made by the first and freed with the
+  // document; its namespaces are registered again after SetSelectionNamespaces.
+  xmlXPathContextPtr xpath = nullptr;
+  bool xpathNamespacesStale = true;
   std::shared_ptr<TDomSchemaCache> schemas;
   // Nodes made or taken out of the tree: freed with the document, unless back in a tree.
   std::vector<xmlNodePtr> orphans;
@@ -37,6 +42,8 @@ struct DocumentImpl {
   // (appended when null), without merging text nodes.
   static void Link(xmlNodePtr parent, xmlNodePtr node, xmlNodePtr before);
   bool ParseBytes(const QByteArray& bytes, const QString& url, const char* forcedEncoding);
+  // The XPath context set up for a selection with node as its context node.
+  xmlXPathContextPtr XPathContextFor(xmlNodePtr node);
 };
 
 QString ToQString(const xmlChar* s);

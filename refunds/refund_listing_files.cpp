@@ -2,7 +2,7 @@
 // fixed-width records T360010 and T360020, and the tab-separated debug file.
 
 #include "foundation/additional_data.h"
-#include "foundation/code_page_encoding.h"
+#include "foundation/national_text_file.h"
 #include "foundation/date_format.h"
 #include "foundation/number_text.h"
 #include "foundation/returns_formatting.h"
@@ -294,7 +294,7 @@ void TRefundListing::GetRefundListingAsTxt(TCountry aCountry, const QStringList*
   if (aCountry == laES) AddSpanish(*this, aExtraInfo, aResult);
 }
 
-bool TRefundListing::SaveDebugRefundReturn(TCountry /*aCountry*/, const QString& aFilename) const {
+bool TRefundListing::SaveDebugRefundReturn(TCountry aCountry, const QString& aFilename) const {
   QString text = QStringLiteral("Refund debug v.0\r\n");
   for (const auto& d : fRefundDocuments) {
     for (int i = 1; i <= d->LineCount(); ++i) {
@@ -315,8 +315,10 @@ bool TRefundListing::SaveDebugRefundReturn(TCountry /*aCountry*/, const QString&
       text += QStringLiteral("\r\n");
     }
   }
+  TNationalFileEncoder encoder(aCountry);
+  const QByteArray bytes = encoder.Encode(text);
   QSaveFile file(aFilename);
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  file.write(EncodeInCodePage(text, kAnsiCodePage));
-  return file.commit();
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) return false;
+  encoder.LogWrittenFile(aFilename);
+  return true;
 }

@@ -7,11 +7,13 @@ packages=(
   qt6-base-dev libqt6sql6-sqlite libqt6sql6-mysql libqt6sql6-odbc
   libxml2-dev zlib1g-dev libjpeg62-turbo-dev libxlsxwriter-dev libssl-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  # the private database server of the MySQL and ODBC tests, its ODBC driver and driver manager
+  mariadb-server mariadb-client odbc-mariadb unixodbc
   iso-codes unzip xauth xvfb fonts-dejavu-core locales
   # the metrics of Arial and Courier New, in which the paper forms are drawn
   fonts-liberation
-  # the desktop's opener behind "View" and "View 'eric.log'"
-  xdg-utils
+  # the desktop's opener behind "View" and "View 'eric.log'", and a PDF viewer for the print file
+  xdg-utils xpdf
 )
 missing=()
 for p in "${packages[@]}"; do

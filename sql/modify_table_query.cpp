@@ -26,7 +26,12 @@ QString DecimalType(TDatabaseType t, int p, int s) {
   return QStringLiteral(" %1(%2,%3)").arg(t == dt_Oracle ? QStringLiteral("number") : QStringLiteral("decimal")).arg(p).arg(s);
 }
 
-QString FloatType(TDatabaseType t) { return t == dt_DB2 ? QStringLiteral(" Double") : QStringLiteral(" FLOAT"); }
+QString FloatType(TDatabaseType t) {
+  if (t == dt_DB2) return QStringLiteral(" Double");
+  // MySQL's FLOAT is single precision, which keeps seven digits of an amount or a rate.
+  if (t == dt_MySQL) return QStringLiteral(" DOUBLE");
+  return QStringLiteral(" FLOAT");
+}
 
 QString DateTimeType(TDatabaseType t) {
   return (t == dt_Oracle || t == dt_DB2) ? QStringLiteral(" date") : QStringLiteral(" datetime");

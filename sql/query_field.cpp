@@ -187,7 +187,9 @@ QString TQueryField::FormatYearFunctionFieldName(const QString& FieldName, TData
 QString TQueryField::FormatQueryStringValue(const QString& FieldValue, TDatabaseType) { return Quoted(FieldValue); }
 
 QString TQueryField::FormatQueryUnicodeStringValue(const QString& FieldValue, TDatabaseType DatabaseType) {
-  if (DatabaseType == dt_Access) return Quoted(FieldValue);
+  // A MySQL-family server reads N'…' in its three-byte utf8, which refuses the characters beyond
+  // the Basic Multilingual Plane; a plain literal is read in the connection's utf8mb4.
+  if (DatabaseType == dt_Access || DatabaseType == dt_MySQL) return Quoted(FieldValue);
   return u'N' + Quoted(FieldValue);
 }
 
@@ -316,6 +318,9 @@ QString TQueryField::FormatQuerySearchFieldWildcards(const QString& FieldValue, 
     text.replace(QStringLiteral("?"), QStringLiteral("[?]"));
     text.replace(QStringLiteral("*"), QStringLiteral("[*]"));
   }
+  // A MySQL-family server takes a backslash in a pattern as its escape character, also where
+  // the literal itself keeps it; doubled, it stands for itself.
+  if (DatabaseType == dt_MySQL) text.replace(u'\\', QLatin1String("\\\\"));
   if (text.startsWith(u'%') || text.endsWith(u'%')) return Quoted(text);
   return Quoted(u'%' + text + u'%');
 }

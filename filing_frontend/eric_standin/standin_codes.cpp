@@ -6,6 +6,8 @@ const char* StandinCodeText(std::int32_t code) {
   switch (code) {
     case kOk:
       return "Verarbeitung fehlerfrei (lokale ERiC-Gegenstelle).";
+    case kInternalError:
+      return "Interner Fehler der lokalen ERiC-Gegenstelle; Einzelheiten stehen in eric.log.";
     case kInvalidParameters:
       return "Die angegebenen Parameter sind ungültig oder unvollständig.";
     case kXmlNotWellFormed:
@@ -22,6 +24,10 @@ const char* StandinCodeText(std::int32_t code) {
              "ELSTER-Testfall (Testmerker 700000004) wird simuliert angenommen.";
     case kPrintFailed:
       return "Die Druckdatei (PDF) konnte nicht geschrieben werden.";
+    case kEntitiesDeclared:
+      return "Der Datensatz deklariert Entitäten (DOCTYPE); solche Datensätze nimmt die Gegenstelle nicht an.";
+    case kTooManyAttributes:
+      return "Ein Element des Datensatzes hat mehr Attribute, als ein ELSTER-Datensatz haben kann.";
     case kKeystoreUnreadable:
       return "Die Zertifikatsdatei kann nicht gelesen werden oder ist keine PKCS#12-Datei.";
     case kWrongPin:

@@ -7,6 +7,7 @@ namespace eric_standin {
 
 enum StandinCode : std::int32_t {
   kOk = 0,
+  kInternalError = 610001001,      // a fault inside the stand-in; its text is in eric.log
   kNoPlainText = 610001007,        // no text for this code
   kInvalidParameters = 610001222,  // parameters invalid or incomplete
   kXmlNotWellFormed = 610101001,
@@ -15,6 +16,8 @@ enum StandinCode : std::int32_t {
   kUnknownFlags = 610101004,
   kNoTransmission = 610101005,
   kPrintFailed = 610101006,
+  kEntitiesDeclared = 610101007,
+  kTooManyAttributes = 610101008,
   kKeystoreUnreadable = 610201001,
   kWrongPin = 610201002,
   kUnknownCertificate = 610201003,

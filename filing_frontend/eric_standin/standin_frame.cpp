@@ -1,5 +1,7 @@
 #include "filing_frontend/eric_standin/standin_frame.h"
 
+#include "platform/xml_attribute_scan.h"
+
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
@@ -49,6 +51,28 @@ void CollectDataFields(const xmlNode* node, std::vector<std::pair<std::string, s
   }
 }
 
+// The line of the first entity declaration the parser met, 0 for none. The parse stops there:
+// the stand-in reads texts with their references followed, so a declared entity could blow a
+// small document up to gigabytes.
+struct EntityWatch {
+  int line = 0;
+};
+
+void StopAtEntity(void* parserContext) {
+  auto* context = static_cast<xmlParserCtxtPtr>(parserContext);
+  auto* watch = static_cast<EntityWatch*>(context->_private);
+  if (watch->line == 0) watch->line = context->input && context->input->line > 0 ? context->input->line : 1;
+  xmlStopParser(context);
+}
+
+void OnEntityDecl(void* context, const xmlChar*, int, const xmlChar*, const xmlChar*, xmlChar*) {
+  StopAtEntity(context);
+}
+
+void OnUnparsedEntityDecl(void* context, const xmlChar*, const xmlChar*, const xmlChar*, const xmlChar*) {
+  StopAtEntity(context);
+}
+
 }  // namespace
 
 ElsterFrame CheckElsterFrame(const char* data, std::size_t length) {
@@ -61,13 +85,31 @@ ElsterFrame CheckElsterFrame(const char* data, std::size_t length) {
     frame.Errors.push_back("Der Datensatz ist zu groß.");
     return frame;
   }
+  if (const int line = XmlLineOfElementWithTooManyAttributes(data, length)) {
+    frame.Refused = kTooManyAttributes;
+    frame.Errors.push_back("Ein Element des Datensatzes hat mehr als " + std::to_string(kXmlMaxAttributesPerElement) +
+                           " Attribute (Zeile " + std::to_string(line) + "); kein ELSTER-Datensatz hat so viele.");
+    return frame;
+  }
   xmlParserCtxtPtr context = xmlNewParserCtxt();
   if (!context) {
     frame.Errors.push_back("Der XML-Parser konnte nicht angelegt werden.");
     return frame;
   }
+  EntityWatch entities;
+  context->_private = &entities;
+  context->sax->entityDecl = &OnEntityDecl;
+  context->sax->unparsedEntityDecl = &OnUnparsedEntityDecl;
   xmlDocPtr document = xmlCtxtReadMemory(context, data, static_cast<int>(length), "datensatz.xml", nullptr,
                                          XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+  if (entities.line != 0) {
+    frame.Refused = kEntitiesDeclared;
+    frame.Errors.push_back("Der Datensatz deklariert Entitäten in seinem DOCTYPE (Zeile " +
+                           std::to_string(entities.line) + "); solche Datensätze nimmt die Gegenstelle nicht an.");
+    if (document) xmlFreeDoc(document);
+    xmlFreeParserCtxt(context);
+    return frame;
+  }
   if (!document) {
     const xmlError* error = xmlCtxtGetLastError(context);
     std::string message = "Der Datensatz ist kein wohlgeformtes XML";

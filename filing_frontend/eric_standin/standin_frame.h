@@ -3,6 +3,8 @@
 // "Elster", a "TransferHeader" that names the procedure, data kind, operation and maker (the test
 // marker is optional), followed by the "DatenTeil"; and the declaration's data fields found there.
 
+#include "filing_frontend/eric_standin/standin_codes.h"
+
 #include <cstddef>
 #include <map>
 #include <string>
@@ -13,6 +15,9 @@ namespace eric_standin {
 
 struct ElsterFrame {
   bool WellFormed = false;
+  // A document the stand-in refuses to parse (kEntitiesDeclared, kTooManyAttributes); its reason
+  // is in Errors. kOk otherwise.
+  StandinCode Refused = kOk;
   std::vector<std::string> Errors;            // empty when the frame is complete
   std::map<std::string, std::string> Header;  // TransferHeader child elements found, trimmed text
   // The "Kz" fields of the data part ("Kz81", "Kz83", ...) in document order, with their text.
@@ -23,7 +28,9 @@ struct ElsterFrame {
 // The header elements the frame requires, in order.
 extern const char* const RequiredHeaderElements[4];
 
-// Parses the document (no network, no entity expansion) and checks its frame.
+// Parses the document (no network, no entity expansion) and checks its frame. A document that
+// declares entities, or whose element has more attributes than any ELSTER document has
+// (kXmlMaxAttributesPerElement), is refused.
 ElsterFrame CheckElsterFrame(const char* data, std::size_t length);
 
 }  // namespace eric_standin

@@ -9,10 +9,13 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QScrollBar>
 #include <utility>
 #include <vector>
 
@@ -35,14 +38,33 @@ class WorkingDirectory {
   QString previous_;
 };
 
-// The window with the shell answered by the test.
+// The window with the shell answered by the test, or with the desktop's opener when asked.
 class TestFormMain : public TFormMain {
  public:
   std::vector<std::pair<QString, QString>> Opened;
+  bool UseDesktopOpener = false;
 
  protected:
-  void ShellOpen(const QString& file, const QString& folder) override { Opened.emplace_back(file, folder); }
+  void ShellOpen(const QString& file, const QString& folder) override {
+    Opened.emplace_back(file, folder);
+    if (UseDesktopOpener) TFormMain::ShellOpen(file, folder);
+  }
 };
+
+// Lets the window's events run until the condition holds or the seconds have passed.
+template <typename Condition>
+bool WaitFor(Condition condition, int seconds = 20) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!condition() && timer.elapsed() < seconds * 1000) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  return condition();
+}
+
+// The lines of the on-screen log.
+QStringList LogLines(const QPlainTextEdit* log) { return log->toPlainText().split(QLatin1Char('\n')); }
 
 QString WriteFile(const QString& name, const QByteArray& contents) {
   const QString path = dovrin::test::NewTempFolder() + QLatin1Char('/') + name;
@@ -261,6 +283,30 @@ TEST_F(MainWindowTest, NothingIsWrittenIntoTheProgramFolder) {
   EXPECT_TRUE(QFile::exists(window_->PrintFile()));
 }
 
+// A large document: the application log keeps its whole text, the window shows its start and a
+// line that says how much was left out and where the whole text is.
+TEST_F(MainWindowTest, LargeDocumentIsShownInPartAndLoggedWhole) {
+  const QByteArray filler(2'000'000, 'x');
+  const QByteArray document = Document("700000004", "<Jahr>2014</Jahr><Anlage>" + filler + "</Anlage>");
+  Submit(document);
+  const qsizetype characters = QByteArray(document).replace("\r\n", "").size();
+  const qsizetype left = characters - TFormMain::kShownDocumentCharacters;
+  ASSERT_GT(left, 0);
+  const QString log = Log();
+  EXPECT_LT(log.size(), 2 * TFormMain::kShownDocumentCharacters) << "the window holds only the start";
+  EXPECT_TRUE(log.contains(QStringLiteral("<Elster xmlns=\"http://www.elster.de/elsterxml/schema/v11\">")));
+  EXPECT_TRUE(log.contains(QStringLiteral("... %1 of the document's %2 characters are not shown here; the whole text "
+                                          "is in the application log %3")
+                               .arg(left)
+                               .arg(characters)
+                               .arg(LogFileName())))
+      << log.left(300).toStdString();
+  EXPECT_TRUE(log.trimmed().endsWith(QStringLiteral("* END *  OK")));
+  const QByteArray applicationLog = ApplicationLogText();
+  EXPECT_TRUE(applicationLog.contains(filler + "</Anlage></Nutzdaten></DatenTeil></Elster>"));
+  EXPECT_FALSE(applicationLog.contains("are not shown here"));
+}
+
 TEST_F(MainWindowTest, MalformedDocumentIsStillSentAndEndsNotOk) {
   Submit("<Elster><TransferHeader><DatenArt>UStVA</DatenArt>");
   const QString log = Log();
@@ -347,12 +393,38 @@ TEST_F(MainWindowTest, WithoutCertificateNeitherCertificateNorPinIsUsed) {
   EXPECT_TRUE(log.trimmed().endsWith(QStringLiteral("* END *  OK")));
 }
 
-TEST_F(MainWindowTest, UnreadableCertificateDoesNotStopTheRun) {
-  window_->EditCertificate->setText(QStringLiteral("/no/such/cert.pfx"));
-  Submit(Document("700000004"), true);
-  const QString log = Log();
-  EXPECT_TRUE(log.contains(QStringLiteral("Kann Zertifikat nicht laden von /no/such/cert.pfx")));
-  EXPECT_TRUE(log.trimmed().endsWith(QStringLiteral("* END *  OK")));
+// A certificate the user chose that cannot be opened stops the run before anything is sent: a
+// send without it would end "OK" for a return the user meant to sign.
+TEST_F(MainWindowTest, CertificateThatCannotBeOpenedStopsTheRunNotOk) {
+  struct Case {
+    const char* name;
+    QString keyStore;
+  };
+  const Case cases[] = {
+      {"missing file", QStringLiteral("/no/such/cert.pfx")},
+      {"not a key store", WriteFile(QStringLiteral("broken.pfx"), "not a PKCS#12 file")},
+  };
+  for (const Case& c : cases) {
+    window_->EditCertificate->setText(c.keyStore);
+    window_->EditPin->setText(QStringLiteral("739182"));
+    Submit(Document("700000004"), true);
+    const QStringList lines = LogLines(window_->RichEditLog);
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < lines.size(); ++i)
+      if (lines[i].endsWith(QStringLiteral("  Kann Zertifikat nicht laden von ") + c.keyStore)) at = i;
+    ASSERT_GE(at, 0) << c.name << ": " << Log().toStdString();
+    // ERiC's text follows on a line of its own.
+    ASSERT_LT(at + 1, lines.size()) << c.name;
+    EXPECT_TRUE(lines[at + 1].contains(QStringLiteral("  Fehler in Funktion 'EricGetHandleToCertificate', Fehler kode ")))
+        << c.name << ": " << lines[at + 1].toStdString();
+    EXPECT_FALSE(Log().contains(QStringLiteral("*** Sende Steuerdatensatz ***"))) << c.name;
+    EXPECT_FALSE(Log().contains(QStringLiteral("Sende: ok"))) << c.name;
+    EXPECT_TRUE(Log().trimmed().endsWith(QStringLiteral("* END *  not OK"))) << c.name << ": " << Log().toStdString();
+    EXPECT_TRUE(window_->ButtonSubmit->isEnabled()) << c.name;
+  }
+  QFile ericLog(ericLogFolder_ + QStringLiteral("/eric.log"));
+  ASSERT_TRUE(ericLog.open(QIODevice::ReadOnly));
+  EXPECT_FALSE(ericLog.readAll().contains("EricBearbeiteVorgang")) << "nothing went to ERiC's processing call";
 }
 
 TEST_F(MainWindowTest, MissingOrAbsentDocument) {
@@ -376,12 +448,76 @@ TEST_F(MainWindowTest, TransferHeaderAnswerIsShown) {
   EXPECT_TRUE(log.trimmed().endsWith(QStringLiteral("* END *  OK")));
 }
 
-TEST_F(MainWindowTest, EricLogIsLookedForInTheCurrentDirectoryBeforeTheFirstRun) {
-  QFile::remove(QStringLiteral("eric.log"));
+// "View 'eric.log'" finds the log where ERiC writes it: in ERIC_LOG_HOME when that is set, and after
+// a restart, before any run, in the folder a run hands ERiC.
+TEST_F(MainWindowTest, EricLogIsFoundWhereEricWritesIt) {
+  Submit(Document("700000004"));
   window_->ButtonViewEricLogClick();
-  ASSERT_EQ(ui_.Dialogs.size(), 1u);
-  EXPECT_EQ(ui_.Dialogs[0].Text, QStringLiteral("File not found: eric.log"));
-  EXPECT_TRUE(window_->Opened.empty());
+  ASSERT_EQ(window_->Opened.size(), 1u);
+  EXPECT_EQ(window_->Opened[0].first, ericLogFolder_ + QStringLiteral("/eric.log"));
+  EXPECT_TRUE(ui_.Dialogs.empty());
+
+  qunsetenv("ERIC_LOG_HOME");
+  Submit(Document("700000004"));  // the run hands ERiC the log folder of the settings
+  const QString settingFolder = window_->EricLogFileName().chopped(QStringLiteral("eric.log").size());
+  ASSERT_TRUE(QFile::exists(settingFolder + QStringLiteral("eric.log")));
+  window_ = std::make_unique<TestFormMain>();  // a restart
+  window_->ButtonViewEricLogClick();
+  ASSERT_EQ(window_->Opened.size(), 1u);
+  EXPECT_EQ(window_->Opened[0].first, settingFolder + QStringLiteral("eric.log"));
+  EXPECT_EQ(window_->Opened[0].second, settingFolder);
+  EXPECT_TRUE(ui_.Dialogs.empty());
+}
+
+// When no program opens the file, the log says which file could not be opened and why.
+TEST_F(MainWindowTest, FileThatNoProgramOpensIsNamedInTheLog) {
+  Submit(Document("700000004"));
+  ASSERT_TRUE(window_->HasPrintFileOfThisRun());
+  const QString pathBefore = qEnvironmentVariable("PATH");
+  struct Case {
+    const char* name;
+    const char* opener;  // the script standing in for xdg-open; nullptr: none on PATH
+    bool viewEricLog;
+    QString reason;  // empty: nothing is logged
+  };
+  const Case cases[] = {
+      {"no opener", nullptr, false, QStringLiteral("the desktop's opener xdg-open is not installed")},
+      {"no program for the file", "echo \"xdg-open: no method available for opening '$1'\" >&2; exit 3", true,
+       QStringLiteral("no program to open this kind of file is installed")},
+      {"program failed", "exit 4", false, QStringLiteral("the program that opens it reported a failure")},
+      {"opened", "exit 0", false, QString()},
+  };
+  for (const Case& c : cases) {
+    const QString bin = dovrin::test::NewTempFolder(QStringLiteral("bin"));
+    const QString marker = bin + QStringLiteral("/ran");
+    if (c.opener) {
+      QFile script(bin + QStringLiteral("/xdg-open"));
+      ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+      script.write("#!/bin/sh\n: > '" + marker.toLocal8Bit() + "'\n" + QByteArray(c.opener) + "\n");
+      script.close();
+      script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    qputenv("PATH", bin.toLocal8Bit());
+    window_->UseDesktopOpener = true;
+    const qsizetype linesBefore = LogLines(window_->RichEditLog).size();
+    if (c.viewEricLog)
+      window_->ButtonViewEricLog->click();
+    else
+      window_->ButtonView->click();
+    const QString file = c.viewEricLog ? window_->EricLogFileName() : window_->PrintFile();
+    const QString expected = QStringLiteral("Cannot open ") + file + QStringLiteral(": ") + c.reason;
+    if (c.reason.isEmpty()) {
+      EXPECT_TRUE(WaitFor([&] {
+        return QFile::exists(marker) && window_->findChildren<QProcess*>().isEmpty();
+      })) << c.name;
+      EXPECT_EQ(LogLines(window_->RichEditLog).size(), linesBefore) << c.name << ": " << Log().toStdString();
+    } else {
+      EXPECT_TRUE(WaitFor([&] { return LogLines(window_->RichEditLog).last().endsWith(expected); }))
+          << c.name << ": " << Log().toStdString();
+    }
+  }
+  qputenv("PATH", pathBefore.toLocal8Bit());
+  EXPECT_TRUE(ui_.Dialogs.empty());
 }
 
 TEST_F(MainWindowTest, EricLogFolderComesFromTheLogFileSetting) {
@@ -409,7 +545,8 @@ TEST_F(MainWindowTest, SelectButtonsAskForAFileToOpen) {
     asked.push_back(request);
     return asked.size() == 1 ? QStringLiteral("/data/new.xml") : QString();
   });
-  window_->EditDocumentPath->setText(QStringLiteral("/data/old/steuersatz.xml"));
+  const QString old = dovrin::test::NewTempFolder(QStringLiteral("old"));
+  window_->EditDocumentPath->setText(old + QStringLiteral("/steuersatz.xml"));
   window_->EditCertificate->setText(QStringLiteral("/data/cert.pfx"));
   window_->ButtonSelect->click();
   window_->ButtonSelectCertificate->click();  // cancelled
@@ -418,12 +555,36 @@ TEST_F(MainWindowTest, SelectButtonsAskForAFileToOpen) {
   EXPECT_FALSE(asked[0].Save);
   EXPECT_EQ(asked[0].Title, QStringLiteral("Open from..."));
   EXPECT_EQ(asked[0].Filter, QStringLiteral("VAT Return (*.xml)|*.XML"));
-  EXPECT_EQ(asked[0].Folder, QStringLiteral("/data/old"));
+  EXPECT_EQ(asked[0].Folder, old);
   EXPECT_EQ(asked[0].FileName, QString());
   EXPECT_EQ(asked[1].Filter, QStringLiteral("Certificate (*.pfx)|*.PFX"));
   EXPECT_EQ(asked[1].FileName, QStringLiteral("/data/cert.pfx"));
   EXPECT_EQ(window_->EditDocumentPath->text(), QStringLiteral("/data/new.xml"));
   EXPECT_EQ(window_->EditCertificate->text(), QStringLiteral("/data/cert.pfx"));
+}
+
+// The document dialog opens in the folder of the last document, or the examples beside the
+// program when there is none (the first time) or its folder has gone.
+TEST_F(MainWindowTest, DocumentDialogOpensInTheLastFolderOrTheExamples) {
+  const QString examples = QDir::currentPath() + QStringLiteral("/examples");
+  ASSERT_TRUE(QDir().mkpath(examples));
+  const QString last = dovrin::test::NewTempFolder(QStringLiteral("documents"));
+  const std::pair<QString, QString> cases[] = {
+      {QString(), examples},
+      {last + QStringLiteral("/steuersatz.xml"), last},
+      {QStringLiteral("/no/such/folder/steuersatz.xml"), examples},
+  };
+  for (const auto& [path, folder] : cases) {
+    QString asked;
+    SetFileChoiceHook([&asked](const TFileChoiceRequest& request) {
+      asked = request.Folder;
+      return QString();
+    });
+    window_->EditDocumentPath->setText(path);
+    window_->ButtonSelect->click();
+    SetFileChoiceHook(nullptr);
+    EXPECT_EQ(QDir::cleanPath(asked), QDir::cleanPath(folder)) << path.toStdString();
+  }
 }
 
 TEST_F(MainWindowTest, CertificateCheckBoxEnablesItsControls) {
@@ -512,17 +673,37 @@ TEST(MainWindowProxyTest, ProxyGoesToEricWithThePasswordMasked) {
   SetProgramFolder(QString());
 }
 
-TEST(MainWindowHealthTest, LibraryWithoutAnEntryPointClosesTheWindow) {
-  WorkingDirectory cwd(QStringLiteral(DOVRIN_ERIC_INCOMPLETE_DIR));
-  TFormMain window;
-  window.show();
-  QCoreApplication::processEvents();
-  // The line names the version the library reports.
-  EXPECT_TRUE(window.RichEditLog->toPlainText().contains(
-      QStringLiteral("(libericapi.so) Error loading DLL function \"EricPruefeSteuernummer\" - "
-                     "Dovrin local ERiC stand-in (transmits nothing) version 1.0.0.0")))
-      << window.RichEditLog->toPlainText().toStdString();
-  EXPECT_FALSE(window.isVisible());
+// A library the binding cannot use: the log line, then a box that says so, then the window closes.
+TEST(MainWindowHealthTest, UnusableLibraryIsShownInABoxAndClosesTheWindow) {
+  struct Case {
+    const char* folder;
+    QString line;
+  };
+  const Case cases[] = {
+      // The line names the version the library reports.
+      {DOVRIN_ERIC_INCOMPLETE_DIR,
+       QStringLiteral("(libericapi.so) Error loading DLL function \"EricPruefeSteuernummer\" - "
+                      "Dovrin local ERiC stand-in (transmits nothing) version 1.0.0.0")},
+      // A release of the current interface.
+      {DOVRIN_ERIC_INITIALISING_DIR,
+       QStringLiteral("(libericapi.so) This ERiC release needs \"EricInitialisiere\" before any other call and "
+                      "parameter records that begin with a version field; this program speaks the interface "
+                      "without them")},
+  };
+  for (const Case& c : cases) {
+    WorkingDirectory cwd(QString::fromUtf8(c.folder));
+    dovrin::test::ScriptedUserInterface ui;
+    TFormMain window;
+    window.show();
+    EXPECT_TRUE(WaitFor([&] { return !window.isVisible(); }, 5)) << c.folder;
+    EXPECT_TRUE(window.RichEditLog->toPlainText().contains(c.line)) << window.RichEditLog->toPlainText().toStdString();
+    EXPECT_TRUE(window.EricLibraryProblem().startsWith(c.line)) << window.EricLibraryProblem().toStdString();
+    ASSERT_EQ(ui.Dialogs.size(), 1u) << c.folder;
+    EXPECT_EQ(ui.Dialogs[0].DlgType, mtError);
+    EXPECT_TRUE(ui.Dialogs[0].Text.contains(c.line)) << ui.Dialogs[0].Text.toStdString();
+    EXPECT_TRUE(ui.Dialogs[0].Text.contains(QString::fromUtf8(c.folder) + QStringLiteral("/dll/libericapi.so")))
+        << ui.Dialogs[0].Text.toStdString();
+  }
 }
 
 TEST(MainWindowHealthTest, HealthyLibraryIsLoggedWithItsVersion) {
@@ -534,7 +715,36 @@ TEST(MainWindowHealthTest, HealthyLibraryIsLoggedWithItsVersion) {
       QStringLiteral("ERiC library = ") + QDir::currentPath() +
       QStringLiteral("/dll/libericapi.so - Dovrin local ERiC stand-in (transmits nothing) version 1.0.0.0")))
       << window.RichEditLog->toPlainText().toStdString();
+  EXPECT_TRUE(window.EricLibraryProblem().isEmpty());
+  EXPECT_TRUE(window.RichEditLog->toPlainText().endsWith(
+      QStringLiteral("--> Select document (e.g. UStVA_2024_Testfall.xml) and press 'Submit'")));
   EXPECT_TRUE(window.isVisible());
+  window.close();
+  SetProgramFolder(QString());
+}
+
+// The log shows its lines from their start: neither the long library line nor a document on one
+// line pushes the view sideways.
+TEST(MainWindowLogViewTest, LongLinesDoNotScrollTheViewSideways) {
+  WorkingDirectory cwd(OwnProgramFolder());
+  qputenv("ERIC_LOG_HOME", dovrin::test::NewTempFolder(QStringLiteral("ericlog")).toLocal8Bit());
+  dovrin::test::ScriptedUserInterface ui;
+  TFormMain window;
+  window.show();
+  QCoreApplication::processEvents();
+  const QScrollBar* sideways = window.RichEditLog->horizontalScrollBar();
+  ASSERT_GT(sideways->maximum(), 0) << "the library line is wider than the view";
+  EXPECT_EQ(sideways->value(), 0);
+
+  window.EditDocumentPath->setText(WriteFile(QStringLiteral("steuersatz.xml"), Document("700000004")));
+  window.CheckBoxCertificate->setChecked(false);
+  window.ButtonSubmit->click();
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(window.RichEditLog->toPlainText().trimmed().endsWith(QStringLiteral("* END *  OK")));
+  EXPECT_EQ(sideways->value(), 0);
+  const QScrollBar* down = window.RichEditLog->verticalScrollBar();
+  EXPECT_EQ(down->value(), down->maximum()) << "the last line is in view";
+  qunsetenv("ERIC_LOG_HOME");
   window.close();
   SetProgramFolder(QString());
 }

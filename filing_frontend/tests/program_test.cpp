@@ -4,8 +4,12 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
@@ -15,6 +19,9 @@
 #include <QTimer>
 
 #include <memory>
+#include <utility>
+
+#include <sys/stat.h>
 
 #include "filing_frontend/program.h"
 #include "foundation/dialogs/dialogs_user_interface.h"
@@ -22,6 +29,7 @@
 #include "foundation/instance_name.h"
 #include "foundation/reporting_settings_persistence.h"
 #include "platform/registry.h"
+#include "tests/support/qt_printers.h"
 #include "tests/support/scripted_user_interface.h"
 #include "tests/support/test_environment.h"
 #include "warehouse/schema/warehouse_data_module_factory.h"
@@ -57,6 +65,9 @@ struct TProgramStart {
   // the defaults; its log is then looked for in its user folder.
   QString logFolder;
   QString dataFolder;  // the embedded warehouse's folder; empty: the test program's
+  // With no log folder: the copy reads the machine hive in its program folder's "settings", as an
+  // installed program does (no DOVRIN_REGISTRY_DIR).
+  bool programFolderHive = false;
 };
 
 // A copy of dovrin under way: started from another working directory, unattended and offscreen.
@@ -79,6 +90,7 @@ TRunningProgram StartDovrin(const TProgramStart& start = TProgramStart()) {
       environment.insert(QString::fromLatin1(name), folder);
     }
     running.logFolder = user + QStringLiteral("/XDG_STATE_HOME/dovrin");
+    if (start.programFolderHive) environment.remove(QStringLiteral("DOVRIN_REGISTRY_DIR"));
   } else {
     SetEngineSetting(QStringLiteral("Log File Directory Talvik"), start.logFolder + QLatin1Char('/'));
     environment.insert(QStringLiteral("ERIC_LOG_HOME"), start.logFolder);
@@ -150,6 +162,8 @@ TEST(ProgramTest, NormalRunLogsItsStepsInOrder) {
   EXPECT_EQ(run.log.last(), QStringLiteral("Ready"));
   EXPECT_EQ(IndexOf(run.log, QStringLiteral("Error loading \"libericapi.so\"")), -1)
       << "started elsewhere, the program still finds the library beside it";
+  for (const QString& line : run.log)
+    EXPECT_FALSE(line.contains(QStringLiteral("ReportingDocument.xsd"))) << "the schema beside it loads";
 }
 
 TEST(ProgramTest, SecondCopyLogsUnderTheNumberedInstanceName) {
@@ -162,11 +176,30 @@ TEST(ProgramTest, SecondCopyLogsUnderTheNumberedInstanceName) {
   ReleaseInstanceName();
 }
 
-TEST(ProgramTest, MissingEricLibraryClosesTheWindowAndEndsNormally) {
-  const TProgramRun run = RunDovrin(BareProgramFolder());
-  ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
-  EXPECT_GE(IndexOf(run.log, QStringLiteral("Error loading \"libericapi.so\"")), 0);
-  EXPECT_EQ(run.log.last(), QStringLiteral("Ready"));
+// Without a usable ERiC library the window says why and closes; the run ends in order, and its exit
+// code and standard error tell whoever started it.
+TEST(ProgramTest, UnusableEricLibraryEndsWithItsReasonAndANonZeroExitCode) {
+  const QString initialising = BareProgramFolder();
+  QFile::link(QStringLiteral(DOVRIN_ERIC_INITIALISING_DIR "/dll"), initialising + QStringLiteral("/dll"));
+  const std::pair<QString, QString> cases[] = {
+      {BareProgramFolder(), QStringLiteral("Error loading \"libericapi.so\"")},
+      {initialising, QStringLiteral("(libericapi.so) This ERiC release needs \"EricInitialisiere\" before any other "
+                                    "call and parameter records that begin with a version field; this program speaks "
+                                    "the interface without them")},
+  };
+  for (const auto& [folder, line] : cases) {
+    const TProgramRun run = RunDovrin(folder);
+    EXPECT_EQ(run.exitCode, kEricLibraryUnusable) << run.errors.toStdString();
+    EXPECT_TRUE(run.errors.contains(line)) << run.errors.toStdString();
+    EXPECT_GE(IndexOf(run.log, line), 0) << run.log.join(u'\n').toStdString();
+    // Nor is the reporting-document schema there: the start says so, naming the file.
+    EXPECT_GE(IndexOf(run.log, QStringLiteral("Error: The reporting-document schema \"%1/ReportingDocument.xsd\" does not exist")
+                                   .arg(QFileInfo(folder).canonicalFilePath())),
+              0)
+        << run.log.join(u'\n').toStdString();
+    ASSERT_FALSE(run.log.isEmpty());
+    EXPECT_EQ(run.log.last(), QStringLiteral("Ready"));
+  }
 }
 
 // The installation names an Access warehouse at that file, for as long as the object lives.
@@ -230,6 +263,30 @@ TEST(ProgramTest, TwoCopiesStartedTogetherOnANewWarehouseBothStart) {
   EXPECT_TRUE(QFile::exists(start.dataFolder + QStringLiteral("/EngineWarehouse.mdb")));
 }
 
+// A first start with the data folder pointed at a folder other users may read: every file it
+// leaves there, whatever its name (the warehouse, its lock, its journals), is the user's own.
+TEST(ProgramTest, AFirstStartInAnOpenDataFolderLeavesOnlyPrivateFiles) {
+  const mode_t previous = ::umask(022);
+  TProgramStart start;
+  start.dataFolder = dovrin::test::NewTempFolder(QStringLiteral("opendata"));
+  ASSERT_EQ(::chmod(QFile::encodeName(start.dataFolder).constData(), 0755), 0);
+  TRunningProgram running = StartDovrin(start);
+  const TProgramRun run = FinishDovrin(running);
+  ::umask(previous);
+  EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+  EXPECT_TRUE(QFile::exists(start.dataFolder + QStringLiteral("/EngineWarehouse.mdb")));
+  QDirIterator files(start.dataFolder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+  int count = 0;
+  while (files.hasNext()) {
+    const QString file = files.next();
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &info), 0) << file.toStdString();
+    EXPECT_EQ(info.st_mode & 0777, 0600u) << file.toStdString();
+    ++count;
+  }
+  EXPECT_GE(count, 1);
+}
+
 // An installed program run by an ordinary user: its folder gets nothing written into it, and the
 // log goes to the user's own folder, readable by the user only.
 TEST(ProgramTest, ReadOnlyProgramFolderStaysUntouched) {
@@ -254,6 +311,78 @@ TEST(ProgramTest, ReadOnlyProgramFolderStaysUntouched) {
             0);
 }
 
+// A copy of the program folder that the user may write to is left as it was: its machine hive is
+// read (it names the log folder here) and never written, nor is anything put beside it.
+TEST(ProgramTest, WritableProgramFolderIsLeftAsItWas) {
+  const QString folder = BareProgramFolder();
+  const QString built = QCoreApplication::applicationDirPath();
+  for (const char* name : {"TaalStrShared.Txt", "ReportingDocument.xsd"})
+    ASSERT_TRUE(QFile::copy(built + QLatin1Char('/') + QLatin1String(name), folder + QLatin1Char('/') + QLatin1String(name)));
+  QFile::link(built + QStringLiteral("/dll"), folder + QStringLiteral("/dll"));
+  ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/settings")));
+  const QString logFolder = dovrin::test::NewTempFolder(QStringLiteral("hivelog"));
+  {
+    QFile hive(folder + QStringLiteral("/settings/HKEY_LOCAL_MACHINE.json"));
+    ASSERT_TRUE(hive.open(QIODevice::WriteOnly));
+    hive.write(R"({"keys": {"software\\quenlo\\sentrix\\settings": {"name": "SOFTWARE\\Quenlo\\Sentrix\\Settings",
+        "values": {"log file directory talvik": {"name": "Log File Directory Talvik", "type": "string", "data": ")" +
+               logFolder.toUtf8() + R"(/"}}}}})");
+  }
+  // Every file and folder with its size, time and contents.
+  const auto listing = [&folder] {
+    QStringList entries;
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+      const QFileInfo info(it.next());
+      QString entry = info.filePath() + QLatin1Char(' ') + QString::number(info.size()) + QLatin1Char(' ') +
+                      info.lastModified().toString(Qt::ISODateWithMs);
+      QFile file(info.filePath());
+      if (info.isFile() && !info.isSymLink() && file.open(QIODevice::ReadOnly))
+        entry += QLatin1Char(' ') + QString::fromLatin1(QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex());
+      entries << entry;
+    }
+    entries.sort();
+    return entries;
+  };
+  const QStringList before = listing();
+
+  TProgramStart start;
+  start.programFolder = folder;
+  start.programFolderHive = true;
+  TRunningProgram running = StartDovrin(start);
+  running.logFolder = logFolder;
+  const TProgramRun run = FinishDovrin(running);
+  EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+  ASSERT_FALSE(run.log.isEmpty()) << "the log is in the folder the program folder's hive names";
+  EXPECT_EQ(run.log.last(), QStringLiteral("Ready"));
+  EXPECT_EQ(listing(), before);
+}
+
+// A warehouse file that is not a database: the message names the file and what to do, and the
+// file stays as it was.
+TEST(ProgramTest, WarehouseFileThatIsNotADatabaseIsNamedWithTheWayOut) {
+  TProgramStart start;
+  start.dataFolder = dovrin::test::NewTempFolder(QStringLiteral("garbage"));
+  const QString file = start.dataFolder + QStringLiteral("/EngineWarehouse.mdb");
+  const QByteArray garbage = QByteArray("This is a letter, not a database.\n").repeated(200);
+  {
+    QFile warehouse(file);
+    ASSERT_TRUE(warehouse.open(QIODevice::WriteOnly));
+    warehouse.write(garbage);
+  }
+  TRunningProgram running = StartDovrin(start);
+  const TProgramRun run = FinishDovrin(running);
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_TRUE(run.errors.contains(QStringLiteral("The warehouse file ") + file +
+                                  QStringLiteral(" cannot be read as a database (file is not a database). Move the "
+                                                 "file away, and the next start creates a new, empty warehouse in its "
+                                                 "place")))
+      << run.errors.toStdString();
+  QFile warehouse(file);
+  ASSERT_TRUE(warehouse.open(QIODevice::ReadOnly));
+  EXPECT_EQ(warehouse.readAll(), garbage);
+}
 
 // A warehouse file that holds a table but none of the base tables: its upgrade fails part-way,
 // after the busy screen was shown, as a damaged warehouse does.

@@ -94,6 +94,8 @@ TEST(TransactionTypes, OtherCodes) {
   EXPECT_THROW(DigitToModeOfTransport(6), Exception);
   EXPECT_EQ(ModeOfTransportToCode(mtOwnMeans, laNL), QStringLiteral("3"));
   EXPECT_EQ(ModeOfTransportToCode(mtOwnMeans, laBE), QStringLiteral("9"));
+  EXPECT_EQ(ModeOfTransportToCodeNLFR(mtOwnMeans, laNL), QStringLiteral("9"));
+  EXPECT_EQ(ModeOfTransportToCodeNLFR(mtOwnMeans, laDE), QString());
   EXPECT_EQ(ModeOfTransportToDigit(mtOwnMeans, laBE), QString());
   EXPECT_EQ(GetTermsOfDeliveryCode(itDAP, laCZ, EncodeDate(2008, 12, 31)), QStringLiteral("DAP"));
   EXPECT_EQ(GetTermsOfDeliveryCode(itDAP, laCZ, EncodeDate(2009, 1, 1)), QStringLiteral("M"));

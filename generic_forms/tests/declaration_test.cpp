@@ -156,6 +156,30 @@ TEST_F(PeriodicReturn, ADataSourceThatWritesIsRefusedWithAFindingAndChangesNothi
   EXPECT_EQ(warehouse_test::Scalar(sources.Module(), QStringLiteral("SELECT COUNT(*) FROM Documents")).toInt(), 5);
 }
 
+// A template whose data source nests 5,000 parentheses deep (a file of 10 KB) gets a finding with
+// the warehouse's refusal instead of running the stack out.
+TEST_F(PeriodicReturn, ADeeplyNestedDataSourceIsRefusedWithAFinding) {
+  const QString path = formtest::WriteTemplate(
+      QStringLiteral("nested.xml"),
+      QStringLiteral("<Declaration Type=\"VATReturn\"><FormPage><FormBox ID=\"Count\"><SQLBoxContent Datasource=\"0\" "
+                     "FieldName=\"N\"/></FormBox></FormPage><Datasources><Datasource><SQL>SELECT Count(*) AS N FROM "
+                     "Documents WHERE ") +
+          QStringLiteral("(").repeated(5000) + QStringLiteral("Documents.ID &gt; 0") + QStringLiteral(")").repeated(5000) +
+          QStringLiteral("</SQL></Datasource></Datasources></Declaration>"));
+  TGenericFormDeclaration d(sources.profile.get());
+  d.SetGenericXMLFormFileName(path);
+  SetSilentMode(true);
+  bool numeric = false, hidden = false;
+  QString value;
+  d.GetBoxValue(d.FindBox(QStringLiteral("Count")), numeric, false, hidden, value);
+  SetSilentMode(false);
+  EXPECT_EQ(value, QString());
+  ASSERT_EQ(d.FillFindings().size(), 1);
+  EXPECT_TRUE(d.FillFindings()[0].startsWith(QStringLiteral(
+      "Error: box Count: invalid query: Statement cannot be run on the Access database (nested deeper than 256 levels)")))
+      << d.FillFindings()[0].left(300).toStdString();
+}
+
 using formtest::WriteTemplate;
 
 QString OnePage(const QString& boxes, const QString& attributes = QStringLiteral("Type=\"VATReturn\"")) {
@@ -191,11 +215,14 @@ TEST(Declaration, FormulaCases) {
   vat.SetBoxValue(QStringLiteral("05"), 12, false, false, false);
   vat.SetBoxValue(QStringLiteral("1"), 4, false, false, false);
   vat.SetBoxValue(QStringLiteral("10"), 10, false, false, false);
+  vat.SetBoxValue(QStringLiteral("55"), 525, false, false, false);
+  vat.SetBoxValue(QStringLiteral("59"), -40, false, false, false);
   const QString boxes = Formula("F1", "bas_01-vat_01") + Formula("F2", "BAS_01-VAT_01") + Formula("F3", "-vat_05") +
                         Formula("F4", "vat_10-vat_1") + Formula("F5", "MIN(vat_01,vat_05)") + Formula("F6", "nowhere+1") +
                         Formula("F7", "x+2") + Formula("F8", "vat_01/vat_02") + Formula("F9", "F1*2") +
                         Formula("x", "100") + Formula("F10", "(F9)+AC1") + Formula("AC1", "1") +
-                        Formula("F11", "Txt+1") + QStringLiteral("<FormBox ID=\"Txt\"><FixedValueBoxContent Text=\"abc\"/></FormBox>");
+                        Formula("F11", "Txt+1") + Formula("F12", "vat_55MOD-vat_59") + Formula("F13", "1/EXP(1000)") +
+                        Formula("F14", "vat_01+*2") + QStringLiteral("<FormBox ID=\"Txt\"><FixedValueBoxContent Text=\"abc\"/></FormBox>");
   TGenericFormDeclaration d(profile.get());
   d.SetGenericXMLFormFileName(WriteTemplate(QStringLiteral("formulas.xml"), OnePage(boxes)));
   d.SetTaxBasisBoxes(&basis);
@@ -204,11 +231,14 @@ TEST(Declaration, FormulaCases) {
   const TFilled f = FillAll(d);
   const std::vector<std::pair<const char*, const char*>> expected = {
       {"F1", "79.00"}, {"F2", "79.00"}, {"F3", "-12.00"}, {"F4", "6.00"}, {"F5", "12.00"}, {"F6", "1.00"},
-      {"F7", "2.00"},  {"F8", ""},      {"F9", "158.00"}, {"F10", "159.00"}, {"F11", ""}};
+      {"F7", "2.00"},  {"F8", ""},      {"F9", "158.00"}, {"F10", "159.00"}, {"F11", ""},
+      {"F12", "5.00"}, {"F13", ""},     {"F14", ""}};
   for (const auto& [id, value] : expected) EXPECT_EQ(f.Values.value(QLatin1String(id)), QLatin1String(value)) << id;
-  ASSERT_EQ(d.FillFindings().size(), 2);
+  ASSERT_EQ(d.FillFindings().size(), 4);
   EXPECT_EQ(d.FillFindings()[0], QStringLiteral("Error: box F8: Failed to process formula: vat_01/vat_02 Floating point division by zero"));
   EXPECT_TRUE(d.FillFindings()[1].startsWith(QStringLiteral("Error: box F11: Failed to process formula: Txt+1 Error parsing expression:")));
+  EXPECT_EQ(d.FillFindings()[2], QStringLiteral("Error: box F13: Failed to process formula: 1/EXP(1000) Floating point overflow"));
+  EXPECT_EQ(d.FillFindings()[3], QStringLiteral("Error: box F14: Failed to process formula: vat_01+*2 Error parsing expression:\r*2"));
 }
 
 TEST(Declaration, ChoiceGroupsRawRequestsAndHiddenFields) {

@@ -218,7 +218,7 @@ void TIntrastatDelimitedFiles::SaveLinesAsCSV(TCountry Country, TIntrastatReport
     const TIntrastatLine& line = WriterLine(lines, i);
     if (sums.Take(line)) file.Add(line.AsTextCSV(ReturnType));
   }
-  file.SaveToFile(FileName);
+  file.SaveToFile(FileName, Country);
   sums.ShowMessage();
 }
 
@@ -240,7 +240,7 @@ void TIntrastatDelimitedFiles::SaveAsCSVFileCZ(TIntrastatReportType ReturnType, 
     record.remove(u'\'');
     file.Add(record);
   }
-  file.SaveToFile(FileName);
+  file.SaveToFile(FileName, laCZ);
 }
 
 void TIntrastatDelimitedFiles::SaveAsTXTFileEE(const QStringList* AdditionalData, TIntrastatReportType ReturnType,
@@ -268,7 +268,7 @@ void TIntrastatDelimitedFiles::SaveAsTXTFileEE(const QStringList* AdditionalData
     const TIntrastatLine& line = WriterLine(lines, i);
     if (sums.Take(line)) file.Add(line.AsTextCSVEE(ReturnType, extraInfo, moment));
   }
-  file.SaveToFile(FileName);
+  file.SaveToFile(FileName, laEE);
   sums.ShowMessage();
 }
 
@@ -321,7 +321,7 @@ void TIntrastatDelimitedFiles::SaveAsCSVFileGB(const QStringList* AdditionalData
          << SerialToDate(FReturn.StartDate()).toString(QStringLiteral("MMyy")) << version;
   file.Add(trader.join(u','));
   for (int i = 0; i < static_cast<int>(lines.size()); ++i) file.Add(WriterLine(lines, i).AsTextCSVGB(ReturnType));
-  file.SaveToFile(FileName);
+  file.SaveToFile(FileName, laGB);
 }
 
 void TIntrastatDelimitedFiles::SaveAsCSVFileHU(const QStringList* AdditionalData, TIntrastatReportType ReturnType,
@@ -353,6 +353,6 @@ void TIntrastatDelimitedFiles::SaveAsCSVFileHU(const QStringList* AdditionalData
                        QString::number(records.size())},
                       u';'));
   file.Lines() << records;
-  file.SaveToFile(FileName);
+  file.SaveToFile(FileName, laHU);
   sums.ShowMessage();
 }

@@ -148,7 +148,7 @@ void TIntrastatFixedWidthFilesDEFIGR::SaveAsAsciiFileDE(const QStringList* Addit
       --record;
     }
   }
-  file.SaveToFile(FileName);
+  file.SaveToFile(FileName, laDE);
 }
 
 void TIntrastatFixedWidthFilesDEFIGR::SaveAsAsciiFileFI(const QStringList* AdditionalData,
@@ -206,7 +206,7 @@ void TIntrastatFixedWidthFilesDEFIGR::SaveAsAsciiFileFI(const QStringList* Addit
   file.Add(QStringLiteral("SUM") + PadLeftZeros(QString::number(record), 18) +
            PadLeftZeros(GeneralNumberText(sums.Positive), 18));
   sums.ShowMessage();
-  file.SaveToFile(FileName);
+  file.SaveToFile(FileName, laFI);
 }
 
 void TIntrastatFixedWidthFilesDEFIGR::SaveAsAsciiFileGR(const QStringList*, TIntrastatReportType ReturnType,
@@ -240,5 +240,5 @@ void TIntrastatFixedWidthFilesDEFIGR::SaveAsAsciiFileGR(const QStringList*, TInt
     file.Add(r);
   }
   sums.ShowMessage();
-  file.SaveToFile(FileName);
+  file.SaveToFile(FileName, laGR);
 }

@@ -158,7 +158,7 @@ void TIntrastatFixedWidthFilesITSI::SaveAsAsciiFileIT(const QStringList* Additio
     Overwrite(h, kind == itit_Good ? 64 : 100, PadLeftZeros(QString::number(total), 13));
   }
   if (!saveScambi) Overwrite(file.Lines()[0], 71, PadLeftZeros(QString::number(file.Lines().size()), 5));
-  file.SaveToFile(FileName);
+  file.SaveToFile(FileName, laIT);
 }
 
 void TIntrastatFixedWidthFilesITSI::SaveAsAsciiFileSI(const QStringList* AdditionalData,
@@ -223,5 +223,5 @@ void TIntrastatFixedWidthFilesITSI::SaveAsAsciiFileSI(const QStringList* Additio
     file.Add(r);
   }
   sums.ShowMessage();
-  file.SaveToFile(FileName);
+  file.SaveToFile(FileName, laSI);
 }

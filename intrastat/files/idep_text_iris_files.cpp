@@ -210,7 +210,7 @@ void TIntrastatIDEPFiles::SaveAsIDEPFile(TCountry Country, TIntrastatReportType 
       reference = NewIntrastatReferenceData(QStringLiteral("TIntrastatRegion.GetIDEPValue"));
     file.Add(line.AsTextIDEP(ReturnType, Country, reference.get(), u','));
   }
-  file.SaveToFile(FileName);
+  file.SaveToFile(FileName, Country);
   sums.ShowMessage();
 }
 
@@ -247,7 +247,7 @@ bool TIntrastatIDEPFiles::SaveAsTXTFile(TCountry Country, TIntrastatReportType R
       file.Add(QStringLiteral("Could not save line %1: %2 (%3)").arg(i + 1).arg(e.Message(), line.GetIntrastatCode()));
     }
   }
-  file.SaveToFile(FileName);
+  file.SaveToFile(FileName, Country);
   return false;
 }
 
@@ -277,7 +277,7 @@ void TIntrastatIDEPFiles::SaveAsCBSIRISFileNL(TIntrastatReportType ReturnType, c
   for (int i = 0; i < static_cast<int>(lines.size()); ++i)
     file.Add(WriterLine(lines, i).AsTextIRIS(ReturnType, FReturn.StartDate()));
   if (frame) file.Add(QStringLiteral("9899") + QString(111, u' '));
-  file.SaveToFile(FileName);
+  file.SaveToFile(FileName, laNL);
 }
 
 void TIntrastatIDEPFiles::SaveAsCBSIRISZarnFilterFileNL(TIntrastatReportType ReturnType,
@@ -301,5 +301,5 @@ void TIntrastatIDEPFiles::SaveAsCBSIRISZarnFilterFileNL(TIntrastatReportType Ret
     r += PadLeftZeros(RoundedText(L.CommercialValue), 10);
     file.Add(r);
   }
-  file.SaveToFile(FileName);
+  file.SaveToFile(FileName, laNL);
 }

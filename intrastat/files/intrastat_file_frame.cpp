@@ -1,5 +1,6 @@
 #include "intrastat/files/intrastat_file_frame.h"
 
+#include "foundation/national_text_file.h"
 #include "platform/exception.h"
 
 #include <QSaveFile>
@@ -12,9 +13,9 @@ void WriteFileAtOnce(const QString& FileName, const QByteArray& Bytes) {
     throw Exception(QStringLiteral("Cannot write the file \"%1\": %2").arg(FileName, file.errorString()));
 }
 
-void TIntrastatFileText::SaveToFile(const QString& FileName, const char* CodePage) const {
+void TIntrastatFileText::SaveToFile(const QString& FileName, TCountry Country) const {
   // Written line by line into a temporary file that replaces the file only once it is complete.
-  TCodePageEncoder encoder(CodePage);
+  TNationalFileEncoder encoder(Country);
   QSaveFile file(FileName);
   bool written = file.open(QIODevice::WriteOnly);
   for (qsizetype i = 0; written && i < FLines.size(); ++i) {
@@ -23,6 +24,7 @@ void TIntrastatFileText::SaveToFile(const QString& FileName, const char* CodePag
   }
   if (!written || !file.commit())
     throw Exception(QStringLiteral("Cannot write the file \"%1\": %2").arg(FileName, file.errorString()));
+  encoder.LogWrittenFile(FileName);
 }
 
 const TIntrastatLineList& WriterLines(const TIntrastatReturn& Return, TCountry Country, TIntrastatReportType ReturnType) {

@@ -2,9 +2,8 @@
 // What the national Intrastat files share: the list a writer reads, the rule that leaves out
 // lines with negative amounts and keeps the sums for the message, the padded fields of
 // fixed-width records, and a file built in memory and written once, byte for byte in the code
-// page the format is read in.
+// page of the country's administration.
 
-#include "foundation/code_page_encoding.h"
 #include "foundation/country.h"
 #include "foundation/reporting_types.h"
 #include "intrastat/returns/intrastat_return.h"
@@ -13,19 +12,16 @@
 #include <QString>
 #include <QStringList>
 
-// The code page of the files whose format names none: that of the Windows installations the
-// files go to.
-inline constexpr const char* kIntrastatFileCodePage = kAnsiCodePage;
-
-// The lines of a file in memory. Saving writes every line ended by CR LF in the code page into a
-// new file that replaces an existing one only when it is complete; a failure leaves the former
-// file as it was.
+// The lines of a file in memory. Saving writes every line ended by CR LF, in the code page of the
+// files of the country (NationalFileCodePage), into a new file that replaces an existing one only
+// when it is complete; a failure leaves the former file as it was. The log names the file, its
+// code page and the characters that code page lacks.
 class TIntrastatFileText {
  public:
   void Add(const QString& Line) { FLines << Line; }
   QStringList& Lines() { return FLines; }
   const QStringList& Lines() const { return FLines; }
-  void SaveToFile(const QString& FileName, const char* CodePage = kIntrastatFileCodePage) const;
+  void SaveToFile(const QString& FileName, TCountry Country) const;
 
  private:
   QStringList FLines;

@@ -51,7 +51,7 @@ void TIntrastatSpreadsheetTextFile::SaveAsXLSFile(TCountry Country, TIntrastatRe
     ++written;
     file.Add(Country == laHU ? QString::number(written) + u'\t' + line.AsTextXLS(ReturnType) : line.AsTextXLS(ReturnType));
   }
-  file.SaveToFile(FileName);
+  file.SaveToFile(FileName, Country);
   if (sums.Removed) NegativeLinesRemoved = true;
   SumNegativeValues += sums.Negative;
   SumPositiveValues += sums.Positive;

@@ -3,6 +3,7 @@
 #include "foundation/date_time.h"
 #include "foundation/engine_registry.h"
 #include "foundation/number_utils.h"
+#include "foundation/program_folders.h"
 #include "foundation/reporting_settings_secrets.h"
 #include "intrastat/reference/intrastat_data_location.h"
 #include "intrastat/reference/intrastat_harbour_airport.h"
@@ -73,9 +74,13 @@ TIntrastatDataModule::TIntrastatDataModule() {
                                ? DefaultIntrastatConnectionString()
                                : RevealConnectionStringPassword(ConfiguredWarehouseConnectionString(fDatabaseType));
   const QString connectionString = ConfiguredIntrastatConnectionString(fallback);
-  // The default file lies in a folder of its own, made on first use with the file.
+  // The default file lies in a folder of its own, made on first use with the file; both are the
+  // user's own, and the file's journals take its rights.
   const QString file = IntrastatJetFile(connectionString);
-  if (!file.isEmpty()) QDir().mkpath(QFileInfo(file).absolutePath());
+  if (!file.isEmpty()) {
+    CreatePrivateFolder(QFileInfo(file).absolutePath());
+    CreatePrivateFile(file);
+  }
   IntrastatConnection_ = std::make_unique<TADOConnection>(connectionString);
   IntrastatConnection_->SetLoginPrompt(false);
   GenericIntrastatData = std::make_unique<TADOQuery>(IntrastatConnection_.get());

@@ -402,7 +402,7 @@ void TECListing::SaveAsTXT(TCountry Country, const QString& FileName) const {
   const QStringList text = ListingTextLines(
       FileName, Lines(Country), [&](const TICListingLine& l) { return l.GetFieldTitles(Country); },
       [&](const TICListingLine& l) { return l.AsText(Country); });
-  if (!SaveListingTXT(text, FileName, QStringLiteral("EC listing TXT saved"), QStringLiteral("EC listing"))) {
+  if (!SaveListingTXT(text, Country, FileName, QStringLiteral("EC listing TXT saved"), QStringLiteral("EC listing"))) {
     ShowListingMessage(QStringLiteral("Error saving the file: ") + FileName);
   }
 }

@@ -157,7 +157,7 @@ bool TLocalListing::SaveAsTXT(TCountry Country, const QString& FileName) const {
   const QStringList text = ListingTextLines(
       FileName, Lines(Country), [](const TLocalListingLine& l) { return l.GetFieldTitles(); },
       [](const TLocalListingLine& l) { return l.AsText(); });
-  return SaveListingTXT(text, FileName, QStringLiteral("Local Listing TXT Saved"), QStringLiteral("local Listing"));
+  return SaveListingTXT(text, Country, FileName, QStringLiteral("Local Listing TXT Saved"), QStringLiteral("local Listing"));
 }
 
 void TLocalListing::GetInCSV(TCountry Country, const QStringList* AdditionalData, QStringList& FixedFormatData) const {

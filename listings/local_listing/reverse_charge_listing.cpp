@@ -116,7 +116,8 @@ bool TReverseChargeListing::SaveAsTXT(TCountry Country, const QString& FileName)
   const QStringList text = ListingTextLines(
       FileName, Lines(Country), [](const TReverseChargeListingLine& l) { return l.GetFieldTitles(); },
       [](const TReverseChargeListingLine& l) { return l.AsText(); });
-  return SaveListingTXT(text, FileName, QStringLiteral("Reverse Charge Listing TXT Saved"), QStringLiteral("local Listing"));
+  return SaveListingTXT(text, Country, FileName, QStringLiteral("Reverse Charge Listing TXT Saved"),
+                        QStringLiteral("local Listing"));
 }
 
 void TReverseChargeListing::GetInCSV(TCountry Country, const QStringList* AdditionalData,

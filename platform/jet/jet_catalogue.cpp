@@ -60,6 +60,7 @@ struct TJetSqliteCatalogue::State {
   sqlite3* db;
   Statement cookie, table, indexes, index;
   int lastCookie = -1;
+  bool checkedByOwner = false;
   quint64 id = 0;
   quint64 generation = 0;
   std::unordered_map<QString, std::unique_ptr<std::vector<TJetColumn>>> columns;
@@ -94,14 +95,20 @@ bool TJetSqliteCatalogue::IndexExists(const QString& index) {
   return found;
 }
 
-quint64 TJetSqliteCatalogue::CatalogueStamp() {
+bool TJetSqliteCatalogue::Refresh() {
   const int now = d_->cookie.Step() ? d_->cookie.Int(0) : -1;
   d_->cookie.Reset();
-  if (now != d_->lastCookie || now < 0) {
-    d_->columns.clear();
-    d_->lastCookie = now;
-    ++d_->generation;
-  }
+  if (now == d_->lastCookie && now >= 0) return false;
+  d_->columns.clear();
+  d_->lastCookie = now;
+  ++d_->generation;
+  return true;
+}
+
+void TJetSqliteCatalogue::SetCheckedByOwner(bool on) { d_->checkedByOwner = on; }
+
+quint64 TJetSqliteCatalogue::CatalogueStamp() {
+  if (!d_->checkedByOwner || d_->lastCookie < 0) Refresh();
   return (d_->id << 40) ^ d_->generation;
 }
 

@@ -36,7 +36,7 @@ class IJetSchema {
   // True when an index of that name exists.
   virtual bool IndexExists(const QString& index) = 0;
   // The columns of a table or view in their order; null when there is none of that name. The
-  // pointer stays valid until the next call of CatalogueStamp that reports a change.
+  // pointer stays valid until the catalogue next notices a change of the schema.
   virtual const std::vector<TJetColumn>* Columns(const QString& table) = 0;
   // A number that changes whenever what Columns answers may have changed, and differs between
   // databases, so that a translation may keep what it learnt under it.
@@ -45,7 +45,9 @@ class IJetSchema {
 
 // The catalogue of an open SQLite file (a sqlite3* handle): the definitions from sqlite_master
 // and the columns from PRAGMA table_info, kept until the file's schema cookie changes (a change
-// of the schema by this connection or another one).
+// of the schema by this connection or another one). CatalogueStamp reads the cookie every time,
+// unless the owner of the handle checks it itself (SetCheckedByOwner) at the moments it knows
+// the schema may have changed.
 class TJetSqliteCatalogue : public IJetSchema {
  public:
   explicit TJetSqliteCatalogue(void* sqliteHandle);
@@ -58,6 +60,13 @@ class TJetSqliteCatalogue : public IJetSchema {
   bool IndexExists(const QString& index) override;
   const std::vector<TJetColumn>* Columns(const QString& table) override;
   quint64 CatalogueStamp() override;
+
+  // With on, CatalogueStamp answers from what was read last and only Refresh reads the cookie.
+  void SetCheckedByOwner(bool on);
+  // Reads the file's schema cookie now (in the snapshot of a statement under way, if any). When
+  // it changed since the last reading, what the catalogue kept is forgotten, the stamp changes
+  // and the result is true.
+  bool Refresh();
 
  private:
   struct State;

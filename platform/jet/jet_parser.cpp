@@ -97,6 +97,57 @@ class Parser {
   }
   [[noreturn]] void Fail(const QString& reason) const { throw TJetRefusal{reason}; }
 
+  // --- nesting ---
+  // One level of recursion, for as long as the parser is inside it.
+  class Nested {
+   public:
+    explicit Nested(Parser& p) : p_(p) {
+      if (p_.depth_ >= JetMaxNesting) p_.TooDeep();
+      ++p_.depth_;
+    }
+    ~Nested() { --p_.depth_; }
+    Nested(const Nested&) = delete;
+    Nested& operator=(const Nested&) = delete;
+
+   private:
+    Parser& p_;
+  };
+  [[noreturn]] void TooDeep() const {
+    Fail(QStringLiteral("nested deeper than %1 levels").arg(JetMaxNesting));
+  }
+  void CheckHeight(int height) const {
+    if (height > JetMaxNesting) TooDeep();
+  }
+  // The height of a node made of the parts below it.
+  TJetExprPtr Sealed(TJetExprPtr e) const {
+    int below = e->select ? e->select->height : 0;
+    for (const TJetExprPtr& a : e->args) below = qMax(below, a->height);
+    e->height = below + 1;
+    CheckHeight(e->height);
+    return e;
+  }
+  static int HeightOf(const TJetExprPtr& e) { return e ? e->height : 0; }
+  void Seal(TJetFrom& f) const {
+    int below = f.select ? f.select->height : 0;
+    if (f.left) below = qMax(below, f.left->height);
+    if (f.right) below = qMax(below, f.right->height);
+    below = qMax(below, HeightOf(f.on));
+    f.height = below + 1;
+    CheckHeight(f.height);
+  }
+  void Seal(TJetSelect& s) const {
+    int below = 0;
+    for (const TJetSelectItem& item : s.items) below = qMax(below, HeightOf(item.expr));
+    for (const TJetFromPtr& f : s.from) below = qMax(below, f->height);
+    below = qMax(below, HeightOf(s.where));
+    for (const TJetExprPtr& g : s.groupBy) below = qMax(below, HeightOf(g));
+    below = qMax(below, HeightOf(s.having));
+    for (const auto& member : s.unions) below = qMax(below, member.second->height);
+    for (const TJetOrderItem& o : s.orderBy) below = qMax(below, HeightOf(o.expr));
+    s.height = below + 1;
+    CheckHeight(s.height);
+  }
+
   bool IsNameToken(const TJetToken* t) const {
     if (!t) return false;
     if (t->kind == TJetToken::Name) return true;
@@ -112,6 +163,7 @@ class Parser {
   // --- SELECT ---
   // A SELECT with the members of a UNION that follow it; an ORDER BY at the end orders the whole.
   std::unique_ptr<TJetSelect> SelectStatement() {
+    const Nested level(*this);
     std::unique_ptr<TJetSelect> first = SelectMember();
     while (TakeWord("UNION")) {
       if (!first->orderBy.empty()) Fail(QStringLiteral("ORDER BY inside a UNION"));
@@ -123,6 +175,7 @@ class Parser {
       if (!first->orderBy.empty()) Fail(QStringLiteral("a second ORDER BY"));
       first->orderBy = OrderBy();
     }
+    Seal(*first);
     return first;
   }
 
@@ -175,6 +228,7 @@ class Parser {
       while (TakeSymbol(u','));
     }
     if (TakeWord("HAVING")) s->having = Expression();
+    Seal(*s);
     return s;
   }
 
@@ -214,6 +268,7 @@ class Parser {
   }
 
   TJetFromPtr FromTerm() {
+    const Nested level(*this);
     TJetFromPtr left = FromPrimary();
     while (true) {
       QString type;
@@ -240,6 +295,7 @@ class Parser {
       join->right = FromPrimary();
       ExpectWord("ON");
       join->on = Expression();
+      Seal(*join);
       left = std::move(join);
     }
     return left;
@@ -254,6 +310,7 @@ class Parser {
         ExpectSymbol(u')');
         TakeWord("AS");
         if (IsNameToken(Peek())) item->alias = NameText();
+        Seal(*item);
         return item;
       }
       TJetFromPtr inner = FromTerm();  // a join in parentheses
@@ -346,10 +403,13 @@ class Parser {
     e->text = op;
     e->args.push_back(std::move(a));
     e->args.push_back(std::move(b));
-    return e;
+    return Sealed(std::move(e));
   }
 
-  TJetExprPtr Expression() { return Imp(); }
+  TJetExprPtr Expression() {
+    const Nested level(*this);
+    return Imp();
+  }
 
   TJetExprPtr Imp() {
     TJetExprPtr e = Eqv();
@@ -378,9 +438,10 @@ class Parser {
   }
   TJetExprPtr NotExpr() {
     if (TakeWord("NOT")) {
+      const Nested level(*this);
       TJetExprPtr e = Node(TJetExpr::Not);
       e->args.push_back(NotExpr());
-      return e;
+      return Sealed(std::move(e));
     }
     return Comparison();
   }
@@ -408,7 +469,7 @@ class Parser {
         like->args.push_back(std::move(e));
         like->args.push_back(Concat());
         if (TakeWord("ESCAPE")) like->args.push_back(Concat());
-        e = std::move(like);
+        e = Sealed(std::move(like));
       } else if (TakeWord("BETWEEN")) {
         TJetExprPtr b = Node(TJetExpr::Between);
         b->negated = negated;
@@ -416,7 +477,7 @@ class Parser {
         b->args.push_back(Concat());
         ExpectWord("AND");
         b->args.push_back(Concat());
-        e = std::move(b);
+        e = Sealed(std::move(b));
       } else if (TakeWord("IN")) {
         ExpectSymbol(u'(');
         if (IsWord("SELECT")) {
@@ -424,14 +485,14 @@ class Parser {
           in->negated = negated;
           in->args.push_back(std::move(e));
           in->select = SelectStatement();
-          e = std::move(in);
+          e = Sealed(std::move(in));
         } else {
           TJetExprPtr in = Node(TJetExpr::InList);
           in->negated = negated;
           in->args.push_back(std::move(e));
           do in->args.push_back(Expression());
           while (TakeSymbol(u','));
-          e = std::move(in);
+          e = Sealed(std::move(in));
         }
         ExpectSymbol(u')');
       } else if (TakeWord("IS")) {
@@ -439,7 +500,7 @@ class Parser {
         n->negated = TakeWord("NOT");
         ExpectWord("NULL");
         n->args.push_back(std::move(e));
-        e = std::move(n);
+        e = Sealed(std::move(n));
       } else {
         if (negated) --i_;
         return e;
@@ -490,6 +551,7 @@ class Parser {
   }
   TJetExprPtr Unary() {
     if (TakeSymbol(u'-')) {
+      const Nested level(*this);
       TJetExprPtr inner = Unary();
       if (inner->kind == TJetExpr::Number && !inner->text.startsWith(u'-')) {
         inner->text.prepend(u'-');
@@ -497,9 +559,12 @@ class Parser {
       }
       TJetExprPtr e = Node(TJetExpr::Negate);
       e->args.push_back(std::move(inner));
-      return e;
+      return Sealed(std::move(e));
     }
-    if (TakeSymbol(u'+')) return Unary();
+    if (TakeSymbol(u'+')) {
+      const Nested level(*this);
+      return Unary();
+    }
     return Power();
   }
   TJetExprPtr Power() {
@@ -551,7 +616,7 @@ class Parser {
             TJetExprPtr e = Node(TJetExpr::Subquery);
             e->select = SelectStatement();
             ExpectSymbol(u')');
-            return e;
+            return Sealed(std::move(e));
           }
           TJetExprPtr e = Expression();
           ExpectSymbol(u')');
@@ -594,7 +659,7 @@ class Parser {
         TJetExprPtr e = Node(TJetExpr::Exists);
         e->select = SelectStatement();
         ExpectSymbol(u')');
-        return e;
+        return Sealed(std::move(e));
       }
       if (upper == QLatin1String("CASE")) return Case();
       if (upper == QLatin1String("CAST") && IsSymbolAt(1, u'(')) return Cast();
@@ -637,7 +702,7 @@ class Parser {
     do e->args.push_back(Expression());
     while (TakeSymbol(u','));
     ExpectSymbol(u')');
-    return e;
+    return Sealed(std::move(e));
   }
 
   TJetExprPtr Case() {
@@ -657,7 +722,7 @@ class Parser {
       e->args.push_back(Expression());
     }
     ExpectWord("END");
-    return e;
+    return Sealed(std::move(e));
   }
 
   TJetExprPtr Cast() {
@@ -676,7 +741,7 @@ class Parser {
     if (AtEnd() || i_ == from) Fail(QStringLiteral("CAST without a type"));
     e->text = sql_.mid(t_[from].start, t_[i_ - 1].start + t_[i_ - 1].length - t_[from].start);
     ExpectSymbol(u')');
-    return e;
+    return Sealed(std::move(e));
   }
 
   QString StringValue(const TJetToken& t) const {
@@ -696,6 +761,7 @@ class Parser {
   const QString& sql_;
   std::vector<TJetToken> t_;
   int i_ = 0;
+  int depth_ = 0;  // the levels of recursion the parser is in
 };
 
 }  // namespace

@@ -2,7 +2,9 @@
 // The syntax tree of an Access query statement and its recursive-descent parser over the tokens
 // of jet_tokenizer.h: SELECT (with TOP, DISTINCTROW, INTO, joins, subqueries and UNION), INSERT,
 // UPDATE (also over a join), DELETE (also of one table of a join) and CREATE VIEW. Operators
-// keep Access's order of precedence. Text the parser cannot read raises TJetRefusal.
+// keep Access's order of precedence. Text the parser cannot read raises TJetRefusal, and so does
+// a statement nested deeper than JetMaxNesting levels: the parser, the translation and the
+// tree's own destruction walk the levels by recursion, so their number is bounded.
 
 #include "platform/jet/jet_tokenizer.h"
 
@@ -16,6 +18,13 @@
 struct TJetRefusal {
   QString reason;
 };
+
+// The levels a statement may nest: parentheses, calls, subqueries, NOT and signs each open one,
+// and so does every operator of a chain (a OR b OR c is three levels deep). The statements
+// written from it for SQLite nest about as deep, and SQLite's own parser gives up at about a
+// hundred levels of parentheses, so nothing that could run is refused; the stack holds many
+// times this.
+inline constexpr int JetMaxNesting = 256;
 
 struct TJetSelect;
 
@@ -53,6 +62,7 @@ struct TJetExpr {
   bool starArgument = false;
   bool caseHasBase = false;
   bool caseHasElse = false;
+  int height = 1;  // the levels of the tree from this node down, subqueries included
   std::vector<std::unique_ptr<TJetExpr>> args;
   std::unique_ptr<TJetSelect> select;
 };
@@ -68,6 +78,7 @@ struct TJetFrom {
   QString join;  // Join: "INNER", "LEFT" or "RIGHT"
   std::unique_ptr<TJetFrom> left, right;
   TJetExprPtr on;
+  int height = 1;  // as TJetExpr::height
 };
 using TJetFromPtr = std::unique_ptr<TJetFrom>;
 
@@ -97,6 +108,7 @@ struct TJetSelect {
   // the whole union.
   std::vector<std::pair<bool, std::unique_ptr<TJetSelect>>> unions;
   std::vector<TJetOrderItem> orderBy;
+  int height = 1;  // as TJetExpr::height
 };
 
 struct TJetAssignment {

@@ -3,10 +3,14 @@
 #include "tests/support/test_environment.h"
 
 #include <QDir>
+#include <QSqlDriver>
 #include <QSqlQuery>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <chrono>
+#include <optional>
+#include <set>
 #include <future>
 #include <thread>
 
@@ -51,6 +55,22 @@ TEST(AdoConnectionStringTest, ItemsAndProviders) {
   EXPECT_EQ(TADOConnectionString("Data Source=x").Provider(), TADOProvider::Unknown);
 }
 
+// The ODBC provider's form with the driver's items in Extended Properties, as the MySQL default
+// of the warehouse is written.
+TEST(AdoConnectionStringTest, ExtendedPropertiesAreItemsOfTheString) {
+  const TADOConnectionString cs("Provider=MSDASQL.1;Persist Security Info=False;Extended Properties=\"DRIVER={MySQL ODBC "
+                                "3.51 Driver};SERVER=localhost;DATABASE=enginewarehouse;UID=root;PWD='a;b';OPTION=3\"");
+  EXPECT_EQ(cs.Provider(), TADOProvider::MySQL);
+  EXPECT_EQ(cs.Value("Server"), "localhost");
+  EXPECT_EQ(cs.Value("Database"), "enginewarehouse");
+  EXPECT_EQ(cs.Value("PWD"), "a;b");
+  EXPECT_EQ(cs.Value("Persist Security Info"), "False");
+  EXPECT_FALSE(cs.Has("Extended Properties"));
+  // DB2's empty Extended Properties stays an item of its own.
+  EXPECT_TRUE(TADOConnectionString("Provider=IBMDADB2.DB2COPY1;Extended Properties=\"\";CurrentSchema=Pelmo")
+                  .Has("Extended Properties"));
+}
+
 TEST(AdoConnectionStringTest, OdbcTexts) {
   EXPECT_EQ(TADOConnectionString("Provider=SQLOLEDB.1;Integrated Security=SSPI;Persist Security Info=False;"
                                  "Initial Catalog=EngineWarehouse;Database=EngineWarehouse;Server=127.0.0.1;UID=Orvel")
@@ -65,6 +85,9 @@ TEST(AdoConnectionStringTest, OdbcTexts) {
   EXPECT_EQ(TADOConnectionString("Provider=IBMDADB2;Database=W;Hostname=h;Port=50000;UID=u;PWD=p").OdbcConnectionText(),
             "DRIVER={IBM DB2 ODBC DRIVER};DATABASE=W;HOSTNAME=h;PORT=50000;PROTOCOL=TCPIP;UID=u;PWD=p");
   EXPECT_EQ(TADOConnectionString("Provider=MSDASQL;DSN=Warehouse;UID=u").OdbcConnectionText(), "DSN=Warehouse;UID=u");
+  // The data source leads, wherever the string names it.
+  EXPECT_EQ(TADOConnectionString("Provider=MSDASQL;UID=u;DSN=Warehouse;PWD=\"p;w\"").OdbcConnectionText(),
+            "DSN=Warehouse;UID=u;PWD={p;w}");
 }
 
 TEST(AdoConnectionStringTest, OpenFailureNamesNoPassword) {
@@ -81,7 +104,11 @@ TEST(AdoConnectionStringTest, OpenFailureNamesNoPassword) {
 
 TEST_F(AdoTest, DatasetFetchesRowsAndReadsNullsAsEmpty) {
   EXPECT_EQ(db_.Execute("Insert into Companies (Name,Amount,Created,Active) values('Alpha',12.50,'2010-01-31 14:05:09',-1)"), 1);
+  int statements = 0;
+  db_.SetStatementHook([&](const QString&) { ++statements; });
   EXPECT_EQ(db_.LastIdentity(), 1);
+  EXPECT_EQ(statements, 0) << "the connection knows the identity without a statement";
+  db_.SetStatementHook({});
   db_.Execute("Insert into Companies (Name) values('beta')");
   TADOQuery q(&db_);
   q.SetSQL("Select @@Identity");
@@ -321,6 +348,181 @@ TEST_F(AdoTest, TableColumnsGiveTheKindOfEachColumn) {
   EXPECT_EQ(got, expected);
   EXPECT_EQ(db_.TableColumns("Companies").front().Kind, TADOColumnKind::Integer);
   EXPECT_TRUE(db_.TableColumns("NoSuchTable").empty());
+}
+
+// The statements SQLite starts on a connection's file, by their text, and the prepared
+// statements it started them from.
+class TStatementTrace {
+ public:
+  explicit TStatementTrace(TADOConnection& connection)
+      : handle_(*static_cast<sqlite3* const*>(connection.Database().driver()->handle().constData())) {
+    sqlite3_trace_v2(handle_, SQLITE_TRACE_STMT, &TStatementTrace::Note, this);
+  }
+  ~TStatementTrace() { sqlite3_trace_v2(handle_, 0, nullptr, nullptr); }
+  int Runs(const QString& start) const {
+    int n = 0;
+    for (const auto& [statement, text] : runs_) n += text.startsWith(start) ? 1 : 0;
+    return n;
+  }
+  std::set<void*> Statements(const QString& start) const {
+    std::set<void*> found;
+    for (const auto& [statement, text] : runs_) {
+      if (text.startsWith(start)) found.insert(statement);
+    }
+    return found;
+  }
+  void Clear() { runs_.clear(); }
+
+ private:
+  static int Note(unsigned, void* self, void* statement, void*) {
+    static_cast<TStatementTrace*>(self)->runs_.emplace_back(
+        statement, QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt*>(statement))));
+    return 0;
+  }
+  sqlite3* handle_;
+  std::vector<std::pair<void*, QString>> runs_;
+};
+
+// A statement that comes again is not compiled again, and the schema cookie is read once per
+// transaction and not before every statement, also for statements outside a transaction while
+// the file has not changed.
+TEST_F(AdoTest, StatementsAreKeptAndTheSchemaIsCheckedOncePerTransaction) {
+  db_.Execute("Insert into Companies (Name) values('a')");
+  TStatementTrace trace(db_);
+  TADOQuery q(&db_);
+  q.SetSQL("SELECT Name FROM Companies WHERE ID = :ID");
+  for (int i = 0; i < 20; ++i) {
+    q.Parameters().SetValue("ID", 1);
+    q.Open();
+    EXPECT_EQ(q.Fields(0).AsString(), "a");
+  }
+  EXPECT_EQ(trace.Runs("SELECT"), 20);
+  EXPECT_EQ(trace.Statements("SELECT").size(), 1u);
+  EXPECT_LE(trace.Runs("PRAGMA schema_version"), 1);
+
+  trace.Clear();
+  {
+    TADOTransaction tx(db_);
+    for (int i = 0; i < 10; ++i) {
+      db_.Execute(QStringLiteral("UPDATE Companies SET Amount = %1 WHERE ID = 1").arg(i));
+      q.Open();
+    }
+    tx.Commit();
+  }
+  q.Open();
+  EXPECT_EQ(trace.Runs("UPDATE"), 10);
+  EXPECT_EQ(trace.Runs("PRAGMA schema_version"), 0) << "nothing changed the file but this connection's transaction";
+
+  // A commit of another connection makes the next statement check once.
+  TADOConnection other(JetString(file_));
+  other.Execute("Insert into Companies (Name) values('b')");
+  trace.Clear();
+  for (int i = 0; i < 5; ++i) q.Open();
+  EXPECT_EQ(trace.Runs("PRAGMA schema_version"), 1);
+}
+
+// Another program rebuilds a table between two runs of the same statements: they give the new
+// columns and read and write the changed column as it now is (a date column takes a date text as
+// a date), outside a transaction and in one.
+TEST_F(AdoTest, StatementsFollowATableRebuiltByAnotherConnection) {
+  for (const bool inTransaction : {false, true}) {
+    SCOPED_TRACE(inTransaction ? "in a transaction" : "on their own");
+    db_.Execute("CREATE TABLE Notes (ID AUTOINCREMENT(1, 1), Due text(20))");
+    db_.Execute("Insert into Notes (Due) values('2021-03-01')");
+    TADOQuery select(&db_);
+    select.SetSQL("SELECT * FROM Notes WHERE Due = :D");
+    select.Parameters().SetValue("D", "2021-03-01");
+    TADOCommand insert(&db_);
+    insert.SetCommandText("Insert into Notes (Due) values(:D)");
+    insert.Parameters().SetValue("D", "2021-03-01");
+    select.Open();
+    ASSERT_EQ(select.RecordCount(), 1);
+    EXPECT_EQ(select.FieldNames(), QStringList({"ID", "Due"}));
+    insert.Execute();
+    select.Open();  // checked in the file's present state
+
+    {
+      TADOConnection other(JetString(file_));
+      other.Execute("DROP TABLE Notes");
+      other.Execute("CREATE TABLE Notes (ID AUTOINCREMENT(1, 1), Due datetime, Note text(10))");
+      other.Execute("Insert into Notes (Due, Note) values(#2021-03-01#, 'rebuilt')");
+    }
+
+    std::optional<TADOTransaction> tx;
+    if (inTransaction) tx.emplace(db_);
+    select.Open();
+    ASSERT_EQ(select.RecordCount(), 1);
+    EXPECT_EQ(select.FieldNames(), QStringList({"ID", "Due", "Note"}));
+    EXPECT_EQ(select.FieldByName("Note").AsString(), "rebuilt");
+    EXPECT_EQ(select.FieldByName("Due").DataType(), ftDateTime);
+    insert.Execute();
+    if (tx) tx->Commit();
+    TADOQuery check(&db_);
+    check.SetSQL("SELECT Count(*) FROM Notes WHERE Due = #2021-03-01#");
+    check.Open();
+    EXPECT_EQ(check.Fields(0).AsInteger(), 2) << "the date text was kept as a date";
+    db_.Execute("DROP TABLE Notes");
+  }
+}
+
+// The connection's own definitions inside a transaction count at once, and are forgotten again
+// when the transaction rolls back.
+TEST_F(AdoTest, StatementsFollowTheirOwnTransactionsDefinitions) {
+  db_.Execute("Insert into Companies (Name) values('a')");
+  TADOQuery all(&db_);
+  all.SetSQL("SELECT * FROM Companies");
+  all.Open();
+  const QStringList before = all.FieldNames();
+  TADOCommand insert(&db_);
+  insert.SetCommandText("Insert into Companies (Name) values(:D)");
+  TADOQuery byDate(&db_);
+  byDate.SetSQL("SELECT Count(*) FROM Companies WHERE Name = :D");
+  byDate.Parameters().SetValue("D", "2011-02-01");
+  byDate.Open();
+  db_.BeginTrans();
+  insert.Parameters().SetValue("D", "b");
+  insert.Execute();
+  db_.Execute("ALTER TABLE Companies ADD COLUMN Country text(2)");
+  all.Open();
+  EXPECT_EQ(all.FieldNames(), before + QStringList{"Country"});
+  // A rebuild makes Name a date column: a date text assigned to it or compared with it is a date.
+  db_.Execute("ALTER TABLE Companies ALTER COLUMN Name datetime");
+  insert.Parameters().SetValue("D", "2011-02-01");
+  insert.Execute();
+  byDate.Open();
+  EXPECT_EQ(byDate.Fields(0).AsInteger(), 1);
+  QSqlQuery raw(db_.Database());
+  ASSERT_TRUE(raw.exec("SELECT typeof(Name) FROM Companies WHERE ID = 3") && raw.next());
+  EXPECT_EQ(raw.value(0).toString(), "real");
+  raw.finish();
+  db_.RollbackTrans();
+  all.Open();
+  EXPECT_EQ(all.FieldNames(), before);
+  EXPECT_EQ(all.RecordCount(), 1);
+  insert.Parameters().SetValue("D", "2011-02-01");
+  insert.Execute();
+  byDate.Open();
+  EXPECT_EQ(byDate.Fields(0).AsInteger(), 1) << "Name is text again";
+}
+
+// Many different statements push the first ones out of the caches; those still run right when
+// they come again, the repeated insert among them.
+TEST_F(AdoTest, StatementsOutlastTheirCacheEntries) {
+  TADOCommand insert(&db_);
+  insert.SetCommandText("Insert into Companies (Name,Amount) values(:N,:A)");
+  TADOTransaction tx(db_);
+  for (int i = 0; i < 400; ++i) {
+    insert.Parameters().SetValue("N", QStringLiteral("n%1").arg(i));
+    insert.Parameters().SetValue("A", i);
+    insert.Execute();
+    db_.Execute(QStringLiteral("UPDATE Companies SET Amount = Amount + %1 WHERE Name = 'n%2'").arg(i).arg(i));
+  }
+  tx.Commit();
+  TADOQuery q(&db_);
+  q.SetSQL("SELECT Count(*), Sum(Amount) FROM Companies");
+  q.Open();
+  EXPECT_EQ(q.Fields(0).AsInteger(), 400);
+  EXPECT_DOUBLE_EQ(q.Fields(1).AsFloat(), 2.0 * (399 * 400 / 2));
 }
 
 }  // namespace

@@ -34,7 +34,11 @@ INSTANTIATE_TEST_SUITE_P(
                       ValueCase{"ZERO(0)+ZERO(3)", 1}, ValueCase{"X+A*B+Y", 0}, ValueCase{"PI", std::numbers::pi},
                       ValueCase{"-PI", -std::numbers::pi}, ValueCase{"EXP(0)", 1}, ValueCase{"COS(0)+SIN(0)", 1},
                       ValueCase{"ARCTAN(1)*4", std::numbers::pi}, ValueCase{"PH(0)", 0}, ValueCase{"RND(0)", 0},
-                      ValueCase{"", 0}));
+                      ValueCase{"", 0},
+                      // DIV and MOD before a signed operand, with the precedence of * and /.
+                      ValueCase{"7MOD-3", 1}, ValueCase{"7DIV-2", -3}, ValueCase{"-7MOD-3", -1},
+                      ValueCase{"2*3MOD-4", 2}, ValueCase{"10-7MOD-4", 7}, ValueCase{"(525)MOD-(-40)", 5},
+                      ValueCase{"9DIV-(2)", -4}));
 
 struct ErrorCase {
   const char* Text;
@@ -65,7 +69,31 @@ INSTANTIATE_TEST_SUITE_P(Cases, ExpressionError,
                                            ErrorCase{"5MOD0", "Division by zero"},
                                            ErrorCase{"SQRT(-1)", "Invalid floating point operation"},
                                            ErrorCase{"LN(0)", "Invalid floating point operation"},
-                                           ErrorCase{"EXP(1000)", "Floating point overflow"}));
+                                           ErrorCase{"EXP(1000)", "Floating point overflow"},
+                                           // An overflow counts where it happens, not only in the result.
+                                           ErrorCase{"1/EXP(1000)", "Floating point overflow"},
+                                           ErrorCase{"ZERO(EXP(1000))", "Floating point overflow"},
+                                           ErrorCase{"EXP(1000)-EXP(1000)", "Floating point overflow"},
+                                           ErrorCase{"MIN(10^400,1)", "Floating point overflow"},
+                                           ErrorCase{"(-8)^(1/3)", "Invalid floating point operation"}));
+
+// A formula that cannot be read names the term where reading stopped.
+TEST(ExpressionParser, SyntaxErrorsNameTheTermWhereReadingStopped) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"1+", "1+"},           {"(1+2)*", "(1+2)*"},       {"vat_01*-", "VAT_01*-"}, {"5+*3", "*3"},
+      {"5+*(1+2)", "*(1+2)"}, {"FOO(1)+2", "FOO(1)"},     {"SIN(1,2)", "SIN(1,2)"}, {"MAX(1)", "MAX(1)"},
+      {"2(3)", "(3)"},        {"1,2", ",2"},              {"()", "()"},             {"(5+)", "5+)"},
+      {"(1,2)", "(1,2)"},     {"vat_01(2)", "VAT_01(2)"}, {"MAX(1,)", "1,)"}};
+  for (const auto& [text, term] : cases) {
+    TCompiledExpression formula;
+    try {
+      formula.Compile(QString::fromLatin1(text), true);
+      ADD_FAILURE() << text << " was accepted";
+    } catch (const ESyntaxError& e) {
+      EXPECT_EQ(e.Message(), QStringLiteral("Error parsing expression:\r") + QLatin1String(term)) << text;
+    }
+  }
+}
 
 TEST(ExpressionParser, SyntaxErrorsAreOfTheParserFamilyAndArithmeticFaultsAreNot) {
   TParser parser;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <thread>
@@ -129,6 +130,73 @@ TEST(Registry, ADamagedHiveIsNeverOverwritten) {
   check.close();
   QFile::remove(file);
   if (existed) QFile::rename(saved, file);
+}
+
+// The machine hive an installation puts beside the program, written by hand as an administrator
+// would, with a value, a subkey and a value of the same name in the user's machine hive.
+void WriteProgramHive(const QByteArray& json) {
+  const QString file = TRegistry::ProgramHiveFileName();
+  ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()));
+  QFile hive(file);
+  ASSERT_TRUE(hive.open(QIODevice::WriteOnly));
+  hive.write(json);
+}
+
+QByteArray FileBytes(const QString& name) {
+  QFile file(name);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// The program folder's machine hive is read beneath the user's and never written: changes land in
+// the user's machine hive, which also hides what is deleted there.
+TEST(Registry, ProgramMachineHiveIsReadBeneathTheUsersAndNeverWritten) {
+  WriteProgramHive(R"({"keys": {
+      "software\\quenlo\\layered": {"name": "SOFTWARE\\Quenlo\\Layered", "values": {
+        "folder": {"name": "Folder", "type": "string", "data": "/srv/shared"},
+        "counter": {"name": "Counter", "type": "integer", "data": 7}}},
+      "software\\quenlo\\layered\\sub": {"name": "SOFTWARE\\Quenlo\\Layered\\Sub", "values": {
+        "leaf": {"name": "Leaf", "type": "string", "data": "x"}}}}})");
+  const QString programFile = TRegistry::ProgramHiveFileName();
+  const QByteArray before = FileBytes(programFile);
+  ASSERT_NE(TRegistry::HiveFileName(HKEY_LOCAL_MACHINE), programFile);
+
+  TRegistry reg;
+  reg.SetRootKey(HKEY_LOCAL_MACHINE);
+  ASSERT_TRUE(reg.OpenKey(QStringLiteral("\\Software\\Quenlo\\Layered"), true));
+  EXPECT_EQ(reg.ReadString(QStringLiteral("Folder")), QStringLiteral("/srv/shared"));
+  EXPECT_EQ(reg.ReadInteger(QStringLiteral("Counter")), 7);
+  EXPECT_EQ(reg.GetKeyNames(), QStringList{QStringLiteral("Sub")});
+  EXPECT_FALSE(QFile::exists(TRegistry::HiveFileName(HKEY_LOCAL_MACHINE))) << "reading writes nothing";
+
+  reg.WriteInteger(QStringLiteral("Counter"), 8);  // as the invoice counter is counted on
+  reg.WriteString(QStringLiteral("Added"), QStringLiteral("new"));
+  EXPECT_EQ(reg.ReadInteger(QStringLiteral("Counter")), 8);
+  EXPECT_EQ(reg.ReadString(QStringLiteral("Folder")), QStringLiteral("/srv/shared"));
+
+  EXPECT_TRUE(reg.DeleteValue(QStringLiteral("Folder")));
+  EXPECT_FALSE(reg.ValueExists(QStringLiteral("Folder")));
+  EXPECT_FALSE(reg.DeleteValue(QStringLiteral("Folder")));
+  QStringList names = reg.GetValueNames();
+  names.sort();
+  EXPECT_EQ(names, (QStringList{QStringLiteral("Added"), QStringLiteral("Counter")}));
+
+  EXPECT_TRUE(reg.DeleteKey(QStringLiteral("Sub")));
+  EXPECT_FALSE(reg.KeyExists(QStringLiteral("\\Software\\Quenlo\\Layered\\Sub")));
+  EXPECT_FALSE(reg.DeleteKey(QStringLiteral("Sub")));
+  // A key made anew does not bring back the values of the one deleted.
+  ASSERT_TRUE(reg.OpenKey(QStringLiteral("\\Software\\Quenlo\\Layered\\Sub"), true));
+  EXPECT_FALSE(reg.ValueExists(QStringLiteral("Leaf")));
+  reg.WriteString(QStringLiteral("Leaf"), QStringLiteral("y"));
+  EXPECT_EQ(reg.ReadString(QStringLiteral("Leaf")), QStringLiteral("y"));
+
+  EXPECT_EQ(FileBytes(programFile), before);
+  EXPECT_EQ(QDir(QFileInfo(programFile).path()).entryList(QDir::Files | QDir::Hidden),
+            QStringList{QStringLiteral("HKEY_LOCAL_MACHINE.json")})
+      << "no lock or temporary file beside the program folder's hive";
+  EXPECT_EQ(QFileInfo(TRegistry::HiveFileName(HKEY_LOCAL_MACHINE)).permissions() &
+                (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+            QFileDevice::Permissions());
+  QFile::remove(programFile);
 }
 
 // Two writers at once: the lock around each change keeps every value.

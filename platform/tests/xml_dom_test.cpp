@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+
 namespace {
 
 TEST(XmlDom, LoadDropsWhitespaceOnlyTextButKeepsCDataAndMixedText) {
@@ -94,6 +96,51 @@ TEST(XmlDom, HostileDocumentsAreRefusedWithTheirLineAndLimit) {
   }
 }
 
+// An element's attributes are counted before the parser sees the document; only real attributes
+// count, and a document within the bound loads as before.
+TEST(XmlDom, AnElementWithTooManyAttributesIsRefusedBeforeParsing) {
+  auto element = [](int attributes, const QString& value = QStringLiteral("v")) {
+    QString e = QStringLiteral("<e");
+    for (int i = 0; i < attributes; ++i) e += QStringLiteral(" a%1=\"%2\"").arg(i).arg(value);
+    return e + QStringLiteral("/>");
+  };
+  const QString refused =
+      QStringLiteral("An element of the document has more attributes than the limit of 256 (line %1).");
+  const struct {
+    const char* name;
+    QString xml;
+    QString reason;  // empty: loads
+  } cases[] = {
+      {"257 attributes", QStringLiteral("<r>\n") + element(257) + QStringLiteral("</r>"), refused.arg(2)},
+      {"200,000 attributes", QStringLiteral("<r>\n\n") + element(200000) + QStringLiteral("</r>"), refused.arg(3)},
+      {"256 attributes", QStringLiteral("<r>") + element(256) + QStringLiteral("</r>"), QString()},
+      {"values, comments, text and CDATA full of =",
+       QStringLiteral("<?xml version=\"1.0\"?><!-- ") + QString(1000, u'=') + QStringLiteral(" --><r>") +
+           element(10, QString(1000, u'=')) + QString(1000, u'=') + QStringLiteral("<![CDATA[") + QString(1000, u'=') +
+           QStringLiteral("]]></r>"),
+       QString()},
+      {"a DOCTYPE whose comment holds a quote",
+       QStringLiteral("<!DOCTYPE r [<!-- don't --><!ELEMENT r ANY>]>\n<r>") + element(300) + QStringLiteral("</r>"),
+       refused.arg(2)},
+  };
+  for (const auto& c : cases) {
+    TDomDocument doc;
+    QElapsedTimer timer;
+    timer.start();
+    const bool loaded = doc.LoadXml(c.xml);
+    EXPECT_LT(timer.elapsed(), 2000) << c.name;
+    EXPECT_EQ(loaded, c.reason.isEmpty()) << c.name;
+    EXPECT_EQ(doc.ParseError().Reason, c.reason) << c.name;
+  }
+  // The same bound for a document given as UTF-16 bytes.
+  const QString crowded = QStringLiteral("<r>") + element(300) + QStringLiteral("</r>");
+  QByteArray utf16("\xFF\xFE", 2);
+  utf16.append(reinterpret_cast<const char*>(crowded.utf16()), crowded.size() * 2);
+  TDomDocument doc;
+  EXPECT_FALSE(doc.LoadXmlBytes(utf16));
+  EXPECT_EQ(doc.ParseError().Reason, refused.arg(1));
+}
+
 TEST(XmlDom, NothingOfADoctypeIsKeptOrWritten) {
   const QString file = QDir(dovrin::test::NewTempFolder()).filePath(QStringLiteral("doctype.xml"));
   QFile out(file);
@@ -138,6 +185,29 @@ TEST(XmlDom, AttributesXPathAndNamespaces) {
   TDomNode i = doc.DocumentElement().FirstChildElement(QStringLiteral("i"));
   i.SetAttribute(QStringLiteral("k"), QStringLiteral("a<&\""));
   EXPECT_EQ(i.Xml(), QStringLiteral("<i k=\"a&lt;&amp;&quot;\">x</i>"));
+}
+
+// Selections of one document share their XPath context: each still sees the namespaces set
+// last, the tree loaded last, and the node it starts from, also a node of a former tree.
+TEST(XmlDom, SelectionsFollowNamespacesReloadsAndTheirContextNode) {
+  TDomDocument doc;
+  ASSERT_TRUE(doc.LoadXml(QStringLiteral("<r xmlns:p='urn:p'><i>1</i><i>2</i><p:j/></r>")));
+  doc.SetSelectionNamespaces(QStringLiteral("xmlns:q='urn:p'"));
+  EXPECT_EQ(doc.SelectNodes(QStringLiteral("//q:j")).size(), 1u);
+  doc.SetSelectionNamespaces(QStringLiteral("xmlns:q='urn:other' xmlns:s='urn:p'"));
+  EXPECT_TRUE(doc.SelectNodes(QStringLiteral("//q:j")).empty());
+  EXPECT_EQ(doc.SelectNodes(QStringLiteral("//s:j")).size(), 1u);
+  doc.SetSelectionNamespaces(QString());
+  EXPECT_THROW(doc.SelectNodes(QStringLiteral("//s:j")), EDomError);
+
+  const TDomNode first = doc.SelectSingleNode(QStringLiteral("/r/i[1]"));
+  EXPECT_EQ(first.SelectSingleNode(QStringLiteral("following-sibling::i[1]")).Text(), QStringLiteral("2"));
+  EXPECT_EQ(first.SelectNodes(QStringLiteral("..//i[position() = last()]")).front().Text(), QStringLiteral("2"));
+
+  ASSERT_TRUE(doc.LoadXml(QStringLiteral("<r><i>3</i></r>")));
+  EXPECT_EQ(doc.SelectNodes(QStringLiteral("//i")).size(), 1u);
+  EXPECT_EQ(doc.SelectSingleNode(QStringLiteral("/r/i")).Text(), QStringLiteral("3"));
+  EXPECT_EQ(first.SelectNodes(QStringLiteral("../i")).size(), 2u) << "the former tree's node selects in its own tree";
 }
 
 TEST(XmlDom, TextGivenAsCharactersIgnoresDeclaredEncodingAndSaveKeepsIt) {

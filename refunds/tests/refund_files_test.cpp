@@ -143,7 +143,7 @@ TEST(RefundFiles, AnEmptyListingGivesTheHeaderRecordOnly) {
   EXPECT_TRUE(out.isEmpty());
 }
 
-TEST(RefundFiles, DebugFileIsWindows1252WithCrLf) {
+TEST(RefundFiles, DebugFileIsInTheCodePageOfTheCountryWithCrLf) {
   TRefundListing l;
   l.fRefundDocuments.push_back(Invoice());
   l.fRefundDocuments[0]->SupplierName = QStringLiteral("Müller");
@@ -155,6 +155,12 @@ TEST(RefundFiles, DebugFileIsWindows1252WithCrLf) {
   EXPECT_TRUE(bytes.startsWith("Refund debug v.0\r\nM\xFCller\tMusterweg 5  20457 Hamburg DE\t2013-05-04\tA17\t1\tDE777\t\t\t100.00\t19.00\t19.00\t19.00\tEUR\t0.00\t100.00\t010101\t"));
   EXPECT_TRUE(bytes.endsWith("\t\r\n"));
   EXPECT_FALSE(l.SaveDebugRefundReturn(laDE, QStringLiteral("/no/such/folder/debug.txt")));
+  // A Bulgarian refund's file is in Windows-1251 (С 0xD1, о 0xEE, ф 0xF4, и 0xE8, я 0xFF).
+  l.fRefundDocuments[0]->SupplierName = QStringLiteral(u"София");
+  ASSERT_TRUE(l.SaveDebugRefundReturn(laBG, path));
+  QFile bulgarian(path);
+  ASSERT_TRUE(bulgarian.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(bulgarian.readAll().startsWith("Refund debug v.0\r\n\xD1\xEE\xF4\xE8\xFF\t"));
 }
 
 TEST(RefundModel, CombinedLineNumbersThresholdsAndParents) {

@@ -17,6 +17,7 @@
 #include "reporting_document/document/reporting_document.h"
 #include "reporting_document/document/statutory_vat_rates.h"
 #include "reporting_document/validation/error_recording.h"
+#include "reporting_document/validation/further_document_checks.h"
 #include "vat_returns/engine/vat_return_combination.h"
 #include "warehouse/store/store_support.h"
 
@@ -267,6 +268,10 @@ TAutoFillStepResult LineAmountsAndCurrencies(TAutoFillPass& Pass, TAutoFillLine&
   if (IsSetting(rsChangeSignsForCreditDocuments, "1") && (Pass.DocumentType == 2 || Pass.DocumentType == 3))
     NegateLine(Line);
 
+  // A fiscal-unit code between parties outside one group (and the like) is only warned about.
+  if (main && Pass.DataModule)
+    CheckFiscalUnitTaxCode(Pass.Document, *main, dom, *Pass.DataModule, Pass.TransactionDate, Pass.Log);
+
   // A VAT code of the other flow than the document's: the line follows its code.
   if (main && ((main->VATCodeFlow() == 1 && (Pass.DocumentType == 0 || Pass.DocumentType == 2)) ||
                (main->VATCodeFlow() == 2 && (Pass.DocumentType == 1 || Pass.DocumentType == 3)))) {
@@ -277,6 +282,8 @@ TAutoFillStepResult LineAmountsAndCurrencies(TAutoFillPass& Pass, TAutoFillLine&
 
   CorrectSourceAmounts(Pass, Line);
   SAPExtractorCorrectionsStep(Pass, Line);
+  // Codes whose taxable amount counts as VAT move the base into the VAT elements.
+  ApplyTaxBaseConvertedToVAT(Pass.Document, Pass.Log, line, main);
 
   if (Pass.DocumentType != Pass.DocumentTypeCode) {
     TDomNode type = dom.SelectSingleNode(QStringLiteral("./ReportingDocument/InvoiceProperties/DocumentType"));

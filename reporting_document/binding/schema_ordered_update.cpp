@@ -49,7 +49,7 @@ int GetSchemaElementIndex(const TDomNode& Element) {
   return -1;
 }
 
-void SetXMLFieldValue(TXMLField Field, const std::shared_ptr<IXMLNode>& RecordNode, const QVariant& Value,
+bool SetXMLFieldValue(TXMLField Field, const std::shared_ptr<IXMLNode>& RecordNode, const QVariant& Value,
                       const TDomDocument& Schema) {
   const QString tag = XMLFieldToName(Field);
   std::shared_ptr<IXMLNode> element = RecordNode->FindChildNode(tag);
@@ -75,7 +75,7 @@ void SetXMLFieldValue(TXMLField Field, const std::shared_ptr<IXMLNode>& RecordNo
       }
     }
     const TDomNode fieldElement = FindSchemaElementByName(tag, current);
-    if (fieldElement.IsNull()) return;
+    if (fieldElement.IsNull()) return false;
     const int position = GetSchemaElementIndex(fieldElement);
     element = AddChildInOrder(*RecordNode, tag, [&](const TDomNode& child) {
       const TDomNode schemaElement = FindSchemaElementByName(child.NodeName(), current);
@@ -83,6 +83,7 @@ void SetXMLFieldValue(TXMLField Field, const std::shared_ptr<IXMLNode>& RecordNo
     });
   }
   element->SetText(ValueText(Value));
+  return true;
 }
 
 bool UpdateXMLFieldValue(TXMLField Field, const std::shared_ptr<IXMLNode>& RecordNode, const QVariant& Value,
@@ -94,10 +95,8 @@ bool UpdateXMLFieldValue(TXMLField Field, const std::shared_ptr<IXMLNode>& Recor
       SetXMLFieldValue(Field, RecordNode, current, Schema);
       return false;
     }
-    SetXMLFieldValue(Field, RecordNode, Value, Schema);
-    return true;
+    return SetXMLFieldValue(Field, RecordNode, Value, Schema);
   }
   if (current.toUpper() == ValueText(Value).toUpper()) return false;
-  SetXMLFieldValue(Field, RecordNode, Value, Schema);
-  return true;
+  return SetXMLFieldValue(Field, RecordNode, Value, Schema);
 }

@@ -14,13 +14,15 @@
 #include <memory>
 
 // Writes Value when it differs from the field's current text (compared upper-cased) and tells
-// whether it wrote. An additional description that is not empty is never replaced.
+// whether it wrote: a missing element that could not be created is no change. An additional
+// description that is not empty is never replaced.
 bool UpdateXMLFieldValue(TXMLField Field, const std::shared_ptr<IXMLNode>& RecordNode, const QVariant& Value,
                          const TDomDocument& Schema);
 
 // Writes Value into the field's element, creating the element at its schema position when the
-// record lacks it. A field the schema does not know below the record's type is not written.
-void SetXMLFieldValue(TXMLField Field, const std::shared_ptr<IXMLNode>& RecordNode, const QVariant& Value,
+// record lacks it, and tells whether it wrote. A field the schema does not know below the
+// record's type is not written.
+bool SetXMLFieldValue(TXMLField Field, const std::shared_ptr<IXMLNode>& RecordNode, const QVariant& Value,
                       const TDomDocument& Schema);
 
 // The first node below Node (depth first, text nodes skipped) whose "name" attribute is Name;

@@ -42,6 +42,32 @@ QString XMLFileText(const QByteArray& Bytes) {
   return QString::fromUtf8(Bytes);
 }
 
+QString ReportingDocumentSchemaFileName() { return ProgramFolder() + QStringLiteral("ReportingDocument.xsd"); }
+
+void LoadReportingDocumentSchema(TDomDocument& Schema) {
+  const QString fileName = ReportingDocumentSchemaFileName();
+  const QString what = QStringLiteral("The reporting-document schema \"%1\"").arg(fileName);
+  if (!QFileInfo(fileName).isFile()) throw Exception(what + QStringLiteral(" does not exist"));
+  QFile file(fileName);
+  if (!file.open(QIODevice::ReadOnly)) throw Exception(what + QStringLiteral(" cannot be read: ") + file.errorString());
+  file.close();
+  if (!Schema.Load(fileName)) throw Exception(what + QStringLiteral(" cannot be loaded: ") + Schema.ParseError().Reason);
+  const TDomNode root = Schema.DocumentElement();
+  if (root.IsNull() || root.LocalName() != QLatin1String("schema") ||
+      root.NamespaceURI() != QLatin1String("http://www.w3.org/2001/XMLSchema"))
+    throw Exception(what + QStringLiteral(" holds no XML schema"));
+}
+
+QString ReportingDocumentSchemaProblem() {
+  try {
+    TDomDocument schema;
+    LoadReportingDocumentSchema(schema);
+  } catch (const Exception& e) {
+    return e.Message();
+  }
+  return QString();
+}
+
 TReportingDocument::TReportingDocument() = default;
 
 TReportingDocument::~TReportingDocument() = default;
@@ -90,16 +116,13 @@ void TReportingDocument::SaveToXMLFile(const QString& FileName) const {
   }
 }
 
-const TDomDocument* TReportingDocument::XMLSchema() {
-  if (FXMLSchema) return &*FXMLSchema;
-  try {
-    const QString fileName = ProgramFolder() + QStringLiteral("ReportingDocument.xsd");
-    if (!QFileInfo(fileName).isFile()) return nullptr;
-    FXMLSchema.emplace();
-    FXMLSchema->Load(fileName);
-  } catch (...) {
+const TDomDocument& TReportingDocument::XMLSchema() {
+  if (!FXMLSchema) {
+    TDomDocument schema;
+    LoadReportingDocumentSchema(schema);
+    FXMLSchema.emplace(std::move(schema));
   }
-  return FXMLSchema ? &*FXMLSchema : nullptr;
+  return *FXMLSchema;
 }
 
 QString TReportingDocument::AddAdditionalDocumentReference(const QString& XML, const QString& ReferenceName,

@@ -61,9 +61,10 @@ class TReportingDocument {
   // none), every line ended by CR LF. Raises when the file cannot be written.
   void SaveToXMLFile(const QString& FileName) const;
 
-  // The schema "ReportingDocument.xsd" of the program folder, loaded once and cached; null
-  // while the file does not exist. Never raises.
-  const TDomDocument* XMLSchema();
+  // The schema "ReportingDocument.xsd" of the program folder, loaded once and cached. A schema
+  // that cannot be loaded raises the error of LoadReportingDocumentSchema and is not cached, so
+  // that the next call looks for it again.
+  const TDomDocument& XMLSchema();
 
   // The XML text with the text of the AdditionalDocumentReference of that ReferenceType set to
   // Value (the element is appended to InvoiceProperties when there is none); empty for a text
@@ -171,6 +172,15 @@ class TReportingDocument {
 // Parses an XML text and binds its root element "ReportingDocument"; a text that does not parse
 // raises the parser's error (EDOMParseError), another root "Interface not supported".
 std::shared_ptr<IXMLReportingDocument> ReportingDocumentFromXMLText(const QString& XMLString);
+
+// The reporting-document schema of the program folder: "ReportingDocument.xsd".
+QString ReportingDocumentSchemaFileName();
+// Loads the reporting-document schema into Schema. A file that is missing, cannot be read or
+// holds no XML schema raises an Exception naming the file. Validation places the elements it
+// adds by this schema, so it cannot go on without it.
+void LoadReportingDocumentSchema(TDomDocument& Schema);
+// Why the reporting-document schema cannot be loaded, naming the file; empty when it can.
+QString ReportingDocumentSchemaProblem();
 
 // The characters of an XML file: decoded as its byte-order mark or its declaration says, UTF-8
 // when neither names an encoding.

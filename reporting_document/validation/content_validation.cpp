@@ -14,6 +14,8 @@
 
 namespace {
 
+const QString kNoReportingDocumentSchema = QStringLiteral("The reporting-document schema cannot be loaded.");
+
 TContentValidationSteps& Steps() {
   static TContentValidationSteps steps;
   return steps;
@@ -129,6 +131,16 @@ int RunValidation(TReportingDocument& Document, TLog* Log, TIntrastatItemBuffer*
     AddError(Document, Log, etDOCTYPE, QStringLiteral("DocumentType"), QString(), QStringLiteral("Wrong Document Type"),
              etError, QStringLiteral("Wrong Document Type"));
     return kValidationStop;
+  }
+
+  // The checks place the elements they add where the schema puts them: without the schema no
+  // document is validated.
+  try {
+    Document.XMLSchema();
+  } catch (const Exception& e) {
+    AddError(Document, Log, etNoType, QString(), QString(), e.Message(), etError, kNoReportingDocumentSchema);
+    Log->AddText(QStringLiteral("--- Validation failed for ") + Document.XMLFileName(), DataLog);
+    return kValidationFailed;
   }
 
   if (steps.GeneralValidation) {

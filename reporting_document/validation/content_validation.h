@@ -25,7 +25,8 @@ constexpr int kValidationStop = 2;    // handled otherwise: neither stored nor a
 // Judges the document: 0 failed, 1 valid, 2 stop. DataModuleToUse is the warehouse data module
 // of the run (a module of its own is made when it is null and one is needed); findings of the
 // run are written through it. IntrastatBuffer belongs to the caller and is kept by the
-// document for the Intrastat checks.
+// document for the Intrastat checks. A reporting-document schema that cannot be loaded fails
+// the document with one finding naming the schema's file.
 int ValidateContent(TReportingDocument& Document, TLog* Log, TIntrastatItemBuffer* IntrastatBuffer,
                     TEngineWarehouseDataModule* DataModuleToUse);
 

@@ -46,8 +46,4 @@ int IntegerValueDef(const QString& Text, int Default) {
   return TryStrToInt(Text.trimmed(), value) ? value : Default;
 }
 
-const TDomDocument& DocumentSchema(TReportingDocument& Document) {
-  static const TDomDocument none;
-  const TDomDocument* schema = Document.XMLSchema();
-  return schema ? *schema : none;
-}
+const TDomDocument& DocumentSchema(TReportingDocument& Document) { return Document.XMLSchema(); }

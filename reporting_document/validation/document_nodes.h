@@ -32,6 +32,6 @@ int IntegerValue(const QString& Text);
 // The text as a whole number, Default when it is none.
 int IntegerValueDef(const QString& Text, int Default);
 
-// The document's schema, which places the elements that the checks add; an empty document
-// when the program folder holds no schema.
+// The document's schema, which places the elements that the checks add. A schema that cannot
+// be loaded raises, naming its file.
 const TDomDocument& DocumentSchema(TReportingDocument& Document);

@@ -129,13 +129,12 @@ void CheckUnitsAndWeight(const TDetailCall& c) {
     c.Detail->ChildNodeByName(QStringLiteral("Unit2"))->SetText(unit2);
   }
   const QString required = RequiredSupplementaryUnit(*item, c.Year);
-  if (unit2.isEmpty() && !required.isEmpty()) {
+  if (unit2.isEmpty() && !required.isEmpty() && c.Update(xfUnit2, required)) {
     AddError(c.Document, c.Log, etUNIT2, index, required,
              QStringLiteral("Unit2 was blank, and has been changed to the required supplementary unit (%1) for "
                             "IntrastatCode %2")
                  .arg(required, c.Code),
              etWarning, QString());
-    c.Update(xfUnit2, required);
     unit2 = required;
   }
   if (!required.isEmpty()) {
@@ -143,11 +142,11 @@ void CheckUnitsAndWeight(const TDetailCall& c) {
     const QString needed = TIntrastatItem::ConvertSupplUnit2Long(required);
     if (given.toUpper() == needed.toUpper()) {
       c.Detail->ChildNodeByName(QStringLiteral("Unit2"))->SetText(given);
-    } else if (needed.toUpper() == QLatin1String("PA") && given.toUpper() == QLatin1String("P/ST")) {
+    } else if (needed.toUpper() == QLatin1String("PA") && given.toUpper() == QLatin1String("P/ST") &&
+               c.Update(xfUnit2, required)) {
       AddError(c.Document, c.Log, etUNIT2, index, required,
                QStringLiteral("Converted delivered unit p/st to pa (pairs) for IntrastatCode ") + c.Code, etWarning,
                QString());
-      c.Update(xfUnit2, required);
     } else {
       AddError(c.Document, c.Log, etUNIT2, index, c.Text("Unit2"),
                QStringLiteral("Unit 2 should be %1 for IntrastatCode %2").arg(required, c.Code), etError, QString());

@@ -58,12 +58,13 @@ void CheckFrenchRegime(TReportingDocument& Document, TLog* Log, const std::share
         StoreSetting(sales ? rsFrDefaultSalesRegime : rsFrDefaultPurchasesRegime), 0);
     if ((sales || Flow == it_Purchase) && setting >= 1) {
       const QString regime = QString::number(sales ? FrSalesRegimeToCode(setting) : FrPurchasesRegimeToCode(setting));
-      UpdateXMLFieldValue(xfAdditionalTransactionType, Data, regime, schema);
-      Document.SetValueInOriginalXML(path, regime);
-      AddError(Document, Log, etINTRASTAT, QStringLiteral("AdditionalTransactionType"), regime,
-               (sales ? QStringLiteral("Default FR Sales Regime used: ") : QStringLiteral("Default FR Purchase Regime used: ")) +
-                   regime,
-               etWarning, QString());
+      if (UpdateXMLFieldValue(xfAdditionalTransactionType, Data, regime, schema)) {
+        Document.SetValueInOriginalXML(path, regime);
+        AddError(Document, Log, etINTRASTAT, QStringLiteral("AdditionalTransactionType"), regime,
+                 (sales ? QStringLiteral("Default FR Sales Regime used: ") : QStringLiteral("Default FR Purchase Regime used: ")) +
+                     regime,
+                 etWarning, QString());
+      }
     }
   }
   if (const auto element = Data->FindChildNode(QStringLiteral("AdditionalTransactionType"))) {
@@ -148,8 +149,8 @@ void ValidateIntrastatReturn(TReportingDocument& Document, TLog* Log, const std:
     AddError(Document, Log, etINTRASTAT, QStringLiteral("TransactionType"), QString(),
              QStringLiteral("Transactiontype is not allowed in this country: ") + CountryToCode(country), etError,
              QString());
-  if (t1 != t0) {
-    UpdateXMLFieldValue(xfTransactionType, data, TransactionTypeName(t1).mid(2, 2), DocumentSchema(Document));
+  if (t1 != t0 &&
+      UpdateXMLFieldValue(xfTransactionType, data, TransactionTypeName(t1).mid(2, 2), DocumentSchema(Document))) {
     LogFieldChange(Document, xfTransactionType, TransactionTypeName(t0).mid(2, 10), TransactionTypeName(t1).mid(2, 10),
                    false, reporter, Now());
   }

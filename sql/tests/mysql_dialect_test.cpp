@@ -1,89 +1,358 @@
-// The MySQL statements of the builders against a real server. Runs only where the environment
-// variable DOVRIN_MYSQL_TEST holds an ADO connection string of a scratch database.
+// The MySQL statements of the builders against a real server, on both roads to it: the MySQL
+// driver (DOVRIN_MYSQL_TEST) and ODBC (DOVRIN_ODBC_TEST). Each test works in a database of its
+// own on the server that the test command starts (tests/support/server_database.h).
 #include "foundation/date_time.h"
 #include "platform/ado.h"
 #include "sql/modify_table_query.h"
 #include "sql/query.h"
+#include "sql/query_field.h"
+#include "tests/support/server_database.h"
 
 #include <gtest/gtest.h>
+
+#include <QDateTime>
+
+#include <memory>
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 
-class MySQLDialectTest : public ::testing::Test {
+struct Road {
+  const char* name;
+  const char* variable;
+};
+void PrintTo(const Road& road, std::ostream* os) { *os << road.name; }
+
+// Backslashes and quotes in every position, the quote doubled by the builders, the backslash
+// kept as it is.
+const QString kTricky = QStringLiteral("back\\slash 'quote' \\' end\\");
+// Letters outside Latin-1, and one outside the Basic Multilingual Plane.
+const QString kUnicode = QStringLiteral("Łódź – Ἀθῆναι € ") + QString::fromUcs4(U"\U0001D11E", 1);
+
+class MySQLDialectTest : public ::testing::TestWithParam<Road> {
  protected:
   void SetUp() override {
-    const QString cs = qEnvironmentVariable("DOVRIN_MYSQL_TEST");
-    if (cs.isEmpty()) GTEST_SKIP() << "DOVRIN_MYSQL_TEST not set";
-    db_.SetConnectionString(cs);
+    server_ = std::make_unique<dovrin::test::ServerDatabase>(GetParam().variable);
+    DOVRIN_REQUIRE_SERVER_DATABASE(*server_);
+    db_.SetConnectionString(server_->ConnectionString());
     db_.Open();
-    db_.Execute("DROP TABLE IF EXISTS Invoice_Lines");
   }
+  void TearDown() override { db_.Close(); }
+
+  QVariant Scalar(const QString& sql) {
+    TADOQuery q(&db_);
+    q.SetSQL(sql);
+    q.Open();
+    return q.IsEmpty() ? QVariant() : q.Fields(0).Value();
+  }
+
+  // The table the tests share: every kind of column the create builder writes.
+  void CreateInvoiceLines() {
+    TCreateTableQuery create(dt_MySQL);
+    create.SetTable(QStringLiteral("Invoice Lines"));
+    create.AddAutoIncrementColumn(QStringLiteral("ID"));
+    create.AddNVarCharColumn(QStringLiteral("Description"), 100, true);
+    create.AddNVarCharColumn(QStringLiteral("Unit"), 10, QStringLiteral("pcs"), false);
+    create.AddDecimalColumn(QStringLiteral("Amount"), 18, 2, 0.5, false);
+    create.AddDecimalColumn(QStringLiteral("Sort Number"), 28, 0, true);
+    create.AddDateTimeColumn(QStringLiteral("Invoice Date"), true);
+    create.AddDateTimeColumn(QStringLiteral("Date"), true);
+    create.AddIntegerColumn(QStringLiteral("Flags"), 0, false);
+    create.AddIntegerColumn(QStringLiteral("Quantity"), true);
+    create.AddFloatColumn(QStringLiteral("Rate"), true);
+    create.AddVarCharColumn(QStringLiteral("Code"), 20, true);
+    create.AddNTextColumn(QStringLiteral("Memo"), true);
+    create.AddByteColumn(QStringLiteral("Kind"), true);
+    create.AddBlobColumn(QStringLiteral("Picture"), true);
+    create.AddVarBinaryColumn(QStringLiteral("Hash"), 16, true);
+    create.AddUniqueIdentifierColumn(QStringLiteral("Line GUID"), true);
+    db_.Execute(create.GetQueryText());
+  }
+
+  std::unique_ptr<dovrin::test::ServerDatabase> server_;
   TADOConnection db_;
 };
 
-TEST_F(MySQLDialectTest, BuiltStatementsRun) {
-  TADOQuery q(&db_);
-  q.SetSQL("SELECT @@SESSION.sql_mode");
-  q.Open();
-  EXPECT_TRUE(q.Fields(0).AsString().contains("NO_BACKSLASH_ESCAPES"));
-
-  TCreateTableQuery create(dt_MySQL);
-  create.SetTable("Invoice Lines");
-  create.AddAutoIncrementColumn("ID");
-  create.AddNVarCharColumn("Description", 100, true);
-  create.AddDecimalColumn("Amount", 18, 2, 0.5, false);
-  create.AddDateTimeColumn("Invoice Date", true);
-  create.AddIntegerColumn("Flags", 0, false);
-  create.AddNTextColumn("Memo", true);
-  db_.Execute(create.GetQueryText());
-
-  const QString tricky = "back\\slash 'quote' \\' end\\";
-  TInsertQuery ins("Invoice Lines", dt_MySQL);
-  ins.AddUnicodeStringField("Description", tricky);
-  ins.AddDoubleField("Amount", 12.345, 2);
-  ins.AddDateTimeField("Invoice Date", EncodeDate(2010, 1, 31) + EncodeTime(14, 5, 9, 0));
-  ins.AddStringField("Memo", "x");
-  EXPECT_EQ(db_.Execute(ins.GetQueryText()), 1);
-  q.SetSQL(TSelectQuery::GetSelectIdentityQuery(dt_MySQL));
-  q.Open();
-  EXPECT_EQ(q.Fields(0).AsInteger(), 1);
-
-  TUpdateQuery upd("Invoice Lines", dt_MySQL);
-  upd.AddIntegerField("Flags", 3);
-  upd.AddIntegerCondition("ID", 1);
-  EXPECT_EQ(db_.Execute(upd.GetQueryText()), 1);
-
-  TAlterTableQuery alter(dt_MySQL);
-  alter.SetTable("Invoice Lines");
-  alter.AlterNVarCharColumn("Description", 200, true);
-  db_.Execute(alter.GetQueryText());
-
-  q.SetSQL(TQuery::FormatQuery("SELECT TOP 1 [Description], [Invoice Date], Amount as Total FROM [Invoice Lines];", dt_MySQL));
-  q.Open();
-  ASSERT_EQ(q.RecordCount(), 1);
-  EXPECT_EQ(q.FieldByName("Description").AsString(), tricky);
-  EXPECT_DOUBLE_EQ(q.FieldByName("Total").AsFloat(), 12.35);
-  EXPECT_DOUBLE_EQ(q.FieldByName("Invoice_Date").AsDateTime(), EncodeDate(2010, 1, 31) + EncodeTime(14, 5, 9, 0));
+TEST_P(MySQLDialectTest, TheSessionTakesBackslashesAsText) {
+  EXPECT_TRUE(Scalar(QStringLiteral("SELECT @@SESSION.sql_mode")).toString().contains(QLatin1String("NO_BACKSLASH_ESCAPES")));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT ") + TQueryField::FormatQueryStringValue(kTricky, dt_MySQL)).toString(), kTricky);
 }
 
-TEST_F(MySQLDialectTest, ParametersAndTransactions) {
-  db_.Execute("CREATE TABLE Invoice_Lines (ID int NOT NULL PRIMARY KEY AUTO_INCREMENT, Description varchar(50))");
+TEST_P(MySQLDialectTest, BuiltRowsReadBackAsWritten) {
+  CreateInvoiceLines();
+  const TDateTime moment = EncodeDate(2010, 1, 31) + EncodeTime(14, 5, 9, 0);
+
+  TInsertQuery first(QStringLiteral("Invoice Lines"), dt_MySQL);
+  first.AddUnicodeStringField(QStringLiteral("Description"), kTricky, false);
+  first.AddDoubleField(QStringLiteral("Amount"), 12.345, 2);  // half away from zero: 12.35
+  first.AddDecimalField(QStringLiteral("Sort Number"), QStringLiteral("20100131000017"));
+  first.AddDateTimeField(QStringLiteral("Invoice Date"), moment);
+  first.AddDateField(QStringLiteral("Date"), moment);
+  first.AddIntegerField(QStringLiteral("Quantity"), -7);
+  first.AddDoubleField(QStringLiteral("Rate"), 1234567.8912, 4);  // more digits than single precision keeps
+  first.AddStringField(QStringLiteral("Code"), QStringLiteral("O'Neil"), false);
+  first.AddUnicodeStringField(QStringLiteral("Memo"), kUnicode, false);
+  first.AddStringField(QStringLiteral("Line GUID"), QStringLiteral("{6F9619FF-8B86-D011-B42D-00C04FC964FF}"), false);
+  EXPECT_EQ(db_.Execute(first.GetQueryText()), 1);
+  EXPECT_EQ(Scalar(TSelectQuery::GetSelectIdentityQuery(dt_MySQL, QString())).toInt(), 1);
+
+  TInsertQuery second(QStringLiteral("Invoice Lines"), dt_MySQL);
+  second.AddUnicodeStringField(QStringLiteral("Description"), kUnicode, false);
+  second.AddStringField(QStringLiteral("Code"), QStringLiteral("ignored"), true);  // written as Null
+  EXPECT_EQ(db_.Execute(second.GetQueryText()), 1);
+  EXPECT_EQ(Scalar(TSelectQuery::GetSelectIdentityQuery(dt_MySQL, QString())).toInt(), 2);
+
+  TADOQuery q(&db_);
+  q.SetSQL(TQuery::FormatQuery(QStringLiteral("SELECT * FROM [Invoice Lines] ORDER BY ID;"), dt_MySQL));
+  q.Open();
+  ASSERT_EQ(q.RecordCount(), 2);
+  EXPECT_EQ(q.FieldByName(QStringLiteral("Description")).AsString(), kTricky);
+  EXPECT_EQ(q.FieldByName(QStringLiteral("Unit")).AsString(), QStringLiteral("pcs"));  // the default
+  EXPECT_DOUBLE_EQ(q.FieldByName(QStringLiteral("Amount")).AsFloat(), 12.35);
+  EXPECT_EQ(q.FieldByName(QStringLiteral("[Sort Number]")).AsLargeInt(), 20100131000017LL);
+  // Columns are found by the names the callers give them, which the rewrite changed.
+  EXPECT_DOUBLE_EQ(q.FieldByName(QStringLiteral("Invoice Date")).AsDateTime(), moment);
+  EXPECT_DOUBLE_EQ(q.FieldByName(QStringLiteral("Date")).AsDateTime(), EncodeDate(2010, 1, 31));
+  EXPECT_EQ(q.FieldByName(QStringLiteral("Flags")).AsInteger(), 0);
+  EXPECT_EQ(q.FieldByName(QStringLiteral("Quantity")).AsInteger(), -7);
+  EXPECT_DOUBLE_EQ(q.FieldByName(QStringLiteral("Rate")).AsFloat(), 1234567.8912);
+  EXPECT_EQ(q.FieldByName(QStringLiteral("Code")).AsString(), QStringLiteral("O'Neil"));
+  EXPECT_EQ(q.FieldByName(QStringLiteral("Memo")).AsString(), kUnicode);
+  EXPECT_EQ(q.FieldByName(QStringLiteral("Line_GUID")).AsString(), QStringLiteral("{6F9619FF-8B86-D011-B42D-00C04FC964FF}"));
+  q.Next();
+  EXPECT_EQ(q.FieldByName(QStringLiteral("Description")).AsString(), kUnicode);
+  EXPECT_DOUBLE_EQ(q.FieldByName(QStringLiteral("Amount")).AsFloat(), 0.5);  // the default
+  EXPECT_TRUE(q.FieldByName(QStringLiteral("Code")).IsNull());
+  EXPECT_TRUE(q.FieldByName(QStringLiteral("Invoice_Date")).IsNull());
+}
+
+TEST_P(MySQLDialectTest, UpdatesTouchTheRowsOfTheirConditions) {
+  CreateInvoiceLines();
+  for (const char* code : {"A'1", "B\\2"}) {
+    TInsertQuery ins(QStringLiteral("Invoice Lines"), dt_MySQL);
+    ins.AddStringField(QStringLiteral("Code"), QString::fromUtf8(code), false);
+    ins.AddIntegerField(QStringLiteral("Quantity"), 1);
+    db_.Execute(ins.GetQueryText());
+  }
+  TUpdateQuery upd(QStringLiteral("Invoice Lines"), dt_MySQL);
+  upd.AddIntegerField(QStringLiteral("Flags"), 3);
+  upd.AddUnicodeStringField(QStringLiteral("Description"), kUnicode, false);
+  upd.AddDateTimeField(QStringLiteral("Invoice Date"), EncodeDate(2024, 2, 29) + EncodeTime(23, 59, 59, 0));
+  upd.AddStringCondition(QStringLiteral("Code"), QStringLiteral("B\\2"));
+  upd.AddIntegerCondition(QStringLiteral("Quantity"), 1);
+  EXPECT_EQ(db_.Execute(upd.GetQueryText()), 1);
+
+  TADOQuery q(&db_);
+  q.SetSQL(TQuery::FormatQuery(QStringLiteral("SELECT Code, Flags, Description, [Invoice Date] FROM [Invoice Lines] "
+                                              "ORDER BY ID"),
+                               dt_MySQL));
+  q.Open();
+  ASSERT_EQ(q.RecordCount(), 2);
+  EXPECT_EQ(q.FieldByName(QStringLiteral("Flags")).AsInteger(), 0);
+  q.Next();
+  EXPECT_EQ(q.FieldByName(QStringLiteral("Code")).AsString(), QStringLiteral("B\\2"));
+  EXPECT_EQ(q.FieldByName(QStringLiteral("Flags")).AsInteger(), 3);
+  EXPECT_EQ(q.FieldByName(QStringLiteral("Description")).AsString(), kUnicode);
+  EXPECT_DOUBLE_EQ(q.FieldByName(QStringLiteral("Invoice_Date")).AsDateTime(),
+                   EncodeDate(2024, 2, 29) + EncodeTime(23, 59, 59, 0));
+}
+
+TEST_P(MySQLDialectTest, AlteredTablesTakeTheirNewColumns) {
+  CreateInvoiceLines();
+  TInsertQuery ins(QStringLiteral("Invoice Lines"), dt_MySQL);
+  ins.AddStringField(QStringLiteral("Code"), QStringLiteral("x"), false);
+  db_.Execute(ins.GetQueryText());
+
+  TAlterTableQuery alter(dt_MySQL);
+  alter.SetTable(QStringLiteral("Invoice Lines"));
+  alter.AddIntegerColumn(QStringLiteral("Listing Type"), 2, true);
+  db_.Execute(alter.GetQueryText());
+  alter.AddNVarCharColumn(QStringLiteral("Reporter Name"), 50, QStringLiteral("n/a"), true);
+  db_.Execute(alter.GetQueryText());
+  alter.AddDecimalColumn(QStringLiteral("Weight"), 18, 3, QStringLiteral("1.5"), true);
+  db_.Execute(alter.GetQueryText());
+  alter.AddDateTimeColumn(QStringLiteral("Cleared"), true);
+  db_.Execute(alter.GetQueryText());
+  alter.AddNTextColumn(QStringLiteral("Notes"), true);
+  db_.Execute(alter.GetQueryText());
+  alter.AlterNVarCharColumn(QStringLiteral("Description"), 200, true);
+  db_.Execute(alter.GetQueryText());
+  alter.AlterVarCharColumn(QStringLiteral("Code"), 60, false);
+  db_.Execute(alter.GetQueryText());
+  alter.AddDropColumn(QStringLiteral("Kind"));
+  db_.Execute(alter.GetQueryText());
+
+  TADOQuery q(&db_);
+  q.SetSQL(QStringLiteral("SELECT Listing_Type, Reporter_Name, Weight, Cleared FROM Invoice_Lines"));
+  q.Open();
+  EXPECT_EQ(q.Fields(0).AsInteger(), 2);
+  EXPECT_EQ(q.Fields(1).AsString(), QStringLiteral("n/a"));
+  EXPECT_DOUBLE_EQ(q.Fields(2).AsFloat(), 1.5);
+  EXPECT_TRUE(q.Fields(3).IsNull());
+
+  const QString longer(200, u'ä');
+  TUpdateQuery upd(QStringLiteral("Invoice Lines"), dt_MySQL);
+  upd.AddUnicodeStringField(QStringLiteral("Description"), longer, false);
+  upd.AddIntegerCondition(QStringLiteral("ID"), 1);
+  db_.Execute(upd.GetQueryText());
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT Description FROM Invoice_Lines")).toString(), longer);
+
+  QStringList names;
+  for (const TADOColumn& c : db_.TableColumns(QStringLiteral("Invoice_Lines"))) names << c.Name;
+  EXPECT_FALSE(names.contains(QStringLiteral("Kind"), Qt::CaseInsensitive));
+  EXPECT_TRUE(names.contains(QStringLiteral("Notes"), Qt::CaseInsensitive));
+}
+
+TEST_P(MySQLDialectTest, RewrittenSelectsRun) {
+  CreateInvoiceLines();
+  struct Row {
+    const char* code;
+    TDateTime date;
+  } rows[] = {{"INV\\2010\\1", EncodeDate(2010, 1, 31)},
+              {"INV\\2010\\2", EncodeDate(2010, 2, 1)},
+              {"INV-2010-3", EncodeDate(2011, 2, 3)},
+              {"it's", EncodeDate(2011, 12, 24)}};
+  for (const Row& r : rows) {
+    TInsertQuery ins(QStringLiteral("Invoice Lines"), dt_MySQL);
+    ins.AddStringField(QStringLiteral("Code"), QString::fromUtf8(r.code), false);
+    ins.AddDateTimeField(QStringLiteral("Invoice Date"), r.date);
+    db_.Execute(ins.GetQueryText());
+  }
+
+  // TOP of the leading SELECT, after the ORDER BY.
+  TADOQuery q(&db_);
+  q.SetSQL(TQuery::FormatQuery(QStringLiteral("SELECT TOP 2 [Code], [Invoice Date] as Day FROM [Invoice Lines] "
+                                              "ORDER BY [Invoice Date] DESC;"),
+                               dt_MySQL));
+  q.Open();
+  ASSERT_EQ(q.RecordCount(), 2);
+  EXPECT_EQ(q.FieldByName(QStringLiteral("Code")).AsString(), QStringLiteral("it's"));
+  EXPECT_DOUBLE_EQ(q.FieldByName(QStringLiteral("Day")).AsDateTime(), EncodeDate(2011, 12, 24));
+
+  // Dates, months and years of the dialect.
+  const QString month = TQueryField::FormatMonthFunctionFieldName(QStringLiteral("Invoice_Date"), dt_MySQL);
+  const QString year = TQueryField::FormatYearFunctionFieldName(QStringLiteral("Invoice_Date"), dt_MySQL);
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM Invoice_Lines WHERE ") + month + QStringLiteral(" = 2 AND ") +
+                   year + QStringLiteral(" = 2011"))
+                .toInt(),
+            1);
+  EXPECT_EQ(Scalar(TQuery::FormatQuery(QStringLiteral("SELECT COUNT(*) FROM [Invoice Lines] WHERE [Invoice Date] >= ") +
+                                           TQueryField::FormatQueryDateValue(EncodeDate(2010, 2, 1), dt_MySQL) +
+                                           QStringLiteral(" AND [Invoice Date] < ") +
+                                           TQueryField::FormatQueryDateTimeValue(
+                                               EncodeDate(2011, 12, 24) + EncodeTime(0, 0, 1, 0), dt_MySQL),
+                                       dt_MySQL))
+                .toInt(),
+            3);
+
+  // Search patterns find what the user typed, backslashes and quotes included.
+  struct Search {
+    const char* typed;
+    int found;
+  } searches[] = {{"INV\\2010", 2}, {"\\2", 2}, {"*\\1", 1}, {"INV\\2010\\2*", 1}, {"'s", 1}, {"2010-", 1}, {"INV", 3}};
+  for (const Search& s : searches) {
+    const QString pattern = TQueryField::FormatQuerySearchFieldWildcards(QString::fromUtf8(s.typed), dt_MySQL);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM Invoice_Lines WHERE Code LIKE ") + pattern).toInt(), s.found)
+        << s.typed << " as " << pattern.toStdString();
+  }
+}
+
+TEST_P(MySQLDialectTest, ParametersAndTransactions) {
+  db_.Execute(QStringLiteral("CREATE TABLE Invoice_Lines (ID int NOT NULL PRIMARY KEY AUTO_INCREMENT, "
+                             "Description varchar(50), Quantity int, Amount FLOAT, Invoice_Date datetime)"));
+  const QString insert =
+      QStringLiteral("INSERT INTO Invoice_Lines (Description, Quantity, Amount, Invoice_Date) VALUES (:Text, :Quantity, "
+                     ":Amount, :Day)");
   {
     TADOTransaction tx(db_);
     TADOCommand cmd(&db_);
-    cmd.SetCommandText("INSERT INTO Invoice_Lines (Description) VALUES (:Text)");
-    cmd.Parameters().SetValue("text", "rolled back");
+    cmd.SetCommandText(insert);
+    cmd.Parameters().SetValue(QStringLiteral("Text"), QStringLiteral("rolled back"));
+    cmd.Parameters().SetValue(QStringLiteral("Quantity"), 1);
+    cmd.Parameters().SetValue(QStringLiteral("Amount"), 1.5);
+    cmd.Parameters().SetValue(QStringLiteral("Day"), QDateTime(QDate(2020, 1, 1), QTime(0, 0)));
     EXPECT_EQ(cmd.Execute(), 1);
   }
   EXPECT_FALSE(db_.InTransaction());
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) AS N FROM Invoice_Lines")).toInt(), 0);
+
+  {
+    TADOTransaction tx(db_);
+    TADOCommand cmd(&db_);
+    cmd.SetCommandText(insert);
+    cmd.Parameters().SetValue(QStringLiteral("Text"), kTricky.left(20));
+    cmd.Parameters().SetValue(QStringLiteral("Quantity"), QVariant());
+    cmd.Parameters().SetValue(QStringLiteral("Amount"), -0.125);
+    cmd.Parameters().SetDateTime(QStringLiteral("Day"), EncodeDate(2010, 1, 31) + EncodeTime(14, 5, 9, 0));
+    EXPECT_EQ(cmd.Execute(), 1);
+    cmd.Parameters().SetValue(QStringLiteral("Text"), kUnicode);
+    cmd.Parameters().SetValue(QStringLiteral("Quantity"), 42);
+    EXPECT_EQ(cmd.Execute(), 1);
+    tx.Commit();
+  }
   TADOQuery q(&db_);
-  q.SetSQL("SELECT Count(*) AS N FROM Invoice_Lines");
+  q.SetSQL(QStringLiteral("SELECT ID, Description, Quantity, Amount, Invoice_Date FROM Invoice_Lines WHERE "
+                          "Invoice_Date = :Day ORDER BY ID"));
+  q.Parameters().SetDateTime(QStringLiteral("day"), EncodeDate(2010, 1, 31) + EncodeTime(14, 5, 9, 0));
   q.Open();
-  EXPECT_EQ(q.FieldByName("n").AsInteger(), 0);
-  db_.Execute("INSERT INTO Invoice_Lines (Description) VALUES ('kept')");
-  EXPECT_EQ(db_.LastIdentity(), 2);
+  ASSERT_EQ(q.RecordCount(), 2);
+  EXPECT_EQ(q.FieldByName(QStringLiteral("ID")).AsInteger(), 2);  // the rolled-back row kept its number
+  EXPECT_EQ(q.FieldByName(QStringLiteral("Description")).AsString(), kTricky.left(20));
+  EXPECT_TRUE(q.FieldByName(QStringLiteral("Quantity")).IsNull());
+  EXPECT_DOUBLE_EQ(q.FieldByName(QStringLiteral("Amount")).AsFloat(), -0.125);
+  EXPECT_DOUBLE_EQ(q.FieldByName(QStringLiteral("Invoice_Date")).AsDateTime(),
+                   EncodeDate(2010, 1, 31) + EncodeTime(14, 5, 9, 0));
+  q.Next();
+  EXPECT_EQ(q.FieldByName(QStringLiteral("Description")).AsString(), kUnicode);
+  EXPECT_EQ(q.FieldByName(QStringLiteral("Quantity")).AsInteger(), 42);
+
+  // A failing statement inside a transaction leaves what ran before it to the rollback.
+  {
+    TADOTransaction tx(db_);
+    db_.Execute(QStringLiteral("DELETE FROM Invoice_Lines"));
+    EXPECT_THROW(db_.Execute(QStringLiteral("INSERT INTO Invoice_Lines (Nowhere) VALUES (1)")), EADOError);
+  }
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM Invoice_Lines")).toInt(), 2);
 }
+
+TEST_P(MySQLDialectTest, AWrongPasswordIsRefusedWithoutShowingIt) {
+  TADOConnectionString items(server_->ConnectionString());
+  QString text;
+  for (const auto& [name, value] : items.Items()) {
+    if (name.compare(QLatin1String("PWD"), Qt::CaseInsensitive) == 0) continue;
+    text += name + u'=' + (value.contains(u';') ? u'"' + value + u'"' : value) + u';';
+  }
+  const QString wrong = QStringLiteral("Wrong;Secret}42");
+  TADOConnection other(text + QStringLiteral("PWD=\"") + wrong + u'"');
+  try {
+    other.Open();
+    ADD_FAILURE() << "the server took a wrong password";
+  } catch (const EADOError& e) {
+    EXPECT_FALSE(e.Message().contains(QStringLiteral("Secret"))) << e.Message().toStdString();
+    EXPECT_TRUE(e.Message().contains(QStringLiteral("denied"), Qt::CaseInsensitive)) << e.Message().toStdString();
+  }
+  EXPECT_FALSE(other.Connected());
+}
+
+// The ODBC provider's form of the string, the driver's items in Extended Properties.
+TEST_P(MySQLDialectTest, TheDriversItemsMayStandInExtendedProperties) {
+  QStringList inner;
+  const TADOConnectionString items(server_->ConnectionString());
+  for (const auto& [name, value] : items.Items()) {
+    if (name.compare(QLatin1String("Provider"), Qt::CaseInsensitive) == 0) continue;
+    inner << name + u'=' + (value.contains(u';') ? u'\'' + value + u'\'' : value);
+  }
+  TADOConnection other(QStringLiteral("Provider=MSDASQL.1;Persist Security Info=False;Extended Properties=\"") +
+                       inner.join(u';') + u'"');
+  TADOQuery q(&other);
+  q.SetSQL(QStringLiteral("SELECT DATABASE()"));
+  q.Open();
+  EXPECT_EQ(q.Fields(0).AsString(), server_->Name());
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, MySQLDialectTest,
+                         ::testing::Values(Road{"MySQL", "DOVRIN_MYSQL_TEST"}, Road{"ODBC", "DOVRIN_ODBC_TEST"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

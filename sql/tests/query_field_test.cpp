@@ -78,7 +78,9 @@ TEST(QueryFieldTest, DateLiteralsOfOneMoment) {
 TEST(QueryFieldTest, StringsBooleansAndParameters) {
   for (TDatabaseType t : {dt_Access, dt_SqlServer, dt_Oracle, dt_MySQL, dt_DB2}) {
     EXPECT_EQ(TQueryField::FormatQueryStringValue("O'Neil", t), "'O''Neil'");
-    EXPECT_EQ(TQueryField::FormatQueryUnicodeStringValue("O'Neil", t), t == dt_Access ? "'O''Neil'" : "N'O''Neil'");
+    // MySQL-family servers read N'...' as three-byte utf8 (see the server tests): plain there.
+    EXPECT_EQ(TQueryField::FormatQueryUnicodeStringValue("O'Neil", t),
+              t == dt_Access || t == dt_MySQL ? "'O''Neil'" : "N'O''Neil'");
     EXPECT_EQ(TQueryField::FormatQueryBooleanFieldValue(true, t), t == dt_Access ? "-1" : "'True'");
     EXPECT_EQ(TQueryField::FormatQueryBooleanFieldValue(false, t), t == dt_Access ? "0" : "'False'");
   }

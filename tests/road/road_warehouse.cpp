@@ -6,6 +6,7 @@
 #include "intrastat/reference/tests/reference_database_fixture.h"
 #include "foundation/reporting_settings.h"
 #include "foundation/reporting_settings_persistence.h"
+#include "platform/ado.h"
 #include "platform/exception.h"
 #include "reporting_document/document/reporting_document.h"
 #include "reporting_document/document/reporting_document_autofill.h"
@@ -13,7 +14,9 @@
 #include "reporting_document/validation/general_validation.h"
 #include "reporting_document/validation/tests/validation_test_support.h"
 #include "reporting_document/validation/topic_validators.h"
+#include "sql/query.h"
 #include "tests/road/expected_return_boxes.h"
+#include "tests/support/server_database.h"
 #include "tests/support/test_environment.h"
 #include "warehouse/reporting/closed_periods.h"
 #include "warehouse/reporting/vat_return_calculation.h"
@@ -38,13 +41,17 @@ namespace road {
 
 namespace {
 
-std::unique_ptr<TEngineWarehouseDataModule> OpenModule(const QString& File) {
-  auto module = std::make_unique<TEngineWarehouseDataModule>(dt_Access, JetConnectionString(File));
+std::unique_ptr<TEngineWarehouseDataModule> OpenModule(TDatabaseType DatabaseType, const QString& ConnectionString) {
+  auto module = std::make_unique<TEngineWarehouseDataModule>(DatabaseType, ConnectionString);
   // A new file is made straight from the version-435 description, as the program does for a
   // new embedded warehouse; the upgrade path from older files is not the road's subject.
   module->SetUpgradeSteps(&warehouse_test::NoUpgradeSteps());
   module->CheckDatabaseConfiguration();
   return module;
+}
+
+std::unique_ptr<TEngineWarehouseDataModule> OpenModule(const QString& File) {
+  return OpenModule(dt_Access, JetConnectionString(File));
 }
 
 QString Quoted(const QString& Text) { return u'\'' + QString(Text).replace(u'\'', QStringLiteral("''")) + u'\''; }
@@ -63,7 +70,8 @@ void UseRoadReferenceDatabase() {
 QStringList FindingsOf(TEngineWarehouseDataModule& m, const QString& Name) {
   QStringList found;
   QSqlQuery q(m.EngineWarehouseConnection().Database());
-  q.prepare(QStringLiteral("SELECT Message FROM [Error Log] WHERE [Document Name] = ? ORDER BY ID"));
+  q.prepare(TQuery::FormatQuery(QStringLiteral("SELECT Message FROM [Error Log] WHERE [Document Name] = ? ORDER BY ID"),
+                                m.GetDatabaseType()));
   q.addBindValue(Name);
   q.exec();
   while (q.next()) found << q.value(0).toString();
@@ -78,26 +86,32 @@ std::unique_ptr<TEngineWarehouseDataModule> NewEmbeddedWarehouse(QString* File) 
   return OpenModule(file);
 }
 
-TRoadWarehouse::TRoadWarehouse() {
+TRoadWarehouse::TRoadWarehouse() : TRoadWarehouse(dt_Access, QString()) {}
+
+TRoadWarehouse::TRoadWarehouse(TDatabaseType DatabaseType, const QString& ConnectionString) {
   ResetWarehouseUnitState();
   UseRoadReferenceDatabase();
-  module_ = NewEmbeddedWarehouse(&file_);
-  InstallParts();
+  QString connection = ConnectionString;
+  if (connection.isEmpty()) {
+    file_ = dovrin::test::NewTempFolder(QStringLiteral("road")) + QStringLiteral("/EngineWarehouse.mdb");
+    connection = JetConnectionString(file_);
+  }
+  InstallParts(DatabaseType, connection);
 }
 
 TRoadWarehouse::TRoadWarehouse(const QString& ExistingFile) : file_(ExistingFile) {
   ResetWarehouseUnitState();
   ReleaseIntrastatDataModule();
-  module_ = OpenModule(file_);
-  InstallParts();
+  InstallParts(dt_Access, JetConnectionString(file_));
 }
 
-void TRoadWarehouse::InstallParts() {
+void TRoadWarehouse::InstallParts(TDatabaseType DatabaseType, const QString& connection) {
+  module_ = OpenModule(DatabaseType, connection);
   module_->EngineWarehouseConnection().Open();
   // The reporting settings live in the road's warehouse, as the program keeps them.
-  const QString file = file_;
-  SetWarehouseDataModuleFactory(
-      [file]() -> std::unique_ptr<IReportingSettingsPersistence> { return OpenModule(file); });
+  SetWarehouseDataModuleFactory([DatabaseType, connection]() -> std::unique_ptr<IReportingSettingsPersistence> {
+    return OpenModule(DatabaseType, connection);
+  });
   settings_ = std::make_unique<TReportingSettings>();
   SetGlobalReportingSettings(settings_.get());
   settings_->SetReportingSetting(rsAutoFillReporting, QStringLiteral("1"));
@@ -265,6 +279,22 @@ bool TRoadWarehouse::CloseReturn(int CompanyID, TCountry Country, TDateTime Star
                                                           QStringLiteral("road"));
 }
 
-QStringList TRoadWarehouse::Findings() { return validation_test::ErrorMessages(*module_); }
+std::unique_ptr<TRoadWarehouse> NewRoadWarehouse(const TWarehouseKind& Kind,
+                                                 std::unique_ptr<dovrin::test::ServerDatabase>& Database) {
+  if (!Kind.Server) return std::make_unique<TRoadWarehouse>();
+  Database = std::make_unique<dovrin::test::ServerDatabase>(Kind.Server);
+  if (!Database->Ready()) return nullptr;
+  warehouse_test::CreateServerWarehouse(dt_MySQL, Database->ConnectionString());
+  return std::make_unique<TRoadWarehouse>(dt_MySQL, Database->ConnectionString());
+}
+
+QStringList TRoadWarehouse::Findings() {
+  QStringList found;
+  TADOQuery q(&module_->EngineWarehouseConnection());
+  q.SetSQL(TQuery::FormatQuery(QStringLiteral("SELECT Message FROM [Error Log] ORDER BY ID"), module_->GetDatabaseType()));
+  q.Open();
+  for (; !q.Eof(); q.Next()) found << q.Fields(0).AsString();
+  return found;
+}
 
 }  // namespace road

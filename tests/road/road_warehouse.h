@@ -10,18 +10,34 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <ostream>
 #include <vector>
 
 #include "foundation/country.h"
 #include "foundation/date_time.h"
 #include "foundation/history_records.h"
 #include "foundation/reporting_settings_catalogue.h"
+#include "platform/database_type.h"
 #include "tests/support/reporting_document_generator.h"
 
 class TEngineWarehouseDataModule;
 class TReportingSettings;
 
+namespace dovrin::test {
+class ServerDatabase;
+}
+
 namespace road {
+
+// The warehouses the road runs on: the embedded one, and a MySQL warehouse at version 435 on the
+// database server of the test command.
+struct TWarehouseKind {
+  const char* Name;
+  const char* Server;  // the variable that names the server, nullptr for the embedded warehouse
+};
+inline void PrintTo(const TWarehouseKind& Kind, std::ostream* os) { *os << Kind.Name; }
+inline constexpr TWarehouseKind kEmbeddedWarehouse{"Embedded", nullptr};
+inline constexpr TWarehouseKind kMySQLWarehouse{"MySQL", "DOVRIN_MYSQL_TEST"};
 
 // A module on a new embedded warehouse file made by the schema code in a folder of the test's
 // temporary root (the file's name in File when given).
@@ -47,6 +63,8 @@ class TRoadWarehouse {
   // A new warehouse file in a folder of the test's temporary root; the program's parts are
   // installed for the life of the object.
   TRoadWarehouse();
+  // The road on a warehouse at version 435 that is already made on a database server.
+  TRoadWarehouse(TDatabaseType DatabaseType, const QString& ConnectionString);
   // The road on a warehouse file that another road made, with its settings and the Intrastat
   // reference database that road named (a copy of the program working on the same warehouse).
   explicit TRoadWarehouse(const QString& ExistingFile);
@@ -59,6 +77,7 @@ class TRoadWarehouse {
   // The operations of the program's auto-fill that the road needs and this build does not
   // have, each as its "... is not available" message; empty when the road can run.
   QStringList MissingParts();
+  // The warehouse file; empty for a warehouse on a server.
   const QString& FileName() const { return file_; }
 
   // Sets a reporting setting in the road's warehouse.
@@ -93,7 +112,12 @@ class TRoadWarehouse {
   std::unique_ptr<TEngineWarehouseDataModule> module_;
   std::unique_ptr<TReportingSettings> settings_;
 
-  void InstallParts();
+  void InstallParts(TDatabaseType DatabaseType, const QString& ConnectionString);
 };
+
+// The road on a new warehouse of that kind. On a server the warehouse is made in Database, which
+// must outlive the road; when Database is not ready, there is no road.
+std::unique_ptr<TRoadWarehouse> NewRoadWarehouse(const TWarehouseKind& Kind,
+                                                 std::unique_ptr<dovrin::test::ServerDatabase>& Database);
 
 }  // namespace road

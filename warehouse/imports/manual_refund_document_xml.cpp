@@ -56,13 +56,29 @@ QString DocumentLetter(TRefundType Type) {
   return QString();
 }
 
+// The nature-of-item code in the six places of a refund code.
+QString NatureOfItemPlaces(const QString& NatureOfItem) {
+  qsizetype begin = 0, end = NatureOfItem.size();
+  while (begin < end && NatureOfItem[begin].unicode() <= 32) ++begin;
+  while (end > begin && NatureOfItem[end - 1].unicode() <= 32) --end;
+  const QString code = NatureOfItem.mid(begin, end - begin);
+  if (code.isEmpty() || code.size() > 6 || code.size() % 2 != 0)
+    throw Exception(QStringLiteral("The nature-of-item code \"%1\" of a refund line cannot be written in a refund "
+                                   "code: it needs two, four or six characters")
+                        .arg(NatureOfItem));
+  return code.leftJustified(6, u'0');
+}
+
 }  // namespace
 
 QString ManualRefundLineVATCode(const TManualRefundDocument& Document, const TManualRefundDocumentLine& Line) {
-  QString code = CountryToCode(Document.RefundingCountry) + DocumentLetter(Document.DocumentType) + u'K' +
+  const QString letter = DocumentLetter(Document.DocumentType);
+  if (letter.isEmpty())
+    throw Exception(QStringLiteral("The refund document has no document type: its refund codes cannot be written"));
+  QString code = CountryToCode(Document.RefundingCountry) + letter + u'K' +
                  TReturnsFormattingUtils::SetStringLength(
                      QString::number(static_cast<long long>(std::nearbyint(Line.VATRate * 10))), u'0', 3, true) +
-                 u'E' + Line.NatureOfItem;
+                 u'E' + NatureOfItemPlaces(Line.NatureOfItem);
   if (Line.ProRata != 100) code += QString::number(static_cast<long long>(std::nearbyint(Line.ProRata * 100)));
   return code;
 }

@@ -8,11 +8,16 @@
 #include <QString>
 
 // The refund code of a line: refunding country, document letter (P invoice, U import document,
-// I simplified invoice), "K", the rate times ten in three digits, "E", the nature of item and,
-// unless it is 100, the pro-rata percentage times 100.
+// I simplified invoice), "K", the rate times ten in three digits, "E", the nature-of-item code in
+// its six places and, unless it is 100, the pro-rata percentage times 100. The reader of refund
+// codes finds each part by its place, so a code that cannot be written in them is refused: a
+// document without a document type, and a nature-of-item code that is not two, four or six
+// characters once blanks around it are dropped (a shorter one fills up with "0", "06" as 060000,
+// as nature-of-item codes are read).
 QString ManualRefundLineVATCode(const TManualRefundDocument& Document, const TManualRefundDocumentLine& Line);
 
 // The document as one text without line breaks, each element preceded by the tabs of its depth;
 // texts escaped, amounts with six decimals and the "Used Decimal Separator", dates as yyyy-mm-dd.
-// Raises when the document has no supplier or no supplier VAT number.
+// Raises when the document has no supplier or no supplier VAT number, and for a refund code that
+// cannot be written.
 QString GenerateManualRefundDocumentXML(const TManualRefundDocument& RefundDocumentData);

@@ -152,26 +152,29 @@ bool TTervaneImport::ImportTervaneData(const QString& DatabasePath, const TTerva
 
   if (!fProblems.isEmpty()) {
     TMessageDialogRequest report;
-    report.Text = fProblems.join(u'\n');
+    report.Text = QStringLiteral("Nothing was imported. The import writes all customers and suppliers or none of them, "
+                                 "and these rows cannot be imported:\n") +
+                  fProblems.join(u'\n');
     report.DlgType = mtWarning;
     ShowMessageDialog(report);
     return false;
   }
 
-  // Every company with its registration, or none of them.
+  // Every company with its registration, or none of them: a failure rolls all back.
+  const QString nothing = QStringLiteral("Nothing was imported. ");
   TWarehouseTransaction transaction(Module);
   TCompanyRecordStore store(Module);
   TVATNumberStore vatNumbers(Module);
   for (TImportedCompany& c : companies) {
     if (store.SaveCompany(*c.Company, message) == -1)
-      throw Exception(QStringLiteral("Company not stored\t") + c.Company->Name + QStringLiteral(": ") + message);
+      throw Exception(nothing + QStringLiteral("Company not stored\t") + c.Company->Name + QStringLiteral(": ") + message);
     c.VATNumber.CompanyID = c.Company->ID;
     const int vatNumberID = vatNumbers.StoreVATNumber(c.VATNumber);
-    if (vatNumberID == -1) throw Exception(QStringLiteral("VAT number not stored\t") + c.Company->Name);
+    if (vatNumberID == -1) throw Exception(nothing + QStringLiteral("VAT number not stored\t") + c.Company->Name);
     if (c.Refund) {
       c.Refund->VATNumberID = vatNumberID;
       if (!vatNumbers.StoreVATNumberRefundProperties(*c.Refund))
-        throw Exception(QStringLiteral("Refund properties not stored\t") + c.Company->Name);
+        throw Exception(nothing + QStringLiteral("Refund properties not stored\t") + c.Company->Name);
     }
   }
   transaction.Commit();

@@ -27,9 +27,10 @@ class TTervaneImport {
 
   // Reads both tables and checks every row first: a supplier whose country is not known, or a
   // company the master data would refuse, is listed with its table and row number and nothing is
-  // written. Otherwise every company is written in one transaction. Problems are shown one per
-  // line in a message box; the result is whether the companies were written. A missing file, a
-  // missing table and database errors raise (nothing is written then either).
+  // written. Otherwise every company is written in one transaction. Bad rows are shown in one
+  // message box that says nothing was imported and why, then every bad row on a line of its own;
+  // the result is whether the companies were written. A missing file, a missing table and
+  // database errors raise (nothing is written then either).
   bool ImportTervaneData(const QString& DatabasePath, const TTervaneServiceFirm& ServiceFirm);
   // The problems of the last import.
   const QStringList& Problems() const { return fProblems; }

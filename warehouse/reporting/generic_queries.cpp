@@ -26,29 +26,61 @@ QString ReadOnlyRefusal() {
   return QStringLiteral("Generic query is not acceptable - only one read-only statement (SELECT) may run");
 }
 
+// The comments of a template's text (none when the text is no statement the tokens can read).
+std::vector<TJetToken> CommentsOf(const QString& Text) {
+  std::vector<TJetToken> comments;
+  try {
+    for (const TJetToken& t : TokenizeJetSql(Text))
+      if (t.kind == TJetToken::Comment) comments.push_back(t);
+  } catch (const Exception&) {
+    // Such a text is refused later as a whole.
+  }
+  return comments;
+}
+
+bool IsLineComment(const QString& Text, const TJetToken& Comment) { return Text[Comment.start] == u'-'; }
+
+// Whether text inserted at the position would end up inside a comment: within it, or at the end
+// of a line comment (before the line break that ends it).
+bool SwallowedAt(const QString& Text, const std::vector<TJetToken>& Comments, int Position) {
+  for (const TJetToken& c : Comments) {
+    const int end = c.start + c.length;
+    if ((c.start < Position && Position < end) || (Position == end && IsLineComment(Text, c))) return true;
+  }
+  return false;
+}
+
 // Inserts the company-and-period condition into one working text, as the templates expect it.
+// The words that place it are looked for outside the template's comments, and the condition is
+// never put where a comment would swallow it (a template ending in a line comment gets it on a
+// line of its own).
 QString NarrowPart(const QString& Text, const QString& Condition) {
-  const QString lower = Text.toLower();
+  QString lower = Text.toLower();
   if (!lower.contains(QStringLiteral("documents")))
     throw Exception(QStringLiteral("Generic query is not acceptable - documents table is not included"));
+  const std::vector<TJetToken> comments = CommentsOf(Text);
+  for (const TJetToken& c : comments) lower.replace(c.start, c.length, QString(c.length, u' '));
   const int from = lower.lastIndexOf(QStringLiteral("from"));
   if (from < 0) throw Exception(QStringLiteral("Generic query has no From statement"));
   const int groupBy = lower.indexOf(QStringLiteral("group by"), from);
   const int where = lower.indexOf(QStringLiteral("where"), from);
+  const QString tail = SwallowedAt(Text, comments, Text.size()) ? QStringLiteral("\n") : QString();
+  // In front of the character that precedes "group by", unless that is inside a comment.
+  const int beforeGroupBy = groupBy < 1 || SwallowedAt(Text, comments, groupBy - 1) ? groupBy : groupBy - 1;
   QString result = Text;
-  if (groupBy < 0 && where < 0) return result + QStringLiteral(" Where ") + Condition + QStringLiteral(" ");
+  if (groupBy < 0 && where < 0) return result + tail + QStringLiteral(" Where ") + Condition + QStringLiteral(" ");
   if (groupBy < 0) {
     result.insert(where + 5, QStringLiteral(" ("));
-    return result + QStringLiteral(") And ") + Condition + QStringLiteral(" ");
+    return result + tail + QStringLiteral(") And ") + Condition + QStringLiteral(" ");
   }
   if (where < 0) return result.insert(groupBy, QStringLiteral(" Where ") + Condition + QStringLiteral(" "));
   // The later insertion first, so that the earlier position stays valid.
   if (where < groupBy) {
-    result.insert(groupBy - 1, QStringLiteral(") And ") + Condition + QStringLiteral(" "));
+    result.insert(beforeGroupBy, QStringLiteral(") And ") + Condition + QStringLiteral(" "));
     result.insert(where + 5, QStringLiteral(" ("));
   } else {
     result.insert(where + 5, QStringLiteral(" ("));
-    result.insert(groupBy - 1, QStringLiteral(") And ") + Condition + QStringLiteral(" "));
+    result.insert(beforeGroupBy, QStringLiteral(") And ") + Condition + QStringLiteral(" "));
   }
   return result;
 }

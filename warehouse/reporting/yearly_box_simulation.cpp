@@ -9,7 +9,10 @@
 #include "warehouse/master_data/master_data_text.h"
 #include "warehouse/schema/pooled_query.h"
 #include "warehouse/schema/warehouse_data_module.h"
+#include "warehouse/store/generic_tax_codes.h"
+#include "warehouse/store/vat_code_classification.h"
 
+#include <algorithm>
 #include <set>
 
 using namespace master_data;
@@ -23,6 +26,10 @@ enum Column {
   cInvLineID, cStartDate, cCountry, cCombinationID, cCombinationIDCredit, cSetUpDeductibleVAT, cRepCombUserID,
   cInvoiceNumber, cGenericVATCode, cOriginalTransactionDate, cDocUserID
 };
+
+// The generic set-ups: -100 holds the templates of "CODA OCS" codes, -101 those of "JDE" and "GEN".
+constexpr int kGenericCodaUserID = -100;
+constexpr int kGenericJdeUserID = -101;
 
 int IntegerOr(const TADOField& f, int Fallback) {
   if (f.IsNull()) return Fallback;
@@ -47,19 +54,25 @@ void AccumulateBox(std::vector<std::unique_ptr<TVATReturnRecord>>& Boxes, std::u
 }  // namespace
 
 void TYearlyBoxSimulation::SimulateVATBoxesFromLines(int UserID, TCountry Country, TDateTime StartDate,
-                                                     TDateTime EndDate, TCountry,
+                                                     TDateTime EndDate, TCountry CompanyCountry,
                                                      std::vector<std::unique_ptr<TVATReturnRecord>>& VATReturns,
                                                      TDateTime SimulationDate, TVATReturnPeriodTimeType PeriodType,
                                                      TDynamicBoxDetails& DynamicBoxDetailsList, bool UseGenericCodes) {
   DynamicBoxDetailsList.clear();
-  if (UseGenericCodes)
-    throw Exception(QStringLiteral("The simulation with generic VAT codes is not available: generic tax codes are not "
-                                   "converted here."));
   const TDatabaseType db = Module.GetDatabaseType();
   const QString users = TCompanyCombinationStore(Module).GetExtraUserIDsSQL(UserID);
   const int yearly = PeriodType == vrpttYearlyDynamic2 ? vrpttYearly2 : vrpttYearly;
   TCompanyRecordStore companies(Module);
   {
+    // With generic codes the lines join the generic set-ups by the generic code they were stored
+    // with; otherwise the company's set-ups by their own code.
+    const QString join =
+        UseGenericCodes
+            ? QStringLiteral("LEFT OUTER JOIN ReportingCombinations ON [Invoice Lines].GenericVATCode = "
+                             "ReportingCombinations.VATCode ")
+            : QStringLiteral("LEFT OUTER JOIN ReportingCombinations ON [Invoice Lines].LineVATCode = "
+                             "ReportingCombinations.VATCode ");
+    const QString setUpUsers = UseGenericCodes ? users + QStringLiteral(", -101, -100))) ") : users + QStringLiteral("))) ");
     TPooledQuery read(Module);
     TWarehouseQuery& q = read.Open(
         QStringLiteral(
@@ -74,40 +87,75 @@ void TYearlyBoxSimulation::SimulateVATBoxesFromLines(int UserID, TCountry Countr
             "ReportingCombinations.UserID AS RepCombUserID, [Invoice Properties].[Invoice Number], [Invoice "
             "Lines].GenericVATCode, Documents.OriginalTransactionDate, Documents.[User ID] AS DocUserID FROM ((Documents "
             "INNER JOIN [Invoice Properties] ON Documents.ID = [Invoice Properties].[Document ID]) INNER JOIN [Invoice "
-            "Lines] ON [Invoice Properties].ID = [Invoice Lines].[Invoice properties ID]) LEFT OUTER JOIN "
-            "ReportingCombinations ON [Invoice Lines].LineVATCode = ReportingCombinations.VATCode WHERE "
-            "(((Documents.[Transaction Date]) >= ") +
-        DateLiteral(StartDate, db) + QStringLiteral(" AND (Documents.[Transaction Date]) <= ") + DateLiteral(EndDate, db) +
+            "Lines] ON [Invoice Properties].ID = [Invoice Lines].[Invoice properties ID]) ") +
+        join + QStringLiteral("WHERE (((Documents.[Transaction Date]) >= ") + DateLiteral(StartDate, db) +
+        QStringLiteral(" AND (Documents.[Transaction Date]) <= ") + DateLiteral(EndDate, db) +
         QStringLiteral(") AND ((Documents.[User ID]) IN (") + users +
-        QStringLiteral(")) AND ((ReportingCombinations.UserID) IN (") + users +
-        QStringLiteral("))) ORDER BY Documents.ID, [Invoice Lines].ID, ReportingCombinations.UserID, "
+        QStringLiteral(")) AND ((ReportingCombinations.UserID) IN (") + setUpUsers +
+        QStringLiteral("ORDER BY Documents.ID, [Invoice Lines].ID, ReportingCombinations.UserID, "
                        "ReportingCombinations.Country, ReportingCombinations.StartDate DESC "));
-    // Each invoice line is decided once, by the first row of its own company's set-up in the
-    // country: the further set-up rows that the join fans out to are not counted again.
+    // Each invoice line is decided once. With normal codes the first row of its own company's
+    // set-up in the country decides it: the further set-up rows that the join fans out to are
+    // not counted again. With generic codes the first row valid at the line's date decides it,
+    // since every row of the line gives the same combination.
     std::set<int> decidedLines;
+    // Generic codes are read as "GEN" codes until a first lookup finds nothing; from then on as
+    // "CODA OCS" codes.
+    QString schema = QStringLiteral("GEN");
+    bool fallbackOpen = true;
+    TVATCodeClassification classification(Module);
     for (q.First(); !q.Eof(); q.Next()) {
       const int lineID = q.Fields(cInvLineID).AsInteger();
-      if (CodeToCountry(q.Fields(cCountry).AsString(), laNoCountry) != Country) continue;
-      const int docUser = IntegerOr(q.Fields(cDocUserID), -1);
-      const int setUpUser = IntegerOr(q.Fields(cRepCombUserID), -1);
-      if (docUser != setUpUser || !decidedLines.insert(lineID).second) continue;
-      const TDateTime setUpStart = q.Fields(cStartDate).IsNull() ? 0 : q.Fields(cStartDate).AsDateTime();
-      if (setUpStart != 0 && setUpStart > SimulationDate) continue;  // the newest row is not valid yet
       const int documentType = q.Fields(cDocumentType).AsInteger();
       const TDateTime transactionDate = q.Fields(cTransactionDate).AsDateTime();
+      const TDateTime lineDate = q.Fields(cOriginalTransactionDate).IsNull()
+                                     ? transactionDate
+                                     : q.Fields(cOriginalTransactionDate).AsDateTime();
+      const TDateTime setUpStart = q.Fields(cStartDate).IsNull() ? 0 : q.Fields(cStartDate).AsDateTime();
+      int combinationID = 0;
+      if (UseGenericCodes) {
+        if (decidedLines.count(lineID) != 0) continue;
+        const QString lineCode = q.Fields(cLineVATCode).AsString();
+        const bool hasGenericCode = !q.Fields(cGenericVATCode).AsString().isEmpty();
+        QString code = TGenericTaxCodes::ConvertToGenericTaxCode(schema, lineCode, lineDate);
+        TReportingCombinationList found;
+        auto lookUp = [&] {
+          if (hasGenericCode)
+            classification.GetCombinationID(schema == QLatin1String("CODA OCS") ? kGenericCodaUserID : kGenericJdeUserID,
+                                            code, &found, lineDate, false);
+        };
+        lookUp();
+        if (fallbackOpen && found.empty()) {
+          fallbackOpen = false;
+          schema = QStringLiteral("CODA OCS");
+          code = TGenericTaxCodes::ConvertToGenericTaxCode(schema, lineCode, lineDate);
+          lookUp();
+        }
+        TGenericTaxCodes::CompleteTransactions_CODAGeneric(schema, CompanyCountry, nullptr, lineCode, code, found,
+                                                           lineDate, Country);
+        const auto decider = std::find_if(found.begin(), found.end(),
+                                          [&](const auto& c) { return c->Country() == Country; });
+        if (decider == found.end() || (setUpStart != 0 && setUpStart > lineDate)) continue;
+        decidedLines.insert(lineID);
+        combinationID = documentType < 2 ? (*decider)->CombinationIDInvoice() : (*decider)->CombinationIDCredit();
+      } else {
+        if (CodeToCountry(q.Fields(cCountry).AsString(), laNoCountry) != Country) continue;
+        const int docUser = IntegerOr(q.Fields(cDocUserID), -1);
+        const int setUpUser = IntegerOr(q.Fields(cRepCombUserID), -1);
+        if (docUser != setUpUser || !decidedLines.insert(lineID).second) continue;
+        if (setUpStart != 0 && setUpStart > SimulationDate) continue;  // the newest row is not valid yet
+        combinationID =
+            documentType < 2 ? q.Fields(cCombinationID).AsInteger() : q.Fields(cCombinationIDCredit).AsInteger();
+      }
       bool firstCurrency = true;
       try {
         firstCurrency = GetCountryCurrency(Country, transactionDate) == CodeToCurrency(q.Fields(cCurrency).AsString());
       } catch (const Exception&) {
         firstCurrency = true;
       }
-      const TDateTime lineDate = q.Fields(cOriginalTransactionDate).IsNull()
-                                     ? transactionDate
-                                     : q.Fields(cOriginalTransactionDate).AsDateTime();
       TVATReturnCombination combination;
       combination.Country = Country;
-      combination.CombinationID =
-          documentType < 2 ? q.Fields(cCombinationID).AsInteger() : q.Fields(cCombinationIDCredit).AsInteger();
+      combination.CombinationID = combinationID;
       TBoxList basis;
       TBoxList vat;
       combination.GetReturn(basis, vat, lineDate, UserID, &companies);

@@ -57,6 +57,21 @@ bool HasNoTables(TADOConnection& connection) {
   return query.value(0).toInt() == 0;
 }
 
+// Why an SQLite warehouse file cannot be read as a database at all (not a database, or damaged);
+// empty when it can be read, and when reading fails for a passing reason such as another copy's
+// lock.
+QString UnreadableDatabaseReason(TADOConnection& connection) {
+  constexpr int kSqliteCorrupt = 11;
+  constexpr int kSqliteNotADatabase = 26;
+  QSqlQuery query(connection.Database());
+  if (query.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"))) return QString();
+  const QSqlError error = query.lastError();
+  bool numeric = false;
+  const int code = error.nativeErrorCode().toInt(&numeric) & 0xff;  // the primary result code
+  if (!numeric || (code != kSqliteCorrupt && code != kSqliteNotADatabase)) return QString();
+  return error.databaseText();
+}
+
 // The indexes that the return calculation and the closed-period checks need beyond those of the
 // version-435 schema: the embedded warehouse gets them at every check (each only once), while
 // the schema version and the server warehouses' schema stay as they are.
@@ -119,10 +134,24 @@ void TEngineWarehouseDataModule::CheckDatabaseConfiguration() {
       lock.emplace(file);
     }
     const bool fileExisted = !file.isEmpty() && QFileInfo::exists(file);
+    // The company data are the user's own: a new file (and with it its journals) is private.
+    if (!file.isEmpty() && !fileExisted) CreatePrivateFile(file);
     bool opened = false;
     if (!fConnection->Connected()) {
       fConnection->Open();
       opened = true;
+    }
+    // A file that is no database is not the user's warehouse gone wrong in a way an upgrade mends:
+    // the message names it and what to do.
+    if (fileExisted) {
+      const QString reason = UnreadableDatabaseReason(*fConnection);
+      if (!reason.isEmpty()) {
+        if (opened) fConnection->Close();
+        throw Exception(QStringLiteral("The warehouse file %1 cannot be read as a database (%2). Move the file "
+                                       "away, and the next start creates a new, empty warehouse in its place; the "
+                                       "file moved away keeps what it holds.")
+                            .arg(QDir::toNativeSeparators(file), reason));
+      }
     }
     // A file without a single table is new: a first start that was killed while it made the
     // base tables leaves one (their transaction rolled back), and so does an empty file.

@@ -446,6 +446,12 @@ int TEngineWarehouseDataModule::GetLastInsertedID(const QString& TableNameIfOrac
     recorder->Statements << q.SQL();
     return recorder->NextIdentity++;
   }
+  if (DatabaseType == dt_Access && fConnection->IsJet()) {
+    // The embedded warehouse's connection knows the ID without a statement.
+    const qint64 id = fConnection->LastIdentity();
+    if (id <= 0) throw Exception(QStringLiteral("The database gave no ID for the new row"));
+    return static_cast<int>(id);
+  }
   try {
     q.Open();
     const int id = q.IsEmpty() ? 0 : q.Fields(0).AsInteger();

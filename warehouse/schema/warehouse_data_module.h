@@ -108,8 +108,9 @@ class TEngineWarehouseDataModule : public IReportingSettingsPersistence, public 
   int GetMaxIDForTable(const QString& TableName);
   int GetAutoIncrementValue(const QString& TableName);
   int GetMaxDocumentNameLength() const;
-  // The ID the database gave the row that the last INSERT on this module's connection made
-  // (the statement of TSelectQuery::GetSelectIdentityQuery); raises when it cannot be read.
+  // The ID the database gave the row that the last INSERT on this module's connection made (the
+  // embedded warehouse's connection knows it, other databases answer the statement of
+  // TSelectQuery::GetSelectIdentityQuery); raises when it cannot be read.
   int GetLastInsertedID(const QString& TableNameIfOracle = QString());
 
   // --- company-ID cache

@@ -111,14 +111,15 @@ QString ColumnList(const QStringList& columns, TDatabaseType dt, bool ascending)
   return parts.join(QLatin1String(", "));
 }
 
-bool HasAutoIncrement(const TWarehouseTable& t, TDatabaseType dt) {
-  for (const auto* c : t.ColumnsFor(dt))
-    if (ParseWarehouseColumnType(QString::fromLatin1(c->Type)).Kind == TWarehouseColumnKind::AutoIncrement)
+bool HasAutoIncrement(const TWarehouseTable& t, unsigned layout) {
+  for (const auto& c : t.Columns)
+    if ((c.Dialects & layout) &&
+        ParseWarehouseColumnType(QString::fromLatin1(c.Type)).Kind == TWarehouseColumnKind::AutoIncrement)
       return true;
   return false;
 }
 
-QString IndexText(const TWarehouseTable& t, const TWarehouseIndex& ix, TDatabaseType dt) {
+QString IndexText(const TWarehouseTable& t, const TWarehouseIndex& ix, TDatabaseType dt, unsigned layout) {
   const QString table = TQueryField::FormatQueryTableName(QString::fromLatin1(t.Name), dt);
   const QStringList cols = KeyColumns(ix.Columns);
   QString name = QString::fromLatin1(dt == dt_Oracle && ix.OracleName ? ix.OracleName : ix.Name ? ix.Name : "");
@@ -137,8 +138,8 @@ QString IndexText(const TWarehouseTable& t, const TWarehouseIndex& ix, TDatabase
   if (dt == dt_SqlServer && ix.Include) {
     QStringList include;
     if (QLatin1String(ix.Include) == QLatin1String("*")) {
-      for (const auto* c : t.ColumnsFor(dt))
-        if (!cols.contains(QString::fromLatin1(c->Name))) include << QString::fromLatin1(c->Name);
+      for (const auto& c : t.Columns)
+        if ((c.Dialects & layout) && !cols.contains(QString::fromLatin1(c.Name))) include << QString::fromLatin1(c.Name);
     } else {
       include = KeyColumns(ix.Include);
     }
@@ -148,22 +149,23 @@ QString IndexText(const TWarehouseTable& t, const TWarehouseIndex& ix, TDatabase
   return text;
 }
 
-void CheckDialect(TDatabaseType dt) {
-  if (WarehouseDialectOf(dt) == 0)
+unsigned CheckedLayout(TDatabaseType dt) {
+  const unsigned layout = WarehouseDialectOf(dt);
+  if (layout == 0)
     throw Exception(QStringLiteral("No warehouse layout of schema version %1 for this database type")
                         .arg(WarehouseSchemaVersion));
+  return layout;
 }
 
-QStringList TableStatements(const TWarehouseTable& t, TDatabaseType dt, bool baseOnly) {
-  CheckDialect(dt);
+// The statements of one table as the layout of one system has it, written for the system dt.
+QStringList TableStatements(const TWarehouseTable& t, TDatabaseType dt, unsigned bit, bool baseOnly) {
   QStringList result;
-  if (!t.ExistsOn(dt)) return result;
+  if (!(t.Dialects & bit)) return result;
   const QString tableName = QString::fromLatin1(t.Name);
   TCreateTableQuery create(dt);
   create.SetTable(tableName);
   QStringList alters;
   const TWarehouseColumn* idColumn = nullptr;
-  const unsigned bit = WarehouseDialectOf(dt);
   for (const auto& column : t.Columns) {
     const TWarehouseColumn* c = &column;
     // Before the first step every system has the base columns in their first form.
@@ -184,11 +186,13 @@ QStringList TableStatements(const TWarehouseTable& t, TDatabaseType dt, bool bas
     result << create.GetAutoIncrementOracleSequence() << create.GetAutoIncrementOracleTrigger(id);
   }
   if (baseOnly) return result;
-  for (const auto* ix : t.IndexesFor(dt)) {
-    // On Oracle the create builder already makes the auto-increment column the table's key, and
-    // so does the SQLite file behind the Access dialect; a second key statement would fail there.
-    if (dt != dt_SqlServer && ix->Kind == TWarehouseIndexKind::PrimaryKey && HasAutoIncrement(t, dt)) continue;
-    result << IndexText(t, *ix, dt);
+  for (const auto& ix : t.Indexes) {
+    if (!(ix.Dialects & bit)) continue;
+    // On Oracle and MySQL the create builder already makes the auto-increment column the
+    // table's key, and so does the SQLite file behind the Access dialect; a second key statement
+    // would fail there.
+    if (dt != dt_SqlServer && ix.Kind == TWarehouseIndexKind::PrimaryKey && HasAutoIncrement(t, bit)) continue;
+    result << IndexText(t, ix, dt, bit);
   }
   return result;
 }
@@ -196,18 +200,27 @@ QStringList TableStatements(const TWarehouseTable& t, TDatabaseType dt, bool bas
 }  // namespace
 
 QStringList WarehouseCreateTableStatements(const TWarehouseTable& Table, TDatabaseType DatabaseType) {
-  return TableStatements(Table, DatabaseType, false);
+  return TableStatements(Table, DatabaseType, CheckedLayout(DatabaseType), false);
 }
 
 QStringList WarehouseCreateStatements(TDatabaseType DatabaseType) {
+  return WarehouseCreateStatementsInLayout(DatabaseType, DatabaseType);
+}
+
+QStringList WarehouseCreateStatementsInLayout(TDatabaseType DatabaseType, TDatabaseType Layout) {
+  const unsigned bit = CheckedLayout(Layout);
   QStringList result;
-  for (const auto& t : WarehouseTables()) result << TableStatements(t, DatabaseType, false);
+  for (const auto& t : WarehouseTables()) result << TableStatements(t, DatabaseType, bit, false);
   return result;
 }
 
 QStringList WarehouseBaseTableStatements(TDatabaseType DatabaseType) {
+  // Before the first step every system holds the same base columns in their first form; the
+  // systems without a layout of their own take those of Access.
+  const unsigned own = WarehouseDialectOf(DatabaseType);
+  const unsigned bit = own ? own : static_cast<unsigned>(wdAccess);
   QStringList result;
   for (const auto& t : WarehouseTables())
-    if (t.BaseTable) result << TableStatements(t, DatabaseType, true);
+    if (t.BaseTable) result << TableStatements(t, DatabaseType, bit, true);
   return result;
 }

@@ -16,6 +16,13 @@ QStringList WarehouseCreateTableStatements(const TWarehouseTable& Table, TDataba
 // The statements for every table of the description (base tables included), in table order.
 QStringList WarehouseCreateStatements(TDatabaseType DatabaseType);
 
+// The tables and columns that the warehouse of Layout holds at version 435, written for
+// DatabaseType: a warehouse of that layout on a system whose own warehouses never reach the
+// version (MySQL and DB2), such as a scratch warehouse on which the statements of the master
+// data, the store and the reports are run against a real server. Raises Exception when Layout
+// has no layout of its own.
+QStringList WarehouseCreateStatementsInLayout(TDatabaseType DatabaseType, TDatabaseType Layout);
+
 // The statements for the base tables only: the layout a warehouse has before its first upgrade
-// step (only the base columns of those tables).
+// step (only the base columns of those tables, the same on every system).
 QStringList WarehouseBaseTableStatements(TDatabaseType DatabaseType);

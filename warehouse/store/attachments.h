@@ -26,7 +26,8 @@ class TAttachments {
   // the document has none.
   void GetAttachmentDetails(int DocumentID, bool IncludeDocumentData, TAttachment& aAttachment);
   // Writes every attachment of the document, the comment too, into the folder under its own
-  // file name (overwriting); a stored name never leads out of the folder.
+  // file name, replacing what is there; neither a stored name nor a link already in the folder
+  // leads out of it.
   void SaveAttachmentsToFolder(int DocumentID, const QString& SaveToDirectory);
   // Writes one attachment's bytes to the file; False when the row is missing.
   bool SaveAttachmentToFile(int attachmentID, const QString& aFileName);

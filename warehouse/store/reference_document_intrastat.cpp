@@ -76,7 +76,7 @@ bool TReferenceDocumentIntrastat::ReplaceIntrastatDataFromReferenceDocument(
   for (int i = 1; i < line; ++i) q.Next();
 
   TReportingDocument schemaHolder;
-  const TDomDocument* schema = schemaHolder.XMLSchema();
+  const TDomDocument& schema = schemaHolder.XMLSchema();
   auto& tags = ReplacedTags;
   auto& orig = ReplacedValuesOrig;
   auto& fresh = ReplacedValuesNew;
@@ -101,11 +101,10 @@ bool TReferenceDocumentIntrastat::ReplaceIntrastatDataFromReferenceDocument(
       {"HarbourArrival", "Harbour Arrival", "Harbour Arrival", xfHarbourArrival},
       {"CountryOrigin", "Country Origin", "Country Origin", xfCountryOrigin},
   };
-  auto writeMissing = [&](TXMLField field, const QString& name, const QVariant& value) {
-    if (schema)
-      UpdateXMLFieldValue(field, detail, value, *schema);
-    else
-      detail->ChildNodeByName(name)->SetText(value.toString());
+  // A missing element is created where the schema places it; one the schema does not place is
+  // not written and not listed.
+  auto writeMissing = [&](TXMLField field, const QVariant& value) {
+    return UpdateXMLFieldValue(field, detail, value, schema);
   };
   for (const TTextField& f : fields) {
     if (f.Field == xfRegionDispatch) {
@@ -116,8 +115,7 @@ bool TReferenceDocumentIntrastat::ReplaceIntrastatDataFromReferenceDocument(
           const QString before = element->Text().isEmpty() ? QString() : QString::number(detail->ModeOfTransport());
           AddReplacedValue(tags, orig, fresh, QStringLiteral("Mode Of Transport"), before, QString::number(mode));
           detail->SetModeOfTransport(mode);
-        } else {
-          writeMissing(xfModeOfTransport, QStringLiteral("ModeOfTransport"), mode);
+        } else if (writeMissing(xfModeOfTransport, mode)) {
           AddReplacedValue(tags, orig, fresh, QStringLiteral("Mode Of Transport"), QString(), QString::number(mode));
         }
       }
@@ -128,8 +126,7 @@ bool TReferenceDocumentIntrastat::ReplaceIntrastatDataFromReferenceDocument(
     if (const auto node = detail->FindChildNode(element)) {
       AddReplacedValue(tags, orig, fresh, QString::fromLatin1(f.Tag), node->Text(), stored);
       node->SetText(stored);
-    } else {
-      writeMissing(f.Field, element, stored);
+    } else if (writeMissing(f.Field, stored)) {
       AddReplacedValue(tags, orig, fresh, QString::fromLatin1(f.Tag), QString(), stored);
     }
   }

@@ -17,7 +17,9 @@
 #include <ctime>
 #include <fstream>
 #include <iterator>
+#include <exception>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
@@ -238,16 +240,44 @@ std::string DataKindOf(const std::string& datenartVersion) {
   return datenartVersion.substr(0, datenartVersion.find('_'));
 }
 
-}  // namespace
-
-ERIC_EXPORT TEricBufferHandle EricRueckgabepufferErzeugen() {
-  std::lock_guard<std::mutex> guard(Global().Lock);
-  Buffer* buffer = new Buffer;
-  Global().Buffers.insert(buffer);
-  return reinterpret_cast<TEricBufferHandle>(buffer);
+void LogInternalError(const char* function, const char* what) noexcept {
+  try {
+    std::lock_guard<std::mutex> guard(Global().Lock);
+    Log(std::string(function) + " -> " + std::to_string(kInternalError) + ": interner Fehler der Gegenstelle (" +
+        (what ? what : "unbekannte Ausnahme") + ")");
+  } catch (...) {
+    // Not even the log can be written: the code alone tells the caller.
+  }
 }
 
-ERIC_EXPORT std::int32_t EricRueckgabepufferFreigeben(TEricBufferHandle Handle) {
+// Runs the body of an exported function: no C++ exception leaves the library, whose callers
+// speak C. A fault inside is answered with `failure` (the code of an internal error where the
+// function answers with a code) and written to eric.log.
+template <typename Result, typename Body>
+Result Guarded(const char* function, Result failure, Body&& body) noexcept {
+  try {
+    return body();
+  } catch (const std::exception& e) {
+    LogInternalError(function, e.what());
+  } catch (...) {
+    LogInternalError(function, nullptr);
+  }
+  return failure;
+}
+
+}  // namespace
+
+// The bodies of the exported functions; the exports below run each through Guarded.
+namespace body {
+
+TEricBufferHandle EricRueckgabepufferErzeugen() {
+  std::lock_guard<std::mutex> guard(Global().Lock);
+  auto buffer = std::make_unique<Buffer>();
+  Global().Buffers.insert(buffer.get());
+  return reinterpret_cast<TEricBufferHandle>(buffer.release());
+}
+
+std::int32_t EricRueckgabepufferFreigeben(TEricBufferHandle Handle) {
   std::lock_guard<std::mutex> guard(Global().Lock);
   Buffer* buffer = FindBuffer(Handle);
   if (!buffer) return kInvalidParameters;
@@ -256,19 +286,19 @@ ERIC_EXPORT std::int32_t EricRueckgabepufferFreigeben(TEricBufferHandle Handle) 
   return kOk;
 }
 
-ERIC_EXPORT const char* EricRueckgabepufferInhalt(TEricBufferHandle Handle) {
+const char* EricRueckgabepufferInhalt(TEricBufferHandle Handle) {
   std::lock_guard<std::mutex> guard(Global().Lock);
   const Buffer* buffer = FindBuffer(Handle);
   return buffer ? buffer->Data.c_str() : "";
 }
 
-ERIC_EXPORT std::uint32_t EricRueckgabepufferLaenge(TEricBufferHandle Handle) {
+std::uint32_t EricRueckgabepufferLaenge(TEricBufferHandle Handle) {
   std::lock_guard<std::mutex> guard(Global().Lock);
   const Buffer* buffer = FindBuffer(Handle);
   return buffer ? static_cast<std::uint32_t>(buffer->Data.size()) : 0;
 }
 
-ERIC_EXPORT std::int32_t EricVersion(TEricBufferHandle Returnbuffer) {
+std::int32_t EricVersion(TEricBufferHandle Returnbuffer) {
   std::lock_guard<std::mutex> guard(Global().Lock);
   Buffer* buffer = FindBuffer(Returnbuffer);
   if (!buffer) return kInvalidParameters;
@@ -279,7 +309,7 @@ ERIC_EXPORT std::int32_t EricVersion(TEricBufferHandle Returnbuffer) {
   return kOk;
 }
 
-ERIC_EXPORT std::int32_t EricHoleFehlerText(std::int32_t fehlerkode, TEricBufferHandle rueckgabePuffer) {
+std::int32_t EricHoleFehlerText(std::int32_t fehlerkode, TEricBufferHandle rueckgabePuffer) {
   std::lock_guard<std::mutex> guard(Global().Lock);
   Buffer* buffer = FindBuffer(rueckgabePuffer);
   if (!buffer) return kInvalidParameters;
@@ -289,7 +319,7 @@ ERIC_EXPORT std::int32_t EricHoleFehlerText(std::int32_t fehlerkode, TEricBuffer
   return kOk;
 }
 
-ERIC_EXPORT std::int32_t EricEinstellungSetzen(const char* name, const char* wert) {
+std::int32_t EricEinstellungSetzen(const char* name, const char* wert) {
   std::lock_guard<std::mutex> guard(Global().Lock);
   if (!name || !wert) return kInvalidParameters;
   const std::string key = name;
@@ -314,7 +344,7 @@ ERIC_EXPORT std::int32_t EricEinstellungSetzen(const char* name, const char* wer
   return code;
 }
 
-ERIC_EXPORT std::int32_t EricGetHandleToCertificate(TEricHandle* hToken, std::int32_t* iInfo_Pin_Required,
+std::int32_t EricGetHandleToCertificate(TEricHandle* hToken, std::int32_t* iInfo_Pin_Required,
                                                     const char* path_to_keystore) {
   std::lock_guard<std::mutex> guard(Global().Lock);
   if (!hToken || !path_to_keystore || !*path_to_keystore) return kInvalidParameters;
@@ -335,7 +365,7 @@ ERIC_EXPORT std::int32_t EricGetHandleToCertificate(TEricHandle* hToken, std::in
   return code;
 }
 
-ERIC_EXPORT std::int32_t EricCloseHandleToCertificate(TEricHandle hToken) {
+std::int32_t EricCloseHandleToCertificate(TEricHandle hToken) {
   std::lock_guard<std::mutex> guard(Global().Lock);
   const std::int32_t code = Global().Certificates.erase(hToken) ? kOk : kUnknownCertificate;
   Log("EricCloseHandleToCertificate " + std::to_string(hToken) + " -> " + std::to_string(code));
@@ -343,7 +373,7 @@ ERIC_EXPORT std::int32_t EricCloseHandleToCertificate(TEricHandle hToken) {
 }
 
 #ifndef DOVRIN_ERIC_STANDIN_WITHOUT_PRUEFE_STEUERNUMMER
-ERIC_EXPORT std::int32_t EricPruefeSteuernummer(const char* steuernummer) {
+std::int32_t EricPruefeSteuernummer(const char* steuernummer) {
   std::lock_guard<std::mutex> guard(Global().Lock);
   if (!steuernummer) return kInvalidParameters;
   const std::size_t length = std::strlen(steuernummer);
@@ -353,10 +383,9 @@ ERIC_EXPORT std::int32_t EricPruefeSteuernummer(const char* steuernummer) {
   Log("EricPruefeSteuernummer -> " + std::to_string(code));
   return code;
 }
-static_assert(std::is_same_v<decltype(&EricPruefeSteuernummer), TEricPruefeSteuernummer>);
 #endif
 
-ERIC_EXPORT std::int32_t EricCreateTH(const char* xml, const char* verfahren, const char* datenart, const char* vorgang,
+std::int32_t EricCreateTH(const char* xml, const char* verfahren, const char* datenart, const char* vorgang,
                                       const char* testmerker, const char* herstellerId, const char* datenLieferant,
                                       const char* versionClient, const char* publicKey,
                                       TEricBufferHandle rueckgabeXmlPuffer) {
@@ -382,7 +411,7 @@ ERIC_EXPORT std::int32_t EricCreateTH(const char* xml, const char* verfahren, co
   return kOk;
 }
 
-ERIC_EXPORT std::int32_t EricBearbeiteVorgang(const char* datenpuffer, const char* datenartVersion,
+std::int32_t EricBearbeiteVorgang(const char* datenpuffer, const char* datenartVersion,
                                               std::int32_t bearbeitungsFlags,
                                               const eric_druck_parameter_t* druckParameter,
                                               const eric_verschluesselungs_parameter_t* cryptoParameter,
@@ -410,7 +439,9 @@ ERIC_EXPORT std::int32_t EricBearbeiteVorgang(const char* datenpuffer, const cha
 
   const ElsterFrame frame = CheckElsterFrame(datenpuffer, std::strlen(datenpuffer));
   std::vector<std::string> errors = frame.Errors;
-  std::int32_t code = frame.WellFormed ? (errors.empty() ? kOk : kFrameIncomplete) : kXmlNotWellFormed;
+  std::int32_t code = frame.Refused != kOk ? frame.Refused
+                      : frame.WellFormed ? (errors.empty() ? kOk : kFrameIncomplete)
+                                         : kXmlNotWellFormed;
   const auto header = [&frame](const char* name) {
     const auto found = frame.Header.find(name);
     return found == frame.Header.end() ? std::string() : found->second;
@@ -484,6 +515,82 @@ ERIC_EXPORT std::int32_t EricBearbeiteVorgang(const char* datenpuffer, const cha
   Log(line);
   for (const std::string& error : errors) Log("  " + error);
   return code;
+}
+
+}  // namespace body
+
+ERIC_EXPORT TEricBufferHandle EricRueckgabepufferErzeugen() {
+  return Guarded("EricRueckgabepufferErzeugen", TEricBufferHandle{0},
+                 [&] { return body::EricRueckgabepufferErzeugen(); });
+}
+
+ERIC_EXPORT std::int32_t EricRueckgabepufferFreigeben(TEricBufferHandle Handle) {
+  return Guarded("EricRueckgabepufferFreigeben", std::int32_t{kInternalError},
+                 [&] { return body::EricRueckgabepufferFreigeben(Handle); });
+}
+
+ERIC_EXPORT const char* EricRueckgabepufferInhalt(TEricBufferHandle Handle) {
+  return Guarded("EricRueckgabepufferInhalt", static_cast<const char*>(""),
+                 [&] { return body::EricRueckgabepufferInhalt(Handle); });
+}
+
+ERIC_EXPORT std::uint32_t EricRueckgabepufferLaenge(TEricBufferHandle Handle) {
+  return Guarded("EricRueckgabepufferLaenge", std::uint32_t{0}, [&] { return body::EricRueckgabepufferLaenge(Handle); });
+}
+
+ERIC_EXPORT std::int32_t EricVersion(TEricBufferHandle Returnbuffer) {
+  return Guarded("EricVersion", std::int32_t{kInternalError}, [&] { return body::EricVersion(Returnbuffer); });
+}
+
+ERIC_EXPORT std::int32_t EricHoleFehlerText(std::int32_t fehlerkode, TEricBufferHandle rueckgabePuffer) {
+  return Guarded("EricHoleFehlerText", std::int32_t{kInternalError},
+                 [&] { return body::EricHoleFehlerText(fehlerkode, rueckgabePuffer); });
+}
+
+ERIC_EXPORT std::int32_t EricEinstellungSetzen(const char* name, const char* wert) {
+  return Guarded("EricEinstellungSetzen", std::int32_t{kInternalError},
+                 [&] { return body::EricEinstellungSetzen(name, wert); });
+}
+
+ERIC_EXPORT std::int32_t EricGetHandleToCertificate(TEricHandle* hToken, std::int32_t* iInfo_Pin_Required,
+                                                    const char* path_to_keystore) {
+  return Guarded("EricGetHandleToCertificate", std::int32_t{kInternalError},
+                 [&] { return body::EricGetHandleToCertificate(hToken, iInfo_Pin_Required, path_to_keystore); });
+}
+
+ERIC_EXPORT std::int32_t EricCloseHandleToCertificate(TEricHandle hToken) {
+  return Guarded("EricCloseHandleToCertificate", std::int32_t{kInternalError},
+                 [&] { return body::EricCloseHandleToCertificate(hToken); });
+}
+
+#ifndef DOVRIN_ERIC_STANDIN_WITHOUT_PRUEFE_STEUERNUMMER
+ERIC_EXPORT std::int32_t EricPruefeSteuernummer(const char* steuernummer) {
+  return Guarded("EricPruefeSteuernummer", std::int32_t{kInternalError},
+                 [&] { return body::EricPruefeSteuernummer(steuernummer); });
+}
+static_assert(std::is_same_v<decltype(&EricPruefeSteuernummer), TEricPruefeSteuernummer>);
+#endif
+
+ERIC_EXPORT std::int32_t EricCreateTH(const char* xml, const char* verfahren, const char* datenart, const char* vorgang,
+                                      const char* testmerker, const char* herstellerId, const char* datenLieferant,
+                                      const char* versionClient, const char* publicKey,
+                                      TEricBufferHandle rueckgabeXmlPuffer) {
+  return Guarded("EricCreateTH", std::int32_t{kInternalError}, [&] {
+    return body::EricCreateTH(xml, verfahren, datenart, vorgang, testmerker, herstellerId, datenLieferant,
+                              versionClient, publicKey, rueckgabeXmlPuffer);
+  });
+}
+
+ERIC_EXPORT std::int32_t EricBearbeiteVorgang(const char* datenpuffer, const char* datenartVersion,
+                                              std::int32_t bearbeitungsFlags,
+                                              const eric_druck_parameter_t* druckParameter,
+                                              const eric_verschluesselungs_parameter_t* cryptoParameter,
+                                              TEricHandle* transferHandle, TEricBufferHandle rueckgabeXmlPuffer,
+                                              TEricBufferHandle serverantwortXmlPuffer) {
+  return Guarded("EricBearbeiteVorgang", std::int32_t{kInternalError}, [&] {
+    return body::EricBearbeiteVorgang(datenpuffer, datenartVersion, bearbeitungsFlags, druckParameter, cryptoParameter,
+                                      transferHandle, rueckgabeXmlPuffer, serverantwortXmlPuffer);
+  });
 }
 
 static_assert(std::is_same_v<decltype(&EricBearbeiteVorgang), TEricBearbeiteVorgang>);

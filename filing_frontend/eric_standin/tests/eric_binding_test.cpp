@@ -28,6 +28,21 @@ QString Document(const QString& testmerker, const QString& datenArt = QStringLit
       .arg(datenArt, testmerker, body);
 }
 
+// A document that declares an entity of the text and uses it in a data field that many times.
+QString Entities(const QString& text, int uses) {
+  return Document(QStringLiteral("700000004"), QStringLiteral("UStVA"),
+                  QStringLiteral("<Kz81>") + QStringLiteral("&e;").repeated(uses) + QStringLiteral("</Kz81>"))
+      .replace(QStringLiteral("<Elster xmlns"),
+               QStringLiteral("<!DOCTYPE Elster [<!ENTITY e \"") + text + QStringLiteral("\">]>\n<Elster xmlns"));
+}
+
+// A data part whose one element carries that many attributes.
+QString Crowded(int attributes) {
+  QString element = QStringLiteral("<Anmeldungssteuern");
+  for (int i = 0; i < attributes; ++i) element += QStringLiteral(" a%1=\"1\"").arg(i);
+  return element + QStringLiteral("><Jahr>2014</Jahr></Anmeldungssteuern>");
+}
+
 // Runs each test in the given working directory, restoring the old one afterwards.
 class WorkingDirectory {
  public:
@@ -163,6 +178,11 @@ TEST_F(EricBindingTest, ValidationOfAValidDocumentAnswersWithTheCode) {
                                      ERIC_VALIDIERE, NoPrint(), NoCrypto(), transfer, answer),
             0);
   EXPECT_EQ(answer, QStringLiteral("Return value of function 'EricBearbeiteVorgang' = 0"));
+  // As many attributes on one element as the stand-in takes.
+  EXPECT_EQ(
+      eric_.MyBearbeiteVorgang(Document(QStringLiteral("700000004"), QStringLiteral("UStVA"), Crowded(256)),
+                               QStringLiteral("UStVA_2014"), ERIC_VALIDIERE, NoPrint(), NoCrypto(), transfer, answer),
+      0);
 }
 
 TEST_F(EricBindingTest, FrameErrorsGiveACodeAndAnErrorList) {
@@ -184,6 +204,14 @@ TEST_F(EricBindingTest, FrameErrorsGiveACodeAndAnErrorList) {
        QStringLiteral("UStVA_2014"), eric_standin::kFrameIncomplete, QStringLiteral("'DatenTeil' fehlt")},
       {"data kind", Document(QStringLiteral("700000004")), QStringLiteral("ESt_2011"), eric_standin::kDataKindMismatch,
        QStringLiteral("ESt_2011")},
+      {"an entity", Entities(QStringLiteral("x"), 1), QStringLiteral("UStVA_2014"), eric_standin::kEntitiesDeclared,
+       QStringLiteral("Der Datensatz deklariert Entitäten in seinem DOCTYPE (Zeile 2)")},
+      {"an entity used thousands of times", Entities(QString(5000, u'x'), 5000), QStringLiteral("UStVA_2014"),
+       eric_standin::kEntitiesDeclared,
+       QStringLiteral("Der Datensatz deklariert Entitäten in seinem DOCTYPE (Zeile 2)")},
+      {"an element of 257 attributes", Document(QStringLiteral("700000004"), QStringLiteral("UStVA"), Crowded(257)),
+       QStringLiteral("UStVA_2014"), eric_standin::kTooManyAttributes,
+       QStringLiteral("Ein Element des Datensatzes hat mehr als 256 Attribute (Zeile 4)")},
   };
   for (const Case& c : cases) {
     TEricHandle transfer = 0;

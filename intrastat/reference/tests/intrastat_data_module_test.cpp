@@ -6,9 +6,12 @@
 #include "intrastat/reference/tests/reference_database_fixture.h"
 #include "tests/support/qt_printers.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+
+#include <sys/stat.h>
 
 namespace dovrin::test {
 namespace {
@@ -45,6 +48,44 @@ TEST(IntrastatReferenceDatabase, IsCreatedOnFirstUseInTheDataFolderAtTheCurrentV
   // A second start finds the schema current and changes nothing.
   TIntrastatDataModule again;
   EXPECT_EQ(again.ReadSchemaVersion(), 9);
+}
+
+// Made in an open folder (another user may list it), the database and its folder are still the
+// user's own, and so is the journal of a write under way.
+TEST(IntrastatReferenceDatabase, IsCreatedReadableByTheUserOnly) {
+  const mode_t previous = ::umask(022);
+  const QString open = NewTempFolder(QStringLiteral("open"));
+  ASSERT_TRUE(QFile::setPermissions(open, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                              QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                              QFileDevice::ExeOther));
+  const QString file = open + QStringLiteral("/Talvik/IntrastatData.mdb");
+  WriteEngineSetting(QStringLiteral("\\Software\\Quenlo\\IntrastatData\\Settings"), QStringLiteral("ConnectionString"),
+                     QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + file);
+  {
+    TIntrastatDataModule module;
+    QSqlDatabase writer = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("journal"));
+    writer.setDatabaseName(file);
+    ASSERT_TRUE(writer.open());
+    QSqlQuery q(writer);
+    ASSERT_TRUE(q.exec(QStringLiteral("BEGIN IMMEDIATE")));
+    ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE Scratch (a integer)")));
+    const QStringList files =
+        QDir(open + QStringLiteral("/Talvik")).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    EXPECT_GE(files.size(), 2) << files.join(u' ').toStdString();  // the database and its journal
+    for (const QString& name : files) {
+      struct stat info {};
+      ASSERT_EQ(::stat(QFile::encodeName(open + QStringLiteral("/Talvik/") + name).constData(), &info), 0);
+      EXPECT_EQ(info.st_mode & 0777, 0600u) << name.toStdString();
+    }
+    struct stat folder {};
+    ASSERT_EQ(::stat(QFile::encodeName(open + QStringLiteral("/Talvik")).constData(), &folder), 0);
+    EXPECT_EQ(folder.st_mode & 0777, 0700u);
+    q.exec(QStringLiteral("ROLLBACK"));
+    q = QSqlQuery();
+    writer.close();
+  }
+  QSqlDatabase::removeDatabase(QStringLiteral("journal"));
+  ::umask(previous);
 }
 
 TEST(IntrastatReferenceDatabase, AnOlderSchemaIsUpgradedWithItsRows) {

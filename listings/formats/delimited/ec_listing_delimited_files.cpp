@@ -151,17 +151,19 @@ void SaveAsCSVDK(TECListing& Listing, TCountry Country, const QStringList* Addit
     total += line->Amount;
   }
   lines << QStringLiteral("10,") + QString::number(grouped.size()) + QLatin1Char(',') + RoundedText(total) + QStringLiteral(",,,,,,");
-  SaveListingTextFileOrRaise(lines, FileName, kAnsiFileEncoding);
+  SaveListingTextFileOrRaise(lines, FileName, TNationalFileEncoder(Country));
 }
 
 void SaveAsCSV(TECListing& Listing, TCountry Country, const QStringList* AdditionalData, const QString& FileName) {
   const TDialogValues values(AdditionalData);
   switch (Country) {
     case laDK: SaveAsCSVDK(Listing, Country, AdditionalData, FileName); break;
-    case laDE: SaveListingTextFileOrRaise(GermanFile(Listing), FileName, kAnsiFileEncoding); break;
+    case laDE: SaveListingTextFileOrRaise(GermanFile(Listing), FileName, TNationalFileEncoder(laDE)); break;
     // The Swedish tax agency's file is read as ISO 8859-1.
-    case laSE: SaveListingTextFileOrRaise(SwedishFile(Listing, values), FileName, feISO8859_1); break;
-    case laRO: SaveListingTextFileOrRaise(RomanianFile(Listing, values), FileName, kAnsiFileEncoding); break;
+    case laSE:
+      SaveListingTextFileOrRaise(SwedishFile(Listing, values), FileName, TNationalFileEncoder::ForCodePage(kLatin1CodePage));
+      break;
+    case laRO: SaveListingTextFileOrRaise(RomanianFile(Listing, values), FileName, TNationalFileEncoder(laRO)); break;
     default: break;
   }
 }

@@ -27,18 +27,16 @@ QString Blanks(int count) {
   return blanks.left(count);
 }
 
-// From 2010 the line record of the Danish file is 89 characters long; the other records of such a
-// file are padded to the same length, so that every record of the file has one length.
+// The records of the Danish file are 80 characters long; from 2010 its line records hold 89.
 constexpr int kDanishRecordLength = 80;
-constexpr int kDanishRecordLength2010 = 89;
+constexpr int kDanishLineRecordLength2010 = 89;
 
 void AppendDanishFile(TECListing& listing, const TDialogValues& values, QStringList& records) {
   const TDateTime endDate = values.Date(QStringLiteral("DateTimePickerEndDate"));
   int year = 0, month = 0, day = 0;
   DecodeDate(endDate, year, month, day);
   const bool layout2010 = year > 2009;
-  const int recordLength = layout2010 ? kDanishRecordLength2010 : kDanishRecordLength;
-  auto add = [&](const QString& record) { records << Left(record, recordLength); };
+  auto add = [&](const QString& record) { records << Left(record, kDanishRecordLength); };
   const QString declarant = Left(TDKReturns::FormatVATNumber(values.Value(QStringLiteral("EditVATNumber"))), 8);
   const QString end = FormatDateTime(QStringLiteral("yymmdd"), endDate);
   add(QStringLiteral("00") + declarant + Left(QStringLiteral("LISTE"), 9));
@@ -55,10 +53,12 @@ void AppendDanishFile(TECListing& listing, const TDialogValues& values, QStringL
     for (int i = 1; i <= grouped; ++i) {
       const TICListingLine* line = listing.GetLine(laDK, i, key, rtNormal, 2);
       if (!IsSalesListingType(line->ListingType)) continue;
-      add(lineStart(++count, line->VATNumber) +
+      const QString record =
+          lineStart(++count, line->VATNumber) +
           TDKReturns::FormatQuarterSalesDouble(line->CalculateSumForGroupingKey(QStringLiteral("1+5+6+7"), 0), 16) +
           QLatin1Char('0') + TDKReturns::FormatQuarterSalesDouble(line->CalculateSumForGroupingKey(QStringLiteral("2"), 0), 16) +
-          TDKReturns::FormatQuarterSalesDouble(line->CalculateSumForGroupingKey(QStringLiteral("3"), 0), 16));
+          TDKReturns::FormatQuarterSalesDouble(line->CalculateSumForGroupingKey(QStringLiteral("3"), 0), 16);
+      records << Left(record, kDanishLineRecordLength2010);
       total += line->Amount;
     }
   } else {
@@ -148,6 +148,6 @@ void GetInFixedFormat(TECListing& Listing, TCountry Country, const QStringList* 
 }
 
 QByteArray FixedFormatFileBytes(TCountry Country, const QStringList& FixedFormatData) {
-  if (Country == laFI) return EncodeListingText(FixedFormatData.join(QString()), feISO8859_1);
-  return ListingFileBytes(FixedFormatData, kAnsiFileEncoding);
+  if (Country == laFI) return TNationalFileEncoder::ForCodePage(kLatin1CodePage).Encode(FixedFormatData.join(QString()));
+  return TNationalFileEncoder(Country).EncodeLines(FixedFormatData);
 }

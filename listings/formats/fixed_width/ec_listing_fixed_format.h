@@ -18,7 +18,8 @@
 void GetInFixedFormat(TECListing& Listing, TCountry Country, const QStringList* AdditionalData,
                       QStringList& FixedFormatData);
 // The file of the records: one record a line ended by carriage return and line feed (the Finnish
-// blocks carry their own line ends), in the character set of the country's format.
+// blocks carry their own line ends), in the code page of the country's files; the Finnish file
+// is read as ISO 8859-1.
 QByteArray FixedFormatFileBytes(TCountry Country, const QStringList& FixedFormatData);
 
 class TBEReturns {

@@ -72,5 +72,5 @@ bool SaveDebugECListing(const TECListing& Listing, TCountry aCountry, const QStr
                          QString::number(line.CorrectionLineType)}
                  .join(QLatin1Char('\t'));
   }
-  return SaveListingTextFile(lines, aFilename, kAnsiFileEncoding);
+  return SaveListingTextFile(lines, aFilename, TNationalFileEncoder(aCountry));
 }

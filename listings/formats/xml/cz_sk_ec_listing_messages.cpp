@@ -4,7 +4,6 @@
 
 #include "foundation/date_time.h"
 #include "foundation/number_text.h"
-#include "foundation/printed_amount_sum.h"
 #include "foundation/returns_formatting.h"
 #include "listings/ec_listing/cz_listing_values.h"
 #include "listings/formats/xml/ec_listing_xml_writers.h"
@@ -148,10 +147,10 @@ QByteArray WriteSlovakECListing(TECListing& Listing, const TDialogValues& Values
               Values.Value(QStringLiteral("EditPhoneNrSuffix")));
   m.AddNumber(address, QStringLiteral("fax"), zero + Values.Value(QStringLiteral("EditFaxNrPrefix")),
               Values.Value(QStringLiteral("EditFaxNrSuffix")));
-  // The total of the amounts as the records write them.
-  TPrintedAmountSum total(decimals);
-  for (const TICListingLine* line : lines) total.Add(FormatFixed(line->Amount, decimals));
-  m.Add(header, QStringLiteral("celkovaHodnota"), FormatFixed(total.Value(), decimals));
+  // The total of the lines' amounts, written with the records' decimals.
+  double total = 0;
+  for (const TICListingLine* line : lines) total += line->Amount;
+  m.Add(header, QStringLiteral("celkovaHodnota"), FormatFixed(total, decimals));
   m.Add(header, QStringLiteral("pocet2Stran"), QString::number(pages));
   m.Add(header, QStringLiteral("konatel"), Values.Value(QStringLiteral("EditMeno")));
   if (!first)
@@ -177,7 +176,9 @@ QByteArray WriteSlovakECListing(TECListing& Listing, const TDialogValues& Values
       QString country, number, amount, code;
       if (index <= n) {
         const TICListingLine& line = *lines[static_cast<size_t>(index - 1)];
-        TReturnsFormattingUtils::SplitVATNumber(line.VATNumber, country, number);
+        // The VAT number as stored: its first two characters and the rest.
+        country = line.VATNumber.left(2);
+        number = line.VATNumber.mid(2);
         amount = FormatFixed(line.Amount, decimals);
         if (line.ListingLineType == iclltTriangulation)
           code = first ? QStringLiteral("X") : QStringLiteral("1");

@@ -111,7 +111,7 @@ TEST_F(LocalListingCalculation, TheRomanianFileNamesItsPartnersAndListsTheirAmou
                                                {"EditReprVATNumber", QStringLiteral("RO 99.88")}});
   QStringList file;
   listing.GetInCSV(laRO, &settings, file);
-  ExpectMatchesGolden(ListingFileBytes(file, kAnsiFileEncoding), QStringLiteral("local_listing/tests/data/ro_local.txt"));
+  ExpectMatchesGolden(TNationalFileEncoder(laRO).EncodeLines(file), QStringLiteral("local_listing/tests/data/ro_local.txt"));
   EXPECT_EQ(file[1].left(12), QStringLiteral("0014,#S1#,##"));
   EXPECT_EQ(file[2], QStringLiteral("123,#Client  1 SRL#"));
   EXPECT_EQ(file[3], QStringLiteral("789,#Furnizor Ș.A.#"));
@@ -174,7 +174,7 @@ TEST_F(LocalListingCalculation, TheSpanish347FileListsLinesAboveTheThreshold) {
                                                {"cboTransMissionType", QStringLiteral("0")},
                                                {"edReferenceNumberSuffix", QStringLiteral("0000000001")}});
   const QString text = SaveAsFixedFormat(listing, laES, &settings);
-  ExpectMatchesGolden(EncodeListingText(text, feISO8859_1), QStringLiteral("local_listing/tests/data/es347.txt"));
+  ExpectMatchesGolden(TNationalFileEncoder::ForCodePage(kLatin1CodePage).Encode(text), QStringLiteral("local_listing/tests/data/es347.txt"));
   const QStringList records = text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
   ASSERT_EQ(records.size(), 3);
   for (const QString& record : records) EXPECT_EQ(record.size(), 500);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -95,6 +96,51 @@ TEST(JetTranslatorTest, RefusesWhatItCannotTranslate) {
       EXPECT_TRUE(e.Message().contains(QString::fromUtf8(sql))) << e.what();
       EXPECT_TRUE(e.Message().startsWith("Statement cannot be run on the Access database (")) << e.what();
     }
+  }
+}
+
+// Every way a statement nests is bounded: far past the bound the statement is refused with the
+// layer's message instead of running the stack out, and a statement nested a hundred levels (more
+// than SQLite's own parser takes) still translates.
+TEST(JetTranslatorTest, NestingIsRefusedPastTheBound) {
+  auto repeat = [](const QString& text, int n) { return text.repeated(n); };
+  const struct {
+    const char* name;
+    std::function<QString(int)> sql;
+  } kinds[] = {
+      {"parentheses", [&](int n) { return "SELECT " + repeat("(", n) + "1" + repeat(")", n) + " FROM t"; }},
+      {"function calls", [&](int n) { return "SELECT " + repeat("Abs(", n) + "1" + repeat(")", n) + " FROM t"; }},
+      {"subqueries", [&](int n) { return repeat("SELECT (", n) + "SELECT 1" + repeat(")", n); }},
+      {"IN subqueries", [&](int n) { return repeat("SELECT a FROM t WHERE a IN (", n) + "SELECT 1" + repeat(")", n); }},
+      {"derived tables", [&](int n) { return repeat("SELECT * FROM (", n) + "SELECT 1 AS a" + repeat(") AS d", n); }},
+      {"NOT", [&](int n) { return "SELECT a FROM t WHERE " + repeat("NOT ", n) + "a = 1"; }},
+      {"signs", [&](int n) { return "SELECT " + repeat("-+", n) + "a FROM t"; }},
+      {"a chain of OR", [&](int n) { return "SELECT a FROM t WHERE a = 0" + repeat(" OR a = 1", n); }},
+      {"a chain of +", [&](int n) { return "SELECT 1" + repeat(" + 1", n) + " FROM t"; }},
+      {"a chain of &", [&](int n) { return "SELECT 'a'" + repeat(" & 'a'", n) + " FROM t"; }},
+      {"a chain of joins",
+       [&](int n) {
+         QString from = "t AS t0";
+         for (int i = 1; i <= n; ++i) from += QStringLiteral(" INNER JOIN t AS t%1 ON t%1.a = t0.a").arg(i);
+         return "SELECT t0.a FROM " + from;
+       }},
+      {"CASE",
+       [&](int n) { return "SELECT " + repeat("CASE WHEN a = 1 THEN ", n) + "1" + repeat(" END", n) + " FROM t"; }},
+      {"UPDATE", [&](int n) { return "UPDATE t SET a = " + repeat("(", n) + "1" + repeat(")", n); }},
+  };
+  for (const auto& kind : kinds) {
+    for (int levels : {5000, 20000}) {
+      const QString sql = kind.sql(levels);
+      try {
+        TranslateJetSql(sql, nullptr);
+        ADD_FAILURE() << kind.name << " " << levels;
+      } catch (const Exception& e) {
+        EXPECT_TRUE(e.Message().startsWith(
+            QStringLiteral("Statement cannot be run on the Access database (nested deeper than 256 levels): ")))
+            << kind.name << " " << levels << ": " << e.Message().left(200).toStdString();
+      }
+    }
+    EXPECT_NO_THROW(TranslateJetSql(kind.sql(100), nullptr)) << kind.name;
   }
 }
 

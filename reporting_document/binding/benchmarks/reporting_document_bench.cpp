@@ -1,8 +1,10 @@
 // Cost of the binding against libxml2 alone: loading, walking every line and saving a document
 // of 10,000 invoice lines (with as many VAT-return lines), and building a document of 1,000
-// lines. Before the timed runs, each scenario runs once in a child process so that its peak
+// lines; the check of the attributes per element that each load makes first, beside the bare
+// parse of the same document. Before the timed runs, each scenario runs once in a child process so that its peak
 // memory can be reported beside the time.
 
+#include "platform/xml_attribute_scan.h"
 #include "reporting_document/binding/reporting_document_binding.h"
 
 #include <QDir>
@@ -163,6 +165,28 @@ void BM_Binding_LoadWalkSave10000(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(LoadWalkSave(out));
 }
 
+// The check of the attributes per element that every load makes before parsing, beside the
+// bare parse of the same bytes.
+QByteArray FileBytes() {
+  QFile file(gFile);
+  file.open(QIODevice::ReadOnly);
+  return file.readAll();
+}
+
+void BM_Libxml2_Parse10000(benchmark::State& state) {
+  const QByteArray bytes = FileBytes();
+  for (auto _ : state) {
+    xmlDocPtr doc = xmlReadMemory(bytes.constData(), static_cast<int>(bytes.size()), nullptr, nullptr, XML_PARSE_NOBLANKS);
+    xmlFreeDoc(doc);
+  }
+}
+
+void BM_AttributeBound_Check10000(benchmark::State& state) {
+  const QByteArray bytes = FileBytes();
+  for (auto _ : state)
+    benchmark::DoNotOptimize(XmlLineOfElementWithTooManyAttributes(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+}
+
 void BM_Libxml2_Build1000(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(Libxml2Build(1000));
 }
@@ -173,6 +197,8 @@ void BM_Binding_Build1000(benchmark::State& state) {
 
 BENCHMARK(BM_Libxml2_ParseSave10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Binding_LoadWalkSave10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Libxml2_Parse10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AttributeBound_Check10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Libxml2_Build1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Binding_Build1000)->Unit(benchmark::kMillisecond);
 

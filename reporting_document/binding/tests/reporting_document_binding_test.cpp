@@ -312,6 +312,12 @@ TEST(ReportingDocumentBinding, LoadFailures) {
   EXPECT_THROW(LoadReportingDocument(QStringLiteral("missing.xml")), EDOMParseError);
   EXPECT_THROW(Load("<ReportingDocument><a></ReportingDocument>"), EDOMParseError);
   EXPECT_EQ(FailureOf([&] { Load("<CompanyData><Name>x</Name></CompanyData>"); }), QStringLiteral("Interface not supported"));
+  // A reference element with far more attributes than the schema gives any element.
+  QByteArray crowded = "<ReportingDocument><InvoiceProperties>\n<AdditionalDocumentReference";
+  for (int i = 0; i < 50000; ++i) crowded += " TaxCountry" + QByteArray::number(i) + "=\"DE\"";
+  crowded += "/></InvoiceProperties></ReportingDocument>";
+  EXPECT_EQ(FailureOf([&] { Load(crowded); }),
+            QStringLiteral("An element of the document has more attributes than the limit of 256 (line 2)."));
   // Any namespace: the local name decides.
   auto ns = Load("<r:ReportingDocument xmlns:r=\"urn:x\"><r:VATCode>1</r:VATCode></r:ReportingDocument>");
   EXPECT_EQ(ns->VATCode(), QStringLiteral("1"));

@@ -47,6 +47,7 @@ TEST(SchemaOrderedUpdate, InsertsAMissingFieldAtItsSchemaPosition) {
     const char* record;
     TXMLField field;
     const char* expected;  // the record's children afterwards
+    bool written = true;
   } cases[] = {
       {"between", "<ReportingDocument><IntrastatReturn><IntrastatCountry>DE</IntrastatCountry><CountryDispatch>AT</CountryDispatch>"
                   "</IntrastatReturn></ReportingDocument>",
@@ -67,7 +68,7 @@ TEST(SchemaOrderedUpdate, InsertsAMissingFieldAtItsSchemaPosition) {
        "/ReportingDocument/ExtrastatReturn/ExtrastatDetails", xfCountryOrigin, "ExtrastatCode,Quantity1,CountryOrigin"},
       {"unknown below the record", "<ReportingDocument><IntrastatReturn><IntrastatCountry>DE</IntrastatCountry></IntrastatReturn>"
                                    "</ReportingDocument>",
-       "/ReportingDocument/IntrastatReturn", xfBoxType, "IntrastatCountry"},
+       "/ReportingDocument/IntrastatReturn", xfBoxType, "IntrastatCountry", false},
   };
   const TDomDocument schema = LoadSchema();
   for (const auto& c : cases) {
@@ -75,7 +76,7 @@ TEST(SchemaOrderedUpdate, InsertsAMissingFieldAtItsSchemaPosition) {
     const TDomNode recordDom = doc->OwnerDocument()->DOMDocument().SelectSingleNode(QString::fromLatin1(c.record));
     ASSERT_FALSE(recordDom.IsNull()) << c.name;
     auto record = doc->OwnerDocument()->Handle<IXMLNode>(doc->OwnerDocument()->NodeFor(recordDom.Handle()));
-    SetXMLFieldValue(c.field, record, QStringLiteral("X"), schema);
+    EXPECT_EQ(SetXMLFieldValue(c.field, record, QStringLiteral("X"), schema), c.written) << c.name;
     EXPECT_EQ(ChildNames(record).join(QLatin1Char(',')), QString::fromLatin1(c.expected)) << c.name;
   }
 }
@@ -111,6 +112,24 @@ TEST(SchemaOrderedUpdate, UpdateComparesWithoutCaseAndKeepsAnAdditionalDescripti
 
   const TDomParseError result = Validate(doc->OwnerDocument()->XML(), ProgramFolder() + QStringLiteral("ReportingDocument.xsd"));
   EXPECT_EQ(result.ErrorCode, 0) << result.Reason.toStdString();
+}
+
+// Without a schema that places it, a missing element is not created, and the update says so:
+// its callers report and log a change only when it was written.
+TEST(SchemaOrderedUpdate, AFieldThatCannotBeCreatedIsNoChange) {
+  const TDomDocument none;
+  auto doc = FromText(QStringLiteral(
+      "<ReportingDocument><IntrastatReturn><IntrastatCountry>FR</IntrastatCountry>"
+      "<IntrastatDetails><IntrastatCode>1</IntrastatCode></IntrastatDetails></IntrastatReturn></ReportingDocument>"));
+  auto header = doc->IntrastatReturn()->Items(0);
+  const QString before = doc->OwnerDocument()->XML();
+  EXPECT_FALSE(UpdateXMLFieldValue(xfAdditionalTransactionType, header, QStringLiteral("21"), none));
+  EXPECT_FALSE(UpdateXMLFieldValue(xfAdditionalDescription, header->IntrastatDetails()->Items(0), QStringLiteral("d"), none));
+  EXPECT_FALSE(SetXMLFieldValue(xfTransactionType, header, QStringLiteral("11"), none));
+  EXPECT_EQ(doc->OwnerDocument()->XML(), before);
+  // An element that is there needs no schema.
+  EXPECT_TRUE(UpdateXMLFieldValue(xfIntrastatCountry, header, QStringLiteral("BE"), none));
+  EXPECT_EQ(header->IntrastatCountry(), QStringLiteral("BE"));
 }
 
 TEST(LightSchema, DropsLengthFacetsAndTheExchangeRateDateType) {

@@ -113,20 +113,39 @@ TEST(ReportingDocument, SavedFileEndsLinesWithCrLfAndReadsBackTheSameText) {
   EXPECT_THROW(doc.SaveToXMLFile(QStringLiteral("/no/such/folder/out.xml")), Exception);
 }
 
-TEST(ReportingDocument, SchemaIsLookedForUntilItExistsAndThenCached) {
+// A schema that cannot be loaded is an error naming the file, and is looked for again on the next
+// call; once it loads it is cached.
+TEST(ReportingDocument, SchemaIsLookedForUntilItLoadsAndThenCached) {
   const QString folder = dovrin::test::NewTempFolder(QStringLiteral("program"));
   SetProgramFolder(folder);
+  const QString file = folder + QStringLiteral("/ReportingDocument.xsd");
+  auto write = [&](const QByteArray& text) {
+    QFile xsd(file);
+    ASSERT_TRUE(xsd.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    xsd.write(text);
+  };
+  auto problem = [](TReportingDocument& doc) {
+    try {
+      doc.XMLSchema();
+    } catch (const Exception& e) {
+      return e.Message();
+    }
+    return QString();
+  };
+  const QString named = QStringLiteral("The reporting-document schema \"%1\"").arg(file);
   TReportingDocument doc;
-  EXPECT_EQ(doc.XMLSchema(), nullptr);
-  EXPECT_EQ(doc.XMLSchema(), nullptr);
-  QFile xsd(folder + QStringLiteral("/ReportingDocument.xsd"));
-  ASSERT_TRUE(xsd.open(QIODevice::WriteOnly));
-  xsd.write("<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\"/>");
-  xsd.close();
-  const TDomDocument* schema = doc.XMLSchema();
-  ASSERT_NE(schema, nullptr);
-  EXPECT_EQ(schema->DocumentElement().LocalName(), QStringLiteral("schema"));
-  EXPECT_EQ(doc.XMLSchema(), schema);
+  EXPECT_EQ(problem(doc), named + QStringLiteral(" does not exist"));
+  EXPECT_EQ(ReportingDocumentSchemaProblem(), named + QStringLiteral(" does not exist"));
+  write("<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">");
+  EXPECT_TRUE(problem(doc).startsWith(named + QStringLiteral(" cannot be loaded: "))) << problem(doc).toStdString();
+  write("<schema/>");
+  EXPECT_EQ(problem(doc), named + QStringLiteral(" holds no XML schema"));
+  write("<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\"/>");
+  EXPECT_EQ(ReportingDocumentSchemaProblem(), QString());
+  const TDomDocument& schema = doc.XMLSchema();
+  EXPECT_EQ(schema.DocumentElement().LocalName(), QStringLiteral("schema"));
+  QFile::remove(file);
+  EXPECT_EQ(&doc.XMLSchema(), &schema);
   SetProgramFolder(QString());
 }
 

@@ -11,6 +11,7 @@
 #include "reporting_document/document/reporting_document.h"
 #include "reporting_document/validation/error_recording.h"
 #include "reporting_document/validation/tests/run_log.h"
+#include "tests/support/test_environment.h"
 #include "warehouse/master_data/company_store.h"
 #include "warehouse/store/store_support.h"
 #include "warehouse/store/tests/store_test_support.h"
@@ -18,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QFileInfo>
 
 using namespace warehouse_test;
@@ -193,6 +195,48 @@ TEST_F(ContentValidation, BadAmountFailsTheSchemaCheck) {
   EXPECT_EQ(autoFill.reversals, 0);
 
   // The same document with a sound amount passes.
+  run.lines.clear();
+  EXPECT_EQ(Validate(Document(), &run.log), kValidationValid);
+}
+
+// The checks place the elements they add by the program's schema: a schema that is missing or
+// cannot be loaded fails the document with one finding that names the file, before anything is
+// checked. Once the schema is there the same document object validates.
+TEST_F(ContentValidation, ASchemaThatCannotBeLoadedFailsTheDocumentNamingItsFile) {
+  const struct {
+    const char* name;
+    const char* content;  // null: no file
+    const char* problem;
+  } cases[] = {
+      {"missing", nullptr, " does not exist"},
+      {"malformed", "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">", " cannot be loaded: "},
+      {"no schema", "<ReportingDocument/>", " holds no XML schema"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString folder = dovrin::test::NewTempFolder(QStringLiteral("program")) + QLatin1Char('/');
+    const QString file = folder + QStringLiteral("ReportingDocument.xsd");
+    if (c.content) {
+      QFile xsd(file);
+      ASSERT_TRUE(xsd.open(QIODevice::WriteOnly));
+      xsd.write(c.content);
+    }
+    SetProgramFolder(folder);
+    Exec(*m, QStringLiteral("DELETE FROM [Error Log]"));
+    run.lines.clear();
+    const int result = Validate(Document(), &run.log);
+    SetProgramFolder(QString());
+    EXPECT_EQ(result, kValidationFailed);
+    EXPECT_EQ(autoFill.calls, 0);
+    ASSERT_EQ(run.lines.size(), 3) << run.lines.join(u'\n').toStdString();
+    const QString message = run.lines[1].mid(QStringLiteral("Error: ").size());
+    EXPECT_TRUE(run.lines[1].startsWith(QStringLiteral("Error: The reporting-document schema \"") + file + u'"'))
+        << run.lines[1].toStdString();
+    EXPECT_TRUE(message.contains(QLatin1String(c.problem))) << message.toStdString();
+    EXPECT_EQ(run.lines[2], QStringLiteral("--- Validation failed for in/doc.xml"));
+    EXPECT_EQ(Row(*m, QStringLiteral("SELECT Message, MessageType, COUNT(*) FROM [Error Log]")),
+              (QVariantList{message.left(240), 0, 1}));
+  }
   run.lines.clear();
   EXPECT_EQ(Validate(Document(), &run.log), kValidationValid);
 }

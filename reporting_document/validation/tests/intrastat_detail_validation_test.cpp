@@ -86,6 +86,23 @@ TEST_F(IntrastatDetail, AValidDetailHasNoFindingAndNoChange) {
   EXPECT_EQ(Detail("IntrastatCode"), QStringLiteral("84713000"));
 }
 
+// Without the program's schema a missing unit of weight cannot be placed in the detail: the
+// check stops with the error naming the file and logs no change.
+TEST_F(IntrastatDetail, WithoutTheSchemaNoChangeIsLogged) {
+  const QString schema = WithoutSchema();
+  DetailCase c;
+  c.Drop("Unit1");
+  QString raised;
+  try {
+    Validate(c);
+  } catch (const Exception& e) {
+    raised = e.Message();
+  }
+  EXPECT_EQ(raised, QStringLiteral("The reporting-document schema \"%1\" does not exist").arg(schema));
+  EXPECT_TRUE(Changes().empty());
+  EXPECT_EQ(Detail("Unit1"), QStringLiteral("<none>"));
+}
+
 TEST_F(IntrastatDetail, AnUnknownGoodsCodeIsRecordedAndItsUnitsAreNotChecked) {
   DetailCase c;
   c["IntrastatCode"] = QStringLiteral("84719999");

@@ -100,6 +100,19 @@ TEST_F(IntrastatReturn, ATransactionTypeNotReportedInTheCountryBecomesItsSibling
             QStringLiteral("TransactionType 20>21"));
 }
 
+// Without the program's schema the default regime cannot be placed in the return: the check
+// stops with the error naming the file, and reports neither a default used nor a change.
+TEST_F(IntrastatReturn, WithoutTheSchemaNoDefaultRegimeIsReported) {
+  const QString schema = WithoutSchema();
+  settings.Set(rsFrDefaultSalesRegime, QStringLiteral("1"));
+  ReturnCase c;
+  c["AdditionalTransactionType"] = QString();
+  EXPECT_EQ(Raised(c), QStringLiteral("The reporting-document schema \"%1\" does not exist").arg(schema));
+  EXPECT_TRUE(Errors().isEmpty()) << Errors().join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(Changes().empty());
+  EXPECT_EQ(Bound("//IntrastatReturn/AdditionalTransactionType"), QStringLiteral("<none>"));
+}
+
 TEST_F(IntrastatReturn, FrenchRegime) {
   struct Case {
     const char* name;

@@ -4,6 +4,7 @@
 // reference database of its own that the test fills with real goods codes, units and
 // postcodes. Findings and field changes are read back from the warehouse.
 
+#include "foundation/program_folders.h"
 #include "intrastat/reference/intrastat_data_module.h"
 #include "intrastat/reference/intrastat_data_module_installation.h"
 #include "intrastat/reference/intrastat_item_buffer.h"
@@ -11,6 +12,7 @@
 #include "reporting_document/document/reporting_document.h"
 #include "reporting_document/validation/tests/run_log.h"
 #include "tests/support/qt_printers.h"
+#include "tests/support/test_environment.h"
 #include "warehouse/store/tests/store_test_support.h"
 #include "warehouse/store/tests/test_engine_parts.h"
 
@@ -60,8 +62,17 @@ class TopicValidation : public ::testing::Test {
     doc.SetIntrastatItemBuffer(&buffer);
   }
   void TearDown() override {
+    SetProgramFolder(QString());
     buffer.Clear();
     ReleaseIntrastatDataModule();
+  }
+
+  // Points the program folder at an empty folder until the test ends, so that the program's
+  // schema is missing; answers the file the schema is looked for as.
+  QString WithoutSchema() {
+    const QString folder = dovrin::test::NewTempFolder(QStringLiteral("program")) + QLatin1Char('/');
+    SetProgramFolder(folder);
+    return folder + QStringLiteral("ReportingDocument.xsd");
   }
 
   void Exec(const char* sql) { ASSERT_TRUE(warehouse_test::Exec(*m, QString::fromUtf8(sql))) << sql; }

@@ -1,6 +1,7 @@
 // The road's quarter as the listings and the Intrastat return read it: a company registered in
 // Belgium and the Netherlands whose intra-EU supplies are listed and whose goods lines are
-// declared, generated documents taken down the road into the embedded warehouse, then the EC
+// declared, generated documents taken down the road into the embedded warehouse (and into a MySQL
+// warehouse on the test command's server), then the EC
 // sales listings and the Belgian local listing calculated by the listing models and the
 // Intrastat returns by the Intrastat model, each through the program's warehouse sources, and
 // their sums per partner and per goods code checked against sums worked out from the documents;
@@ -29,10 +30,12 @@
 #include "platform/user_interface.h"
 #include "platform/xml_dom.h"
 #include "reporting_document/binding/reporting_company.h"
+#include "sql/query.h"
 #include "tests/road/road_warehouse.h"
 #include "tests/support/golden_file.h"
 #include "tests/support/qt_printers.h"
 #include "tests/support/scripted_user_interface.h"
+#include "tests/support/server_database.h"
 #include "tests/support/test_environment.h"
 #include "tests/support/reporting_document_generator.h"
 #include "warehouse/data_sources/warehouse_data_sources.h"
@@ -166,10 +169,13 @@ TFlowTotals StoredIntrastatTotals(TEngineWarehouseDataModule& Module, int Compan
   TFlowTotals totals;
   auto flow = [](int Type) { return Type == 1 ? QStringLiteral("dispatch") : QStringLiteral("arrival"); };
   QSqlQuery sums(Module.EngineWarehouseConnection().Database());
-  EXPECT_TRUE(sums.exec(QStringLiteral("SELECT Intrastat.Country, Intrastat.[Reporting Type], "
-                                       "SUM([Intrastat Lines].[Commercial Value]), "
-                                       "SUM([Intrastat Lines].[Statistical Value]), SUM([Intrastat Lines].Quantity1) ") +
-                        from + QStringLiteral("GROUP BY Intrastat.Country, Intrastat.[Reporting Type]")))
+  const TDatabaseType dialect = Module.GetDatabaseType();
+  EXPECT_TRUE(sums.exec(TQuery::FormatQuery(QStringLiteral("SELECT Intrastat.Country, Intrastat.[Reporting Type], "
+                                                           "SUM([Intrastat Lines].[Commercial Value]), "
+                                                           "SUM([Intrastat Lines].[Statistical Value]), "
+                                                           "SUM([Intrastat Lines].Quantity1) ") +
+                                                from + QStringLiteral("GROUP BY Intrastat.Country, Intrastat.[Reporting Type]"),
+                                            dialect)))
       << sums.lastError().text().toStdString();
   while (sums.next()) {
     TFlowTotal& total = totals[{sums.value(0).toString(), flow(sums.value(1).toInt())}];
@@ -178,7 +184,7 @@ TFlowTotals StoredIntrastatTotals(TEngineWarehouseDataModule& Module, int Compan
     total.Mass = sums.value(4).toDouble();
   }
   QSqlQuery keys(Module.EngineWarehouseConnection().Database());
-  EXPECT_TRUE(keys.exec(
+  EXPECT_TRUE(keys.exec(TQuery::FormatQuery(
       QStringLiteral("SELECT Country, [Reporting Type], COUNT(*) FROM (SELECT DISTINCT Intrastat.Country, "
                      "Intrastat.[Reporting Type], [Intrastat Lines].[Intrastat Code], "
                      "CASE WHEN Intrastat.[Reporting Type] = 1 THEN Intrastat.[Country Arrival] "
@@ -187,7 +193,8 @@ TFlowTotals StoredIntrastatTotals(TEngineWarehouseDataModule& Module, int Compan
                      "ELSE Intrastat.[VAT Number Supplier] END, [Intrastat Lines].[Country Origin], "
                      "Intrastat.[Transaction Type], [Intrastat Lines].[Delivery Condition], "
                      "[Intrastat Lines].[Mode Of Transport], [Intrastat Lines].Unit1, [Intrastat Lines].Unit2 ") +
-      from + QStringLiteral(") AS declared GROUP BY Country, [Reporting Type]")))
+          from + QStringLiteral(") AS declared GROUP BY Country, [Reporting Type]"),
+      dialect)))
       << keys.lastError().text().toStdString();
   while (keys.next()) totals[{keys.value(0).toString(), flow(keys.value(1).toInt())}].Lines = keys.value(2).toInt();
   return totals;
@@ -267,8 +274,11 @@ void ExpectSameTotals(const TFlowTotals& Stored, const TFlowTotals& Declared, co
 
 // The quarter down the road; with Intrastat// The quarter down the road; with Intrastat the goods lines are declared and the Intrastat
 // returns checked too.
-void RunQuarter(bool Intrastat) {
-  road::TRoadWarehouse w;
+void RunQuarter(bool Intrastat, const road::TWarehouseKind& Kind) {
+  std::unique_ptr<dovrin::test::ServerDatabase> server;
+  const std::unique_ptr<road::TRoadWarehouse> road = road::NewRoadWarehouse(Kind, server);
+  if (server) DOVRIN_REQUIRE_SERVER_DATABASE(*server);
+  road::TRoadWarehouse& w = *road;
   if (const QStringList missing = w.MissingParts(); !missing.isEmpty())
     GTEST_SKIP() << "the road cannot run yet: " << missing.join(QStringLiteral("; ")).toStdString();
 
@@ -459,8 +469,14 @@ void RunQuarter(bool Intrastat) {
   ExpectSameTotals(stored, written, "the Intrastat files");
 }
 
-TEST(ReportingLinesRoad, AQuartersListingsEqualItsDocuments) { RunQuarter(false); }
+class ReportingLinesRoad : public ::testing::TestWithParam<road::TWarehouseKind> {};
 
-TEST(ReportingLinesRoad, AQuartersIntrastatReturnsEqualItsDocuments) { RunQuarter(true); }
+TEST_P(ReportingLinesRoad, AQuartersListingsEqualItsDocuments) { RunQuarter(false, GetParam()); }
+
+TEST_P(ReportingLinesRoad, AQuartersIntrastatReturnsEqualItsDocuments) { RunQuarter(true, GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(Warehouses, ReportingLinesRoad,
+                         ::testing::Values(road::kEmbeddedWarehouse, road::kMySQLWarehouse),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace

@@ -1,6 +1,7 @@
-// The engine's road end to end on a temporary embedded warehouse: a company registered in
-// Belgium and the Netherlands, fifty generated documents of one quarter queued in the database
-// inbox, claimed, validated and auto-filled, stored; the Belgian and Dutch returns of the quarter
+// The engine's road end to end on a temporary embedded warehouse, and on a MySQL warehouse on the
+// test command's server: a company registered in Belgium and the Netherlands, fifty generated
+// documents of one quarter queued in the database inbox, claimed, validated and auto-filled,
+// stored; the Belgian and Dutch returns of the quarter
 // calculated and checked against totals worked out from the documents and the country tables,
 // then closed; a later document for the closed quarter is refused, one for the next quarter is
 // not.
@@ -11,10 +12,12 @@
 #include <cmath>
 
 #include "foundation/date_time.h"
+#include "sql/query.h"
 #include "tests/road/expected_return_boxes.h"
 #include "tests/road/road_warehouse.h"
 #include "tests/support/qt_printers.h"
 #include "tests/support/reporting_document_generator.h"
+#include "tests/support/server_database.h"
 #include "warehouse/schema/warehouse_data_module.h"
 
 namespace {
@@ -27,8 +30,20 @@ constexpr int kDocuments = 50;
 
 int Scalar(road::TRoadWarehouse& w, const QString& sql) {
   QSqlQuery q(w.Module().EngineWarehouseConnection().Database());
-  return q.exec(sql) && q.next() ? q.value(0).toInt() : -1;
+  return q.exec(TQuery::FormatQuery(sql, w.Module().GetDatabaseType())) && q.next() ? q.value(0).toInt() : -1;
 }
+
+class Road : public ::testing::TestWithParam<road::TWarehouseKind> {
+ protected:
+  void SetUp() override {
+    warehouse_ = road::NewRoadWarehouse(GetParam(), server_);
+    if (server_) DOVRIN_REQUIRE_SERVER_DATABASE(*server_);
+    if (const QStringList missing = warehouse_->MissingParts(); !missing.isEmpty())
+      GTEST_SKIP() << "the road cannot run yet: " << missing.join(QStringLiteral("; ")).toStdString();
+  }
+  std::unique_ptr<dovrin::test::ServerDatabase> server_;
+  std::unique_ptr<road::TRoadWarehouse> warehouse_;
+};
 
 // The generator's plain documents of the first quarter of 2021.
 TReportingDocumentGenerator QuarterGenerator(const QDate& First, const QDate& Last) {
@@ -69,10 +84,8 @@ void ExpectSameTotals(const QString& Country, const road::TBoxTotals& Expected, 
   }
 }
 
-TEST(Road, AQuarterFromTheInboxToItsClosedReturns) {
-  road::TRoadWarehouse w;
-  if (const QStringList missing = w.MissingParts(); !missing.isEmpty())
-    GTEST_SKIP() << "the road cannot run yet: " << missing.join(QStringLiteral("; ")).toStdString();
+TEST_P(Road, AQuarterFromTheInboxToItsClosedReturns) {
+  road::TRoadWarehouse& w = *warehouse_;
   TReportingDocumentGenerator generator = QuarterGenerator(QDate(2021, 1, 1), QDate(2021, 3, 31));
   const int company = w.AddReporter(generator.Reporter(), {QStringLiteral("BE"), QStringLiteral("NL")});
 
@@ -196,10 +209,12 @@ QString LineDocument(int Number, int DocumentType, const char* VATCode, const ch
 // A line's boxes as the store keeps them: "country box B|V value", sorted.
 QStringList StoredBoxes(road::TRoadWarehouse& w, const QString& InvoiceNumber) {
   QSqlQuery q(w.Module().EngineWarehouseConnection().Database());
-  q.exec(QStringLiteral("SELECT r.Country, r.[Box Name], r.[Box Type], Sum(r.[Box Value]) FROM [VAT Returns] r JOIN "
-                        "[Invoice Properties] p ON p.[Document ID] = r.[Document ID] WHERE p.[Invoice Number] = '%1' "
-                        "GROUP BY r.Country, r.[Box Name], r.[Box Type]")
-             .arg(InvoiceNumber));
+  q.exec(TQuery::FormatQuery(
+      QStringLiteral("SELECT r.Country, r.[Box Name], r.[Box Type], Sum(r.[Box Value]) FROM [VAT Returns] r JOIN "
+                     "[Invoice Properties] p ON p.[Document ID] = r.[Document ID] WHERE p.[Invoice Number] = '%1' "
+                     "GROUP BY r.Country, r.[Box Name], r.[Box Type]")
+          .arg(InvoiceNumber),
+      w.Module().GetDatabaseType()));
   QStringList boxes;
   while (q.next())
     boxes << QStringLiteral("%1 %2 %3 %4")
@@ -212,10 +227,8 @@ QStringList StoredBoxes(road::TRoadWarehouse& w, const QString& InvoiceNumber) {
 
 // Single lines down the whole road; the boxes expected are read off the Belgian and Dutch
 // tables by hand (combination, box list, amount rule of the box code's tens digit).
-TEST(Road, LinesOfEachKindFillTheirBoxes) {
-  road::TRoadWarehouse w;
-  if (const QStringList missing = w.MissingParts(); !missing.isEmpty())
-    GTEST_SKIP() << "the road cannot run yet: " << missing.join(QStringLiteral("; ")).toStdString();
+TEST_P(Road, LinesOfEachKindFillTheirBoxes) {
+  road::TRoadWarehouse& w = *warehouse_;
   dovrin::test::TGeneratedParty reporter;
   reporter.Code = QStringLiteral("REP1");
   reporter.Name = QStringLiteral("Reporter NV");
@@ -312,5 +325,8 @@ TEST(Road, LinesOfEachKindFillTheirBoxes) {
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Warehouses, Road, ::testing::Values(road::kEmbeddedWarehouse, road::kMySQLWarehouse),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace

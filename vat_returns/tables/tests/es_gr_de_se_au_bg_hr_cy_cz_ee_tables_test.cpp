@@ -250,7 +250,7 @@ TEST(BoxTwins, EveryTwinNegatesItsBaseAtEveryDate) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Structure that the Parts state across rows
+// Structure that the countries' rules give the tables across rows
 
 bool In(int c, int a, int b) { return c >= a && c <= b; }
 
@@ -495,8 +495,8 @@ struct PairRule {
   TCountry Country;
   std::function<bool(int)> OddFirst;                 // where a pair opens on its odd code
   std::function<int(int, TDateTime)> Second;         // the second code's value from the first code's
-  std::map<int, int> Listed;                         // second codes whose value the Part lists apart
-  std::set<int> Alone;                               // codes the Part holds without their partner
+  std::map<int, int> Listed;                         // second codes whose value the table lists apart
+  std::set<int> Alone;                               // codes the table holds without their partner
 };
 
 TEST(TransactionPairs, SecondCodesFollowTheirFirstCodes) {

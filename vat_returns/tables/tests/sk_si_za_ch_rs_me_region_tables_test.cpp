@@ -354,7 +354,7 @@ std::vector<std::pair<int, int>> Concat(std::initializer_list<std::vector<std::p
   return out;
 }
 
-// The pairs where a Part names its counterparts without a rule of dates: mirrored on every date.
+// The pairs whose counterparts the country's rules name without a rule of dates: mirrored on every date.
 TEST(RegionBoxMirrors, CountriesOfPieceFourteen) {
   // Slovenia, including 88 from 2014-01-01 (mirrors 58) and 96 before 2008-01-01 (mirrors 66).
   ExpectMirrors(laSI, Concat({Offset(Range(1, 13), 20),
@@ -487,7 +487,7 @@ TEST(RegionBoxMirrors, SpanishAndGreekRegions) {
                 [](const QString& n) { return n == u"START 1/1/2015" ? n : Dash(n); });
 }
 
-// Rows that a Part gives as equal to another row, or as another row with named changes.
+// Rows that the country's rules give as equal to another row, or as another row with named changes.
 TEST(RegionBoxMirrors, EqualAndDerivedRows) {
   const std::tuple<TCountry, int, int> equal[] = {
       {lrESNV, 1, 86},    {lrESNV, 1, 87},     {lrESNV, 2, 88},     {lrESNV, 2, 93},     {lrESNV, 216, 222},
@@ -705,8 +705,8 @@ TEST(RegionTransactionPairs, Regions) {
   EXPECT_EQ(changed, 112);
 }
 
-// Every combination that a transaction table yields has boxes at that date, except those the Part
-// names.
+// Every combination that a transaction table yields has boxes at that date, except those the
+// country's rules name.
 void ExpectYieldedHaveBoxes(TCountry country, const std::set<int>& without, TDateTime from = -1e9,
                             TDateTime until = 1e9) {
   for (TDateTime d : Dates(country)) {
@@ -733,7 +733,7 @@ TEST(RegionTransactionPairs, YieldedCombinationsHaveBoxes) {
   ExpectYieldedHaveBoxes(lrESNV, {63, 64, 65, 163, 164, 165, 223, 224, 225, 323, 324, 325}, Day(2011, 1, 1),
                          Day(2014, 1, 1));
   ExpectYieldedHaveBoxes(lrESVZ, {70, 71, 176, 177, 1118, 81, 82, 83, 181, 182, 183, 212, 312}, Day(2014, 1, 1));
-  // Where a Part says only that the yielded combinations have a row of the box table.
+  // Where the country's rules say only that the yielded combinations have a row of the box table.
   const std::pair<TCountry, std::set<int>> withoutRow[] = {
       {lrESVZ, {70, 71, 176, 177, 1118}}, {lrESGP, {778}}, {lrESLV, {212, 312}}, {lrGREZ, {}}};
   for (const auto& [country, without] : withoutRow)

@@ -1,14 +1,17 @@
 // A refund document entered by hand as reporting-document XML: the refund code of each line,
-// the invoice number chosen by the document type, texts escaped and amounts with the separator
-// of the settings.
+// read back as written, the invoice number chosen by the document type, texts escaped and
+// amounts with the separator of the settings.
 
 #include "warehouse/imports/manual_refund_document_xml.h"
 
 #include "foundation/constants.h"
 #include "platform/exception.h"
 #include "platform/xml_dom.h"
+#include "warehouse/store/generic_tax_codes.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace {
 
@@ -40,7 +43,7 @@ void Fill(TManualRefundDocument& d, TRefundType type) {
   d.SupplierVATNumber = std::make_unique<TVATNumbers>();
   d.SupplierVATNumber->VATNumber = QStringLiteral("BE0123456749");
   d.SupplierVATNumber->Country = QStringLiteral("BE");
-  d.AddLine(Line(6, QStringLiteral("1"), 100));
+  d.AddLine(Line(6, QStringLiteral("06"), 100));
 }
 
 QString Text(const QString& xml, const char* xpath) {
@@ -50,18 +53,59 @@ QString Text(const QString& xml, const char* xpath) {
   return node.IsNull() ? QStringLiteral("<none>") : node.Text();
 }
 
+// A refund code spells out the line in fixed places: country, document letter, "K", the rate
+// times ten in three digits, "E", the nature-of-item code in six places and, unless it is 100,
+// the pro rata times 100.
 TEST(ManualRefundDocument, RefundCodesSpellOutTheLine) {
   TManualRefundDocument d;
   Fill(d, rftInvoice);
-  EXPECT_EQ(ManualRefundLineVATCode(d, *d.GetLine(1)), "BEPK060E1");
-  EXPECT_EQ(ManualRefundLineVATCode(d, *Line(6, QStringLiteral("1"), 50)), "BEPK060E15000");
+  EXPECT_EQ(ManualRefundLineVATCode(d, *d.GetLine(1)), "BEPK060E060000");
+  EXPECT_EQ(ManualRefundLineVATCode(d, *Line(6, QStringLiteral("06"), 50)), "BEPK060E0600005000");
   d.DocumentType = rftImportDocument;
   d.RefundingCountry = laDE;
-  EXPECT_EQ(ManualRefundLineVATCode(d, *Line(19, QStringLiteral("10"), 100)), "DEUK190E10");
+  EXPECT_EQ(ManualRefundLineVATCode(d, *Line(19, QStringLiteral("1001"), 100)), "DEUK190E100100");
   d.DocumentType = rftSimplifiedInvoice;
-  EXPECT_EQ(ManualRefundLineVATCode(d, *Line(5.5, QStringLiteral("3"), 100)), "DEIK055E3");
+  EXPECT_EQ(ManualRefundLineVATCode(d, *Line(5.5, QStringLiteral("030101"), 12.5)), "DEIK055E0301011250");
+  // Without a document letter the code's places would shift: such a document is refused.
   d.DocumentType = rftNone;
-  EXPECT_EQ(ManualRefundLineVATCode(d, *Line(21, QStringLiteral("2"), 100)), "DEK210E2");
+  EXPECT_THROW(ManualRefundLineVATCode(d, *Line(21, QStringLiteral("02"), 100)), Exception);
+}
+
+// What the manual refund import writes, the refund codes read back: the nature-of-item code in
+// its six places ("06" fills up to 060000) and the pro rata as written. A code that cannot fill
+// its places so is refused.
+TEST(ManualRefundDocument, RefundCodesReadBackAsWritten) {
+  const struct {
+    const char* nature;
+    const char* refundType;  // null: refused
+  } cases[] = {
+      {"1", nullptr},       {"06", "060000"},     {"060", nullptr},   {"0604", "060400"}, {"06040", nullptr},
+      {"060401", "060401"}, {" 0604\t", "060400"}, {"0604011", nullptr}, {"", nullptr},
+  };
+  for (const auto& c : cases) {
+    for (const double proRata : {50.0, 100.0, 12.5}) {
+      SCOPED_TRACE(std::string("\"") + c.nature + "\" pro rata " + std::to_string(proRata));
+      TManualRefundDocument d;
+      Fill(d, rftInvoice);
+      const auto line = Line(6, QString::fromLatin1(c.nature), proRata);
+      if (!c.refundType) {
+        EXPECT_THROW(ManualRefundLineVATCode(d, *line), Exception);
+        continue;
+      }
+      TGenericTaxCodes::TCombinations read;
+      TGenericTaxCodes::CompleteRefundTransaction(ManualRefundLineVATCode(d, *line), read);
+      ASSERT_EQ(read.size(), 1u);
+      EXPECT_EQ(read[0]->Country(), laBE);
+      EXPECT_EQ(read[0]->RefundVATCode(), 1);
+      EXPECT_DOUBLE_EQ(read[0]->VATRate(), 6);
+      EXPECT_EQ(read[0]->RefundType(), QString::fromLatin1(c.refundType));
+      EXPECT_DOUBLE_EQ(read[0]->ProRata(), proRata);
+    }
+  }
+  TManualRefundDocument d;
+  Fill(d, rftInvoice);
+  d.GetLine(1)->NatureOfItem = QStringLiteral("1");
+  EXPECT_THROW(GenerateManualRefundDocumentXML(d), Exception);
 }
 
 TEST(ManualRefundDocument, TheInvoiceNumberDependsOnTheDocument) {
@@ -91,7 +135,7 @@ TEST(ManualRefundDocument, TextsAreEscapedAndAmountsTakeTheSettingsSeparator) {
       << xml.toStdString();
   EXPECT_EQ(Text(xml, "/ReportingDocument/InvoiceProperties/SupplierData/Name"), "Garage <Nord>");
   EXPECT_EQ(Text(xml, "/ReportingDocument/InvoiceProperties/InvoiceValues/TotalValue"), "106,000000");
-  EXPECT_EQ(Text(xml, "/ReportingDocument/InvoiceProperties/InvoiceLines/LineVATCode"), "BEPK060E1");
+  EXPECT_EQ(Text(xml, "/ReportingDocument/InvoiceProperties/InvoiceLines/LineVATCode"), "BEPK060E060000");
   EXPECT_EQ(Text(xml, "/ReportingDocument/InvoiceProperties/CountryVATNumberUsedByCustomer"), "NL");
   EXPECT_EQ(Text(xml, "/ReportingDocument/InvoiceProperties/InvoiceLines/RefundData/RefundDescription"), "Fuel & oil");
 

@@ -91,18 +91,33 @@ TEST_F(MasterDataImports, CustomersAndSuppliersBecomeCompanies) {
   EXPECT_EQ(store_test::Count(*m, QStringLiteral("VATNumbersRefundProperties")), 1);
 }
 
-TEST_F(MasterDataImports, ARowThatCannotBeImportedWritesNothing) {
-  const QString file = SourceFile({"'K1', 'Klant Een', 'Markt', '1', '9000', 'Gent', 'BE', '', '', 'BE0123456749', 'EUR', '', '', ''"},
-                                  {"'XX1', 'Unknown Land', 'Weg', '1', '1', 'Town', 'QQQ'"});
+// The import writes every company or none: with bad rows its message says that nothing was
+// imported and why, and lists every bad row.
+TEST_F(MasterDataImports, RowsThatCannotBeImportedWriteNothingAndAreAllListed) {
+  const QString longCode = QString(60, u'K');
+  const QString file = SourceFile(
+      {"'K1', 'Klant Een', 'Markt', '1', '9000', 'Gent', 'BE', '', '', 'BE0123456749', 'EUR', '', '', ''",
+       "'" + longCode + "', 'Klant Twee', 'Markt', '2', '9000', 'Gent', 'BE', '', '', 'BE0123456749', 'EUR', '', '', ''"},
+      {"'XX1', 'Unknown Land', 'Weg', '1', '1', 'Town', 'QQQ'", "'NL800123456B01', 'Leverancier', '', '3', '1011AB', "
+                                                                 "'Amsterdam', 'NLD'",
+       "'XX2', 'Nowhere', 'Weg', '2', '2', 'Town', 'ZZZ'"});
   dovrin::test::ScriptedUserInterface ui;
   const int before = store_test::Count(*m, QStringLiteral("Companies"));
   TTervaneImport import(*m);
   EXPECT_FALSE(import.ImportTervaneData(file, Firm()));
-  ASSERT_EQ(import.Problems().size(), 1);
-  EXPECT_TRUE(import.Problems()[0].startsWith(QStringLiteral("Country not found\tQQQ"))) << import.Problems()[0].toStdString();
+  const QStringList bad = import.Problems();
+  ASSERT_EQ(bad.size(), 3) << bad.join(u'\n').toStdString();
+  EXPECT_TRUE(bad[0].startsWith(QStringLiteral("Company not stored\tKlant Twee (KLANTEN TERVANE, row 2: Company Code is too long")))
+      << bad[0].toStdString();
+  EXPECT_EQ(bad[1], QStringLiteral("Country not found\tQQQ (LEVRANCIERS TERVANE, row 1)"));
+  EXPECT_EQ(bad[2], QStringLiteral("Country not found\tZZZ (LEVRANCIERS TERVANE, row 3)"));
   ASSERT_EQ(ui.Dialogs.size(), 1u);
-  EXPECT_TRUE(ui.Dialogs[0].Text.contains(QStringLiteral("Country not found\tQQQ")));
+  const QStringList shown = ui.Dialogs[0].Text.split(u'\n');
+  ASSERT_EQ(shown.size(), 4) << ui.Dialogs[0].Text.toStdString();
+  EXPECT_TRUE(shown[0].startsWith(QStringLiteral("Nothing was imported"))) << shown[0].toStdString();
+  EXPECT_EQ(shown.mid(1), bad);
   EXPECT_EQ(store_test::Count(*m, QStringLiteral("Companies")), before);
+  EXPECT_EQ(store_test::Count(*m, QStringLiteral("VAT Numbers")), 0);
   EXPECT_THROW(import.ImportTervaneData(file + QStringLiteral(".missing"), Firm()), Exception);
 }
 

@@ -64,6 +64,63 @@ TEST_F(GenericQueries, TemplatesAreNarrowedToTheCompanysDocumentsOfThePeriod) {
   for (const Case& c : cases) EXPECT_EQ(First(QString::fromLatin1(c.sql)).toInt(), c.expected) << c.name;
 }
 
+// A comment of the template never takes the company-and-period condition with it: neither one at
+// the end of the text, nor a word inside a comment that looks like the place for it.
+TEST_F(GenericQueries, TheConditionStaysOutsideTheTemplatesComments) {
+  const struct {
+    const char* name;
+    const char* sql;
+    int expected;
+  } cases[] = {
+      {"a line comment at the end", "SELECT Count(Documents.ID) FROM Documents -- all documents", 2},
+      {"where, then a line comment", "SELECT Count(Documents.ID) FROM Documents WHERE Documents.ID > 1 -- later ones",
+       1},
+      {"a comment that names where", "SELECT Count(Documents.ID) FROM Documents -- no where here", 2},
+      {"a block comment that names group by", "SELECT Count(Documents.ID) FROM Documents /* group by later */", 2},
+      {"a line comment before group by",
+       "SELECT Count(Documents.ID) FROM Documents WHERE Documents.ID > 0 -- any\nGROUP BY Documents.[User ID]", 2},
+      {"a block comment right before group by",
+       "SELECT Count(Documents.ID) FROM Documents WHERE Documents.ID > 0 /* any */GROUP BY Documents.[User ID]", 2},
+  };
+  for (const auto& c : cases) {
+    w.m->CloseAllGenericSQLQueries();
+    try {
+      EXPECT_EQ(First(QString::fromLatin1(c.sql)).toInt(), c.expected) << c.name;
+    } catch (const Exception& e) {
+      ADD_FAILURE() << c.name << ": " << e.Message().toStdString();
+    }
+  }
+}
+
+// A template nested past what the Access database can take is refused with its message before
+// anything runs, however it nests.
+TEST_F(GenericQueries, ADeeplyNestedTemplateIsRefused) {
+  const QString head = QStringLiteral("SELECT Count(Documents.ID) FROM Documents WHERE ");
+  const struct {
+    const char* name;
+    QString sql;
+  } cases[] = {
+      {"parentheses", head + QStringLiteral("(").repeated(5000) + QStringLiteral("Documents.ID > 0") +
+                          QStringLiteral(")").repeated(5000)},
+      {"function calls", head + QStringLiteral("Abs(").repeated(5000) + QStringLiteral("Documents.ID") +
+                             QStringLiteral(")").repeated(5000) + QStringLiteral(" > 0")},
+      {"subqueries", head + QStringLiteral("Documents.ID IN (SELECT ID FROM Documents WHERE ID IN (").repeated(2500) +
+                         QStringLiteral("SELECT 1") + QStringLiteral("))").repeated(2500)},
+      {"NOT", head + QStringLiteral("NOT ").repeated(10000) + QStringLiteral("Documents.ID > 0")},
+  };
+  for (const auto& c : cases) {
+    try {
+      TGenericQueries(*w.m).GetGenericQuery(c.sql, a, Day(2024, 1, 1), Day(2024, 1, 31));
+      ADD_FAILURE() << c.name;
+    } catch (const Exception& e) {
+      EXPECT_TRUE(e.Message().contains(
+          QStringLiteral("Statement cannot be run on the Access database (nested deeper than 256 levels)")))
+          << c.name << ": " << e.Message().left(300).toStdString();
+    }
+  }
+  EXPECT_EQ(First(head + QStringLiteral("Documents.ID > 0")).toInt(), 2);
+}
+
 TEST_F(GenericQueries, AUserFieldWithAQuoteAndASemicolonIsAValue) {
   w.m->OnAskForValue = [](const QString& name, QString& value) {
     if (name == QStringLiteral("Nr")) value = QStringLiteral("A'1; DELETE FROM Documents");

@@ -144,6 +144,35 @@ TEST_F(Modelo340Test, AnAmountTooLargeForTheFormIsRefused) {
   EXPECT_EQ(QStringLiteral(" 9999999999999"), TESBookRegisterRecords::Amount(99999999999.99));
 }
 
+TEST_F(Modelo340Test, ACompanyBookingWithGenericCodesIsReportedThroughTheGenericSetUps) {
+  // A company without Spanish set-ups of its own: its self-describing codes are read through the
+  // generic set-ups, "GEN" codes while only those exist, "CODA OCS" codes once these exist.
+  company = w.AddCompany(QStringLiteral("ES2"), QStringLiteral("Generica SA"), QStringLiteral("ES"));
+  w.AddCombination(10, -101, QStringLiteral("<country>SNSG"), QString());
+  w.AddCombination(11, -101, QStringLiteral("<country>PNSG<deductiblevatf2>"), QString(), {{QStringLiteral("VATRateType"), 1}});
+  Line(Invoice(true, client, QStringLiteral("G-1"), Day(2013, 2, 1)), QStringLiteral("ESSN210G"), QStringLiteral("S"), 21, 100, 21);
+  Line(Invoice(false, german, QStringLiteral("G-2"), Day(2013, 2, 2), QStringLiteral("1"), QStringLiteral("ESB7654321"),
+               QStringLiteral("DE123456789")),
+       QStringLiteral("ESPN210G"), QStringLiteral("S"), 21, 200, 42, 42);
+  const QString coda = QStringLiteral("ESSAL1210FFFAVASVXYZ");
+  Line(Invoice(true, client, QStringLiteral("G-3"), Day(2013, 2, 3)), coda, QStringLiteral("S"), 21, 300, 63);
+
+  QStringList r = Run(Day(2013, 1, 1), Day(2013, 3, 31));
+  ASSERT_EQ(2, r.size());
+  EXPECT_EQ(QStringLiteral("G-1"), At(r[0], 178, 180));
+  EXPECT_EQ(QStringLiteral("E "), At(r[0], 99, 100));
+  EXPECT_EQ(QStringLiteral(" 0000000010000"), At(r[0], 122, 135));
+  EXPECT_EQ(QStringLiteral("SUP-G-2"), At(r[1], 178, 184));
+  EXPECT_EQ(QStringLiteral("RI"), At(r[1], 99, 100));  // the reverse charge of the generic set-up
+  EXPECT_DOUBLE_EQ(300, sumBasis);
+
+  w.AddCombination(12, -100, QStringLiteral("<country>SAL1S<deductiblevat>AVASVXYZ"), QString());
+  r = Run(Day(2013, 1, 1), Day(2013, 3, 31));
+  ASSERT_EQ(1, r.size());
+  EXPECT_EQ(QStringLiteral("G-3"), At(r[0], 178, 180));
+  EXPECT_EQ(QStringLiteral(" 0000000030000"), At(r[0], 122, 135));
+}
+
 TEST(PTSupplierListingTest, ListsOnlyTheCompanysDocumentsWithTheirLinesSummed) {
   query_test::Warehouse w;
   const int a = w.AddCompany(QStringLiteral("A"), QStringLiteral("A Lda"), QStringLiteral("PT"));

@@ -1,11 +1,15 @@
 #pragma once
 // Shared pieces of the warehouse tests: a fresh warehouse file made by the real schema code,
 // plain SQL on its connection, a view that collects the lines of the application log, the
-// expected SQLite column types of the description and the comparison with golden scripts.
+// expected SQLite column types of the description, the comparison with golden scripts, and a
+// version-435 warehouse made in a database of a server.
 
 #include "foundation/log.h"
 #include "warehouse/schema/embedded_warehouse.h"
+#include "platform/ado.h"
 #include "warehouse/schema/warehouse_data_module.h"
+#include "warehouse/schema/warehouse_ddl.h"
+#include "warehouse/schema/warehouse_seed_data.h"
 #include "warehouse/schema/warehouse_tables.h"
 
 #include "tests/support/test_environment.h"
@@ -122,6 +126,15 @@ inline bool Exec(TEngineWarehouseDataModule& m, const QString& sql) {
 }
 inline bool TableExists(TEngineWarehouseDataModule& m, const QString& table) {
   return Scalar(m, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type='table' AND name='%1'").arg(table)).toInt() == 1;
+}
+
+// Makes a warehouse at version 435 in an empty database of a server of that type: the tables of
+// the Access layout written for it, and the rows of a new warehouse. A module on it finds nothing
+// to upgrade. Raises Exception for a statement that the server refuses.
+inline void CreateServerWarehouse(TDatabaseType DatabaseType, const QString& ConnectionString) {
+  TADOConnection connection(ConnectionString);
+  for (const QString& s : WarehouseCreateStatementsInLayout(DatabaseType, dt_Access) + WarehouseSeedStatements(DatabaseType))
+    connection.Execute(s);
 }
 
 }  // namespace warehouse_test

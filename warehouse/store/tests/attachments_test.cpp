@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 
 using namespace warehouse_test;
@@ -43,6 +44,10 @@ class Attachments : public ::testing::Test {
   static QByteArray ReadFile(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+  static bool WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
   }
 
   std::unique_ptr<TEngineWarehouseDataModule> m;
@@ -116,6 +121,31 @@ TEST_F(Attachments, FilesOfADocumentAreWrittenInsideTheFolder) {
   EXPECT_EQ(ReadFile(folder + QStringLiteral("/b.pdf")), QByteArray("B"));
   EXPECT_FALSE(QFile::exists(root + QStringLiteral("/b.pdf")));
   EXPECT_EQ(ReadFile(folder + QStringLiteral("/comment.txt")), TAttachments::CommentBytes({QStringLiteral("note")}));
+}
+
+// A link planted in the folder under an attachment's name is replaced by the attachment, and the
+// file it pointed at outside the folder stays as it was.
+TEST_F(Attachments, ALinkInTheFolderIsReplacedNotFollowed) {
+  TAttachments attachments(*m);
+  ASSERT_TRUE(attachments.SaveAttachmentToDatabase(File(kUUID, QStringLiteral("scan.tif"), "SCAN")));
+  attachments.SetComment(kUUID, {QStringLiteral("note")});
+  const QString root = dovrin::test::NewTempFolder(QStringLiteral("links"));
+  const QString folder = root + QStringLiteral("/out");
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const QString outside = root + QStringLiteral("/precious.txt");
+  ASSERT_TRUE(WriteFile(outside, "keep"));
+  ASSERT_TRUE(QFile::link(outside, folder + QStringLiteral("/scan.tif")));
+  ASSERT_TRUE(QFile::link(root, folder + QStringLiteral("/comment.txt")));  // a link to a folder
+  attachments.SaveAttachmentsToFolder(document, folder);
+  EXPECT_EQ(ReadFile(outside), QByteArray("keep"));
+  for (const char* name : {"scan.tif", "comment.txt"}) {
+    const QFileInfo written(folder + u'/' + QLatin1String(name));
+    EXPECT_FALSE(written.isSymLink()) << name;
+    EXPECT_TRUE(written.isFile()) << name;
+  }
+  EXPECT_EQ(ReadFile(folder + QStringLiteral("/scan.tif")), QByteArray("SCAN"));
+  EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name),
+            (QStringList{"comment.txt", "scan.tif"}));
 }
 
 TEST_F(Attachments, OldAttachmentsAreTiedByIDAndReachNoOtherDocument) {

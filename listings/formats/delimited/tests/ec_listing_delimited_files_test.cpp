@@ -80,6 +80,16 @@ TEST_F(DelimitedFile, TheSwedishFileIsLatin1AndAddsAPartnersLinesIntoOneLine) {
   EXPECT_EQ(lines[3], QStringLiteral("dk1;50;100;0;"));
 }
 
+TEST_F(DelimitedFile, TheRomanianFileIsInTheRomanianCodePage) {
+  // Windows-1250, as its published table gives the letters; the comma-below letters it lacks are
+  // written as their base letters.
+  AddListingLine(listing, laRO, QStringLiteral("RO1"), 1, iclltNormal, false, 0, QStringLiteral(u"Şoşea Ţară"));
+  AddListingLine(listing, laRO, QStringLiteral("RO2"), 1, iclltNormal, false, 0, QStringLiteral(u"Șoseaua Țării"));
+  const QByteArray bytes = FileBytes(Save(laRO, Settings()));
+  EXPECT_TRUE(bytes.contains(QByteArray("#\xAA" "o" "\xBA" "ea " "\xDE" "ar" "\xE3" "#"))) << bytes.toStdString();
+  EXPECT_TRUE(bytes.contains(QByteArray("#Soseaua T" "\xE3" "rii#"))) << bytes.toStdString();
+}
+
 TEST_F(DelimitedFile, ADanishListingWritesThePartnerInOneOrTwoColumnsByItsStart) {
   AddListingLine(listing, laDK, QStringLiteral("SE556677889901"), 2.5);
   AddListingLine(listing, laDK, QStringLiteral("DE1"), 3.5, iclltService);

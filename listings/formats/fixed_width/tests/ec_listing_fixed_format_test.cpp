@@ -49,9 +49,9 @@ TEST_F(FixedFormatFile, DanishFilesOfBothLayoutsAreTheReviewedFiles) {
     const QStringList settings = DialogSettings({{"EditVATNumber", QStringLiteral("DK 12.34.56.78")},
                                                  {"DateTimePickerEndDate", Serial(year, 6, 30)}});
     const QStringList records = Records(laDK, settings);
-    const int length = records.first().size();
-    for (const QString& record : records) EXPECT_EQ(record.size(), length) << record.toStdString();
-    EXPECT_EQ(length, year > 2009 ? 89 : 80);
+    // Records 00, 01 and 10 hold 80 characters; the line records 02 hold 89 from 2010.
+    for (const QString& record : records)
+      EXPECT_EQ(record.size(), year > 2009 && record.startsWith(QLatin1String("02")) ? 89 : 80) << record.toStdString();
     EXPECT_EQ(Field(records.first(), 3, 10), QStringLiteral("12345678"));
     ExpectMatchesGolden(FixedFormatFileBytes(laDK, records), QStringLiteral("formats/fixed_width/tests/data/") + QLatin1String(file));
   }
@@ -163,7 +163,7 @@ TEST_F(FixedFormatFile, SpanishModel349FilesAreTheReviewedFiles) {
     GetAsBOE(listing, lrESNV, &settings, records);
     EXPECT_EQ(records.first().size(), 500);
     for (int i = 1; i < records.size(); ++i) EXPECT_EQ(records[i].size(), QLatin1String(year) == QLatin1String("2009") ? 250 : 500);
-    ExpectMatchesGolden(ListingFileBytes(records, feISO8859_1), QStringLiteral("formats/fixed_width/tests/data/") + QLatin1String(file));
+    ExpectMatchesGolden(TNationalFileEncoder::ForCodePage(kLatin1CodePage).EncodeLines(records), QStringLiteral("formats/fixed_width/tests/data/") + QLatin1String(file));
   }
 }
 

@@ -69,9 +69,29 @@ TEST(SlovakMessage, FirstGenerationWritesTheRecordsThereAreOnPagesOf27) {
   EXPECT_EQ(xml.SelectNodes(QStringLiteral("/dokument/telo/strana[2]/zaznam")).size(), 1u);
   EXPECT_EQ(xml.SelectSingleNode(QStringLiteral("/dokument/telo/strana[2]/zaznam/idCislo")).Text(), QStringLiteral("28"));
   EXPECT_EQ(xml.SelectSingleNode(QStringLiteral("/dokument/telo/strana[2]/oznacenie/aktualna")).Text(), QStringLiteral("2"));
-  // no druhSV flags without a chosen kind; the total is the sum of the written amounts
+  // no druhSV flags without a chosen kind; the total is the sum of the lines' amounts, 406.112
   EXPECT_EQ(xml.SelectNodes(QStringLiteral("/dokument/hlavicka/druhSV/*")).size(), 0u);
-  EXPECT_EQ(xml.SelectSingleNode(QStringLiteral("//celkovaHodnota")).Text(), QStringLiteral("406.00"));
+  EXPECT_EQ(xml.SelectSingleNode(QStringLiteral("//celkovaHodnota")).Text(), QStringLiteral("406.11"));
+}
+
+TEST(SlovakMessage, SecondGenerationTotalsTheGroupedAmountsAndKeepsTheVATNumbersAsStored) {
+  // Two partners with two lines each: a grouped line rounds its first amount to whole units and
+  // adds the later ones as they are, so the groups hold 1736.4, 350.4 and -100.
+  TECListing listing;
+  AddListingLine(listing, laSK, QStringLiteral("CZ 123.456.78"), 501);
+  AddListingLine(listing, laSK, QStringLiteral("CZ 123.456.78"), 1235.4);
+  AddListingLine(listing, laSK, QStringLiteral("HU12345678"), 250);
+  AddListingLine(listing, laSK, QStringLiteral("HU12345678"), 100.4);
+  AddListingLine(listing, laSK, QStringLiteral("AT U1234"), -100);
+  TDomDocument xml = Message(listing, laSK, DialogSettings({{"EditReturnYear", QStringLiteral("2014")},
+                                                           {"cboReturnPeriod", QStringLiteral("0")}}));
+  EXPECT_EQ(xml.SelectSingleNode(QStringLiteral("//zaznam[kodStatu='CZ']/hodnota")).Text(), QStringLiteral("1736"));
+  EXPECT_EQ(xml.SelectSingleNode(QStringLiteral("//zaznam[kodStatu='HU']/hodnota")).Text(), QStringLiteral("350"));
+  EXPECT_EQ(xml.SelectSingleNode(QStringLiteral("//zaznam[kodStatu='AT']/hodnota")).Text(), QStringLiteral("-100"));
+  // 1736.4 + 350.4 - 100 = 1986.8, written without decimals
+  EXPECT_EQ(xml.SelectSingleNode(QStringLiteral("//celkovaHodnota")).Text(), QStringLiteral("1987"));
+  EXPECT_EQ(xml.SelectSingleNode(QStringLiteral("//zaznam[kodStatu='CZ']/idCislo")).Text(), QStringLiteral(" 123.456.78"));
+  EXPECT_EQ(xml.SelectSingleNode(QStringLiteral("//zaznam[kodStatu='AT']/idCislo")).Text(), QStringLiteral(" U1234"));
 }
 
 TEST(SlovakMessage, SecondGenerationFillsEveryPageWith27Records) {

@@ -1,0 +1,139 @@
+// The stand-in's exported entry points are C functions: a C++ exception inside one never reaches
+// the caller. Each is called straight through the loaded library with the first allocation it
+// makes failing; it answers with the code of an internal error and writes the fault to eric.log.
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+#include <QCoreApplication>
+#include <QFile>
+
+#include <cstdlib>
+#include <functional>
+#include <new>
+
+#include "filing_frontend/eric/eric_entry_points.h"
+#include "filing_frontend/eric_standin/standin_codes.h"
+#include "tests/support/test_environment.h"
+
+namespace {
+// Armed by a test: the next allocation of this thread fails once.
+thread_local bool tFailNextAllocation = false;
+}  // namespace
+
+void* operator new(std::size_t size) {
+  if (tFailNextAllocation) {
+    tFailNextAllocation = false;
+    throw std::bad_alloc();
+  }
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+class StandinExports : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const QByteArray path =
+        QFile::encodeName(QCoreApplication::applicationDirPath() + QStringLiteral("/dll/libericapi.so"));
+    library_ = dlopen(path.constData(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(library_, nullptr) << dlerror();
+    logFolder_ = dovrin::test::NewTempFolder(QStringLiteral("ericlog"));
+    ASSERT_EQ(Entry<TEricEinstellungSetzen>("EricEinstellungSetzen")("basis.log_dir",
+                                                                     QFile::encodeName(logFolder_).constData()),
+              0);
+  }
+  void TearDown() override {
+    if (library_) dlclose(library_);
+  }
+  template <typename F>
+  F Entry(const char* name) {
+    return reinterpret_cast<F>(dlsym(library_, name));
+  }
+  QString Log() const {
+    QFile file(logFolder_ + QStringLiteral("/eric.log"));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+  }
+
+  void* library_ = nullptr;
+  QString logFolder_;
+};
+
+TEST_F(StandinExports, AFaultInsideAnEntryPointIsAnsweredWithTheInternalErrorCode) {
+  const std::int32_t internal = eric_standin::kInternalError;
+  const TEricBufferHandle buffer = Entry<TEricRueckgabepufferErzeugen>("EricRueckgabepufferErzeugen")();
+  ASSERT_NE(buffer, 0u);
+  const char* document =
+      "<Elster xmlns=\"http://www.elster.de/elsterxml/schema/v11\"><TransferHeader version=\"11\">"
+      "<Verfahren>ElsterAnmeldung</Verfahren><DatenArt>UStVA</DatenArt><Vorgang>send-Auth</Vorgang>"
+      "<HerstellerID>74931</HerstellerID></TransferHeader><DatenTeil/></Elster>";
+  const struct {
+    const char* function;
+    std::function<std::int64_t()> call;
+    std::int64_t failure;
+  } cases[] = {
+      {"EricRueckgabepufferErzeugen",
+       [&] { return static_cast<std::int64_t>(Entry<TEricRueckgabepufferErzeugen>("EricRueckgabepufferErzeugen")()); },
+       0},
+      {"EricVersion", [&] { return Entry<TEricVersion>("EricVersion")(buffer); }, internal},
+      {"EricHoleFehlerText",
+       [&] { return Entry<TEricHoleFehlerText>("EricHoleFehlerText")(eric_standin::kInvalidParameters, buffer); },
+       internal},
+      {"EricEinstellungSetzen",
+       [&] {
+         return Entry<TEricEinstellungSetzen>("EricEinstellungSetzen")("http.proxy_host", "proxy.example.invalid");
+       },
+       internal},
+      {"EricGetHandleToCertificate",
+       [&] {
+         TEricHandle handle = 0;
+         std::int32_t pinRequired = 0;
+         return Entry<TEricGetHandleToCertificate>("EricGetHandleToCertificate")(&handle, &pinRequired,
+                                                                                  "/nonexistent/folder/cert.pfx");
+       },
+       internal},
+      {"EricCloseHandleToCertificate",
+       [&] { return Entry<TEricCloseHandleToCertificate>("EricCloseHandleToCertificate")(12345); }, internal},
+      {"EricPruefeSteuernummer",
+       [&] { return Entry<TEricPruefeSteuernummer>("EricPruefeSteuernummer")("9198011310010"); }, internal},
+      {"EricCreateTH",
+       [&] {
+         return Entry<TEricCreateTH>("EricCreateTH")(document, "ElsterAnmeldung", "UStVA", "send-Auth", "700000004",
+                                                     "74931", "Musterfirma", "1", "", buffer);
+       },
+       internal},
+      {"EricBearbeiteVorgang",
+       [&] {
+         TEricHandle transfer = 0;
+         const TEricBufferHandle answer = Entry<TEricRueckgabepufferErzeugen>("EricRueckgabepufferErzeugen")();
+         tFailNextAllocation = true;
+         const std::int32_t code = Entry<TEricBearbeiteVorgang>("EricBearbeiteVorgang")(
+             document, "UStVA_2014", ERIC_VALIDIERE, nullptr, nullptr, &transfer, buffer, answer);
+         Entry<TEricRueckgabepufferFreigeben>("EricRueckgabepufferFreigeben")(answer);
+         return static_cast<std::int64_t>(code);
+       },
+       internal},
+  };
+  for (const auto& c : cases) {
+    std::int64_t result = -1;
+    tFailNextAllocation = std::string(c.function) != "EricBearbeiteVorgang";  // that call arms itself
+    try {
+      result = c.call();
+    } catch (...) {
+      ADD_FAILURE() << c.function << ": an exception left the entry point";
+    }
+    tFailNextAllocation = false;
+    EXPECT_EQ(result, c.failure) << c.function;
+    EXPECT_TRUE(Log().contains(QStringLiteral("%1 -> %2: ").arg(QLatin1String(c.function)).arg(internal)))
+        << c.function << ": " << Log().toStdString();
+  }
+  // Unharmed by the faults, the library goes on answering, and it knows the code's text.
+  EXPECT_EQ(Entry<TEricHoleFehlerText>("EricHoleFehlerText")(internal, buffer), 0);
+  EXPECT_STRNE(Entry<TEricRueckgabepufferInhalt>("EricRueckgabepufferInhalt")(buffer), "");
+  EXPECT_EQ(Entry<TEricRueckgabepufferFreigeben>("EricRueckgabepufferFreigeben")(buffer), 0);
+}
+
+}  // namespace

@@ -1,0 +1,177 @@
+#!/usr/bin/env bash
+# Runs a command beside a private MariaDB server made for it, and stops the server again on
+# every way out (the command's end, a failure, an interrupt):
+#
+#   bash scripts/with_test_database.sh FOLDER COMMAND [ARGUMENTS...]
+#
+# The server keeps its data in FOLDER/data (made anew for every run and removed at its end), is
+# reached only through its socket (no network port) and runs as the current user, root included;
+# its log is FOLDER/error.log. The command sees
+#   DOVRIN_MYSQL_TEST  the connection string of the scratch database through the MySQL driver
+#   DOVRIN_ODBC_TEST   the same database through ODBC (the data source "DovrinTest" of the
+#                      MariaDB ODBC driver, described in FOLDER/odbc.ini, which ODBCINI names)
+#   DOVRIN_TEST_DATABASE_REQUIRED=1, which makes the database tests fail where the strings are
+#                      missing instead of being skipped
+# and, when the server cannot be started, DOVRIN_TEST_DATABASE_ERROR with the reason in place
+# of the connection strings: the command still runs, and the database tests fail with it.
+set -uo pipefail
+
+if [ $# -lt 2 ]; then
+  echo "usage: $0 FOLDER COMMAND [ARGUMENTS...]" >&2
+  exit 2
+fi
+folder=$1
+shift
+mkdir -p "$folder"
+folder=$(cd "$folder" && pwd)
+
+database=dovrin_test
+user=dovrin
+# Holds the characters that connection strings must quote, so that the quoting is tested too.
+password='Dovrin;Test}1'
+
+server_pid=
+socket_folder=
+
+find_program() {
+  local name
+  for name in "$@"; do
+    if command -v "$name" >/dev/null 2>&1; then
+      command -v "$name"
+      return 0
+    fi
+    if [ -x "/usr/sbin/$name" ]; then
+      echo "/usr/sbin/$name"
+      return 0
+    fi
+  done
+  return 1
+}
+
+stop_server() {
+  if [ -n "$server_pid" ] && kill -0 "$server_pid" 2>/dev/null; then
+    kill -TERM "$server_pid" 2>/dev/null
+    local i
+    for i in $(seq 1 300); do
+      kill -0 "$server_pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill -0 "$server_pid" 2>/dev/null && kill -KILL "$server_pid" 2>/dev/null
+    wait "$server_pid" 2>/dev/null
+    # The logs stay for a look afterwards; the data goes.
+    rm -rf "$folder/data"
+  fi
+  server_pid=
+  if [ -n "$socket_folder" ]; then
+    rm -rf "$socket_folder"
+    socket_folder=
+  fi
+}
+
+# Starts the server; on failure prints the reason and returns 1.
+start_server() {
+  local server install client
+  server=$(find_program mariadbd mysqld) || { echo "the MariaDB server (mariadbd) is not installed"; return 1; }
+  install=$(find_program mariadb-install-db mysql_install_db) || { echo "mariadb-install-db is not installed"; return 1; }
+  client=$(find_program mariadb mysql) || { echo "the MariaDB client (mariadb) is not installed"; return 1; }
+
+  # A server that an earlier run left behind (its shell killed outright) still holds the folder.
+  if [ -f "$folder/mysqld.pid" ]; then
+    local old
+    old=$(cat "$folder/mysqld.pid" 2>/dev/null)
+    if [ -n "$old" ] && grep -qs -- "--datadir=$folder/data" "/proc/$old/cmdline" 2>/dev/null; then
+      kill -TERM "$old" 2>/dev/null
+      local i
+      for i in $(seq 1 300); do
+        kill -0 "$old" 2>/dev/null || break
+        sleep 0.1
+      done
+    fi
+  fi
+  rm -rf "$folder/data" "$folder/mysqld.pid" "$folder/mysqld.sock" "$folder/error.log"
+
+  # A socket's path must be short (108 bytes); a deep build folder gets one in /tmp.
+  socket="$folder/mysqld.sock"
+  if [ ${#socket} -gt 100 ]; then
+    socket_folder=$(mktemp -d "${TMPDIR:-/tmp}/dovrin-mariadb.XXXXXX") || { echo "no folder for the socket"; return 1; }
+    socket="$socket_folder/mysqld.sock"
+  fi
+
+  local as_user=()
+  # The server refuses to run as root unless it is told to.
+  [ "$(id -u)" = 0 ] && as_user=(--user=root)
+  # Small logs and buffers and no flushing at every commit: a scratch server starts in a moment.
+  local options=(--innodb-log-file-size=4M --innodb-buffer-pool-size=32M --innodb-flush-log-at-trx-commit=0
+                 --innodb-doublewrite=0 --innodb-file-per-table=0 --character-set-server=utf8mb4 --collation-server=utf8mb4_unicode_ci)
+
+  if ! "$install" --no-defaults "${as_user[@]}" --datadir="$folder/data" --auth-root-authentication-method=normal \
+         --skip-test-db --skip-name-resolve "${options[@]}" >"$folder/install.log" 2>&1; then
+    echo "mariadb-install-db failed:"
+    tail -n 20 "$folder/install.log"
+    return 1
+  fi
+
+  "$server" --no-defaults "${as_user[@]}" --datadir="$folder/data" --socket="$socket" --skip-networking \
+    --pid-file="$folder/mysqld.pid" --log-error="$folder/error.log" "${options[@]}" >/dev/null 2>&1 &
+  server_pid=$!
+
+  local i ready=
+  for i in $(seq 1 600); do
+    if ! kill -0 "$server_pid" 2>/dev/null; then
+      echo "the MariaDB server stopped while starting:"
+      tail -n 20 "$folder/error.log" 2>/dev/null
+      server_pid=
+      return 1
+    fi
+    if "$client" --no-defaults --socket="$socket" -uroot -e "SELECT 1" >/dev/null 2>&1; then
+      ready=1
+      break
+    fi
+    sleep 0.1
+  done
+  if [ -z "$ready" ]; then
+    echo "the MariaDB server did not answer within 60 seconds:"
+    tail -n 20 "$folder/error.log" 2>/dev/null
+    return 1
+  fi
+
+  # The tests make databases of their own beside the scratch database, so the user may create any.
+  if ! "$client" --no-defaults --socket="$socket" -uroot 2>&1 <<SQL
+CREATE DATABASE $database CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci;
+CREATE USER '$user'@'localhost' IDENTIFIED BY '$password';
+GRANT ALL PRIVILEGES ON *.* TO '$user'@'localhost';
+SQL
+  then
+    echo "the scratch database could not be made"
+    return 1
+  fi
+
+  cat >"$folder/odbc.ini" <<INI
+[DovrinTest]
+Description = The scratch database of the test run
+Driver = MariaDB Unicode
+Socket = $socket
+INI
+  return 0
+}
+
+trap stop_server EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+export DOVRIN_TEST_DATABASE_REQUIRED=1
+unset DOVRIN_MYSQL_TEST DOVRIN_ODBC_TEST DOVRIN_TEST_DATABASE_ERROR
+started=$(date +%s%N)
+if start_server >"$folder/start.log" 2>&1; then
+  echo "-- MariaDB test server ready in $(( ($(date +%s%N) - started) / 1000000 )) ms (socket $socket)"
+  quoted_password="\"${password//\"/\"\"}\""
+  export DOVRIN_MYSQL_TEST="Provider=MSDASQL;Driver={MariaDB};Socket=$socket;Database=$database;UID=$user;PWD=$quoted_password"
+  export ODBCINI="$folder/odbc.ini"
+  export DOVRIN_ODBC_TEST="Provider=MSDASQL;DSN=DovrinTest;Database=$database;UID=$user;PWD=$quoted_password"
+else
+  reason=$(tail -n 25 "$folder/start.log")
+  echo "-- MariaDB test server not started: $reason" >&2
+  export DOVRIN_TEST_DATABASE_ERROR="The MariaDB test server did not start: $reason"
+fi
+
+"$@"

@@ -1,0 +1,57 @@
+#pragma once
+// A database of its own for one test on the database server of the test command
+// (scripts/with_test_database.sh), so that tests running at the same time never meet. The
+// server is named by an environment variable holding the connection string of its scratch
+// database: DOVRIN_MYSQL_TEST (through the MySQL driver) or DOVRIN_ODBC_TEST (through ODBC).
+//
+// Without that variable a test is skipped, unless the run requires the server
+// (DOVRIN_TEST_DATABASE_REQUIRED or CI set): then it fails, with the reason the test command
+// gives in DOVRIN_TEST_DATABASE_ERROR when the server did not start.
+
+#include <QString>
+
+namespace dovrin::test {
+
+class ServerDatabase {
+ public:
+  // Creates a new database beside the scratch database of the variable; nothing when the
+  // variable is not set. A server that cannot be reached, or refuses the database, is a
+  // Problem() with the driver's message.
+  explicit ServerDatabase(const char* variable);
+  // Drops the database again.
+  ~ServerDatabase();
+  ServerDatabase(const ServerDatabase&) = delete;
+  ServerDatabase& operator=(const ServerDatabase&) = delete;
+
+  bool Ready() const { return !connectionString_.isEmpty(); }
+  // Why the database is not ready.
+  QString Problem() const { return problem_; }
+  // Whether a database that is not ready fails the test (rather than skipping it).
+  bool Required() const { return required_; }
+  // The connection string of the new database.
+  QString ConnectionString() const { return connectionString_; }
+  QString Name() const { return name_; }
+
+ private:
+  QString scratch_;
+  QString connectionString_;
+  QString name_;
+  QString problem_;
+  bool required_ = false;
+};
+
+// The connection string with its database item (Database or Initial Catalog) naming another
+// database; values that need it are quoted.
+QString WithDatabase(const QString& connectionString, const QString& database);
+
+}  // namespace dovrin::test
+
+// Ends the running test unless the server database is ready: skipped, or failed when the run
+// requires the server. For SetUp and test bodies.
+#define DOVRIN_REQUIRE_SERVER_DATABASE(database)                      \
+  do {                                                                \
+    if (!(database).Ready()) {                                        \
+      if ((database).Required()) FAIL() << (database).Problem().toStdString(); \
+      GTEST_SKIP() << (database).Problem().toStdString();             \
+    }                                                                 \
+  } while (0)
