@@ -211,6 +211,8 @@ bool TCompanyRecordStore::CheckCompanyFieldLengths(const TCompanies& Company, QS
 int TCompanyRecordStore::SaveCompany(TCompanies& Company, QString& ErrorMessage) {
   ErrorMessage.clear();
   if (!CheckCompanyFieldLengths(Company, ErrorMessage)) return -1;
+  // A company written while a document is judged may answer a lookup of the document anew.
+  fModule.DocumentAnswers.clear();
   if (Company.ID > 0) {
     fModule.CompanyBuffer.erase(Company.ID);
     if (fModule.LastCompID_GetCompanyCountry == Company.ID) fModule.LastCompID_GetCompanyCountry = -1;
@@ -262,6 +264,7 @@ bool TCompanyRecordStore::CheckIfThereAreCompaniesInTheDB() {
 }
 
 void TCompanyRecordStore::ForgetCachedCompanies() {
+  fModule.DocumentAnswers.clear();
   fModule.CompanyBuffer.clear();
   fModule.CompanyIsReporterBuffer.clear();
   fModule.ClearCompanyIDCache();

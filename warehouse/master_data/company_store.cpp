@@ -108,6 +108,15 @@ int TCompanyStore::FindCompanyID(const QString& UserCode, TDateTime aDate, int N
   const QString key = TEngineWarehouseDataModule::CompanyIDCacheKey(code, Namespace, aDate);
   const int cached = fModule.FindInCompanyIDCache(key);
   if (cached > 0) return cached;
+  // While a document is judged, a code that is not found is not looked up again for each of its
+  // lines: the answer stands until a company is written through this module.
+  const bool inTransaction = fModule.EngineWarehouseConnection().InTransaction();
+  const bool keep = fModule.DocumentAnswersKept && !inTransaction;
+  const QString answer = QStringLiteral("companyid/") + key;
+  if (keep) {
+    const auto kept = fModule.DocumentAnswers.find(answer);
+    if (kept != fModule.DocumentAnswers.end()) return kept->second.toInt();
+  }
   const TDatabaseType db = fModule.GetDatabaseType();
   {
     auto candidates = [&](const QString& kind) {
@@ -139,7 +148,8 @@ int TCompanyStore::FindCompanyID(const QString& UserCode, TDateTime aDate, int N
     }
     // Inside a transaction the answer may be a row that is rolled back; it is cached only once
     // committed rows answer.
-    if (!fModule.EngineWarehouseConnection().InTransaction()) fModule.AddToCompanyIDCache(id, key);
+    if (!inTransaction) fModule.AddToCompanyIDCache(id, key);
+    if (keep) fModule.DocumentAnswers[answer] = QString::number(id);
     return id;
   }
 }
@@ -285,6 +295,7 @@ int TCompanyStore::StoreCompany(const TReportingCompany* Company, TDateTime aDat
   transaction.Commit();
 
   // What the module remembers of the company is read afresh next time.
+  if (result > 0) fModule.DocumentAnswers.clear();
   if (result > 0) {
     fModule.CompanyBuffer.erase(result);
     if (fModule.LastCompID_GetCompanyCountry == result) fModule.LastCompID_GetCompanyCountry = -1;

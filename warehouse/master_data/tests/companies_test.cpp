@@ -133,6 +133,34 @@ TEST_F(Companies, NewCompaniesAreNumberedFrom10001AndChangesMakeVersionsThatKeep
   EXPECT_EQ(store.StoreCompany(Data("S2", "Other", "Street").get(), first, 42, false, false), 12001);
 }
 
+TEST_F(Companies, WhileADocumentIsJudgedACodeIsLookedUpOnceUntilACompanyIsWritten) {
+  TCompanyStore store(*m);
+  int reads = 0;
+  m->EngineWarehouseConnection().SetStatementHook([&](const QString& sql) {
+    if (sql.startsWith(QLatin1String("SELECT ID, ActivationDate FROM Companies"))) ++reads;
+  });
+  m->DocumentAnswersKept = true;
+  for (int line = 0; line < 4; ++line) EXPECT_EQ(store.GetCompanyID("P1", Day(2014, 1, 1), -1), -1);
+  EXPECT_EQ(reads, 2);  // reporters first, then the others: once
+  // A company made meanwhile (a division the auto-fill creates) is found by the next lookup.
+  TCompanies division;
+  division.Code = "P1";
+  division.Name = "Division";
+  division.SetReporterType(ctReporter);
+  QString message;
+  const int id = TCompanyRecordStore(*m).SaveCompany(division, message);
+  ASSERT_GT(id, 0) << message.toStdString();
+  EXPECT_EQ(store.GetCompanyID("P1", Day(2014, 1, 1), -1), id);
+  m->DocumentAnswersKept = false;
+  m->DocumentAnswers.clear();
+  // Outside a document an unknown code is asked every time.
+  reads = 0;
+  EXPECT_EQ(store.GetCompanyID("P2", Day(2014, 1, 1), -1), -1);
+  EXPECT_EQ(store.GetCompanyID("P2", Day(2014, 1, 1), -1), -1);
+  EXPECT_EQ(reads, 4);
+  m->EngineWarehouseConnection().SetStatementHook({});
+}
+
 TEST_F(Companies, ReportersAndCodelessDataAreNeverWritten) {
   Row("5, 'R1', 'Reporter', 1, -1, NULL");
   TCompanyStore store(*m);
