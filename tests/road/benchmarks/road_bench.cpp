@@ -359,7 +359,6 @@ TFigures Run(int Documents, bool ShowPlans) {
   generator.SetDateRange(QDate(2021, 1, 1), QDate(2021, 3, 31));
   const int company = w.AddReporter(generator.Reporter(), {QStringLiteral("BE"), QStringLiteral("NL")});
   QSqlDatabase db = w.Module().EngineWarehouseConnection().Database();
-  for (int i = 0; i < Documents; ++i) w.Queue(generator.Next(kLines), QStringLiteral("doc%1.xml").arg(i + 1));
   TBareRoad bare(Documents);
   f.Journal = CurrentJetJournal(Handle(db), w.FileName()).Description();
   f.BareJournal = bare.Journal();
@@ -367,17 +366,24 @@ TFigures Run(int Documents, bool ShowPlans) {
   TNewRows newRows(db);
 
   QString doubleInvoiceCheck;
-  w.Module().EngineWarehouseConnection().SetStatementHook([&](const QString& sql) {
+  const TADOConnection::TStatementHook count = [&](const QString& sql) {
     ++f.Statements;
     if (doubleInvoiceCheck.isEmpty() &&
         sql.startsWith(QLatin1String("SELECT [Invoice Properties].[Invoice Number], Documents.[User ID]")))
       doubleInvoiceCheck = sql;
-  });
+  };
   f.Sqlite.Attach(Handle(db));
   bare.Count();
   ResetPeakMemory();
   for (int done = 0; done < Documents; done += kBlock) {
     const int block = std::min(kBlock, Documents - done);
+    // A block's documents arrive in the inbox before its turn (not timed), so that the inbox
+    // holds one block, as a steady flow of documents keeps it.
+    f.Sqlite.Detach();
+    w.Module().EngineWarehouseConnection().SetStatementHook({});
+    for (int i = done; i < done + block; ++i) w.Queue(generator.Next(kLines), QStringLiteral("doc%1.xml").arg(i + 1));
+    w.Module().EngineWarehouseConnection().SetStatementHook(count);
+    f.Sqlite.Attach(Handle(db));
     road::TInboxRun run;
     const double road = Seconds([&] { run = w.ProcessInbox(QStringLiteral("ROAD"), block); });
     f.RoadSeconds += road;
@@ -488,5 +494,8 @@ int main(int argc, char** argv) {
                 b.Documents, a.Documents, 1000 * Median(b.Road), 1000 * Median(a.Road), Median(b.Road) / Median(a.Road),
                 Median(b.Bare) / Median(a.Bare));
   }
+  // Figures of a road that stored only part of its documents measure something else.
+  for (const TFigures& f : figures)
+    if (f.Stored != f.Documents) return 1;
   return 0;
 }
