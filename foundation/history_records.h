@@ -82,13 +82,18 @@ class TECListingCorrectionLine {
   QString vatNrECCorrID_;
 };
 
-class TICListingHistory {
+// A filed return or listing of one company, country, kind and period: who filed which kind for
+// which country and period, when, with which checksum. The EC listing, the local listing and the
+// Intrastat and Extrastat returns keep the same header and differ only in the type of their kind
+// (the local listing's kind is a plain number). ID -1: not stored yet.
+template <class TReturnType>
+class TPeriodReturnHistory {
  public:
-  void Assign(const TICListingHistory& source) { *this = source; }
-  int ID = 0;
+  void Assign(const TPeriodReturnHistory& source) { *this = source; }
+  int ID = -1;
   int UserID = 0;
   TCountry Country = laBE;
-  TICListingType ReturnType = icltSales;
+  TReturnType ReturnType{};
   int ReturnYear = 0;
   int ReturnPeriod = 0;
   TVATReturnPeriodTimeType ReturnPeriodType = vrpttNoPeriod;
@@ -98,6 +103,11 @@ class TICListingHistory {
   TDateTime ReturnEndDate = 0;
   TDateTime ReturnStartDate = 0;
 };
+
+using TICListingHistory = TPeriodReturnHistory<TICListingType>;
+using TLocalListingHistory = TPeriodReturnHistory<int>;
+using TIntrastatHistory = TPeriodReturnHistory<TIntrastatReportType>;
+using TExtrastatHistory = TPeriodReturnHistory<TExtrastatReportType>;
 
 class TICListingHistoryDetails {
  public:
@@ -108,23 +118,6 @@ class TICListingHistoryDetails {
   int ICListingHistoryID = 0;
   QString VATNumber;
   TICListingLineType ReturnLineType = iclltNone;
-};
-
-class TLocalListingHistory {
- public:
-  void Assign(const TLocalListingHistory& source) { *this = source; }
-  int ID = 0;
-  int UserID = 0;
-  TCountry Country = laBE;
-  int ReturnType = 0;
-  int ReturnYear = 0;
-  int ReturnPeriod = 0;
-  TVATReturnPeriodTimeType ReturnPeriodType = vrpttNoPeriod;
-  TDateTime DateSaved = 0;
-  QString SavedBy;
-  QString CRC;
-  TDateTime ReturnStartDate = 0;
-  TDateTime ReturnEndDate = 0;
 };
 
 class TLocalListingHistoryDetails {
@@ -165,28 +158,6 @@ class TRefundListingHistory {
   QString RepresentativeEmail;
   QString Email;
 };
-
-// A filed Intrastat or Extrastat return: who filed which kind for which country and period.
-template <class TReturnType>
-class TStatisticalReturnHistory {
- public:
-  void Assign(const TStatisticalReturnHistory& source) { *this = source; }
-  int ID = -1;
-  int UserID = 0;
-  TCountry Country = laBE;
-  TReturnType ReturnType{};
-  int ReturnYear = 0;
-  int ReturnPeriod = 0;
-  TVATReturnPeriodTimeType ReturnPeriodType = vrpttNoPeriod;
-  TDateTime DateSaved = 0;
-  QString SavedBy;
-  QString CRC;
-  TDateTime ReturnEndDate = 0;
-  TDateTime ReturnStartDate = 0;
-};
-
-using TIntrastatHistory = TStatisticalReturnHistory<TIntrastatReportType>;
-using TExtrastatHistory = TStatisticalReturnHistory<TExtrastatReportType>;
 
 // One line of a filed Intrastat return.
 class TIntrastatHistoryDetails {

@@ -101,6 +101,9 @@ class TListingHistories {
   std::unique_ptr<TQuery> ICListingHeaderStatement(const TICListingHistory& Data) const;
   std::unique_ptr<TQuery> LocalListingHeaderStatement(const TLocalListingHistory& Data) const;
   std::unique_ptr<TQuery> RefundListingHeaderStatement(const TRefundListingHistory& Data) const;
+  // Calls Store with each line of the model for the country, in the model's order.
+  template <class TListing, class TStore>
+  static void ForEachLine(const TListing& Listing, TCountry Country, const TStore& Store);
 
   TEngineWarehouseDataModule& Module;
 };
@@ -108,52 +111,54 @@ class TListingHistories {
 // ---------------------------------------------------------------------------------------------
 // The templates' bodies.
 
+template <class TListing, class TStore>
+void TListingHistories::ForEachLine(const TListing& Listing, TCountry Country, const TStore& Store) {
+  for (int i = 1; i <= Listing.GetNumberOfLines(Country); ++i) Store(*Listing.GetLine(Country, i));
+}
+
 template <class TListing>
 void TListingHistories::StoreICListingDetailsInHistory(int ICListingHistoryID, const TListing& ICListing,
                                                        TCountry Country) {
-  for (int i = 1; i <= ICListing.GetNumberOfLines(Country); ++i) {
-    const auto* line = ICListing.GetLine(Country, i);
+  ForEachLine(ICListing, Country, [&](const auto& line) {
     TICListingHistoryDetails details;
     details.ID = -1;
     details.ICListingHistoryID = ICListingHistoryID;
-    details.VATNumber = line->VATNumber;
-    details.Amount = line->Amount;
-    details.ReturnType = line->ListingType;
-    details.ReturnLineType = line->ListingLineType;
+    details.VATNumber = line.VATNumber;
+    details.Amount = line.Amount;
+    details.ReturnType = line.ListingType;
+    details.ReturnLineType = line.ListingLineType;
     StoreICListingDetailsInHistory(details);
-  }
+  });
 }
 
 template <class TListing>
 void TListingHistories::StoreLocalListingDetailsInHistory(int LocalListingHistoryID, const TListing& LocalListing,
                                                           TCountry Country) {
-  for (int i = 1; i <= LocalListing.GetNumberOfLines(Country); ++i) {
-    const auto* line = LocalListing.GetLine(Country, i);
+  ForEachLine(LocalListing, Country, [&](const auto& line) {
     TLocalListingHistoryDetails details;
     details.ID = -1;
     details.LocalListingHistoryID = LocalListingHistoryID;
-    details.VATNumber = line->VATNumberCustomer;
-    details.TotalValue = line->TotalSalesAmount;
-    details.TotalValueExclVAT = line->AmountExclVAT;
-    details.TotalVAT = line->AmountVAT;
+    details.VATNumber = line.VATNumberCustomer;
+    details.TotalValue = line.TotalSalesAmount;
+    details.TotalValueExclVAT = line.AmountExclVAT;
+    details.TotalVAT = line.AmountVAT;
     StoreLocalListingDetailsRecordInHistory(details);
-  }
+  });
 }
 
 template <class TListing>
 void TListingHistories::StoreReverseChargeListingDetailsInHistory(int ReverseChargeListingHistoryID,
                                                                   const TListing& ReverseChargeListing,
                                                                   TCountry Country) {
-  for (int i = 1; i <= ReverseChargeListing.GetNumberOfLines(Country); ++i) {
-    const auto* line = ReverseChargeListing.GetLine(Country, i);
+  ForEachLine(ReverseChargeListing, Country, [&](const auto& line) {
     TReverseChargeListingHistoryDetails details;
     details.ID = -1;
     details.ReverseChargeListingHistoryID = ReverseChargeListingHistoryID;
-    details.VATNumber = line->VATNumber;
-    details.TaxableBasis = line->TaxableBasis;
-    details.VATReversed = line->VATReversed;
+    details.VATNumber = line.VATNumber;
+    details.TaxableBasis = line.TaxableBasis;
+    details.VATReversed = line.VATReversed;
     StoreReverseChargeListingDetailsRecordInHistory(details);
-  }
+  });
 }
 
 template <class TListing>

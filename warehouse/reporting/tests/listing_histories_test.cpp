@@ -2,11 +2,14 @@
 
 #include "listings/ec_listing/ec_listing.h"
 #include "listings/local_listing/local_listing.h"
+#include "listings/local_listing/reverse_charge_listing.h"
 #include "refunds/refund_model.h"
 #include "warehouse/reporting/closed_periods.h"
 #include "warehouse/reporting/tests/query_test_support.h"
 
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 using query_test::Day;
 
@@ -195,6 +198,29 @@ TEST_F(ListingHistoriesTest, LocalListingHistoryWithItsLines) {
   QString by;
   EXPECT_TRUE(histories.LocalListingExists(parent, laBE, 7, 2023, 1, vrpttYearly, saved, by));
   EXPECT_FALSE(histories.LocalListingExists(parent, laBE, 8, 2023, 1, vrpttYearly, saved, by));
+}
+
+TEST_F(ListingHistoriesTest, ReverseChargeLinesOfTheCountryAreStoredUnderTheCallersHeader) {
+  // The warehouse keeps no table for these lines: the test makes one with the columns written.
+  w.Run(QStringLiteral("CREATE TABLE ReverseChargeListingHistoryLines (ID INTEGER PRIMARY KEY AUTOINCREMENT, "
+                       "ReverseChargeListingHistoryID INTEGER, VATNumber TEXT, TaxableBasis REAL, VATReversed REAL)"));
+  TReverseChargeListing listing;
+  for (const auto& [country, vat, basis, reversed] :
+       {std::tuple{laBE, QStringLiteral("BE") + QString(60, u'7'), 1000.125, 210.5},
+        std::tuple{laBE, QStringLiteral("BE0999"), -40.0, -8.4}, std::tuple{laNL, QStringLiteral("NL1"), 5.0, 1.0}}) {
+    auto line = std::make_unique<TReverseChargeListingLine>();
+    line->VATNumber = vat;
+    line->TaxableBasis = basis;
+    line->VATReversed = reversed;
+    listing.AddLine(country, std::move(line));
+  }
+  histories.StoreReverseChargeListingDetailsInHistory(77, listing, laBE);
+  EXPECT_EQ(2, w.Count(QStringLiteral("ReverseChargeListingHistoryLines"), QStringLiteral("ReverseChargeListingHistoryID = 77")));
+  EXPECT_EQ(2, w.Count(QStringLiteral("ReverseChargeListingHistoryLines")));
+  EXPECT_EQ(QStringLiteral("BE") + QString(48, u'7'),
+            w.Scalar(QStringLiteral("SELECT VATNumber FROM ReverseChargeListingHistoryLines ORDER BY ID LIMIT 1")).toString());
+  EXPECT_DOUBLE_EQ(960.125, w.Scalar(QStringLiteral("SELECT SUM(TaxableBasis) FROM ReverseChargeListingHistoryLines")).toDouble());
+  EXPECT_DOUBLE_EQ(202.1, w.Scalar(QStringLiteral("SELECT SUM(VATReversed) FROM ReverseChargeListingHistoryLines")).toDouble());
 }
 
 TEST_F(ListingHistoriesTest, RefundListingStoresEveryLineWithItsDocumentsSupplier) {
