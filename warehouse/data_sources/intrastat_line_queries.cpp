@@ -163,38 +163,12 @@ void TIntrastatLineQueries::GetIntrastatForDocument(int DocID, TIntrastatQueryRo
   for (q.First(); !q.Eof(); q.Next()) {
     auto line = std::make_unique<TIntrastatQueryRow>();
     TIntrastatQueryHeader& h = *line->ParentLine;
-    h.Country = CountryOf(q, "Country");
-    h.ReportingType = Integer(q, "Reporting Type");
-    h.TransactionType = Integer(q, "Transaction Type");
-    h.CountryDispatch = CountryOf(q, "Country Dispatch");
-    h.CountryArrival = CountryOf(q, "Country Arrival");
+    TIntrastatQueries::ReadKeyColumns(q, *line);
+    TIntrastatQueries::ReadPlaceColumns(q, h.ReportingType, *line);
+    TIntrastatQueries::SetAmounts(*line, TIntrastatQueries::ReadAmounts(q, ""));
     h.VATNumberSupplier = Text(q, "VAT Number Supplier");
     h.VATNumberCustomer = Text(q, "VAT Number Customer");
     h.FiscalNumber = Text(q, "Fiscal Number");
-    line->IntrastatCode = Text(q, "Intrastat Code");
-    line->FAdditionalDescription = Text(q, "Additional Description").remove(u';');
-    line->Quantity1 = Number(q, "Quantity1");
-    line->Unit1 = Text(q, "Unit1");
-    line->Quantity2 = Number(q, "Quantity2");
-    line->Unit2 = Text(q, "Unit2");
-    line->CommercialValue = Number(q, "Commercial Value");
-    line->StatisticalValue = Number(q, "Statistical Value");
-    if (line->StatisticalValue == 0) line->StatisticalValue = line->CommercialValue;
-    line->CommercialValue2 = Number(q, "Commercial Value 2");
-    line->StatisticalValue2 = Number(q, "Statistical Value 2");
-    if (line->StatisticalValue2 == 0) line->StatisticalValue2 = line->CommercialValue2;
-    line->Currency = CodeToCurrency(Text(q, "Currency"));
-    line->ExtraCurrency = CodeToCurrency(Text(q, "Extra Currency"));
-    if (h.ReportingType == 1) {
-      line->RegionDispatch = Text(q, "Region Dispatch");
-      line->HarbourDispatch = Text(q, "Harbour Dispatch");
-    } else if (h.ReportingType == 2) {
-      line->RegionArrival = Text(q, "Region Arrival");
-      line->HarbourArrival = Text(q, "Harbour Arrival");
-    }
-    line->ModeOfTransport = Integer(q, "Mode Of Transport");
-    line->DeliveryCondition = Text(q, "Delivery Condition");
-    line->CountryOrigin = CountryOf(q, "Country Origin");
     line->DataReferenceDocument = Text(q, "DataReferenceDocument");
     line->DataReferenceDocumentLine = Text(q, "DataReferenceDocumentLine");
     IntrastatLines.push_back(std::move(line));

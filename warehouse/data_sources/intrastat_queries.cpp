@@ -124,61 +124,90 @@ bool IsSameIntrastatLine(TWarehouseQuery& q, int ReportingType, const TIntrastat
   return false;
 }
 
-// A statistical sum, or the commercial sum of the same currency when it is 0.
-double StatisticalOrCommercial(double Statistical, double Commercial) { return Statistical == 0 ? Commercial : Statistical; }
-
 std::unique_ptr<TIntrastatQueryRow> NewLine(TWarehouseQuery& q, int ReportingType, bool Delimited) {
   auto line = std::make_unique<TIntrastatQueryRow>();
   line->UseDelimitedStringForDetails = Delimited;
+  TIntrastatQueries::ReadKeyColumns(q, *line);
+  TIntrastatQueries::ReadPlaceColumns(q, ReportingType, *line);
+  TIntrastatQueries::SetAmounts(*line, TIntrastatQueries::ReadAmounts(q, "SumOf"));
   TIntrastatQueryHeader& h = *line->ParentLine;
-  h.Country = CountryOf(q, "Country");
-  h.ReportingType = Integer(q, "Reporting Type");
-  h.TransactionType = Integer(q, "Transaction Type");
   h.AdditionalTransactionType = Text(q, "AdditionalTransactionType");
-  h.CountryDispatch = CountryOf(q, "Country Dispatch");
-  h.CountryArrival = CountryOf(q, "Country Arrival");
-  line->IntrastatCode = Text(q, "Intrastat Code");
-  line->FAdditionalDescription = WithoutSemicolons(Text(q, "Additional Description"));
-  line->Quantity1 = Number(q, "SumOfQuantity1");
-  line->Unit1 = Text(q, "Unit1");
-  line->Quantity2 = Number(q, "SumOfQuantity2");
-  line->Unit2 = Text(q, "Unit2");
-  line->CommercialValue = Number(q, "SumOfCommercial Value");
-  line->CommercialValue2 = Number(q, "SumOfCommercial Value 2");
-  line->StatisticalValue = StatisticalOrCommercial(Number(q, "SumOfStatistical Value"), line->CommercialValue);
-  line->StatisticalValue2 = StatisticalOrCommercial(Number(q, "SumOfStatistical Value 2"), line->CommercialValue2);
-  line->Currency = CodeToCurrency(Text(q, "Currency"));
-  line->ExtraCurrency = CodeToCurrency(Text(q, "Extra Currency"));
   line->NationalityTransportVehicle = CountryOf(q, "NationalityTransportVehicle");
   const TADOField item = q.FindField(QStringLiteral("ItemType"));
   line->ItemType = item.IsValid() && item.AsInteger() == 1 ? itit_Service : itit_Good;
-  if (ReportingType == 1) {
-    line->RegionDispatch = Text(q, "Region Dispatch");
-    line->HarbourDispatch = Text(q, "Harbour Dispatch");
+  if (ReportingType == 1)
     h.VATNumberCustomer = Text(q, "VAT Number Customer");
-  } else if (ReportingType == 2) {
-    line->RegionArrival = Text(q, "Region Arrival");
-    line->HarbourArrival = Text(q, "Harbour Arrival");
+  else if (ReportingType == 2)
     h.VATNumberSupplier = Text(q, "VAT Number Supplier");
-  }
-  line->ModeOfTransport = Integer(q, "Mode Of Transport");
-  line->DeliveryCondition = Text(q, "Delivery Condition");
-  line->CountryOrigin = CountryOf(q, "Country Origin");
   return line;
 }
 
 void MergeRow(TIntrastatQueryRow& Line, TWarehouseQuery& q) {
-  Line.Quantity1 += Number(q, "SumOfQuantity1");
-  Line.Quantity2 += Number(q, "SumOfQuantity2");
-  const double commercial = Number(q, "SumOfCommercial Value");
-  const double commercial2 = Number(q, "SumOfCommercial Value 2");
-  Line.CommercialValue += commercial;
-  Line.CommercialValue2 += commercial2;
-  Line.StatisticalValue += StatisticalOrCommercial(Number(q, "SumOfStatistical Value"), commercial);
-  Line.StatisticalValue2 += StatisticalOrCommercial(Number(q, "SumOfStatistical Value 2"), commercial2);
+  const TIntrastatQueries::TRowAmounts row = TIntrastatQueries::ReadAmounts(q, "SumOf");
+  Line.Quantity1 += row.Quantity1;
+  Line.Quantity2 += row.Quantity2;
+  Line.CommercialValue += row.CommercialValue;
+  Line.CommercialValue2 += row.CommercialValue2;
+  Line.StatisticalValue += row.StatisticalValue;
+  Line.StatisticalValue2 += row.StatisticalValue2;
 }
 
 }  // namespace
+
+TIntrastatQueries::TRowAmounts TIntrastatQueries::ReadAmounts(const TWarehouseQuery& q, const char* Prefix) {
+  const auto number = [&](const char* Column) {
+    return q.FieldByName(QLatin1String(Prefix) + QLatin1String(Column)).AsFloat();
+  };
+  // A statistical value of 0, or the commercial value of the same currency.
+  const auto statistical = [](double Statistical, double Commercial) {
+    return Statistical == 0 ? Commercial : Statistical;
+  };
+  TRowAmounts a;
+  a.Quantity1 = number("Quantity1");
+  a.Quantity2 = number("Quantity2");
+  a.CommercialValue = number("Commercial Value");
+  a.CommercialValue2 = number("Commercial Value 2");
+  a.StatisticalValue = statistical(number("Statistical Value"), a.CommercialValue);
+  a.StatisticalValue2 = statistical(number("Statistical Value 2"), a.CommercialValue2);
+  return a;
+}
+
+void TIntrastatQueries::SetAmounts(TIntrastatQueryRow& Line, const TRowAmounts& Amounts) {
+  Line.Quantity1 = Amounts.Quantity1;
+  Line.Quantity2 = Amounts.Quantity2;
+  Line.CommercialValue = Amounts.CommercialValue;
+  Line.CommercialValue2 = Amounts.CommercialValue2;
+  Line.StatisticalValue = Amounts.StatisticalValue;
+  Line.StatisticalValue2 = Amounts.StatisticalValue2;
+}
+
+void TIntrastatQueries::ReadKeyColumns(const TWarehouseQuery& q, TIntrastatQueryRow& Line) {
+  TIntrastatQueryHeader& h = *Line.ParentLine;
+  h.Country = CountryOf(q, "Country");
+  h.ReportingType = Integer(q, "Reporting Type");
+  h.TransactionType = Integer(q, "Transaction Type");
+  h.CountryDispatch = CountryOf(q, "Country Dispatch");
+  h.CountryArrival = CountryOf(q, "Country Arrival");
+  Line.IntrastatCode = Text(q, "Intrastat Code");
+  Line.FAdditionalDescription = WithoutSemicolons(Text(q, "Additional Description"));
+  Line.Unit1 = Text(q, "Unit1");
+  Line.Unit2 = Text(q, "Unit2");
+  Line.Currency = CodeToCurrency(Text(q, "Currency"));
+  Line.ExtraCurrency = CodeToCurrency(Text(q, "Extra Currency"));
+  Line.ModeOfTransport = Integer(q, "Mode Of Transport");
+  Line.DeliveryCondition = Text(q, "Delivery Condition");
+  Line.CountryOrigin = CountryOf(q, "Country Origin");
+}
+
+void TIntrastatQueries::ReadPlaceColumns(const TWarehouseQuery& q, int ReportingType, TIntrastatQueryRow& Line) {
+  if (ReportingType == 1) {
+    Line.RegionDispatch = Text(q, "Region Dispatch");
+    Line.HarbourDispatch = Text(q, "Harbour Dispatch");
+  } else if (ReportingType == 2) {
+    Line.RegionArrival = Text(q, "Region Arrival");
+    Line.HarbourArrival = Text(q, "Harbour Arrival");
+  }
+}
 
 bool TIntrastatQueries::SqlServerExtensionsInstalled() const {
   return Module.GetDatabaseType() == dt_SqlServer &&

@@ -44,6 +44,29 @@ class TIntrastatQueries {
   static QString SQLEqualsOrIsNull(const QString& Value);
   bool SqlServerExtensionsInstalled() const;
 
+  // The quantities and values of a row, from the columns named Prefix and the stored column's
+  // name ("SumOf" for the sums of the grouped statement, empty for a stored line): a statistical
+  // value of 0 is the commercial value of the same currency.
+  struct TRowAmounts {
+    double Quantity1 = 0;
+    double Quantity2 = 0;
+    double CommercialValue = 0;
+    double CommercialValue2 = 0;
+    double StatisticalValue = 0;
+    double StatisticalValue2 = 0;
+  };
+  static TRowAmounts ReadAmounts(const TWarehouseQuery& q, const char* Prefix);
+  // Sets the line's amounts to these.
+  static void SetAmounts(TIntrastatQueryRow& Line, const TRowAmounts& Amounts);
+  // Reads the columns that a summed line and a stored line have in common into the line: the
+  // header's declaring country, reporting type, transaction type and countries of dispatch and
+  // arrival; the line's Intrastat code, additional description (without semicolons), units,
+  // currencies, mode of transport, delivery condition and country of origin.
+  static void ReadKeyColumns(const TWarehouseQuery& q, TIntrastatQueryRow& Line);
+  // For the reporting type 1 the region and harbour of dispatch, for 2 those of arrival; nothing
+  // for any other type.
+  static void ReadPlaceColumns(const TWarehouseQuery& q, int ReportingType, TIntrastatQueryRow& Line);
+
  private:
   QString Conditions(int ReportingType, int UserID, TDateTime StartDate, TDateTime EndDate,
                      const TIntrastatLine* IntrastatLine, const QString& InvoiceID);

@@ -131,7 +131,10 @@ TEST_F(IntrastatLineQueries, ADocumentsLinesAreReadBackWithTheirHeader) {
   EXPECT_EQ(QStringLiteral("nuts"), l.FAdditionalDescription);
   EXPECT_EQ(4, l.Quantity1);
   EXPECT_EQ(100, l.StatisticalValue);  // no statistical value: the commercial one
+  EXPECT_EQ(8, l.Quantity2);
   EXPECT_EQ(1000, l.CommercialValue2);
+  EXPECT_EQ(1000, l.StatisticalValue2);  // likewise in the extra currency
+  EXPECT_EQ(1, l.ParentLine->ReportingType);
   EXPECT_EQ(QStringLiteral("R1"), l.RegionDispatch);
   EXPECT_EQ(QStringLiteral("REF"), l.DataReferenceDocument);
   EXPECT_EQ(3, l.ModeOfTransport);
