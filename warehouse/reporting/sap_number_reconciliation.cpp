@@ -11,12 +11,34 @@ using namespace master_data;
 
 namespace {
 
-QString YearStart(int FiscalYear, TDatabaseType db) { return DateLiteral(EncodeDate(FiscalYear, 1, 1), db); }
-QString YearEnd(int FiscalYear, TDatabaseType db) { return DateLiteral(EncodeDate(FiscalYear, 12, 31), db); }
-
 const QString kTotalsColumns = QStringLiteral(
     "[Invoice Properties].[Total Value excl VAT], [Invoice Properties].[Total Value], "
     "[Invoice Properties].[Total Value excl VAT 2], [Invoice Properties].[Total Value 2] ");
+
+// The columns of either side: the invoice number named As (its column heading), the transaction
+// date of the documents Docs, and the invoice's totals.
+QString SideColumns(const QString& As, const QString& Docs) {
+  return QStringLiteral("SELECT [Invoice Properties].[Invoice Number] ") + As + QStringLiteral(", ") + Docs +
+         QStringLiteral(".[Transaction Date], ") + kTotalsColumns;
+}
+
+// The documents Docs dated within the fiscal year, 1 January to 31 December.
+QString WithinFiscalYear(const QString& Docs, int FiscalYear, TDatabaseType db) {
+  return u'(' + Docs + QStringLiteral(".[Transaction Date] >= ") + DateLiteral(EncodeDate(FiscalYear, 1, 1), db) +
+         QStringLiteral(") AND (") + Docs + QStringLiteral(".[Transaction Date] <= ") +
+         DateLiteral(EncodeDate(FiscalYear, 12, 31), db) + u')';
+}
+
+// The side of the number itself: the invoices that carry it, of the company and its divisions
+// (Users), within the fiscal year. From names the documents table as Docs.
+QString InvoicesOfTheNumber(const QString& As, const QString& From, const QString& Docs, const QString& Number,
+                            const QString& Users, int FiscalYear, TDatabaseType db) {
+  return SideColumns(As, Docs) + QStringLiteral("FROM ") + From +
+         QStringLiteral(" INNER JOIN [Invoice Properties] ON ") + Docs +
+         QStringLiteral(".ID = [Invoice Properties].[Document ID] WHERE ([Invoice Properties].[Invoice Number] = ") +
+         Unicode(Number, db) + QStringLiteral(") AND (") + Docs + QStringLiteral(".[User ID] in (") + Users +
+         QStringLiteral(")) AND ") + WithinFiscalYear(Docs, FiscalYear, db);
+}
 
 }  // namespace
 
@@ -40,16 +62,9 @@ QString TSAPNumberReconciliation::BoxCountCondition(TCountry VATCountry, const Q
 }
 
 QString TSAPNumberReconciliation::PONumberIntrastatStatement(int UserID, const QString& PONumber, int FiscalYear) {
-  const TDatabaseType db = Module.GetDatabaseType();
-  return QStringLiteral("SELECT [Invoice Properties].[Invoice Number] as  [PO Number], Documents.[Transaction Date], ") +
-         kTotalsColumns +
-         QStringLiteral(
-             "FROM Documents INNER JOIN [Invoice Properties] ON Documents.ID = [Invoice Properties].[Document ID] "
-             "WHERE ([Invoice Properties].[Invoice Number] = ") +
-         Unicode(PONumber, db) + QStringLiteral(") AND (Documents.[User ID] in (") +
-         TCompanyCombinationStore(Module).GetExtraUserIDsSQL(UserID) +
-         QStringLiteral(")) AND (Documents.[Transaction Date] >= ") + YearStart(FiscalYear, db) +
-         QStringLiteral(") AND (Documents.[Transaction Date] <= ") + YearEnd(FiscalYear, db) + QStringLiteral(")");
+  return InvoicesOfTheNumber(
+      QStringLiteral("as  [PO Number]"), QStringLiteral("Documents"), QStringLiteral("Documents"), PONumber,
+      TCompanyCombinationStore(Module).GetExtraUserIDsSQL(UserID), FiscalYear, Module.GetDatabaseType());
 }
 
 QString TSAPNumberReconciliation::PONumberInvoiceStatement(int UserID, const QString& PONumber, int FiscalYear,
@@ -57,8 +72,7 @@ QString TSAPNumberReconciliation::PONumberInvoiceStatement(int UserID, const QSt
                                                            const QString& BoxVATCorrections) {
   const TDatabaseType db = Module.GetDatabaseType();
   const QString users = TCompanyCombinationStore(Module).GetExtraUserIDsSQL(UserID);
-  return QStringLiteral("SELECT [Invoice Properties].[Invoice Number] AS [FI Number], Docs.[Transaction Date], ") +
-         kTotalsColumns +
+  return SideColumns(QStringLiteral("AS [FI Number]"), QStringLiteral("Docs")) +
          QStringLiteral(
              "FROM [Invoice Properties] INNER JOIN Documents as Docs ON [Invoice Properties].[Document ID] = Docs.ID "
              "RIGHT OUTER JOIN IntrastatToVATReference ON [Invoice Properties].[Invoice Number] = "
@@ -66,8 +80,7 @@ QString TSAPNumberReconciliation::PONumberInvoiceStatement(int UserID, const QSt
          Plain(PONumber, db) + QStringLiteral(") AND (Docs.[User ID] in (") + users +
          QStringLiteral(") OR Docs.[User ID] IS NULL) AND (IntrastatToVATReference.UserID IN (") + users +
          QStringLiteral(")) AND (IntrastatToVATReference.FiscalYearLogistical = ") + Int(FiscalYear) +
-         QStringLiteral(") AND (Docs.[Transaction Date] >= ") + YearStart(FiscalYear, db) +
-         QStringLiteral(") AND (Docs.[Transaction Date] <= ") + YearEnd(FiscalYear, db) + QStringLiteral(") AND ") +
+         QStringLiteral(") AND ") + WithinFiscalYear(QStringLiteral("Docs"), FiscalYear, db) + QStringLiteral(" AND ") +
          BoxCountCondition(VATCountry, BoxVAT, BoxVATCorrections) + QStringLiteral("ORDER BY [FI Number]");
 }
 
@@ -76,15 +89,13 @@ QString TSAPNumberReconciliation::FINumberIntrastatStatement(int UserID, const Q
   const QString users = TCompanyCombinationStore(Module).GetExtraUserIDsSQL(UserID);
   // The year's bounds as date literals of the dialect: compared as texts they would miss every
   // date that the warehouse keeps as a number.
-  return QStringLiteral("SELECT [Invoice Properties].[Invoice Number] AS [PO Number], Documents.[Transaction Date], ") +
-         kTotalsColumns +
+  return SideColumns(QStringLiteral("AS [PO Number]"), QStringLiteral("Documents")) +
          QStringLiteral(
              "FROM Documents INNER JOIN [Invoice Properties] ON Documents.ID = [Invoice Properties].[Document ID] "
              "INNER JOIN IntrastatToVATReference ON [Invoice Properties].[Invoice Number] = "
              "IntrastatToVATReference.IntrastatNumber WHERE (Documents.[User ID] IN (") +
-         users + QStringLiteral(")) AND (Documents.[Transaction Date] >= ") + YearStart(FiscalYear, db) +
-         QStringLiteral(") AND (Documents.[Transaction Date] <= ") + YearEnd(FiscalYear, db) +
-         QStringLiteral(") AND (IntrastatToVATReference.VATNumber = ") + Plain(FINumber, db) +
+         users + QStringLiteral(")) AND ") + WithinFiscalYear(QStringLiteral("Documents"), FiscalYear, db) +
+         QStringLiteral(" AND (IntrastatToVATReference.VATNumber = ") + Plain(FINumber, db) +
          QStringLiteral(") AND (IntrastatToVATReference.UserID IN (") + users +
          QStringLiteral(")) AND (IntrastatToVATReference.FiscalYear = ") + Int(FiscalYear) + QStringLiteral(")");
 }
@@ -92,17 +103,10 @@ QString TSAPNumberReconciliation::FINumberIntrastatStatement(int UserID, const Q
 QString TSAPNumberReconciliation::FINumberInvoiceStatement(int UserID, const QString& FINumber, int FiscalYear,
                                                            TCountry VATCountry, const QString& BoxVAT,
                                                            const QString& BoxVATCorrections) {
-  const TDatabaseType db = Module.GetDatabaseType();
-  return QStringLiteral("SELECT [Invoice Properties].[Invoice Number] AS [FI Number], Docs.[Transaction Date], ") +
-         kTotalsColumns +
-         QStringLiteral(
-             "FROM Documents as Docs INNER JOIN [Invoice Properties] ON Docs.ID = [Invoice Properties].[Document ID] "
-             "WHERE ([Invoice Properties].[Invoice Number] = ") +
-         Unicode(FINumber, db) + QStringLiteral(") AND (Docs.[User ID] in (") +
-         TCompanyCombinationStore(Module).GetExtraUserIDsSQL(UserID) +
-         QStringLiteral(")) AND (Docs.[Transaction Date] >= ") + YearStart(FiscalYear, db) +
-         QStringLiteral(") AND (Docs.[Transaction Date] <= ") + YearEnd(FiscalYear, db) + QStringLiteral(") AND ") +
-         BoxCountCondition(VATCountry, BoxVAT, BoxVATCorrections);
+  return InvoicesOfTheNumber(
+             QStringLiteral("AS [FI Number]"), QStringLiteral("Documents as Docs"), QStringLiteral("Docs"), FINumber,
+             TCompanyCombinationStore(Module).GetExtraUserIDsSQL(UserID), FiscalYear, Module.GetDatabaseType()) +
+         QStringLiteral(" AND ") + BoxCountCondition(VATCountry, BoxVAT, BoxVATCorrections);
 }
 
 QString TSAPNumberReconciliation::Page(int UserID, const QString& Number, int FiscalYear, bool PONumber,

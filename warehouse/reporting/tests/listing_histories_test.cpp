@@ -202,8 +202,9 @@ TEST_F(ListingHistoriesTest, LocalListingHistoryWithItsLines) {
 
 TEST_F(ListingHistoriesTest, ReverseChargeLinesOfTheCountryAreStoredUnderTheCallersHeader) {
   // The warehouse keeps no table for these lines: the test makes one with the columns written.
-  w.Run(QStringLiteral("CREATE TABLE ReverseChargeListingHistoryLines (ID INTEGER PRIMARY KEY AUTOINCREMENT, "
-                       "ReverseChargeListingHistoryID INTEGER, VATNumber TEXT, TaxableBasis REAL, VATReversed REAL)"));
+  w.Run(
+      QStringLiteral("CREATE TABLE ReverseChargeListingHistoryLines (ID INTEGER PRIMARY KEY AUTOINCREMENT, "
+                     "ReverseChargeListingHistoryID INTEGER, VATNumber TEXT, TaxableBasis REAL, VATReversed REAL)"));
   TReverseChargeListing listing;
   for (const auto& [country, vat, basis, reversed] :
        {std::tuple{laBE, QStringLiteral("BE") + QString(60, u'7'), 1000.125, 210.5},
@@ -215,12 +216,16 @@ TEST_F(ListingHistoriesTest, ReverseChargeLinesOfTheCountryAreStoredUnderTheCall
     listing.AddLine(country, std::move(line));
   }
   histories.StoreReverseChargeListingDetailsInHistory(77, listing, laBE);
-  EXPECT_EQ(2, w.Count(QStringLiteral("ReverseChargeListingHistoryLines"), QStringLiteral("ReverseChargeListingHistoryID = 77")));
+  EXPECT_EQ(2, w.Count(QStringLiteral("ReverseChargeListingHistoryLines"),
+                       QStringLiteral("ReverseChargeListingHistoryID = 77")));
   EXPECT_EQ(2, w.Count(QStringLiteral("ReverseChargeListingHistoryLines")));
   EXPECT_EQ(QStringLiteral("BE") + QString(48, u'7'),
-            w.Scalar(QStringLiteral("SELECT VATNumber FROM ReverseChargeListingHistoryLines ORDER BY ID LIMIT 1")).toString());
-  EXPECT_DOUBLE_EQ(960.125, w.Scalar(QStringLiteral("SELECT SUM(TaxableBasis) FROM ReverseChargeListingHistoryLines")).toDouble());
-  EXPECT_DOUBLE_EQ(202.1, w.Scalar(QStringLiteral("SELECT SUM(VATReversed) FROM ReverseChargeListingHistoryLines")).toDouble());
+            w.Scalar(QStringLiteral("SELECT VATNumber FROM ReverseChargeListingHistoryLines ORDER BY ID LIMIT 1"))
+                .toString());
+  EXPECT_DOUBLE_EQ(
+      960.125, w.Scalar(QStringLiteral("SELECT SUM(TaxableBasis) FROM ReverseChargeListingHistoryLines")).toDouble());
+  EXPECT_DOUBLE_EQ(
+      202.1, w.Scalar(QStringLiteral("SELECT SUM(VATReversed) FROM ReverseChargeListingHistoryLines")).toDouble());
 }
 
 TEST_F(ListingHistoriesTest, RefundListingStoresEveryLineWithItsDocumentsSupplier) {

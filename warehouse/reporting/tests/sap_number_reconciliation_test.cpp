@@ -69,4 +69,73 @@ TEST_F(SAPNumberReconciliationTest, FINumberPageListsTheLinkedIntrastatDocuments
   EXPECT_EQ(1, nl.count(QStringLiteral(">FI-7<")));  // only the details: its boxes are in the Netherlands
 }
 
+// The statements of both sides as the reviewed page runs them, to the letter: the company, the
+// number, the fiscal year's first and last day, and the box condition of the VAT country.
+TEST_F(SAPNumberReconciliationTest, StatementsOfBothSidesStayAsReviewed) {
+  EXPECT_EQ(QStringLiteral(
+                "SELECT [Invoice Properties].[Invoice Number] as  [PO Number], Documents.[Transaction Date], "
+                "[Invoice Properties].[Total Value excl VAT], [Invoice Properties].[Total Value], [Invoice "
+                "Properties].[Total Value excl VAT 2], [Invoice Properties].[Total Value 2] FROM Documents INNER "
+                "JOIN [Invoice Properties] ON Documents.ID = [Invoice Properties].[Document ID] WHERE ([Invoice "
+                "Properties].[Invoice Number] = 'PO-1') AND (Documents.[User ID] in (1)) AND (Documents.[Transaction "
+                "Date] >= #2024-01-01#) AND (Documents.[Transaction Date] <= #2024-12-31#)"),
+            recon.PONumberIntrastatStatement(company, QStringLiteral("PO-1"), 2024));
+  EXPECT_EQ(QStringLiteral(
+                "SELECT [Invoice Properties].[Invoice Number] AS [FI Number], Docs.[Transaction Date], [Invoice "
+                "Properties].[Total Value excl VAT], [Invoice Properties].[Total Value], [Invoice Properties].[Total "
+                "Value excl VAT 2], [Invoice Properties].[Total Value 2] FROM [Invoice Properties] INNER JOIN "
+                "Documents as Docs ON [Invoice Properties].[Document ID] = Docs.ID RIGHT OUTER JOIN "
+                "IntrastatToVATReference ON [Invoice Properties].[Invoice Number] = "
+                "IntrastatToVATReference.VATNumber WHERE (IntrastatToVATReference.IntrastatNumber = 'PO-1') AND "
+                "(Docs.[User ID] in (1) OR Docs.[User ID] IS NULL) AND (IntrastatToVATReference.UserID IN (1)) AND "
+                "(IntrastatToVATReference.FiscalYearLogistical = 2024) AND (Docs.[Transaction Date] >= #2024-01-01#) "
+                "AND (Docs.[Transaction Date] <= #2024-12-31#) AND (0 < (SELECT COUNT(ID) FROM [VAT Returns] WHERE "
+                "([Document ID] = Docs.ID) AND (Country = 'BE') AND ([Box Type] = 0) ))ORDER BY [FI Number]"),
+            recon.PONumberInvoiceStatement(company, QStringLiteral("PO-1"), 2024, laBE, QString(), QString()));
+  EXPECT_EQ(QStringLiteral(
+                "SELECT [Invoice Properties].[Invoice Number] AS [FI Number], Docs.[Transaction Date], [Invoice "
+                "Properties].[Total Value excl VAT], [Invoice Properties].[Total Value], [Invoice Properties].[Total "
+                "Value excl VAT 2], [Invoice Properties].[Total Value 2] FROM [Invoice Properties] INNER JOIN "
+                "Documents as Docs ON [Invoice Properties].[Document ID] = Docs.ID RIGHT OUTER JOIN "
+                "IntrastatToVATReference ON [Invoice Properties].[Invoice Number] = "
+                "IntrastatToVATReference.VATNumber WHERE (IntrastatToVATReference.IntrastatNumber = 'PO-1') AND "
+                "(Docs.[User ID] in (1) OR Docs.[User ID] IS NULL) AND (IntrastatToVATReference.UserID IN (1)) AND "
+                "(IntrastatToVATReference.FiscalYearLogistical = 2024) AND (Docs.[Transaction Date] >= #2024-01-01#) "
+                "AND (Docs.[Transaction Date] <= #2024-12-31#) AND (0 < (SELECT COUNT(ID) FROM [VAT Returns] WHERE "
+                "([Document ID] = Docs.ID) AND (Country = 'BE') AND ([Box Type] = 0)  AND (([Box Name] = '82') OR "
+                "([Box Name] = '83')) ))ORDER BY [FI Number]"),
+            recon.PONumberInvoiceStatement(company, QStringLiteral("PO-1"), 2024, laBE, QStringLiteral("82"),
+                                           QStringLiteral("83")));
+  EXPECT_EQ(QStringLiteral(
+                "SELECT [Invoice Properties].[Invoice Number] AS [PO Number], Documents.[Transaction Date], [Invoice "
+                "Properties].[Total Value excl VAT], [Invoice Properties].[Total Value], [Invoice Properties].[Total "
+                "Value excl VAT 2], [Invoice Properties].[Total Value 2] FROM Documents INNER JOIN [Invoice "
+                "Properties] ON Documents.ID = [Invoice Properties].[Document ID] INNER JOIN IntrastatToVATReference "
+                "ON [Invoice Properties].[Invoice Number] = IntrastatToVATReference.IntrastatNumber WHERE "
+                "(Documents.[User ID] IN (1)) AND (Documents.[Transaction Date] >= #2024-01-01#) AND "
+                "(Documents.[Transaction Date] <= #2024-12-31#) AND (IntrastatToVATReference.VATNumber = 'FI-9') AND "
+                "(IntrastatToVATReference.UserID IN (1)) AND (IntrastatToVATReference.FiscalYear = 2024)"),
+            recon.FINumberIntrastatStatement(company, QStringLiteral("FI-9"), 2024));
+  EXPECT_EQ(QStringLiteral(
+                "SELECT [Invoice Properties].[Invoice Number] AS [FI Number], Docs.[Transaction Date], [Invoice "
+                "Properties].[Total Value excl VAT], [Invoice Properties].[Total Value], [Invoice Properties].[Total "
+                "Value excl VAT 2], [Invoice Properties].[Total Value 2] FROM Documents as Docs INNER JOIN [Invoice "
+                "Properties] ON Docs.ID = [Invoice Properties].[Document ID] WHERE ([Invoice Properties].[Invoice "
+                "Number] = 'FI-9') AND (Docs.[User ID] in (1)) AND (Docs.[Transaction Date] >= #2024-01-01#) AND "
+                "(Docs.[Transaction Date] <= #2024-12-31#) AND (0 < (SELECT COUNT(ID) FROM [VAT Returns] WHERE "
+                "([Document ID] = Docs.ID) AND (Country = 'BE') AND ([Box Type] = 0) ))"),
+            recon.FINumberInvoiceStatement(company, QStringLiteral("FI-9"), 2024, laBE, QString(), QString()));
+  EXPECT_EQ(
+      QStringLiteral(
+          "SELECT [Invoice Properties].[Invoice Number] AS [FI Number], Docs.[Transaction Date], [Invoice "
+          "Properties].[Total Value excl VAT], [Invoice Properties].[Total Value], [Invoice Properties].[Total "
+          "Value excl VAT 2], [Invoice Properties].[Total Value 2] FROM Documents as Docs INNER JOIN [Invoice "
+          "Properties] ON Docs.ID = [Invoice Properties].[Document ID] WHERE ([Invoice Properties].[Invoice "
+          "Number] = 'FI-9') AND (Docs.[User ID] in (1)) AND (Docs.[Transaction Date] >= #2024-01-01#) AND "
+          "(Docs.[Transaction Date] <= #2024-12-31#) AND (0 < (SELECT COUNT(ID) FROM [VAT Returns] WHERE "
+          "([Document ID] = Docs.ID) AND (Country = 'BE') AND ([Box Type] = 0)  AND (([Box Name] = '82') OR "
+          "([Box Name] = '')) ))"),
+      recon.FINumberInvoiceStatement(company, QStringLiteral("FI-9"), 2024, laBE, QStringLiteral("82"), QString()));
+}
+
 }  // namespace
