@@ -18,10 +18,11 @@ struct TRoadCase {
   int Combination;
   const char* Basis;
   const char* VAT;
+  int UserID = 0;  // handed to GetReturn
 };
 
-// Expects the combination and boxes of the case; UserID is handed to GetReturn.
-inline void ExpectRoad(const TRoadCase& c, int UserID = 0) {
+// Expects the combination and boxes of the case.
+inline void ExpectRoad(const TRoadCase& c) {
   SCOPED_TRACE(CountryToCode(c.Country).toStdString() + " " + std::to_string(c.TransactionID));
   TVATReturnTransaction transaction;
   transaction.Country = c.Country;
@@ -33,7 +34,7 @@ inline void ExpectRoad(const TRoadCase& c, int UserID = 0) {
   combination.Country = c.Country;
   combination.CombinationID = combinationID;
   TBoxList basis, vat;
-  combination.GetReturn(basis, vat, c.Date, UserID, nullptr);
+  combination.GetReturn(basis, vat, c.Date, c.UserID, nullptr);
   EXPECT_EQ(BoxText(basis), c.Basis);
   EXPECT_EQ(BoxText(vat), c.VAT);
 }
