@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <initializer_list>
+#include <ostream>
 #include <string>
 
 #include "vat_returns/engine/tests/test_boxes.h"
@@ -20,6 +20,11 @@ struct TRoadCase {
   const char* VAT;
   int UserID = 0;  // handed to GetReturn
 };
+
+inline void PrintTo(const TRoadCase& c, std::ostream* os) {
+  *os << CountryToCode(c.Country).toStdString() << " " << c.TransactionID << " at " << c.Date << ": " << c.Combination
+      << " " << c.Basis << " / " << c.VAT;
+}
 
 // Expects the combination and boxes of the case.
 inline void ExpectRoad(const TRoadCase& c) {
@@ -51,13 +56,15 @@ struct TPeriodWalk {
   bool Monthly, Quarterly;
 };
 
-// Expects HasMonthlyBoxes and HasQuarterlyBoxes of each country at its date.
-inline void ExpectPeriodTypes(std::initializer_list<TPeriodWalk> walks) {
-  for (const auto& w : walks) {
-    SCOPED_TRACE(CountryToCode(w.Country).toStdString() + " " + std::to_string(w.Date));
-    TVATReturnCombination combination;
-    combination.Country = w.Country;
-    EXPECT_EQ(combination.HasMonthlyBoxes(w.Date), w.Monthly);
-    EXPECT_EQ(combination.HasQuarterlyBoxes(w.Date), w.Quarterly);
-  }
+inline void PrintTo(const TPeriodWalk& w, std::ostream* os) {
+  *os << CountryToCode(w.Country).toStdString() << " at " << w.Date << ": monthly " << w.Monthly << ", quarterly "
+      << w.Quarterly;
+}
+
+// Expects HasMonthlyBoxes and HasQuarterlyBoxes of the country at its date.
+inline void ExpectPeriodTypes(const TPeriodWalk& w) {
+  TVATReturnCombination combination;
+  combination.Country = w.Country;
+  EXPECT_EQ(combination.HasMonthlyBoxes(w.Date), w.Monthly);
+  EXPECT_EQ(combination.HasQuarterlyBoxes(w.Date), w.Quarterly);
 }

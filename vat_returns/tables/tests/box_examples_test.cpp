@@ -5,8 +5,11 @@
 
 #include <climits>
 #include <limits>
+#include <ostream>
 #include <string>
+#include <vector>
 
+#include "vat_returns/tables/tests/case_names.h"
 #include "vat_returns/tables/tests/italian_box_families.h"
 #include "vat_returns/tables/tests/table_walk.h"
 
@@ -859,11 +862,27 @@ const BoxCase kBoxCases[] = {
     {laLU, 820, Day(2015, 1, 1), "-761=1|-761=3", "-762=11|-461=41|-762=13|-406=43"},
 };
 
-TEST(BoxExamples, EveryTableGivesTheStatedListsAtTheStatedDates) {
-  for (const auto& c : kBoxCases)
-    EXPECT_EQ(ReturnAt(c.Country, c.ID, c.Date), (TReturn{c.Basis, c.VAT, c.Special}))
-        << Code(c.Country) << " " << c.ID << " at " << c.Date;
+void PrintTo(const BoxCase& c, std::ostream* os) {
+  *os << Code(c.Country) << " " << c.ID << " at " << c.Date << ": " << c.Basis << " / " << c.VAT << " [" << c.Special
+      << "]";
 }
+
+std::string BoxCaseName(const testing::TestParamInfo<BoxCase>& info) {
+  static const std::vector<std::string> names = case_names::Unique<BoxCase>(kBoxCases, [](const BoxCase& c) {
+    return case_names::Country(c.Country) + "_" + case_names::Number(c.ID) + "_" + case_names::Date(c.Date);
+  });
+  return names[info.index];
+}
+
+class StatedBoxLists : public testing::TestWithParam<BoxCase> {};
+
+// Each case: the country's table gives the stated lists and special type for the ID at the date.
+TEST_P(StatedBoxLists, AtTheStatedDate) {
+  const BoxCase& c = GetParam();
+  EXPECT_EQ(ReturnAt(c.Country, c.ID, c.Date), (TReturn{c.Basis, c.VAT, c.Special}));
+}
+
+INSTANTIATE_TEST_SUITE_P(BoxExamples, StatedBoxLists, testing::ValuesIn(kBoxCases), BoxCaseName);
 
 TEST(BoxExamples, LuxembourgIDsWithoutRowsGiveNothing) {
   for (int id : {-1, 0, 5, 20, 25, 1818, 20000, 326, 329})
@@ -1341,19 +1360,28 @@ TEST(BoxExamples, TheGermanYearlyAndMonthlyBoxesOfOneNameStayApart) {
   EXPECT_EQ(PeriodDigit(yearly.Code(1)), 3);
 }
 
-TEST(BoxExamples, AMissingListLeavesTheOtherAsItWas) {
-  for (const auto& f : GeneratedFunctions())
-    for (TDateTime date : {At(2014, 1, 1), Day(2015, 1, 1)}) {
-      TBoxList kept;
-      kept.AddObject(QStringLiteral("kept"), 1);
-      QString special = QStringLiteral("VG");
-      f.Boxes(nullptr, &kept, 1, date, special);
-      EXPECT_TRUE(special.isEmpty()) << Code(f.Country);
-      special = QStringLiteral("VG");
-      f.Boxes(&kept, nullptr, 1, date, special);
-      EXPECT_TRUE(special.isEmpty()) << Code(f.Country);
-      EXPECT_EQ(Text(kept), "kept=1") << Code(f.Country);
-    }
+class MissingList : public testing::TestWithParam<TGeneratedFunctions> {};
+
+// For each country and region: a lookup without one of the two lists leaves the other as it was and
+// clears the special type.
+TEST_P(MissingList, LeavesTheOtherAsItWas) {
+  const TGeneratedFunctions& f = GetParam();
+  for (TDateTime date : {At(2014, 1, 1), Day(2015, 1, 1)}) {
+    TBoxList kept;
+    kept.AddObject(QStringLiteral("kept"), 1);
+    QString special = QStringLiteral("VG");
+    f.Boxes(nullptr, &kept, 1, date, special);
+    EXPECT_TRUE(special.isEmpty()) << Code(f.Country);
+    special = QStringLiteral("VG");
+    f.Boxes(&kept, nullptr, 1, date, special);
+    EXPECT_TRUE(special.isEmpty()) << Code(f.Country);
+    EXPECT_EQ(Text(kept), "kept=1") << Code(f.Country);
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(BoxExamples, MissingList, testing::ValuesIn(GeneratedFunctions()),
+                         [](const testing::TestParamInfo<TGeneratedFunctions>& info) {
+                           return case_names::Clean(case_names::Country(info.param.Country));
+                         });
 
 }  // namespace

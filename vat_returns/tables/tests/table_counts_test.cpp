@@ -8,10 +8,13 @@
 #include <limits>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <set>
 #include <string>
 #include <tuple>
+#include <vector>
 
+#include "vat_returns/tables/tests/case_names.h"
 #include "vat_returns/tables/tests/italian_box_families.h"
 #include "vat_returns/tables/tests/table_walk.h"
 
@@ -21,176 +24,192 @@ using namespace table_walk;
 
 bool In(int c, int a, int b) { return c >= a && c <= b; }
 
-TEST(TableCounts, IDsAndCodesAsStated) {
-  constexpr int kNotStated = -1;
-  struct Count {
-    TCountry Country;
-    int BoxRows = kNotStated;    // combination IDs with a row
-    int WithBoxes = kNotStated;  // combination IDs with a box in some layout
-    int FirstWithBoxes = kNotStated, LastWithBoxes = kNotStated;
-    int Held = kNotStated;             // transaction codes
-    int WithCombination = kNotStated;  // codes with a combination other than 0 in some layout
-    int FirstWithCombination = kNotStated, LastWithCombination = kNotStated;
-    int HeldLater = kNotStated;            // codes without a layout from the beginning
-    int ChangingFromNothing = kNotStated;  // codes whose value changes, where "nothing written" counts as a value
-    int ChangingFromZero = kNotStated;     // codes whose value changes, as the engine (presetting 0) sees them
-    int Yielded = kNotStated;              // distinct combinations other than 0 that the codes yield
-  } const counts[] = {
-      {.Country = laBE, .WithBoxes = 78, .WithCombination = 888},
-      {.Country = laDK, .WithBoxes = 30, .WithCombination = 246},
-      {.Country = laNL, .WithBoxes = 28, .WithCombination = 1162 - 614},
-      {.Country = laFR, .WithBoxes = 84, .WithCombination = 1142 - 418},
-      // the Spanish box table is checked by its key set
-      {.Country = laES, .Held = 1230, .WithCombination = 572, .HeldLater = 66, .Yielded = 178},
-      {.Country = laGR, .BoxRows = 82, .Held = 1186, .WithCombination = 512, .HeldLater = 0, .Yielded = 78},
-      {.Country = laDE, .BoxRows = 158, .Held = 1224, .HeldLater = 144, .ChangingFromNothing = 144 + 80},
-      {.Country = laSE, .BoxRows = 130, .Held = 1092, .WithCombination = 626, .HeldLater = 14 + 2, .Yielded = 62},
-      {.Country = laAU,
-       .BoxRows = 37,
-       .Held = 1410,
-       .WithCombination = 94,
-       .HeldLater = 0,
-       .ChangingFromNothing = 0,
-       .Yielded = 28},
-      {.Country = laBG,
-       .BoxRows = 40,
-       .Held = 1048,
-       .WithCombination = 368,
-       .HeldLater = 44,
-       .ChangingFromNothing = 96,
-       .Yielded = 26},
-      {.Country = laHR, .BoxRows = 96, .Held = 1412, .WithCombination = 416, .HeldLater = 6, .Yielded = 64},
-      {.Country = laCY, .BoxRows = 26, .Held = 1116, .HeldLater = 28, .Yielded = 26},
-      {.Country = laCZ, .BoxRows = 110, .Held = 1218, .HeldLater = 100, .Yielded = 90},
-      {.Country = laEE,
-       .BoxRows = 66,
-       .Held = 1186,
-       .WithCombination = 418,
-       .HeldLater = 24 + 10,
-       .ChangingFromNothing = 120},
-      {.Country = laHU,
-       .WithBoxes = 434,
-       .FirstWithBoxes = 1,
-       .LastWithBoxes = 908,
-       .WithCombination = 764,
-       .FirstWithCombination = 5,
-       .LastWithCombination = 4009},
-      {.Country = laIS,
-       .WithBoxes = 10,
-       .FirstWithBoxes = 1,
-       .LastWithBoxes = 301,
-       .WithCombination = 156,
-       .FirstWithCombination = 112,
-       .LastWithCombination = 2464,
-       .ChangingFromZero = 0},
-      {.Country = laLV,
-       .WithBoxes = 49,
-       .FirstWithBoxes = 1,
-       .LastWithBoxes = 167,
-       .WithCombination = 350,
-       .FirstWithCombination = 34,
-       .LastWithCombination = 4009,
-       .ChangingFromZero = 98},
-      {.Country = laLT,
-       .WithBoxes = 62,
-       .FirstWithBoxes = 1,
-       .LastWithBoxes = 212,
-       .WithCombination = 698,
-       .FirstWithCombination = 22,
-       .LastWithCombination = 4009,
-       .ChangingFromZero = 254},
-      {.Country = laMT,
-       .WithBoxes = 44,
-       .FirstWithBoxes = 1,
-       .LastWithBoxes = 74,
-       .WithCombination = 502,
-       .FirstWithCombination = 22,
-       .LastWithCombination = 4009,
-       .ChangingFromZero = 154},
-      {.Country = laNO,
-       .WithBoxes = 18,
-       .FirstWithBoxes = 1,
-       .LastWithBoxes = 35,
-       .WithCombination = 214,
-       .FirstWithCombination = 46,
-       .LastWithCombination = 4009,
-       .ChangingFromZero = 0},
-      {.Country = laPL,
-       .WithBoxes = 64,
-       .FirstWithBoxes = 1,
-       .LastWithBoxes = 307,
-       .WithCombination = 592,
-       .FirstWithCombination = 10,
-       .LastWithCombination = 4009,
-       .ChangingFromZero = 178},
-      {.Country = laRO,
-       .WithBoxes = 72,
-       .FirstWithBoxes = 1,
-       .LastWithBoxes = 999,
-       .WithCombination = 728,
-       .FirstWithCombination = 2,
-       .LastWithCombination = 4009,
-       .ChangingFromZero = 255},
-      {.Country = laSG,
-       .WithBoxes = 22,
-       .FirstWithBoxes = 1,
-       .LastWithBoxes = 320,
-       .WithCombination = 126,
-       .FirstWithCombination = 100,
-       .LastWithCombination = 4009,
-       .ChangingFromZero = 0},
-      {.Country = laSK, .BoxRows = 52, .WithCombination = 388},
-      {.Country = laSI, .BoxRows = 92, .WithCombination = 482 + 2},
-      {.Country = laZA, .BoxRows = 23, .WithCombination = 88},
-      {.Country = laCH, .BoxRows = 70, .WithCombination = 352},
-      {.Country = laRS, .BoxRows = 22, .WithCombination = 172},
-      {.Country = laME, .BoxRows = 16, .WithCombination = 0},
-      {.Country = lrFRMO, .BoxRows = 51, .WithCombination = 582},
-      {.Country = lrFRCO, .BoxRows = 77, .WithCombination = 828},
-      {.Country = lrFRDO, .BoxRows = 25, .WithCombination = 237},
-      {.Country = lrATJU, .BoxRows = 75, .WithCombination = 0},
-      {.Country = lrPTMA, .BoxRows = 317, .WithCombination = 597},
-      {.Country = lrPTAZ, .BoxRows = 317, .WithCombination = 595},
-      {.Country = lrESGC, .BoxRows = 94, .WithCombination = 533},
-      {.Country = lrESAN, .BoxRows = 14, .WithCombination = 0},
-      {.Country = lrESNV, .BoxRows = 166, .WithCombination = 484},
-      {.Country = lrESVZ, .BoxRows = 246, .WithCombination = 516},
-      {.Country = lrESGP, .BoxRows = 251, .WithCombination = 518},
-      {.Country = lrESLV, .BoxRows = 204, .WithCombination = 516},
-      {.Country = lrGREZ, .BoxRows = 83, .WithCombination = 512},
+constexpr int kNotStated = -1;
+struct Count {
+  TCountry Country;
+  int BoxRows = kNotStated;    // combination IDs with a row
+  int WithBoxes = kNotStated;  // combination IDs with a box in some layout
+  int FirstWithBoxes = kNotStated, LastWithBoxes = kNotStated;
+  int Held = kNotStated;             // transaction codes
+  int WithCombination = kNotStated;  // codes with a combination other than 0 in some layout
+  int FirstWithCombination = kNotStated, LastWithCombination = kNotStated;
+  int HeldLater = kNotStated;            // codes without a layout from the beginning
+  int ChangingFromNothing = kNotStated;  // codes whose value changes, where "nothing written" counts as a value
+  int ChangingFromZero = kNotStated;     // codes whose value changes, as the engine (presetting 0) sees them
+  int Yielded = kNotStated;              // distinct combinations other than 0 that the codes yield
+};
+
+const Count kCounts[] = {
+    {.Country = laBE, .WithBoxes = 78, .WithCombination = 888},
+    {.Country = laDK, .WithBoxes = 30, .WithCombination = 246},
+    {.Country = laNL, .WithBoxes = 28, .WithCombination = 1162 - 614},
+    {.Country = laFR, .WithBoxes = 84, .WithCombination = 1142 - 418},
+    // the Spanish box table is checked by its key set
+    {.Country = laES, .Held = 1230, .WithCombination = 572, .HeldLater = 66, .Yielded = 178},
+    {.Country = laGR, .BoxRows = 82, .Held = 1186, .WithCombination = 512, .HeldLater = 0, .Yielded = 78},
+    {.Country = laDE, .BoxRows = 158, .Held = 1224, .HeldLater = 144, .ChangingFromNothing = 144 + 80},
+    {.Country = laSE, .BoxRows = 130, .Held = 1092, .WithCombination = 626, .HeldLater = 14 + 2, .Yielded = 62},
+    {.Country = laAU,
+     .BoxRows = 37,
+     .Held = 1410,
+     .WithCombination = 94,
+     .HeldLater = 0,
+     .ChangingFromNothing = 0,
+     .Yielded = 28},
+    {.Country = laBG,
+     .BoxRows = 40,
+     .Held = 1048,
+     .WithCombination = 368,
+     .HeldLater = 44,
+     .ChangingFromNothing = 96,
+     .Yielded = 26},
+    {.Country = laHR, .BoxRows = 96, .Held = 1412, .WithCombination = 416, .HeldLater = 6, .Yielded = 64},
+    {.Country = laCY, .BoxRows = 26, .Held = 1116, .HeldLater = 28, .Yielded = 26},
+    {.Country = laCZ, .BoxRows = 110, .Held = 1218, .HeldLater = 100, .Yielded = 90},
+    {.Country = laEE,
+     .BoxRows = 66,
+     .Held = 1186,
+     .WithCombination = 418,
+     .HeldLater = 24 + 10,
+     .ChangingFromNothing = 120},
+    {.Country = laHU,
+     .WithBoxes = 434,
+     .FirstWithBoxes = 1,
+     .LastWithBoxes = 908,
+     .WithCombination = 764,
+     .FirstWithCombination = 5,
+     .LastWithCombination = 4009},
+    {.Country = laIS,
+     .WithBoxes = 10,
+     .FirstWithBoxes = 1,
+     .LastWithBoxes = 301,
+     .WithCombination = 156,
+     .FirstWithCombination = 112,
+     .LastWithCombination = 2464,
+     .ChangingFromZero = 0},
+    {.Country = laLV,
+     .WithBoxes = 49,
+     .FirstWithBoxes = 1,
+     .LastWithBoxes = 167,
+     .WithCombination = 350,
+     .FirstWithCombination = 34,
+     .LastWithCombination = 4009,
+     .ChangingFromZero = 98},
+    {.Country = laLT,
+     .WithBoxes = 62,
+     .FirstWithBoxes = 1,
+     .LastWithBoxes = 212,
+     .WithCombination = 698,
+     .FirstWithCombination = 22,
+     .LastWithCombination = 4009,
+     .ChangingFromZero = 254},
+    {.Country = laMT,
+     .WithBoxes = 44,
+     .FirstWithBoxes = 1,
+     .LastWithBoxes = 74,
+     .WithCombination = 502,
+     .FirstWithCombination = 22,
+     .LastWithCombination = 4009,
+     .ChangingFromZero = 154},
+    {.Country = laNO,
+     .WithBoxes = 18,
+     .FirstWithBoxes = 1,
+     .LastWithBoxes = 35,
+     .WithCombination = 214,
+     .FirstWithCombination = 46,
+     .LastWithCombination = 4009,
+     .ChangingFromZero = 0},
+    {.Country = laPL,
+     .WithBoxes = 64,
+     .FirstWithBoxes = 1,
+     .LastWithBoxes = 307,
+     .WithCombination = 592,
+     .FirstWithCombination = 10,
+     .LastWithCombination = 4009,
+     .ChangingFromZero = 178},
+    {.Country = laRO,
+     .WithBoxes = 72,
+     .FirstWithBoxes = 1,
+     .LastWithBoxes = 999,
+     .WithCombination = 728,
+     .FirstWithCombination = 2,
+     .LastWithCombination = 4009,
+     .ChangingFromZero = 255},
+    {.Country = laSG,
+     .WithBoxes = 22,
+     .FirstWithBoxes = 1,
+     .LastWithBoxes = 320,
+     .WithCombination = 126,
+     .FirstWithCombination = 100,
+     .LastWithCombination = 4009,
+     .ChangingFromZero = 0},
+    {.Country = laSK, .BoxRows = 52, .WithCombination = 388},
+    {.Country = laSI, .BoxRows = 92, .WithCombination = 482 + 2},
+    {.Country = laZA, .BoxRows = 23, .WithCombination = 88},
+    {.Country = laCH, .BoxRows = 70, .WithCombination = 352},
+    {.Country = laRS, .BoxRows = 22, .WithCombination = 172},
+    {.Country = laME, .BoxRows = 16, .WithCombination = 0},
+    {.Country = lrFRMO, .BoxRows = 51, .WithCombination = 582},
+    {.Country = lrFRCO, .BoxRows = 77, .WithCombination = 828},
+    {.Country = lrFRDO, .BoxRows = 25, .WithCombination = 237},
+    {.Country = lrATJU, .BoxRows = 75, .WithCombination = 0},
+    {.Country = lrPTMA, .BoxRows = 317, .WithCombination = 597},
+    {.Country = lrPTAZ, .BoxRows = 317, .WithCombination = 595},
+    {.Country = lrESGC, .BoxRows = 94, .WithCombination = 533},
+    {.Country = lrESAN, .BoxRows = 14, .WithCombination = 0},
+    {.Country = lrESNV, .BoxRows = 166, .WithCombination = 484},
+    {.Country = lrESVZ, .BoxRows = 246, .WithCombination = 516},
+    {.Country = lrESGP, .BoxRows = 251, .WithCombination = 518},
+    {.Country = lrESLV, .BoxRows = 204, .WithCombination = 516},
+    {.Country = lrGREZ, .BoxRows = 83, .WithCombination = 512},
+};
+
+void PrintTo(const Count& c, std::ostream* os) { *os << Code(c.Country); }
+
+class StatedCounts : public testing::TestWithParam<Count> {};
+
+// Each table: the numbers of IDs and codes that it holds and yields, as stated for it.
+TEST_P(StatedCounts, IDsAndCodes) {
+  const Count& c = GetParam();
+  EXPECT_EQ(Tables(c.Country).Country, c.Country);
+  auto expect = [](int stated, std::size_t found, const char* what) {
+    if (stated != kNotStated) {
+      EXPECT_EQ(static_cast<int>(found), stated) << what;
+    }
   };
-  for (const auto& c : counts) {
-    SCOPED_TRACE(Code(c.Country));
-    EXPECT_EQ(Tables(c.Country).Country, c.Country);
-    auto expect = [](int stated, std::size_t found, const char* what) {
-      if (stated != kNotStated) {
-        EXPECT_EQ(static_cast<int>(found), stated) << what;
-      }
-    };
-    const std::set<int> withBoxes = IDsWithBoxes(c.Country), withCombination = TransactionsWithCombination(c.Country);
-    expect(c.BoxRows, BoxIDs(c.Country).size(), "box rows");
-    expect(c.WithBoxes, withBoxes.size(), "IDs with boxes");
-    if (c.FirstWithBoxes != kNotStated) {
-      ASSERT_FALSE(withBoxes.empty());
-      EXPECT_EQ(*withBoxes.begin(), c.FirstWithBoxes);
-      EXPECT_EQ(*withBoxes.rbegin(), c.LastWithBoxes);
-    }
-    expect(c.Held, TransactionIDs(c.Country).size(), "held codes");
-    expect(c.WithCombination, withCombination.size(), "codes with a combination");
-    if (c.FirstWithCombination != kNotStated) {
-      ASSERT_FALSE(withCombination.empty());
-      EXPECT_EQ(*withCombination.begin(), c.FirstWithCombination);
-      EXPECT_EQ(*withCombination.rbegin(), c.LastWithCombination);
-    }
-    expect(c.HeldLater, TransactionsHeldLater(c.Country), "codes held later");
-    if (c.ChangingFromNothing != kNotStated) {
-      EXPECT_EQ(ChangingTransactions(c.Country, kUnwritten), c.ChangingFromNothing);
-    }
-    if (c.ChangingFromZero != kNotStated) {
-      EXPECT_EQ(ChangingTransactions(c.Country, 0), c.ChangingFromZero);
-    }
-    expect(c.Yielded, YieldedCombinations(c.Country).size(), "yielded combinations");
+  const std::set<int> withBoxes = IDsWithBoxes(c.Country), withCombination = TransactionsWithCombination(c.Country);
+  expect(c.BoxRows, BoxIDs(c.Country).size(), "box rows");
+  expect(c.WithBoxes, withBoxes.size(), "IDs with boxes");
+  if (c.FirstWithBoxes != kNotStated) {
+    ASSERT_FALSE(withBoxes.empty());
+    EXPECT_EQ(*withBoxes.begin(), c.FirstWithBoxes);
+    EXPECT_EQ(*withBoxes.rbegin(), c.LastWithBoxes);
   }
+  expect(c.Held, TransactionIDs(c.Country).size(), "held codes");
+  expect(c.WithCombination, withCombination.size(), "codes with a combination");
+  if (c.FirstWithCombination != kNotStated) {
+    ASSERT_FALSE(withCombination.empty());
+    EXPECT_EQ(*withCombination.begin(), c.FirstWithCombination);
+    EXPECT_EQ(*withCombination.rbegin(), c.LastWithCombination);
+  }
+  expect(c.HeldLater, TransactionsHeldLater(c.Country), "codes held later");
+  if (c.ChangingFromNothing != kNotStated) {
+    EXPECT_EQ(ChangingTransactions(c.Country, kUnwritten), c.ChangingFromNothing);
+  }
+  if (c.ChangingFromZero != kNotStated) {
+    EXPECT_EQ(ChangingTransactions(c.Country, 0), c.ChangingFromZero);
+  }
+  expect(c.Yielded, YieldedCombinations(c.Country).size(), "yielded combinations");
+}
+
+INSTANTIATE_TEST_SUITE_P(TableCounts, StatedCounts, testing::ValuesIn(kCounts),
+                         [](const testing::TestParamInfo<Count>& info) {
+                           static const std::vector<std::string> names = case_names::Unique<Count>(
+                               kCounts, [](const Count& c) { return case_names::Country(c.Country); });
+                           return names[info.index];
+                         });
+
+TEST(TableCounts, HungarianCodesWithACombinationUpTo750) {
   int hungarianUpTo750 = 0;
   for (int id : TransactionsWithCombination(laHU)) hungarianUpTo750 += id <= 750;
   EXPECT_EQ(hungarianUpTo750, 424);
@@ -517,8 +536,9 @@ TEST(TableCounts, IDsWithBoxesAndYieldingCodesPerLayout) {
   int emptyVG = 0;
   for (int id : BoxIDs(lrESVZ)) emptyVG += ReturnAt(lrESVZ, id, Day(2014, 1, 1)) == TReturn{"", "", "VG"};
   EXPECT_EQ(emptyVG, 20);
+}
 
-  // Romania: the codes with a value in each transaction layout.
+TEST(TableCounts, RomanianCodesWithAValueInEachTransactionLayout) {
   auto romanian = [](TDateTime date) {
     int n = 0;
     for (int id : TransactionsWithCombination(laRO)) n += CombinationAt(laRO, id, date) != 0;

@@ -91,6 +91,8 @@ inline const std::vector<TGeneratedFunctions>& GeneratedFunctions() {
   return functions;
 }
 
+inline void PrintTo(const TGeneratedFunctions& f, std::ostream* os) { *os << Code(f.Country); }
+
 inline const TGeneratedFunctions& FunctionsOf(TCountry country) {
   for (const auto& f : GeneratedFunctions())
     if (f.Country == country) return f;

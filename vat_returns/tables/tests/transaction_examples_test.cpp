@@ -5,7 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <ostream>
+#include <string>
+#include <vector>
 
+#include "vat_returns/tables/tests/case_names.h"
 #include "vat_returns/tables/tests/table_walk.h"
 
 namespace {
@@ -787,11 +791,35 @@ const TransactionCase kTransactionCases[] = {
     {lrGREZ, 2436, Day(2015, 1, 1), 29},
 };
 
-TEST(TransactionExamples, EveryTableGivesTheStatedCombinationsAtTheStatedDates) {
-  for (const auto& c : kTransactionCases)
-    EXPECT_EQ(CombinationAt(c.Country, c.Code, c.Date, c.Preset), c.Expected)
-        << Code(c.Country) << " " << c.Code << " at " << c.Date << " from " << c.Preset;
+void PrintTo(const TransactionCase& c, std::ostream* os) {
+  *os << Code(c.Country) << " " << c.Code << " at " << c.Date << " from " << c.Preset << ": " << c.Expected;
 }
+
+std::string TransactionCaseName(const testing::TestParamInfo<TransactionCase>& info) {
+  static const std::vector<std::string> names =
+      case_names::Unique<TransactionCase>(kTransactionCases, [](const TransactionCase& c) {
+        std::string name =
+            case_names::Country(c.Country) + "_" + case_names::Number(c.Code) + "_" + case_names::Date(c.Date);
+        if (c.Preset == kUnwritten)
+          name += "_FromUnwritten";
+        else if (c.Preset != 0)
+          name += "_From" + case_names::Number(c.Preset);
+        return name;
+      });
+  return names[info.index];
+}
+
+class StatedCombination : public testing::TestWithParam<TransactionCase> {};
+
+// Each case: the country's transaction table gives the stated combination for the code at the date,
+// starting from the caller's value.
+TEST_P(StatedCombination, AtTheStatedDate) {
+  const TransactionCase& c = GetParam();
+  EXPECT_EQ(CombinationAt(c.Country, c.Code, c.Date, c.Preset), c.Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(TransactionExamples, StatedCombination, testing::ValuesIn(kTransactionCases),
+                         TransactionCaseName);
 
 TEST(TransactionExamples, LuxembourgCodesOnBothSidesOf2010) {
   struct Case {
