@@ -116,12 +116,38 @@ void TReportingDocument::SaveToXMLFile(const QString& FileName) const {
   }
 }
 
+namespace {
+
+// The schema as last parsed on this thread, with the bytes of the file it was parsed from. The
+// tree is shared read-only by the documents that ask for it; a file whose bytes changed is
+// parsed anew. Kept per thread, since a selection on a tree uses the tree's own context.
+struct TParsedSchema {
+  QString FileName;
+  QByteArray Bytes;
+  std::optional<TDomDocument> Schema;
+};
+
+TDomDocument SharedReportingDocumentSchema() {
+  thread_local TParsedSchema parsed;
+  const QString fileName = ReportingDocumentSchemaFileName();
+  QFile file(fileName);
+  QByteArray bytes;
+  if (QFileInfo(fileName).isFile() && file.open(QIODevice::ReadOnly)) bytes = file.readAll();
+  file.close();
+  if (parsed.Schema && parsed.FileName == fileName && !bytes.isEmpty() && parsed.Bytes == bytes) return *parsed.Schema;
+  parsed.Schema.reset();
+  TDomDocument schema;
+  LoadReportingDocumentSchema(schema);
+  parsed.FileName = fileName;
+  parsed.Bytes = bytes;
+  parsed.Schema.emplace(schema);
+  return schema;
+}
+
+}  // namespace
+
 const TDomDocument& TReportingDocument::XMLSchema() {
-  if (!FXMLSchema) {
-    TDomDocument schema;
-    LoadReportingDocumentSchema(schema);
-    FXMLSchema.emplace(std::move(schema));
-  }
+  if (!FXMLSchema) FXMLSchema.emplace(SharedReportingDocumentSchema());
   return *FXMLSchema;
 }
 
