@@ -4,6 +4,7 @@
 #include "platform/xml_dom_internal.h"
 
 #include <QFile>
+#include <QHash>
 
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
@@ -629,12 +630,54 @@ std::vector<TDomNode> TDomNode::Attributes() const {
   return result;
 }
 
+namespace {
+
+// Compiled XPath expressions by their text, kept per thread: the engine asks the same few
+// selections over and over, and compiling one costs about as much as evaluating it on a
+// document. A compiled expression holds no document and resolves its prefixes when it is
+// evaluated. The cache starts anew when it is full (texts built from data hardly repeat).
+class TCompiledXPaths {
+ public:
+  ~TCompiledXPaths() {
+    Clear();
+    if (compiler_ != nullptr) xmlXPathFreeContext(compiler_);
+  }
+  // The compiled expression, owned by the cache; null for an expression that does not compile.
+  xmlXPathCompExprPtr Find(const QByteArray& expr) {
+    if (const auto it = compiled_.constFind(expr); it != compiled_.constEnd()) return it.value();
+    if (compiler_ == nullptr) {
+      compiler_ = xmlXPathNewContext(nullptr);
+      if (compiler_ == nullptr) throw EDomError(QStringLiteral("Out of memory"));
+      compiler_->error = [](void*, xmlErrorPtr) {};
+      compiler_->dict = nullptr;
+    }
+    xmlXPathCompExprPtr comp = xmlXPathCtxtCompile(compiler_, BAD_CAST expr.constData());
+    if (comp == nullptr) return nullptr;
+    if (compiled_.size() >= kCapacity) Clear();
+    compiled_.insert(expr, comp);
+    return comp;
+  }
+
+ private:
+  static constexpr qsizetype kCapacity = 1024;
+  void Clear() {
+    for (xmlXPathCompExprPtr comp : std::as_const(compiled_)) xmlXPathFreeCompExpr(comp);
+    compiled_.clear();
+  }
+  xmlXPathContextPtr compiler_ = nullptr;
+  QHash<QByteArray, xmlXPathCompExprPtr> compiled_;
+};
+
+}  // namespace
+
 std::vector<TDomNode> TDomNode::SelectNodes(const QString& xpath) const {
   std::vector<TDomNode> result;
   if (node_ == nullptr) return result;
   xmlXPathContextPtr ctx = doc_->XPathContextFor(N(node_));
   const QByteArray expr = xpath.toUtf8();
-  xmlXPathObjectPtr obj = xmlXPathEvalExpression(BAD_CAST expr.constData(), ctx);
+  thread_local TCompiledXPaths compiled;
+  xmlXPathCompExprPtr comp = compiled.Find(expr);
+  xmlXPathObjectPtr obj = comp == nullptr ? nullptr : xmlXPathCompiledEval(comp, ctx);
   if (obj == nullptr) throw EDomError(QStringLiteral("Invalid XPath expression: %1").arg(xpath));
   if (obj->type == XPATH_NODESET && obj->nodesetval != nullptr) {
     for (int i = 0; i < obj->nodesetval->nodeNr; ++i) {

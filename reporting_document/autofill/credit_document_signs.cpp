@@ -46,14 +46,17 @@ int ReverseSignsOfCreditDocument(TReportingDocument& Document) {
   const auto root = Document.GetInterface();
   const auto properties = root ? root->FindChildNode(QStringLiteral("InvoiceProperties")) : nullptr;
   if (!properties || !properties->FindChildNode(QStringLiteral("DocumentType"))) return 1;
-  TDomDocument dom;
-  if (!dom.LoadXml(root->OwnerDocument()->XML())) throw Exception(dom.ParseError().Reason);
-  const QString typeText =
-      dom.SelectSingleNode(QStringLiteral("./ReportingDocument/InvoiceProperties/DocumentType")).Text().trimmed();
+  const QString typePath = QStringLiteral("./ReportingDocument/InvoiceProperties/DocumentType");
+  const QString typeText = root->OwnerDocument()->DOMDocument().SelectSingleNode(typePath).Text().trimmed();
   bool ok = false;
   const int type = typeText.toInt(&ok);
   if (!ok) throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(typeText));
+  // Only a credit document has signs to turn; they are turned on a copy of the document, which
+  // is then bound in its place.
   const int sign = type == 2 || type == 3 ? -1 : 1;
+  if (sign == 1) return 1;
+  TDomDocument dom;
+  if (!dom.LoadXml(root->OwnerDocument()->XML())) throw Exception(dom.ParseError().Reason);
   int negated = 0;
   for (const char* path : {"./ReportingDocument/InvoiceProperties/InvoiceValues/TotalValueExclVAT",
                            "./ReportingDocument/InvoiceProperties/InvoiceValues/TotalValue"})
