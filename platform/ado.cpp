@@ -22,6 +22,7 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <list>
@@ -860,8 +861,15 @@ std::shared_ptr<const TJetTranslation> TADOConnection::Impl::Translate(const QSt
   } catch (const Exception& e) {
     throw EADOError(e.Message());
   }
-  // A definition is translated from the stored table as it stands when it runs.
-  if (keep && !made->ChangesSchema) {
+  // A definition is translated from the stored table as it stands when it runs. A text whose
+  // constants became bindings (the rows of a bulk insert) shares its prepared statement by its
+  // translated text; kept by its own text it would hardly come again, and would push out the
+  // texts that do.
+  const bool constantsBound = std::any_of(made->Statements.begin(), made->Statements.end(), [](const TJetStatement& st) {
+    return std::any_of(st.Bindings.begin(), st.Bindings.end(),
+                       [](const TJetBinding& binding) { return binding.ParameterName.isEmpty(); });
+  });
+  if (keep && !made->ChangesSchema && !constantsBound) {
     if (found) {
       *found = {stamp, made};
     } else {

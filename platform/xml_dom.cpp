@@ -693,7 +693,56 @@ std::vector<TDomNode> TDomNode::SelectNodes(const QString& xpath) const {
   return result;
 }
 
+namespace {
+
+// The element name of a selection "//name" (an unprefixed name), empty for any other selection.
+QByteArray DescendantName(const QString& xpath) {
+  if (xpath.size() < 3 || !xpath.startsWith(QLatin1String("//"))) return QByteArray();
+  for (qsizetype i = 2; i < xpath.size(); ++i) {
+    const char16_t c = xpath[i].unicode();
+    const bool letter = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_';
+    const bool other = (c >= u'0' && c <= u'9') || c == u'-' || c == u'.';
+    if (!letter && !(other && i > 2)) return QByteArray();
+  }
+  return xpath.mid(2).toLatin1();
+}
+
+// The first element of that name without a namespace, in document order below Parent. Sets
+// Plain to false where the tree holds a node a selection may see otherwise (an entity
+// reference, say): the caller then asks the selection itself.
+xmlNodePtr FirstElementNamed(xmlNodePtr Parent, const xmlChar* Name, bool& Plain) {
+  for (xmlNodePtr c = Parent->children; c != nullptr && Plain; c = c->next) {
+    switch (c->type) {
+      case XML_ELEMENT_NODE:
+        if (c->ns == nullptr && xmlStrEqual(c->name, Name)) return c;
+        if (xmlNodePtr found = FirstElementNamed(c, Name, Plain)) return found;
+        break;
+      case XML_TEXT_NODE:
+      case XML_CDATA_SECTION_NODE:
+      case XML_COMMENT_NODE:
+      case XML_PI_NODE:
+      case XML_DTD_NODE:
+        break;
+      default:
+        Plain = false;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 TDomNode TDomNode::SelectSingleNode(const QString& xpath) const {
+  // "//name" answers the first element of that name of the whole document: found by walking
+  // the tree, which stops at the first, where the selection would gather them all.
+  if (node_ != nullptr && N(node_)->doc != nullptr) {
+    const QByteArray name = DescendantName(xpath);
+    if (!name.isEmpty()) {
+      bool plain = true;
+      xmlNodePtr found = FirstElementNamed(reinterpret_cast<xmlNodePtr>(N(node_)->doc), BAD_CAST name.constData(), plain);
+      if (plain) return found == nullptr ? TDomNode() : TDomNode(doc_, found);
+    }
+  }
   std::vector<TDomNode> all = SelectNodes(xpath);
   return all.empty() ? TDomNode() : all.front();
 }

@@ -210,6 +210,50 @@ TEST(XmlDom, SelectionsFollowNamespacesReloadsAndTheirContextNode) {
   EXPECT_EQ(first.SelectNodes(QStringLiteral("../i")).size(), 2u) << "the former tree's node selects in its own tree";
 }
 
+// "//name" from any node answers the first element of that name without a namespace in the
+// whole tree of the node, in document order: the deepest-first walk must not change the answer.
+TEST(XmlDom, FirstDescendantByNameIsTheFirstInDocumentOrder) {
+  TDomDocument doc;
+  ASSERT_TRUE(doc.LoadXml(QStringLiteral(
+      "<r xmlns:p='urn:p'><a><b><n>deep</n></b></a><n>second</n><p:n>prefixed</p:n>"
+      "<d xmlns='urn:d'><m>defaulted</m></d><m>plain</m><!--c--><?pi x?></r>")));
+  const TDomNode last = doc.SelectSingleNode(QStringLiteral("/r/m"));
+  ASSERT_FALSE(last.IsNull());
+  struct TCase {
+    const char* XPath;
+    const char* Text;  // null: no element
+  };
+  for (const TCase& c : {TCase{"//n", "deep"}, TCase{"//m", "plain"}, TCase{"//r", "deepsecondprefixeddefaultedplain"},
+                         TCase{"//x", nullptr}, TCase{"//p:n", nullptr}}) {
+    SCOPED_TRACE(c.XPath);
+    const QString xpath = QString::fromLatin1(c.XPath);
+    if (xpath.contains(u':')) {
+      EXPECT_THROW(last.SelectSingleNode(xpath), EDomError) << "a prefix without a selection namespace";
+      continue;
+    }
+    for (const TDomNode& from : {doc.AsNode(), last}) {
+      const TDomNode found = from.SelectSingleNode(xpath);
+      EXPECT_EQ(found.IsNull(), c.Text == nullptr);
+      if (c.Text) {
+        EXPECT_EQ(found.Text(), QString::fromLatin1(c.Text));
+      }
+      const std::vector<TDomNode> all = from.SelectNodes(xpath);
+      EXPECT_EQ(all.empty() ? TDomNode() : all.front(), found);
+    }
+  }
+  // A node taken out of the tree still selects in its document; a node of a former tree in that tree.
+  TDomNode n = doc.SelectSingleNode(QStringLiteral("/r/n"));
+  n.ParentNode().RemoveChild(n);
+  EXPECT_EQ(n.SelectSingleNode(QStringLiteral("//n")).Text(), QStringLiteral("deep"));
+  doc.SelectSingleNode(QStringLiteral("//b")).RemoveChild(doc.SelectSingleNode(QStringLiteral("//b/n")));
+  EXPECT_TRUE(doc.SelectSingleNode(QStringLiteral("//n")).IsNull());
+  doc.DocumentElement().AppendChild(doc.CreateElement(QStringLiteral("n"))).SetText(QStringLiteral("added"));
+  EXPECT_EQ(doc.SelectSingleNode(QStringLiteral("//n")).Text(), QStringLiteral("added"));
+  ASSERT_TRUE(doc.LoadXml(QStringLiteral("<r><m>new</m></r>")));
+  EXPECT_EQ(doc.SelectSingleNode(QStringLiteral("//m")).Text(), QStringLiteral("new"));
+  EXPECT_EQ(last.SelectSingleNode(QStringLiteral("//m")).Text(), QStringLiteral("plain"));
+}
+
 TEST(XmlDom, TextGivenAsCharactersIgnoresDeclaredEncodingAndSaveKeepsIt) {
   TDomDocument doc;
   ASSERT_TRUE(doc.LoadXml(QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>Größe</a>")));
