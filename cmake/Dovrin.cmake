@@ -10,7 +10,8 @@ endif()
 # One static library per folder: every .cpp of the folder is a source. Each tests/*_test.cpp
 # becomes a test program linked to the library and the shared test support (a *_gui_test.cpp
 # gets a QGuiApplication, the tests of a WIDGETS library a QApplication); each
-# benchmarks/*_bench.cpp becomes a benchmark program. A sub-folder named in SUBFOLDERS is part
+# benchmarks/*_bench.cpp becomes a benchmark program beside them in the program folder, where
+# it finds the schema and data files the program finds there. A sub-folder named in SUBFOLDERS is part
 # of the same library, with its own tests/ and benchmarks/.
 function(dovrin_library target alias)
   cmake_parse_arguments(A "WIDGETS" "" "PUBLIC;PRIVATE;SOURCES;TEST_LIBS;SUBFOLDERS" ${ARGN})
@@ -59,7 +60,7 @@ function(dovrin_library target alias)
     foreach(bench_src IN LISTS benches)
       get_filename_component(bench_name ${bench_src} NAME_WE)
       add_executable(${target}_${bench_name} ${bench_src})
-      set_target_properties(${target}_${bench_name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/benchmarks)
+      set_target_properties(${target}_${bench_name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${DOVRIN_PROGRAM_DIR})
       target_link_libraries(${target}_${bench_name} PRIVATE ${target} ${A_TEST_LIBS} benchmark::benchmark Dovrin::TestSupport)
     endforeach()
   endif()
