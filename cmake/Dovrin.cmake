@@ -6,15 +6,17 @@ if(DOVRIN_WERROR)
 endif()
 
 # dovrin_library(<target> <alias> [WIDGETS] [PUBLIC libs...] [PRIVATE libs...] [SOURCES extra...]
-#                [SUBFOLDERS folders...])
+#                [SUBFOLDERS folders...] [TEST_LIBS libs...] [TEST_DEFINITIONS NAME=value...])
 # One static library per folder: every .cpp of the folder is a source. Each tests/*_test.cpp
 # becomes a test program linked to the library and the shared test support (a *_gui_test.cpp
 # gets a QGuiApplication, the tests of a WIDGETS library a QApplication); each
 # benchmarks/*_bench.cpp becomes a benchmark program beside them in the program folder, where
-# it finds the schema and data files the program finds there. A sub-folder named in SUBFOLDERS is part
-# of the same library, with its own tests/ and benchmarks/.
+# it finds the schema and data files the program finds there. A sub-folder named in SUBFOLDERS is
+# part of the same library, with its own tests/ and benchmarks/. TEST_LIBS are linked to every
+# test and benchmark program besides the library; TEST_DEFINITIONS are compile definitions of
+# each of them (the tests that read files below their source folder are told the folder so).
 function(dovrin_library target alias)
-  cmake_parse_arguments(A "WIDGETS" "" "PUBLIC;PRIVATE;SOURCES;TEST_LIBS;SUBFOLDERS" ${ARGN})
+  cmake_parse_arguments(A "WIDGETS" "" "PUBLIC;PRIVATE;SOURCES;TEST_LIBS;TEST_DEFINITIONS;SUBFOLDERS" ${ARGN})
   set(dirs ${CMAKE_CURRENT_SOURCE_DIR})
   foreach(sub IN LISTS A_SUBFOLDERS)
     list(APPEND dirs ${CMAKE_CURRENT_SOURCE_DIR}/${sub})
@@ -50,6 +52,7 @@ function(dovrin_library target alias)
     add_executable(${test_target} ${test_src})
     set_target_properties(${test_target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${DOVRIN_PROGRAM_DIR})
     target_compile_options(${test_target} PRIVATE ${DOVRIN_WARNINGS})
+    target_compile_definitions(${test_target} PRIVATE ${A_TEST_DEFINITIONS})
     target_link_libraries(${test_target} PRIVATE ${target} ${A_TEST_LIBS} ${this_main} GTest::gtest GTest::gmock)
     gtest_discover_tests(${test_target}
       WORKING_DIRECTORY ${DOVRIN_PROGRAM_DIR}
@@ -62,6 +65,7 @@ function(dovrin_library target alias)
       add_executable(${target}_${bench_name} ${bench_src})
       set_target_properties(${target}_${bench_name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${DOVRIN_PROGRAM_DIR})
       target_link_libraries(${target}_${bench_name} PRIVATE ${target} ${A_TEST_LIBS} benchmark::benchmark Dovrin::TestSupport)
+      target_compile_definitions(${target}_${bench_name} PRIVATE ${A_TEST_DEFINITIONS})
     endforeach()
   endif()
 endfunction()

@@ -2,7 +2,7 @@
 
 #include "foundation/reporting_settings_persistence.h"
 #include "platform/exception.h"
-#include "reporting_document/autofill/generic_tax_codes.h"
+#include "document_processing/autofill/generic_tax_codes.h"
 #include "warehouse/schema/warehouse_data_module.h"
 #include "warehouse/store/generic_tax_codes.h"
 

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 #include <cerrno>
 
@@ -74,6 +75,17 @@ bool CreatePrivateFile(const QString& file) {
     return true;
   }
   return errno == EEXIST && QFileInfo::exists(file);
+}
+
+QString ProgramDataFolder() {
+  QString folder = qEnvironmentVariable("DOVRIN_DATA_DIR");
+  if (folder.isEmpty()) {
+    folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (folder.isEmpty()) folder = QDir::homePath() + QStringLiteral("/.local/share");
+    folder += QStringLiteral("/dovrin");
+  }
+  if (!folder.endsWith(u'/')) folder += u'/';
+  return folder;
 }
 
 QString UserStateFolder() {

@@ -15,6 +15,10 @@ void SetProgramFolder(const QString& folder);
 // with a trailing "/". It is created when missing and kept readable by the user only (mode
 // 0700): the program folder may be read-only, and the logs hold whole tax documents.
 QString UserStateFolder();
+// The folder of the program's own data files (the embedded warehouse, the Intrastat reference
+// data), with a trailing "/": DOVRIN_DATA_DIR when set, else the user's data folder for the
+// program ($XDG_DATA_HOME/dovrin/, or ~/.local/share/dovrin/).
+QString ProgramDataFolder();
 // Creates a folder with its missing parents; every folder it creates is readable by the user only
 // (mode 0700). False when the folder does not exist afterwards.
 bool CreatePrivateFolder(const QString& folder);

@@ -10,7 +10,7 @@
 #include "foundation/text_utils.h"
 #include "generic_forms/generic_form_declaration.h"
 #include "generic_forms/value_formatting.h"
-#include "reporting_document/validation/vat_number_syntax.h"
+#include "vat_numbers/vat_number_syntax.h"
 
 #include <QRegularExpression>
 

@@ -10,7 +10,7 @@
 #include "generic_forms/value_formatting.h"
 #include "intrastat/lines/intrastat_line_record.h"
 #include "listings/ec_listing/listing_type_text.h"
-#include "reporting_document/validation/vat_number_syntax.h"
+#include "vat_numbers/vat_number_syntax.h"
 
 #include <QSet>
 

@@ -9,7 +9,7 @@
 #include "generic_forms/value_formatting.h"
 #include "platform/user_interface.h"
 #include "refunds/refund_model.h"
-#include "reporting_document/validation/vat_number_syntax.h"
+#include "vat_numbers/vat_number_syntax.h"
 #include "warehouse/reporting/generic_queries.h"
 #include "warehouse/schema/warehouse_data_module.h"
 

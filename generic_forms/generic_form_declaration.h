@@ -19,7 +19,7 @@
 #include "platform/ado.h"
 #include "platform/expression_parser.h"
 #include "platform/xml_dom.h"
-#include "reporting_document/validation/vat_return_box_values.h"
+#include "vat_returns/engine/vat_return_box_values.h"
 
 #include <QHash>
 #include <QString>

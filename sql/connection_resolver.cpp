@@ -3,13 +3,13 @@
 #include "foundation/constants.h"
 #include "foundation/engine_registry.h"
 #include "foundation/log.h"
+#include "foundation/program_folders.h"
 #include "foundation/reporting_settings_secrets.h"
 #include "foundation/text_utils.h"
 #include "platform/registry.h"
 #include "sql/connection_store.h"
 
 #include <QDir>
-#include <QStandardPaths>
 
 #include <optional>
 
@@ -75,16 +75,7 @@ QString DefaultAccessDatabaseFile() {
   return EmbeddedWarehouseFileName();
 }
 
-QString EmbeddedWarehouseFolder() {
-  QString folder = qEnvironmentVariable("DOVRIN_DATA_DIR");
-  if (folder.isEmpty()) {
-    folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    if (folder.isEmpty()) folder = QDir::homePath() + QStringLiteral("/.local/share");
-    folder += QStringLiteral("/dovrin");
-  }
-  if (!folder.endsWith(u'/')) folder += u'/';
-  return folder;
-}
+QString EmbeddedWarehouseFolder() { return ProgramDataFolder(); }
 
 QString EmbeddedWarehouseFileName() { return EmbeddedWarehouseFolder() + QStringLiteral("EngineWarehouse.mdb"); }
 
@@ -162,4 +153,34 @@ QString GetDatabaseTypeName() { return g_rememberedType ? TypeName(*g_remembered
 void ResetConnectionResolver() {
   g_rememberedType.reset();
   g_lastLoggedConnectionString.clear();
+}
+
+QString JetConnectionString(const QString& FileName, const QString& MaxLocksPerFile) {
+  QString text = DefaultAccessConnectionString(FileName);
+  if (!MaxLocksPerFile.isEmpty()) text += QStringLiteral(";Jet OLEDB:Max Locks Per File=") + MaxLocksPerFile;
+  return text;
+}
+
+QString ConfiguredWarehouseConnectionString(TDatabaseType DatabaseType) {
+  QString fallback;
+  switch (DatabaseType) {
+    case dt_Access:
+      fallback = JetConnectionString(DefaultAccessDatabaseFile());
+      break;
+    case dt_SqlServer:
+      fallback = QStringLiteral(
+          "Provider=SQLOLEDB.1;Integrated Security=SSPI;Persist Security Info=False;Initial Catalog=EngineWarehouse;"
+          "Data Source=localhost");
+      break;
+    case dt_MySQL:
+      fallback = QStringLiteral(
+          "Provider=MSDASQL.1;Extended Properties=\"DRIVER={MySQL ODBC 3.51 Driver};SERVER=localhost;"
+          "DATABASE=enginewarehouse;UID=root;OPTION=3\"");
+      break;
+    default:
+      break;
+  }
+  if (static_cast<int>(DatabaseType) > 4) return QString();
+  return ReadSentrixRegistryString(QStringLiteral("EngineWarehouse Connection String"), fallback,
+                                   QStringLiteral("\\Settings"));
 }

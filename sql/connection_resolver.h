@@ -28,8 +28,15 @@ QString DefaultMySQLConnectionString();
 // "PelmoEngineWarehouse" when that is registered, else the embedded warehouse file.
 QString DefaultAccessDatabaseFile();
 
-// The data folder of the embedded warehouse, with a trailing "/": DOVRIN_DATA_DIR when set,
-// else the user's data folder for the program ($XDG_DATA_HOME/dovrin/).
+// The data folder of the embedded warehouse: the program's data folder (ProgramDataFolder).
 QString EmbeddedWarehouseFolder();
 // The embedded warehouse file: "EngineWarehouse.mdb" in that folder.
 QString EmbeddedWarehouseFileName();
+
+// The connection string of the Jet provider for a warehouse file.
+QString JetConnectionString(const QString& FileName, const QString& MaxLocksPerFile = QString());
+
+// The connection string stored for the database type ("EngineWarehouse Connection String" of
+// the engine's settings key), with the per-type default: the embedded file for Access, a local
+// server database for SQL Server and MySQL, nothing for Oracle and DB2. No password is built in.
+QString ConfiguredWarehouseConnectionString(TDatabaseType DatabaseType);

@@ -2,7 +2,7 @@
 
 #include "filing_frontend/generic_tax_codes_installation.h"
 
-#include "reporting_document/autofill/generic_tax_codes.h"
+#include "document_processing/autofill/generic_tax_codes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "foundation/user_profile.h"
 
 #include "foundation/user_rights.h"
-#include "tests/support/fake_profile_warehouse.h"
+#include "foundation/tests/fake_profile_warehouse.h"
 
 #include <gtest/gtest.h>
 

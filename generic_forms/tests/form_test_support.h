@@ -4,7 +4,7 @@
 
 #include "foundation/number_text.h"
 #include "foundation/user_profile.h"
-#include "reporting_document/validation/vat_return_box_values.h"
+#include "vat_returns/engine/vat_return_box_values.h"
 #include "tests/support/test_environment.h"
 
 #include <QFile>

@@ -6,7 +6,7 @@
 #include "intrastat/files/intrastat_file_frame.h"
 #include "foundation/number_text.h"
 #include "platform/exception.h"
-#include "reporting_document/validation/vat_number_syntax.h"
+#include "vat_numbers/vat_number_syntax.h"
 
 #include <QFileInfo>
 

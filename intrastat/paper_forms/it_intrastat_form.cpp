@@ -13,7 +13,7 @@
 #include "foundation/transaction_types.h"
 #include "intrastat/paper_forms/intrastat_form_support.h"
 #include "platform/exception.h"
-#include "reporting_document/validation/exchange_rate_fetcher.h"
+#include "foundation/exchange_rate_fetcher.h"
 
 #include <QDate>
 

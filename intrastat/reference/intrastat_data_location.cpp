@@ -2,9 +2,9 @@
 
 #include "foundation/engine_registry.h"
 #include "foundation/reporting_settings_secrets.h"
-#include "warehouse/schema/embedded_warehouse.h"
+#include "foundation/program_folders.h"
 
-QString DefaultIntrastatDataFile() { return EmbeddedWarehouseFolder() + QStringLiteral("Talvik/IntrastatData.mdb"); }
+QString DefaultIntrastatDataFile() { return ProgramDataFolder() + QStringLiteral("Talvik/IntrastatData.mdb"); }
 
 QString DefaultIntrastatConnectionString() {
   return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + DefaultIntrastatDataFile() +

@@ -10,8 +10,8 @@
 #include "intrastat/reference/intrastat_reference_schema.h"
 #include "intrastat/reference/intrastat_region.h"
 #include "platform/registry.h"
+#include "sql/connection_resolver.h"
 #include "sql/query.h"
-#include "warehouse/schema/embedded_warehouse.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -10,7 +10,7 @@
 #include "foundation/date_time.h"
 #include "foundation/reporting_types.h"
 #include "intrastat/lines/stat_line_record.h"
-#include "warehouse/master_data/exchange_rates.h"
+#include "foundation/exchange_rates.h"
 
 #include <QString>
 

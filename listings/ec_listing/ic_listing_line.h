@@ -8,7 +8,7 @@
 #include "foundation/date_time.h"
 #include "foundation/reporting_types.h"
 #include "foundation/rounding_types.h"
-#include "reporting_document/validation/period.h"
+#include "foundation/period.h"
 
 #include <QString>
 

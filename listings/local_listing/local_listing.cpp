@@ -13,7 +13,7 @@
 #include "listings/local_listing/rcsl_bulk_file.h"
 #include "platform/exception.h"
 #include "platform/user_interface.h"
-#include "reporting_document/validation/vat_number_syntax.h"
+#include "vat_numbers/vat_number_syntax.h"
 
 #include <QSet>
 

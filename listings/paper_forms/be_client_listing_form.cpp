@@ -9,8 +9,8 @@
 #include "listings/local_listing/local_listing.h"
 #include "listings/paper_forms/listing_form_pages.h"
 #include "platform/exception.h"
-#include "reporting_document/validation/vat_number_syntax.h"
-#include "reporting_document/validation/vat_return_box_values.h"
+#include "vat_numbers/vat_number_syntax.h"
+#include "vat_returns/engine/vat_return_box_values.h"
 
 #include <array>
 

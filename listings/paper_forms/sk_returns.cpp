@@ -10,7 +10,7 @@
 #include "listings/dialog_values.h"
 #include "listings/formats/xml/ec_listing_xml_writers.h"
 #include "listings/paper_forms/ec_listing_country_forms.h"
-#include "reporting_document/validation/vat_number_syntax.h"
+#include "vat_numbers/vat_number_syntax.h"
 
 #include <QDate>
 

@@ -10,10 +10,10 @@
 #include "platform/exception.h"
 #include "reporting_document/document/reporting_document.h"
 #include "reporting_document/document/reporting_document_autofill.h"
-#include "reporting_document/validation/content_validation.h"
-#include "reporting_document/validation/general_validation.h"
-#include "reporting_document/validation/tests/validation_test_support.h"
-#include "reporting_document/validation/topic_validators.h"
+#include "document_processing/validation/content_validation.h"
+#include "document_processing/validation/general_validation.h"
+#include "document_processing/validation/tests/validation_test_support.h"
+#include "document_processing/validation/topic_validators.h"
 #include "sql/query.h"
 #include "tests/road/expected_return_boxes.h"
 #include "tests/support/server_database.h"
@@ -29,7 +29,7 @@
 #include "warehouse/store/return_histories.h"
 
 #if DOVRIN_ROAD_WITH_AUTOFILL
-#include "reporting_document/autofill/reporting_document_autofill_installation.h"
+#include "document_processing/autofill/reporting_document_autofill_installation.h"
 #endif
 
 #include <QDate>

@@ -3,7 +3,7 @@
 // its day until the next rate of the same pair and name space. The store serves the fetcher of
 // the validation as its rate source and keeps the table for the forms that maintain rates.
 
-#include "warehouse/master_data/exchange_rates.h"
+#include "foundation/exchange_rates.h"
 #include "warehouse/schema/warehouse_data_module.h"
 
 #include <QString>

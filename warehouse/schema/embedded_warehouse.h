@@ -8,14 +8,6 @@
 
 #include <QString>
 
-// The connection string of the Jet provider for a warehouse file.
-QString JetConnectionString(const QString& FileName, const QString& MaxLocksPerFile = QString());
-
-// The connection string stored for the database type ("EngineWarehouse Connection String" of
-// the engine's settings key), with the per-type default: the embedded file for Access, a local
-// server database for SQL Server and MySQL, nothing for Oracle and DB2. No password is built in.
-QString ConfiguredWarehouseConnectionString(TDatabaseType DatabaseType);
-
 // The dialect and connection string of the warehouse. An installation that names no database
 // type uses the embedded warehouse; otherwise the warehouse connection resolver decides (its
 // Access default is the embedded warehouse too).

@@ -5,7 +5,7 @@
 #include "foundation/text_utils.h"
 #include "listings/dialog_values.h"
 #include "platform/exception.h"
-#include "reporting_document/validation/vat_number_syntax.h"
+#include "vat_numbers/vat_number_syntax.h"
 
 namespace {
 

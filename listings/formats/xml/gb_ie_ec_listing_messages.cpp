@@ -6,7 +6,7 @@
 #include "listings/formats/xml/ec_listing_xml_writers.h"
 #include "listings/formats/xml/listing_xml_document.h"
 #include "platform/exception.h"
-#include "reporting_document/validation/vat_number_syntax.h"
+#include "vat_numbers/vat_number_syntax.h"
 
 #include <QHash>
 

@@ -3,7 +3,7 @@
 #include "foundation/country.h"
 #include "foundation/date_format.h"
 #include "listings/message_clock.h"
-#include "reporting_document/validation/vat_number_syntax.h"
+#include "vat_numbers/vat_number_syntax.h"
 
 QString TNLReturns::GUIDDigits() {
   QString digits = MessageGUID().mid(2, 32);

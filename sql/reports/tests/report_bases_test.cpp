@@ -5,7 +5,7 @@
 #include "platform/exception.h"
 #include "sql/reports/ledger_report.h"
 #include "sql/reports/reconciliation_revision_export.h"
-#include "tests/support/fake_profile_warehouse.h"
+#include "foundation/tests/fake_profile_warehouse.h"
 #include "tests/support/qt_printers.h"
 #include "tests/support/test_environment.h"
 

@@ -3,8 +3,6 @@
 #include "sql/connection_store.h"
 #include "tests/support/scripted_user_interface.h"
 #include "tests/support/test_environment.h"
-#include "warehouse/schema/embedded_warehouse.h"
-#include "warehouse/schema/warehouse_data_module.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +13,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 
 namespace {
 
@@ -52,10 +52,14 @@ class NewDatabaseWizardTest : public ::testing::Test {
 TEST_F(NewDatabaseWizardTest, TestConnectionOpensAWarehouseAndRefusesOtherFiles) {
   const QString warehouse = folder_ + QStringLiteral("/EngineWarehouse.mdb");
   {
-    ResetWarehouseUnitState();
-    TEngineWarehouseDataModule module(dt_Access, JetConnectionString(warehouse));
-    module.CheckDatabaseConfiguration();
+    // A database file of the embedded kind, made without the program's own connection.
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("wizard-test"));
+    db.setDatabaseName(warehouse);
+    ASSERT_TRUE(db.open());
+    ASSERT_TRUE(QSqlQuery(db).exec(QStringLiteral("CREATE TABLE Settings (Name TEXT, Value TEXT)")));
+    db.close();
   }
+  QSqlDatabase::removeDatabase(QStringLiteral("wizard-test"));
   ASSERT_TRUE(QFileInfo(warehouse).isFile());
   const QString notADatabase = TouchFile(QStringLiteral("notes.mdb"));
   {

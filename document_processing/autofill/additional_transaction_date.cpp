@@ -1,0 +1,109 @@
+#include "document_processing/autofill/additional_transaction_date.h"
+
+#include "foundation/country.h"
+#include "foundation/date_time.h"
+#include "foundation/date_utils.h"
+#include "foundation/log.h"
+#include "foundation/reporting_settings.h"
+#include "platform/exception.h"
+#include "reporting_document/document/reporting_document.h"
+#include "document_processing/validation/error_recording.h"
+#include "vat_returns/engine/reporting_combination.h"
+#include "warehouse/store/database_inbox.h"
+#include "warehouse/store/store_support.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+// Digits only, as a number; -1 when the text holds anything else.
+int Digits(const QString& Text) {
+  if (Text.isEmpty()) return -1;
+  for (const QChar c : Text)
+    if (!c.isDigit()) return -1;
+  return Text.toInt();
+}
+
+QString IsoText(int Year, int Month, int Day) {
+  TDateTime date = 0;
+  if (Year < 0 || Month < 0 || Day < 0 || !TryEncodeDate(Year, Month, Day, date)) return QString();
+  return QStringLiteral("%1-%2-%3")
+      .arg(Year, 4, 10, QLatin1Char('0'))
+      .arg(Month, 2, 10, QLatin1Char('0'))
+      .arg(Day, 2, 10, QLatin1Char('0'));
+}
+
+}  // namespace
+
+bool IsISODate(const QString& Text) {
+  if (Text.size() != 10 || Text[4] != QLatin1Char('-') || Text[7] != QLatin1Char('-')) return false;
+  return !IsoText(Digits(Text.mid(0, 4)), Digits(Text.mid(5, 2)), Digits(Text.mid(8, 2))).isEmpty();
+}
+
+QString NormaliseDateText(const QString& Text) {
+  if (IsISODate(Text)) return Text;
+  if (Text.size() >= 9) return IsoText(Digits(Text.mid(6, 4)), Digits(Text.mid(3, 2)), Digits(Text.mid(0, 2)));
+  if (Text.size() == 8) return IsoText(Digits(Text.mid(4, 4)), Digits(Text.mid(2, 2)), Digits(Text.mid(0, 2)));
+  return QString();
+}
+
+bool SettingNamesKey(const QString& Setting, const QString& Key) {
+  if (Key.isEmpty()) return false;
+  // A key character (letter, digit, "_", "-", ".") on either side means a longer code.
+  const QRegularExpression whole(QStringLiteral("(?<![\\w.-])") + QRegularExpression::escape(Key) +
+                                     QStringLiteral("(?![\\w.-])"),
+                                 QRegularExpression::CaseInsensitiveOption);
+  return whole.match(Setting).hasMatch();
+}
+
+void RedeliverToInbox(TReportingDocument& Document, TEngineWarehouseDataModule& DataModule, const QString& XML) {
+  if (!TDatabaseInbox(DataModule).InsertDocumentInInbox(Document.XMLFileName(), XML, Document.ParentFileID(), QString()))
+    throw Exception(QStringLiteral("The document could not be put back into the inbox."));
+}
+
+bool ApplyAdditionalTransactionDate(TReportingDocument& Document, TDomDocument& XMLDoc,
+                                    TEngineWarehouseDataModule& DataModule, const TReportingCombination* Combination) {
+  const QString setting = StoreSetting(rsCompCountryCombinationForTaxDateUse);
+  if (!Combination || setting.isEmpty()) return false;
+  const QString key = (Combination->UserCode() + QLatin1Char('-') + CountryToCode(Combination->Country())).toUpper();
+  if (!SettingNamesKey(setting.toUpper(), key)) return false;
+
+  TDomNode transactionDate = XMLDoc.SelectSingleNode(QStringLiteral("./ReportingDocument/TransactionDate"));
+  TDomNode additional;
+  if (StoreSetting(rsParseAdditionalTransactionDateFromDocHeadText) != QLatin1String("0")) {
+    additional = XMLDoc.SelectSingleNode(
+        QStringLiteral("./ReportingDocument/InvoiceProperties/AdditionalDocumentReference/@DocHeadText"));
+    if (!additional.IsNull()) {
+      const QString old = additional.Text();
+      const QString normalised = NormaliseDateText(old);
+      additional.SetText(normalised);
+      if (normalised.isEmpty() && !old.isEmpty())
+        LogMessage(QStringLiteral("DocHeadText field has wrong format (") + old + QLatin1Char(')'));
+    }
+  } else {
+    additional = XMLDoc.SelectSingleNode(QStringLiteral("./ReportingDocument/TransactionDate/@AdditionalTransactionDate"));
+  }
+  if (transactionDate.IsNull() || additional.IsNull()) return false;
+  const QString oldDate = transactionDate.Text();
+  const QString newDate = additional.Text();
+  if (oldDate.isEmpty() || newDate.isEmpty() || oldDate == newDate) return false;
+
+  TDateTime oldSerial = 0;
+  try {
+    oldSerial = ParseISOOrDottedDate(oldDate);
+  } catch (const Exception&) {
+  }
+  LogFieldChange(Document, xfInvoiceDate, oldDate, newDate, false, Document.ReporterName(), oldSerial);
+  transactionDate.SetText(newDate);
+  RedeliverToInbox(Document, DataModule, XMLDoc.Xml());
+  return true;
+}
+
+TAutoFillStepResult AdditionalTransactionDateStep(TAutoFillPass& Pass, TAutoFillLine& Line) {
+  if (!Pass.IsSAPDocument() || !Pass.DataModule) return TAutoFillStepResult::Continue;
+  if (!ApplyAdditionalTransactionDate(Pass.Document, Pass.WorkingDOM, *Pass.DataModule, Line.MainCombination))
+    return TAutoFillStepResult::Continue;
+  AddLogLine(Pass, QStringLiteral("Document redeliverd, due changed transaction date"));
+  Pass.Result = kAutoFillStop;
+  return TAutoFillStepResult::EndPass;
+}

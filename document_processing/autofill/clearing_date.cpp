@@ -1,0 +1,69 @@
+#include "document_processing/autofill/clearing_date.h"
+
+#include "foundation/log.h"
+#include "platform/exception.h"
+#include "document_processing/autofill/additional_transaction_date.h"
+#include "reporting_document/document/reporting_document.h"
+#include "document_processing/validation/error_recording.h"
+#include "document_processing/validation/further_document_checks.h"
+#include "vat_returns/engine/reporting_combination.h"
+
+namespace {
+
+const QString kOnHold = QStringLiteral("9000-01-01");
+const QString kEmptyDate = QStringLiteral("1899-12-30");
+
+void DataLine(TLog* Log, const QString& Text) {
+  if (Log) Log->AddText(Text, DataLog);
+}
+
+}  // namespace
+
+void ApplyClearingDate(TReportingDocument& Document, TDomNode TransactionDateNode, TDomDocument& XMLDoc,
+                       const TReportingCombination* Combination, TLog* Log, int LineIndex, bool& Redeliver,
+                       bool& Stop) {
+  Stop = false;
+  Redeliver = false;
+  if (TransactionDateNode.IsNull()) return;
+  const TClearingDateTypes cleared = Combination ? Combination->DocumentsCleared() : cdTransactionDate;
+  if (cleared == cdClearingDate) {
+    const TDomNode clearing = XMLDoc.SelectSingleNode(QStringLiteral("//@ClearingDocumentDate"));
+    const QString clearingDate = clearing.IsNull() ? QString() : clearing.Text();
+    const QString date = TransactionDateNode.Text();
+    if (!clearingDate.isEmpty() && clearingDate != date && clearingDate != kEmptyDate) {
+      DataLine(Log, QStringLiteral("Changing date for clearing and resending"));
+      TransactionDateNode.SetText(clearingDate);
+      Redeliver = true;
+    } else if (clearingDate == kEmptyDate || (clearingDate.isEmpty() && date != kOnHold)) {
+      DataLine(Log, QStringLiteral("Put invoice on hold waiting for the clearing document"));
+      TransactionDateNode.SetText(kOnHold);
+    }
+    if (TransactionDateNode.Text() != kOnHold) Stop = !ClearingInfoValidation(Document, Log, &XMLDoc, LineIndex);
+  } else if (cleared == cdInvoiceDate) {
+    const TDomNode invoiceDate = XMLDoc.SelectSingleNode(QStringLiteral("descendant::InvoiceDate"));
+    const QString text = invoiceDate.IsNull() ? QString() : invoiceDate.Text();
+    if (!text.isEmpty() && text != TransactionDateNode.Text() && text != kEmptyDate) {
+      TransactionDateNode.SetText(text);
+      Redeliver = true;
+    }
+  }
+  const QString date = TransactionDateNode.Text();
+  if (Document.LastCalculatedTransactionDate.isEmpty()) {
+    Document.LastCalculatedTransactionDate = date;
+  } else if (Document.LastCalculatedTransactionDate != date) {
+    AddError(Document, Log, etTRANSDATE, QStringLiteral("TransactionDate"), date,
+             QStringLiteral("Conflicting transaction dates for different lines."), etError, QString());
+  }
+}
+
+TAutoFillStepResult ClearingDateStep(TAutoFillPass& Pass, TAutoFillLine& Line) {
+  bool redeliver = false, stop = false;
+  ApplyClearingDate(Pass.Document, Pass.WorkingDOM.SelectSingleNode(QStringLiteral("//TransactionDate")),
+                    Pass.WorkingDOM, Line.MainCombination, Pass.Log, Line.LineNumber - 1, redeliver, stop);
+  if (stop) return TAutoFillStepResult::EndPass;
+  if (!redeliver) return TAutoFillStepResult::Continue;
+  if (!Pass.DataModule) throw Exception(QStringLiteral("The document could not be put back into the inbox."));
+  RedeliverToInbox(Pass.Document, *Pass.DataModule, Pass.WorkingDOM.Xml());
+  Pass.Result = kAutoFillStop;
+  return TAutoFillStepResult::EndPass;
+}

@@ -1,0 +1,33 @@
+#include "document_processing/autofill/moss_return_lines.h"
+
+#include "foundation/country.h"
+#include "document_processing/autofill/xml_node_helpers.h"
+#include "reporting_document/document/reporting_document.h"
+#include "vat_returns/engine/reporting_combination.h"
+#include "warehouse/master_data/company_record_store.h"
+
+void AddMossReturns(const TReportingCombinationList& Combinations, TDomDocument& XMLDoc,
+                    TEngineWarehouseDataModule* DataModule, int ReporterCompanyID) {
+  for (const auto& combination : Combinations) {
+    if (!combination || combination->MiniOneStopShop() != tmYes) continue;
+    const TDomNode root = XMLDoc.DocumentElement();
+    TDomNode moss;
+    AddChildElement(XMLDoc, root, moss, QStringLiteral("MossReturn"));
+    const TDomNode supplierCountry =
+        XMLDoc.SelectSingleNode(QStringLiteral("./ReportingDocument/InvoiceProperties/SupplierData/Country"));
+    TCountry declaring = supplierCountry.IsNull() ? laNoCountry : CodeToCountry(supplierCountry.Text(), laNoCountry);
+    if (declaring == laNoCountry && DataModule)
+      declaring = TCompanyRecordStore(*DataModule).GetCompanyCountry(ReporterCompanyID);
+    TDomNode node;
+    AddChildElement(XMLDoc, moss, node, QStringLiteral("MOSSReturnCountry"));
+    node.SetText(CountryToCode(declaring));
+    AddChildElement(XMLDoc, moss, node, QStringLiteral("TransactionCountry"));
+    node.SetText(CountryToCode(combination->Country()));
+  }
+}
+
+TAutoFillStepResult MossReturnStep(TAutoFillPass& Pass, TAutoFillLine& Line) {
+  const int reporter = Pass.Document.ReporterID() > 0 ? Pass.Document.ReporterID() : Pass.CompanyID;
+  AddMossReturns(Line.Combinations, Pass.WorkingDOM, Pass.DataModule, reporter);
+  return TAutoFillStepResult::Continue;
+}

@@ -1,0 +1,244 @@
+#include "document_processing/validation/invoice_number_stages.h"
+
+#include "foundation/book_year.h"
+#include "foundation/date_utils.h"
+#include "foundation/log.h"
+#include "foundation/reporting_settings_catalogue.h"
+#include "platform/exception.h"
+#include "reporting_document/document/reporting_document.h"
+#include "document_processing/validation/error_recording.h"
+#include "warehouse/schema/pooled_query.h"
+#include "warehouse/schema/warehouse_data_module.h"
+#include "warehouse/store/document_deletion.h"
+#include "warehouse/store/document_logs.h"
+#include "warehouse/store/error_log.h"
+#include "warehouse/store/invoice_counts.h"
+#include "warehouse/store/invoice_number_lookups.h"
+#include "warehouse/store/store_support.h"
+#include "warehouse/store/stored_document_rows.h"
+
+#include <QDateTime>
+
+#include <vector>
+
+namespace {
+
+const QString kUser = QString::fromLatin1(kValidationUserName);
+
+void Note(const TInvoiceNumberRun& Run, const QString& Text) {
+  if (Run.Log) Run.Log->AddText(Text, DataLog);
+}
+
+// A name or number as the delete reasons show it: in single quotes, inner quotes doubled.
+QString Quoted(const QString& Text) { return u'\'' + QString(Text).replace(u'\'', QStringLiteral("''")) + u'\''; }
+
+QString Moment() { return QDateTime::currentDateTime().toString(QStringLiteral("dd-MM-yyyy hh:mm:ss.zzz")); }
+
+std::shared_ptr<IXMLNode> Properties(const TInvoiceNumberRun& Run) {
+  const auto root = Run.Document.GetInterface();
+  return root ? root->FindChildNode(QStringLiteral("InvoiceProperties")) : nullptr;
+}
+
+TDateTime DateOfElement(const std::shared_ptr<IXMLNode>& Node, const char* Name) {
+  try {
+    return ParseISOOrDottedDate(ChildElementText(Node, QString::fromLatin1(Name)));
+  } catch (const Exception&) {
+    return 0;
+  }
+}
+
+// The period of the book year that holds the date, with the company's book-year start.
+void BookYearOf(const TInvoiceNumberRun& Run, TDateTime Date, TDateTime& Start, TDateTime& End) {
+  TBookYear::GetStartAndEndDateBookYear(Date, Run.Company.BookYearStartMonth(), Run.Company.BookYearStartDay(), Start,
+                                        End);
+}
+
+int KnownCopies(const TInvoiceNumberRun& Run, TDateTime Start, TDateTime End) {
+  const TReportingDocumentType type = Run.Document.ReportingDocumentType();
+  TInvoiceCounts counts(Run.Module);
+  return counts.GetNumberOfInvoicesInPeriod(Run.CompanyID, Run.InvoiceNumber, Start, End, type) +
+         counts.GetNumberOfErrorsInPeriod(Run.ReporterCode, Run.InvoiceNumber, Start, End, type, true);
+}
+
+// The delete-log row of a removed error-log entry of this invoice.
+TDeleteLog ErrorEntryDeleteLog(const TInvoiceNumberRun& Run, const QString& Reason) {
+  const auto root = Run.Document.GetInterface();
+  TDeleteLog log;
+  log.ID = -1;
+  log.DeletionDate = Now();
+  log.InvoiceNr = Run.InvoiceNumber;
+  log.InvoiceDate = DateOfElement(Properties(Run), "InvoiceDate");
+  log.SupplierID = -1;
+  log.CustomerID = -1;
+  log.Reason = Reason;
+  log.Initials = kUser;
+  log.ReporterID = ChildElementText(root, QStringLiteral("ReporterID"));
+  log.DocumentName = RightText(Run.Document.XMLFileName(), 255);
+  log.TransactionDate = DateOfElement(root, "TransactionDate");
+  log.SetUUID(Run.UUID);
+  return log;
+}
+
+// The book year of the document's transaction date, with the company's book-year start.
+int TransactionBookYear(const TInvoiceNumberRun& Run) {
+  return TBookYear::FromDateTime(DateOfElement(Run.Document.GetInterface(), "TransactionDate"),
+                                 Run.Company.BookYearStartMonth(), Run.Company.BookYearStartDay());
+}
+
+// The stored documents and error rows of the invoice in the book year of the transaction date.
+void StoredCopies(const TInvoiceNumberRun& Run, TReportingDocumentType Type, std::vector<int>& IDs) {
+  std::vector<int> companies;
+  TInvoiceNumberLookups(Run.Module)
+      .GetDocumentIDsFromInvoiceNumber(Run.InvoiceNumber, IDs, companies, TransactionBookYear(Run),
+                                       Run.Company.BookYearStartMonth(), Run.Company.BookYearStartDay(), Run.CompanyID,
+                                       false, Type);
+}
+
+void ErrorCopies(const TInvoiceNumberRun& Run, TReportingDocumentType Type, std::vector<int>& IDs) {
+  std::vector<int> companies;
+  TInvoiceNumberLookups(Run.Module)
+      .GetErrorDocumentIDsFromInvoiceNumber(Run.InvoiceNumber, IDs, companies, TransactionBookYear(Run),
+                                            Run.Company.BookYearStartMonth(), Run.Company.BookYearStartDay(),
+                                            Run.CompanyID, false, Type, etError, true);
+}
+
+QString MultipleTimes(const TInvoiceNumberRun& Run, const char* Where) {
+  return QStringLiteral("Invoice ") + Run.InvoiceNumber + QStringLiteral(" found multiple times in ") +
+         QString::fromLatin1(Where) +
+         QStringLiteral(". Automatic removal FAILED. This error is ignored, and invoice is NOT stored in database.");
+}
+
+// True when an AdditionalDocumentReference of that ReferenceType has the text "1".
+bool CheckSwitchedOff(const TInvoiceNumberRun& Run, const char* ReferenceType) {
+  try {
+    const auto properties = Properties(Run);
+    if (!properties) return false;
+    for (int i = 0; i < properties->ChildNodeCount(); ++i) {
+      const auto child = properties->ChildNode(i);
+      if (child->NodeType() != TDomNodeType::Element || child->NodeName() != QLatin1String("AdditionalDocumentReference"))
+        continue;
+      if (child->GetAttribute(QStringLiteral("ReferenceType")) == QLatin1String(ReferenceType) &&
+          child->Text() == QLatin1String("1"))
+        return true;
+    }
+  } catch (const Exception&) {
+  }
+  return false;
+}
+
+}  // namespace
+
+int RunDeleteTaskStage(const TInvoiceNumberRun& Run) {
+  Note(Run, QStringLiteral("Task received to delete: ") + Run.InvoiceNumber);
+  TDateTime start = 0, end = 0;
+  BookYearOf(Run, DateOfElement(Properties(Run), "InvoiceDate"), start, end);
+  if (KnownCopies(Run, start, end) == 0) return 2;
+
+  std::vector<int> stored;
+  StoredCopies(Run, rdtUnknown, stored);
+  if (stored.size() > 1) {
+    Note(Run, MultipleTimes(Run, "database"));
+    return 0;
+  }
+  if (stored.size() == 1) {
+    QString status;
+    const QString reason = QStringLiteral("Removed from %1 because %2 received in file %3 for invoice %4 on %5.")
+                               .arg(Quoted(QStringLiteral("Documents")), Quoted(QStringLiteral("Task: DeleteOriginalDocument")),
+                                    Quoted(Run.Document.XMLFileName()), Quoted(Run.InvoiceNumber), Moment());
+    if (TDocumentDeletion(Run.Module).DeleteDocument(stored[0], reason, kUser, status, Run.InvoiceNumber))
+      Note(Run, QStringLiteral("InvoiceNumber ") + Run.InvoiceNumber + QStringLiteral(" removed."));
+    return 2;
+  }
+  std::vector<int> errors;
+  ErrorCopies(Run, rdtUnknown, errors);
+  if (errors.size() > 1) {
+    Note(Run, MultipleTimes(Run, "the error log"));
+    return 0;
+  }
+  if (errors.size() == 1) {
+    // The entry and its delete-log row go together.
+    TWarehouseTransaction transaction(Run.Module);
+    if (TErrorLog(Run.Module).DeleteErrorLogEntry(errors[0], true)) {
+      TDocumentLogs(Run.Module)
+          .AddDeleteLogItem(ErrorEntryDeleteLog(
+              Run, QStringLiteral("Removed from %1 because %2 on %3.")
+                       .arg(Quoted(QStringLiteral("Error Log")), Quoted(QStringLiteral("Task: DeleteOriginalDocument")), Moment())));
+      transaction.Commit();
+      Note(Run, QStringLiteral("InvoiceNumber ") + Run.InvoiceNumber + QStringLiteral(" removed."));
+    }
+  }
+  return 2;
+}
+
+int RunDoubleInvoiceStage(const TInvoiceNumberRun& Run) {
+  const TReportingDocumentType type = Run.Document.ReportingDocumentType();
+  const bool levelOne = type == rdtLevel1Intrastat || type == rdtLevel1Extrastat;
+  if (Run.Document.ErrorsInValidation || StoreSetting(rsAllowdoubleinvoicenumbers) == QLatin1String("1") ||
+      CheckSwitchedOff(Run, "DISABLEDOUBLEINVOICENUMBERCHECK") ||
+      (levelOne && StoreSetting(rsAlsoCheckIntrastatExtrastat) != QLatin1String("1")))
+    return kStageGoOn;
+  TDateTime start = 0, end = 0;
+  BookYearOf(Run, DateOfElement(Run.Document.GetInterface(), "TransactionDate"), start, end);
+  if (KnownCopies(Run, start, end) == 0) return kStageGoOn;
+
+  if (StoreSetting(rsAutomaticallyRemoveDoubleInvoiceNumbers) == QLatin1String("1")) {
+    Note(Run, QStringLiteral("Automatic removal of double invoiceNumber: ") + Run.InvoiceNumber);
+    const bool forced = StoreSetting(rsAutomaticallyRemoveDoubleInvoiceNumbersForced) != QLatin1String("0");
+    const QString reasonFormat = QStringLiteral("Removed from %1 because %2 enabled on %3.");
+    const QString cause = Quoted(QStringLiteral("AutomaticallyRemoveDoubleInvoiceNumbers"));
+    std::vector<int> stored;
+    StoredCopies(Run, type, stored);
+    if (stored.size() > 1) {
+      Note(Run, QStringLiteral("Multiple documents found"));
+      if (!forced) {
+        Note(Run, MultipleTimes(Run, "database"));
+        return 0;
+      }
+      Note(Run, QStringLiteral("Documents found: ") + QString::number(stored.size()));
+    }
+    if (!stored.empty()) {
+      for (const int id : stored) {
+        TReplacedCopy copy;
+        copy.Kind = TReplacedCopy::StoredDocument;
+        copy.ID = id;
+        copy.InvoiceNumber = Run.InvoiceNumber;
+        copy.Reason = reasonFormat.arg(Quoted(QStringLiteral("Documents")), cause, Moment());
+        Run.Document.ReplacedCopies.push_back(copy);
+      }
+      Note(Run, QStringLiteral("Double invoiceNumber ") + Run.InvoiceNumber +
+                    QStringLiteral(" is removed when the new document is stored."));
+      return kStageGoOn;
+    }
+    std::vector<int> errors;
+    ErrorCopies(Run, type, errors);
+    if (errors.size() > 1 && !forced) {
+      Note(Run, MultipleTimes(Run, "the error log"));
+      return 0;
+    }
+    for (const int id : errors) {
+      TReplacedCopy copy;
+      copy.Kind = TReplacedCopy::ErrorLogEntry;
+      copy.ID = id;
+      copy.InvoiceNumber = Run.InvoiceNumber;
+      copy.Reason = reasonFormat.arg(Quoted(QStringLiteral("Error Log")), cause, Moment());
+      copy.DeleteLog = ErrorEntryDeleteLog(Run, copy.Reason);
+      Run.Document.ReplacedCopies.push_back(copy);
+    }
+    if (!errors.empty())
+      Note(Run, QStringLiteral("Double invoiceNumber ") + Run.InvoiceNumber +
+                    QStringLiteral(" is removed from the error log when the new document is stored."));
+    return kStageGoOn;
+  }
+
+  const QString show = StoreSetting(rsAllowdoubleinvoicenumbers_Showerror);
+  if (show == QLatin1String("1") || show == QLatin1String("2")) {
+    AddError(Run.Document, Run.Log, etINVNR, QString(), Run.InvoiceNumber,
+             QStringLiteral("Invoice number is already in database: ") + Run.InvoiceNumber,
+             show == QLatin1String("1") ? etError : etWarning, QString());
+    return kStageGoOn;
+  }
+  Note(Run, QStringLiteral("--- Invoice is double because already in database (or as an error). Due to this fact, this "
+                           "document is ignored, and this new invoice is NOT stored in database. This error is not "
+                           "shown to the user since the setting \u201CShow error for double invoices\u201D is disabled."));
+  return 2;
+}

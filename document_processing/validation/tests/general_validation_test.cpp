@@ -1,0 +1,319 @@
+// The general validation on a real warehouse file: dates, the reporter, the invoice number, the
+// scanned file, the parties, currencies and exchange rates, and the two invoice-number stages
+// (delete task, double invoice numbers) with the store removing replaced copies.
+
+#include "document_processing/validation/general_validation.h"
+
+#include "foundation/documents_inbox.h"
+#include "platform/exception.h"
+#include "reporting_document/document/reporting_document.h"
+#include "document_processing/validation/tests/validation_test_support.h"
+#include "tests/support/qt_printers.h"
+#include "tests/support/test_environment.h"
+#include "warehouse/master_data/exchange_rate_store.h"
+#include "warehouse/store/document_deletion.h"
+#include "warehouse/store/document_store.h"
+#include "warehouse/store/tests/stored_rows_fixture.h"
+#include "warehouse/store/tests/test_engine_parts.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+QString BaseDocument() {
+  return QStringLiteral(
+      "<ReportingDocument><ReporterID>REP1</ReporterID><TransactionDate>2021-05-06</TransactionDate>"
+      "<InvoiceProperties><InvoiceNumber>INV-1</InvoiceNumber><InvoiceDate>2021-05-04</InvoiceDate>"
+      "<SupplierID>REP1</SupplierID><CountryVATNumberUsedBySupplier>BE</CountryVATNumberUsedBySupplier>"
+      "<CustomerID>CUST1</CustomerID><CustomerData><UserID>CUST1</UserID><Name>Customer One</Name><Country>DE</Country>"
+      "</CustomerData><CountryVATNumberUsedByCustomer>DE</CountryVATNumberUsedByCustomer><DocumentType>0</DocumentType>"
+      "<InvoiceValues><Currency>EUR</Currency><TotalValueExclVAT>100</TotalValueExclVAT><TotalValue>121</TotalValue>"
+      "</InvoiceValues><InvoiceLines><ValueExclVAT>100</ValueExclVAT><ValueTaxableBasis>100</ValueTaxableBasis>"
+      "<ValueVAT>21</ValueVAT><AppliedVATRate>21</AppliedVATRate><LineVATCode>V21</LineVATCode></InvoiceLines>"
+      "</InvoiceProperties><VATReturn><VATReturnCountry>BE</VATReturnCountry><BoxName>03</BoxName><BoxValue>100"
+      "</BoxValue><BoxType>B</BoxType><ProducedByInvoiceItem>1</ProducedByInvoiceItem></VATReturn>"
+      "<ZarnUUID>{5D1C4A2E-1111-4222-8333-444455556666}</ZarnUUID></ReportingDocument>");
+}
+
+QString Replace(QString text, const QString& from, const QString& to) {
+  EXPECT_TRUE(text.contains(from)) << from.toStdString();
+  return text.replace(from, to);
+}
+
+class GeneralValidationTest : public store_test::StoredRows {
+ protected:
+  void SetUp() override {
+    StoredRows::SetUp();
+    Sql(QStringLiteral("INSERT INTO Companies (ID, Code, Name, Country, ReporterType, NamespaceID) VALUES (10, 'REP1', "
+                       "'Reporter NV', 'BE', 1, -1)"));
+    Sql(QStringLiteral("INSERT INTO Companies (ID, Code, Name, Country, ReporterType, NamespaceID) VALUES (13, 'PARTY', "
+                       "'A party', 'FR', 0, -1)"));
+  }
+  // Loads and validates the text; the result of the general validation.
+  int Validate(const QString& xml) {
+    doc = std::make_unique<TReportingDocument>();
+    doc->SetXMLFileName(QStringLiteral("inbox/doc.xml"));
+    doc->LoadFromXMLString(xml);
+    doc->DetermineDocumentType();
+    doc->SetRunDataModule(m.get());
+    return GeneralValidation(*doc, &run.log, m.get());
+  }
+  QStringList Messages() { return validation_test::ErrorMessages(*m); }
+  QString Element(const char* path) {
+    TDomDocument dom;
+    dom.LoadXml(doc->GetInterface()->XML());
+    const TDomNode node = dom.AsNode().SelectSingleNode(QString::fromLatin1(path));
+    return node.IsNull() ? QStringLiteral("<none>") : node.Text();
+  }
+  // Stores the validated document through the real store; its message when refused.
+  QString Store() {
+    try {
+      TDocumentStore(*m).StoreReportingDocument(doc.get(), false, 0, EncodeDate(2021, 6, 1), false);
+      return QString();
+    } catch (const EDocumentNotStored& e) {
+      return e.Message();
+    }
+  }
+
+  store_test::EngineParts parts;
+  validation_test::RunLog run;
+  std::unique_ptr<TReportingDocument> doc;
+};
+
+TEST_F(GeneralValidationTest, ACompleteDocumentIsValidAndKnowsItsParties) {
+  EXPECT_EQ(Validate(BaseDocument()), 1);
+  EXPECT_TRUE(Messages().isEmpty()) << Messages().join(u'|').toStdString();
+  EXPECT_EQ(doc->ReporterID(), 10);
+  EXPECT_EQ(doc->SupplierCode, QStringLiteral("REP1"));
+  EXPECT_EQ(doc->CustomerCode, QStringLiteral("CUST1"));
+  EXPECT_EQ(doc->CountryVATNumberUsed, laBE);
+  EXPECT_FALSE(doc->PossibleTransferDocument);
+}
+
+TEST_F(GeneralValidationTest, DatesMustBeThereAndReadable) {
+  struct Case {
+    QString xml;
+    int result;
+    const char* message;
+  };
+  const QString base = BaseDocument();
+  const Case cases[] = {
+      {Replace(Replace(Replace(base, "<ReporterID>REP1</ReporterID>", "<ReporterID/>"),
+                       "<TransactionDate>2021-05-06</TransactionDate>", "<TransactionDate/>"),
+               "<InvoiceDate>2021-05-04</InvoiceDate>", "<InvoiceDate/>"),
+       2, nullptr},
+      {Replace(base, "<TransactionDate>2021-05-06</TransactionDate>", ""), 0, "There is no transaction date"},
+      {Replace(base, "<TransactionDate>2021-05-06</TransactionDate>", "<TransactionDate>06/05/2021</TransactionDate>"), 0,
+       "Transaction date is not in a valid format YYYY-MM-DD"},
+      {Replace(base, "<TransactionDate>2021-05-06</TransactionDate>", "<TransactionDate>2021-5-6</TransactionDate>"), 0,
+       "Transaction date is not in a valid format YYYY-MM-DD"},
+      {Replace(base, "<InvoiceDate>2021-05-04</InvoiceDate>", ""), 0, "There is no invoice date"},
+      {Replace(base, "<InvoiceDate>2021-05-04</InvoiceDate>", "<InvoiceDate>2021-02-30</InvoiceDate>"), 0,
+       "Invoice date is not in a valid format YYYY-MM-DD"},
+  };
+  for (const Case& c : cases) {
+    Sql(QStringLiteral("DELETE FROM [Error Log]"));
+    EXPECT_EQ(Validate(c.xml), c.result) << (c.message ? c.message : "empty");
+    EXPECT_EQ(Messages(), c.message ? QStringList{QString::fromLatin1(c.message)} : QStringList());
+  }
+  EXPECT_EQ(warehouse_test::Scalar(*m, QStringLiteral("SELECT [Tag Value] FROM [Error Log]")).toString(),
+            QStringLiteral("2021-02-30"));
+}
+
+TEST_F(GeneralValidationTest, TheReporterMustBeAKnownReportingCompany) {
+  const QString base = BaseDocument();
+  // No reporter at all: the supplier of a sales document becomes the reporter.
+  EXPECT_EQ(Validate(Replace(base, "<ReporterID>REP1</ReporterID>", "")), 1);
+  EXPECT_EQ(Element("/ReportingDocument/ReporterID"), QStringLiteral("REP1"));
+  EXPECT_EQ(doc->ReporterID(), 10);
+
+  EXPECT_EQ(Validate(Replace(base, "<ReporterID>REP1</ReporterID>", "<ReporterID>NOBODY</ReporterID>")), 0);
+  EXPECT_EQ(Messages().last(), QStringLiteral("Unknown user: NOBODY"));
+  EXPECT_EQ(Validate(Replace(base, "<ReporterID>REP1</ReporterID>", "<ReporterID>PARTY</ReporterID>")), 0);
+  EXPECT_EQ(Messages().last(), QStringLiteral("This reporter hasn't been setup as Reporter in Zarn: PARTY User ID = 13"));
+  EXPECT_EQ(Validate(Replace(base, "<InvoiceNumber>INV-1</InvoiceNumber>", "<InvoiceNumber> </InvoiceNumber>")), 0);
+  EXPECT_EQ(Messages().last(), QStringLiteral("No InvoiceNumber supplied"));
+  EXPECT_EQ(warehouse_test::Scalar(*m, QStringLiteral("SELECT [Tag Name] FROM [Error Log] ORDER BY ID DESC")).toString(),
+            QStringLiteral("InvoiceNumber"));
+}
+
+TEST_F(GeneralValidationTest, TheScannedFileMustBeAPlainFileOfTheDocumentsInbox) {
+  settings.Set(rsInboxFolder, dovrin::test::NewTempFolder(QStringLiteral("inbox")));
+  QDir().mkpath(GetDocumentsInboxFolder());
+  QFile scan(GetDocumentsInboxFolder() + QStringLiteral("scan.pdf"));
+  ASSERT_TRUE(scan.open(QIODevice::WriteOnly));
+  scan.close();
+  QFile outside(GetDocumentsInboxFolder() + QStringLiteral("../outside.pdf"));
+  ASSERT_TRUE(outside.open(QIODevice::WriteOnly));
+  outside.close();
+  const QString withScan = QStringLiteral("<DocumentType>0</DocumentType><AdditionalDocumentReference "
+                                          "ScannedDocumentFileName=\"%1\">x</AdditionalDocumentReference>");
+  EXPECT_EQ(Validate(Replace(BaseDocument(), "<DocumentType>0</DocumentType>", withScan.arg("scan.pdf"))), 1);
+  EXPECT_EQ(Validate(Replace(BaseDocument(), "<DocumentType>0</DocumentType>", withScan.arg("missing.pdf"))), 0);
+  EXPECT_EQ(Messages().last(), QStringLiteral("Cannot find referenced scanned file."));
+  EXPECT_EQ(Validate(Replace(BaseDocument(), "<DocumentType>0</DocumentType>", withScan.arg("../outside.pdf"))), 0);
+  EXPECT_EQ(Messages().size(), 2);
+}
+
+TEST_F(GeneralValidationTest, PartiesAreCompletedFromTheReporter) {
+  // A sales document without customer: the reporter becomes the customer, in its own country.
+  QString sale = Replace(BaseDocument(),
+                         "<CustomerID>CUST1</CustomerID><CustomerData><UserID>CUST1</UserID><Name>Customer One</Name>"
+                         "<Country>DE</Country></CustomerData><CountryVATNumberUsedByCustomer>DE</CountryVATNumberUsedByCustomer>",
+                         "");
+  sale = Replace(sale, "<SupplierID>REP1</SupplierID>", "<SupplierID>NA</SupplierID><SupplierData><UserID>X</UserID></SupplierData>");
+  EXPECT_EQ(Validate(sale), 1);
+  EXPECT_EQ(Element("/ReportingDocument/InvoiceProperties/SupplierID"), QStringLiteral("REP1"));
+  EXPECT_EQ(Element("/ReportingDocument/InvoiceProperties/SupplierData"), QStringLiteral("<none>"));
+  EXPECT_EQ(Element("/ReportingDocument/InvoiceProperties/CustomerID"), QStringLiteral("REP1"));
+  EXPECT_EQ(Element("/ReportingDocument/InvoiceProperties/CustomerData/Country"), QStringLiteral("BE"));
+  EXPECT_EQ(Element("/ReportingDocument/InvoiceProperties/CountryVATNumberUsedByCustomer"), QStringLiteral("BE"));
+  EXPECT_TRUE(doc->PossibleTransferDocument);
+
+  // Without a document type it becomes a booking document.
+  EXPECT_EQ(Validate(Replace(BaseDocument(), "<DocumentType>0</DocumentType>", "")), 1);
+  EXPECT_EQ(Element("/ReportingDocument/InvoiceProperties/DocumentType"), QStringLiteral("50"));
+  EXPECT_TRUE(run.lines.contains(QStringLiteral("No documenttype available for transfer, converted to booking document")));
+}
+
+TEST_F(GeneralValidationTest, CurrenciesAndExchangeRates) {
+  EXPECT_EQ(Validate(Replace(BaseDocument(), "<Currency>EUR</Currency>", "<Currency>EUQ</Currency>")), 0);
+  EXPECT_TRUE(Messages().last().startsWith(QStringLiteral("General Validation - Invalid value (EUQ) for tag: Currency")))
+      << Messages().last().toStdString();
+
+  settings.Set(rsDetectAbnormalExchangeRate, QStringLiteral("1"));
+  settings.Set(rsAllowedExchangeRateDifference, QStringLiteral("1"));
+  ASSERT_TRUE(TExchangeRateStore(*m).SaveExchangeRate(TExchangeRates(cuEUR, cuUSD, 1.1, EncodeDate(2021, 1, 1), QString()), -1));
+  const QString two = Replace(BaseDocument(), "</InvoiceValues>",
+                              "</InvoiceValues><InvoiceValues><Currency>USD</Currency><TotalValue>%1</TotalValue>"
+                              "</InvoiceValues>");
+  Sql(QStringLiteral("DELETE FROM [Error Log]"));
+  EXPECT_EQ(Validate(two.arg(QStringLiteral("133.1"))), 1);  // 121 * 1.1
+  EXPECT_TRUE(Messages().isEmpty());
+  EXPECT_EQ(Validate(two.arg(QStringLiteral("145.2"))), 1);  // a warning does not fail the document
+  EXPECT_EQ(Messages(), QStringList{"Unacceptable exchange rate (Exchange rate found in database: 1.1 - Deviation: 8.333 %)"});
+  EXPECT_EQ(Validate(two.arg(QStringLiteral("0"))), 1);
+  EXPECT_EQ(Messages().last(), QStringLiteral("Unacceptable exchange rate (Exchange rate found in database: 1.1 - Deviation: 100.000 %)"));
+}
+
+TEST_F(GeneralValidationTest, DoubleSupplierInvoiceNumbers) {
+  settings.Set(rsCheckdoublesupplierinvoicenumbers, QStringLiteral("1"));
+  const QString purchase =
+      Replace(Replace(BaseDocument(), "<SupplierID>REP1</SupplierID>", "<SupplierID>SUPP</SupplierID>"),
+              "<CustomerID>CUST1</CustomerID>", "<CustomerID>REP1</CustomerID><SupplierInvoiceNumber>S-9</SupplierInvoiceNumber>");
+  Sql(QStringLiteral("INSERT INTO Companies (ID, Code, Name, ReporterType, NamespaceID) VALUES (20, 'SUPP', 'S', 0, 10)"));
+  const int stored = AddDocument(10, QStringLiteral("OTHER"), EncodeDate(2021, 5, 4));
+  Sql(QStringLiteral("UPDATE [Invoice Properties] SET [Supplier ID] = 20, SupplierInvoiceNumber = 'S-9' WHERE [Document ID] = %1")
+          .arg(stored));
+  EXPECT_EQ(Validate(purchase), 0);
+  EXPECT_EQ(Messages().last(), QStringLiteral("Supplier invoice number is already in database: S-9"));
+  const QString off = Replace(purchase, "<DocumentType>0</DocumentType>",
+                              "<DocumentType>0</DocumentType><AdditionalDocumentReference ReferenceType="
+                              "\"DISABLEDOUBLESUPPLIERINVOICENUMBERCHECK\">1</AdditionalDocumentReference>");
+  // The refused document's own error row would count as a copy of its invoice number.
+  Sql(QStringLiteral("DELETE FROM [Error Log]"));
+  EXPECT_EQ(Validate(off), 1);
+}
+
+TEST_F(GeneralValidationTest, TheDeleteTaskDeletesTheOneEarlierCopy) {
+  const QString task = Replace(BaseDocument(), "<DocumentType>0</DocumentType>",
+                               "<DocumentType>0</DocumentType><AdditionalDocumentReference Task=\"DeleteOriginalDocument\">"
+                               "</AdditionalDocumentReference>");
+  EXPECT_EQ(Validate(task), 2);  // nothing to delete
+  const int first = AddDocument(10, QStringLiteral("INV-1"), EncodeDate(2021, 3, 1));
+  const int second = AddDocument(10, QStringLiteral("INV-1"), EncodeDate(2021, 4, 1));
+  EXPECT_EQ(Validate(task), 0);  // two copies: nothing deleted
+  EXPECT_EQ(Count(QStringLiteral("Documents")), 2);
+  QString status;
+  ASSERT_TRUE(TDocumentDeletion(*m).DeleteDocument(second, QStringLiteral("test"), QStringLiteral("T"), status, QString()));
+  EXPECT_EQ(Validate(task), 2);
+  EXPECT_EQ(Count(QStringLiteral("Documents"), QStringLiteral("ID = %1").arg(first)), 0);
+  EXPECT_EQ(Count(QStringLiteral("DeleteLog"), QStringLiteral("Reason LIKE 'Removed from ''Documents'' because ''Task: "
+                                                              "DeleteOriginalDocument'' received in file ''inbox/doc.xml'' for "
+                                                              "invoice ''INV-1'' on %'")),
+            1);
+  // Only an error-log entry left: that entry goes, with a delete-log row of its own.
+  AddError(QStringLiteral("REP1"), QStringLiteral("INV-1"), EncodeDate(2021, 5, 1));
+  EXPECT_EQ(Validate(task), 2);
+  EXPECT_EQ(Count(QStringLiteral("Error Log")), 0);
+  EXPECT_EQ(Count(QStringLiteral("DeleteLog"), QStringLiteral("Reason LIKE 'Removed from ''Error Log'' because%' AND "
+                                                              "SupplierID = -1")),
+            1);
+}
+
+TEST_F(GeneralValidationTest, DoubleInvoiceNumbersByTheSettings) {
+  AddDocument(10, QStringLiteral("INV-1"), EncodeDate(2021, 2, 1));
+  settings.Set(rsAllowdoubleinvoicenumbers_Showerror, QStringLiteral("1"));
+  EXPECT_EQ(Validate(BaseDocument()), 0);
+  EXPECT_EQ(Messages().last(), QStringLiteral("Invoice number is already in database: INV-1"));
+  settings.Set(rsAllowdoubleinvoicenumbers_Showerror, QStringLiteral("2"));
+  EXPECT_EQ(Validate(BaseDocument()), 1);
+  settings.Set(rsAllowdoubleinvoicenumbers_Showerror, QStringLiteral("0"));
+  EXPECT_EQ(Validate(BaseDocument()), 2);
+  const QString disabled = QStringLiteral("<DocumentType>0</DocumentType><AdditionalDocumentReference ReferenceType="
+                                          "\"DISABLEDOUBLEINVOICENUMBERCHECK\">%1</AdditionalDocumentReference>");
+  EXPECT_EQ(Validate(Replace(BaseDocument(), "<DocumentType>0</DocumentType>", disabled.arg(1))), 1);
+  EXPECT_EQ(Validate(Replace(BaseDocument(), "<DocumentType>0</DocumentType>", disabled.arg(0))), 2);
+  settings.Set(rsAllowdoubleinvoicenumbers, QStringLiteral("1"));
+  EXPECT_EQ(Validate(BaseDocument()), 1);
+  // Another book year is another invoice.
+  settings.Set(rsAllowdoubleinvoicenumbers, QStringLiteral("0"));
+  EXPECT_EQ(Validate(Replace(BaseDocument(), "2021-05-06", "2022-05-06")), 1);
+}
+
+TEST_F(GeneralValidationTest, AutomaticRemovalReplacesTheOldCopyOnlyWhenTheNewOneIsStored) {
+  settings.Set(rsAutomaticallyRemoveDoubleInvoiceNumbers, QStringLiteral("1"));
+  const int old = AddDocument(10, QStringLiteral("INV-1"), EncodeDate(2021, 2, 1));
+  EXPECT_EQ(Validate(BaseDocument()), 1);
+  // Validated but not stored: the old copy is still there.
+  EXPECT_EQ(Count(QStringLiteral("Documents"), QStringLiteral("ID = %1").arg(old)), 1);
+  ASSERT_EQ(doc->ReplacedCopies.size(), 1u);
+
+  // A store that fails leaves the old copy too.
+  ASSERT_TRUE(warehouse_test::Exec(
+      *m, QStringLiteral("CREATE TRIGGER full BEFORE INSERT ON [VAT Returns] BEGIN SELECT RAISE(ABORT, 'full'); END")));
+  EXPECT_FALSE(Store().isEmpty());
+  EXPECT_EQ(Count(QStringLiteral("Documents"), QStringLiteral("ID = %1").arg(old)), 1);
+  EXPECT_EQ(Count(QStringLiteral("DeleteLog")), 0);
+  ASSERT_TRUE(warehouse_test::Exec(*m, QStringLiteral("DROP TRIGGER full")));
+
+  // Stored, the new document replaces it in the same transaction.
+  EXPECT_EQ(Store(), QString());
+  EXPECT_EQ(Count(QStringLiteral("Documents"), QStringLiteral("ID = %1").arg(old)), 0);
+  EXPECT_EQ(Count(QStringLiteral("Documents")), 1);
+  EXPECT_EQ(Count(QStringLiteral("DeleteLog"), QStringLiteral("Reason LIKE 'Removed from ''Documents'' because "
+                                                              "''AutomaticallyRemoveDoubleInvoiceNumbers'' enabled on %'")),
+            1);
+}
+
+TEST_F(GeneralValidationTest, AutomaticRemovalOfSeveralCopiesNeedsTheForcedSetting) {
+  settings.Set(rsAutomaticallyRemoveDoubleInvoiceNumbers, QStringLiteral("1"));
+  settings.Set(rsAutomaticallyRemoveDoubleInvoiceNumbersForced, QStringLiteral("0"));
+  AddDocument(10, QStringLiteral("INV-1"), EncodeDate(2021, 2, 1));
+  AddDocument(10, QStringLiteral("INV-1|2"), EncodeDate(2021, 3, 1));
+  EXPECT_EQ(Validate(BaseDocument()), 0);
+  EXPECT_TRUE(doc->ReplacedCopies.empty());
+  settings.Set(rsAutomaticallyRemoveDoubleInvoiceNumbersForced, QStringLiteral("1"));
+  EXPECT_EQ(Validate(BaseDocument()), 1);
+  EXPECT_EQ(doc->ReplacedCopies.size(), 2u);
+  EXPECT_EQ(Store(), QString());
+  EXPECT_EQ(Count(QStringLiteral("Documents")), 1);
+  EXPECT_EQ(Count(QStringLiteral("DeleteLog")), 2);
+}
+
+TEST_F(GeneralValidationTest, AutomaticRemovalOfAnErrorLogEntry) {
+  settings.Set(rsAutomaticallyRemoveDoubleInvoiceNumbers, QStringLiteral("1"));
+  AddError(QStringLiteral("REP1"), QStringLiteral("INV-1"), EncodeDate(2021, 3, 1));
+  EXPECT_EQ(Validate(BaseDocument()), 1);
+  EXPECT_EQ(Count(QStringLiteral("Error Log")), 1);
+  EXPECT_EQ(Store(), QString());
+  EXPECT_EQ(Count(QStringLiteral("Error Log")), 0);
+  EXPECT_EQ(Count(QStringLiteral("DeleteLog"), QStringLiteral("Reason LIKE 'Removed from ''Error Log''%' AND "
+                                                              "DocumentName = 'inbox/doc.xml'")),
+            1);
+}
+
+}  // namespace

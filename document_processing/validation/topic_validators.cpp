@@ -1,0 +1,23 @@
+#include "document_processing/validation/topic_validators.h"
+
+#include "intrastat/reference/intrastat_data_module_installation.h"
+#include "document_processing/validation/content_validation.h"
+#include "document_processing/validation/extrastat_return_validation.h"
+#include "document_processing/validation/intrastat_return_validation.h"
+#include "document_processing/validation/sk_vat_book_validation.h"
+#include "document_processing/validation/vat_return_ledger_validation.h"
+
+void InstallTopicValidators() {
+  InstallIntrastatDataModule();
+  TContentValidationSteps steps = ContentValidationSteps();
+  steps.ValidateVATReturn = [](TReportingDocument& d, TLog* log, const auto& line) { ValidateVATReturn(d, log, line); };
+  steps.ValidateLedger = [](TReportingDocument& d, TLog* log, const auto& ledger, TEngineWarehouseDataModule* m) {
+    ValidateLedger(d, log, ledger, m);
+  };
+  steps.ValidateSKVATBook = ValidateSKVATBook;
+  steps.ValidateIntrastatReturn = [](TReportingDocument& d, TLog* log, const auto& line, int index,
+                                     TEngineWarehouseDataModule* m) { ValidateIntrastatReturn(d, log, line, index, m); };
+  steps.ValidateExtrastatReturn = [](TReportingDocument& d, TLog* log, const auto& line, int index,
+                                     TEngineWarehouseDataModule* m) { ValidateExtrastatReturn(d, log, line, index, m); };
+  SetContentValidationSteps(steps);
+}

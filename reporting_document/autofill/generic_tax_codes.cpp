@@ -1,9 +1,0 @@
-#include "reporting_document/autofill/generic_tax_codes.h"
-
-namespace {
-IGenericTaxCodes* g_genericTaxCodes = nullptr;
-}  // namespace
-
-void SetGenericTaxCodes(IGenericTaxCodes* GenericTaxCodes) { g_genericTaxCodes = GenericTaxCodes; }
-
-IGenericTaxCodes* GenericTaxCodes() { return g_genericTaxCodes; }
