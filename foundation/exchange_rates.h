@@ -1,8 +1,8 @@
 #pragma once
 // An exchange rate between two currencies as the warehouse keeps it, and the source of rates
-// that the exchange-rate fetcher of the validation asks: the rate of exactly one pair on a day,
-// and whether a recent enough rate of that pair exists. The warehouse's exchange-rate store
-// implements the source.
+// that the exchange-rate fetcher asks: the rate of exactly one pair on a day, and whether a
+// recent enough rate of that pair exists. The warehouse's exchange-rate store implements the
+// source; the layers below the warehouse reach the rates through it.
 
 #include "foundation/currency.h"
 #include "foundation/date_time.h"
