@@ -69,3 +69,18 @@ function(dovrin_library target alias)
     endforeach()
   endif()
 endfunction()
+
+# dovrin_test_child(<target> <source> LIBS libs... TESTS tests...)
+# A program that tests start as a process of their own (to kill it part-way or to run several
+# copies at once): built into the program folder beside the tests, linked to LIBS, and built
+# before each of the TESTS (test program targets).
+function(dovrin_test_child target source)
+  cmake_parse_arguments(A "" "" "LIBS;TESTS" ${ARGN})
+  add_executable(${target} ${source})
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${DOVRIN_PROGRAM_DIR})
+  target_compile_options(${target} PRIVATE ${DOVRIN_WARNINGS})
+  target_link_libraries(${target} PRIVATE ${A_LIBS})
+  foreach(test IN LISTS A_TESTS)
+    add_dependencies(${test} ${target})
+  endforeach()
+endfunction()
