@@ -110,6 +110,29 @@ inline std::shared_ptr<FakeSettingsTable> InstallFakeSettingsWarehouse() {
   return table;
 }
 
+// A global settings store over a fresh fake settings table for as long as it lives; the data
+// module factory and the global store are removed again at its end.
+class SettingsScope {
+ public:
+  SettingsScope() {
+    InstallFakeSettingsWarehouse();
+    settings_ = std::make_unique<TReportingSettings>();
+    SetGlobalReportingSettings(settings_.get());
+  }
+  ~SettingsScope() {
+    SetGlobalReportingSettings(nullptr);
+    settings_.reset();
+    FreeGlobalWarehouseDataModule();
+    SetWarehouseDataModuleFactory({});
+  }
+  SettingsScope(const SettingsScope&) = delete;
+  SettingsScope& operator=(const SettingsScope&) = delete;
+  bool Set(TReportingSetting setting, const QString& value) { return settings_->SetReportingSetting(setting, value); }
+
+ private:
+  std::unique_ptr<TReportingSettings> settings_;
+};
+
 // Writes a value below HKEY_LOCAL_MACHINE, creating the key.
 inline void WriteMachineString(const QString& key, const QString& name, const QString& value) {
   TRegistry reg;

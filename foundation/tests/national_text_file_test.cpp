@@ -103,17 +103,7 @@ TEST(NationalTextFile, ALetterTheCodePageLacksIsItsBaseLetterOrAQuestionMarkAndI
 
 class NationalCodePageSetting : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dovrin::test::InstallFakeSettingsWarehouse();
-    settings_ = std::make_unique<TReportingSettings>();
-    SetGlobalReportingSettings(settings_.get());
-  }
-  void TearDown() override {
-    SetGlobalReportingSettings(nullptr);
-    settings_.reset();
-    FreeGlobalWarehouseDataModule();
-  }
-  void Set(const QString& Value) { ASSERT_TRUE(settings_->SetReportingSetting(rsNationalFileCodePages, Value)); }
+  void Set(const QString& Value) { ASSERT_TRUE(settings_.Set(rsNationalFileCodePages, Value)); }
   static QString Refusal(TCountry Country) {
     try {
       TNationalFileEncoder encoder(Country);
@@ -122,7 +112,7 @@ class NationalCodePageSetting : public ::testing::Test {
     }
     return QString();
   }
-  std::unique_ptr<TReportingSettings> settings_;
+  dovrin::test::SettingsScope settings_;
 };
 
 TEST_F(NationalCodePageSetting, NamesAnotherCodePageForACountryAndItsRegions) {

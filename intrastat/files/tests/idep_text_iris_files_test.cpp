@@ -17,22 +17,12 @@ namespace {
 
 class IDEPFiles : public ::testing::Test {
  protected:
-  void SetUp() override {
-    InstallFakeSettingsWarehouse();
-    settings_ = std::make_unique<TReportingSettings>();
-    SetGlobalReportingSettings(settings_.get());
-  }
-  void TearDown() override {
-    SetGlobalReportingSettings(nullptr);
-    settings_.reset();
-    FreeGlobalWarehouseDataModule();
-  }
-  std::unique_ptr<TReportingSettings> settings_;
   ScriptedUserInterface ui_;
   TInstalledReferenceData reference_{[](TTableReferenceData& data) {
     data.Regions.insert(QStringLiteral("ES|07"), QStringLiteral("07"));
     data.Regions.insert(QStringLiteral("ES|7"), QStringLiteral("07"));
   }};
+  SettingsScope settings_;
 };
 
 QStringList Columns(const QString& Row) { return Row.split(u'\t'); }
@@ -64,7 +54,7 @@ TEST_F(IDEPFiles, SmallValuesCountAsOneWithTheSetting) {
   EXPECT_EQ(Columns(rows[1])[7], QString());  // a harbour, but by road
   EXPECT_EQ(Columns(rows[1])[6], QStringLiteral("07"));
   EXPECT_EQ(small[6], QStringLiteral("07"));
-  settings_->SetReportingSetting(rsRoundIDEPValuesTo1, QStringLiteral("1"));
+  settings_.Set(rsRoundIDEPValuesTo1, QStringLiteral("1"));
   TIntrastatIDEPFiles(*r).SaveAsIDEPFile(laES, it_Sales, file);
   small = Columns(FileRecords(file)[2]);
   EXPECT_EQ(small[8], QStringLiteral("1,0000"));

@@ -19,16 +19,6 @@ namespace {
 
 class NationalCodePages : public ::testing::Test {
  protected:
-  void SetUp() override {
-    InstallFakeSettingsWarehouse();
-    settings_ = std::make_unique<TReportingSettings>();
-    SetGlobalReportingSettings(settings_.get());
-  }
-  void TearDown() override {
-    SetGlobalReportingSettings(nullptr);
-    settings_.reset();
-    FreeGlobalWarehouseDataModule();
-  }
 
   // The text file of the country's sales with the description of the first line, as bytes.
   static QByteArray TextFile(TCountry Country, const QString& Description) {
@@ -43,7 +33,7 @@ class NationalCodePages : public ::testing::Test {
 
   ScriptedUserInterface ui_;
   TInstalledReferenceData reference_;
-  std::unique_ptr<TReportingSettings> settings_;
+  SettingsScope settings_;
 };
 
 TEST_F(NationalCodePages, EachCodePageWritesTheLettersOfItsCountries) {
@@ -81,10 +71,10 @@ TEST_F(NationalCodePages, TheNamesOfTheHungarianAndSlovakFilesSurvive) {
 }
 
 TEST_F(NationalCodePages, ASettingNamesAnotherCodePageAndAnUnknownOneStopsTheFile) {
-  ASSERT_TRUE(settings_->SetReportingSetting(rsNationalFileCodePages, QStringLiteral("PL=ISO-8859-2")));
+  ASSERT_TRUE(settings_.Set(rsNationalFileCodePages, QStringLiteral("PL=ISO-8859-2")));
   // ISO 8859-2 has ź at 0xBC where Windows-1250 has it at 0x9F; a letter no code page has is "?".
   EXPECT_TRUE(TextFile(laPL, QStringLiteral(u"Łódź 語")).contains(QByteArray("\t\xA3\xF3" "d" "\xBC" " ?\t")));
-  ASSERT_TRUE(settings_->SetReportingSetting(rsNationalFileCodePages, QStringLiteral("PL=ISO-8859-99")));
+  ASSERT_TRUE(settings_.Set(rsNationalFileCodePages, QStringLiteral("PL=ISO-8859-99")));
   const QString file = OutputPath(QStringLiteral("pl.txt"));
   const auto r = FixtureReturn(laPL, it_Sales);
   bool removed = false;

@@ -14,19 +14,11 @@ using R = TIntrastatLineRecord_New;
 class IntrastatFieldSQL : public ::testing::Test {
  protected:
   void SetUp() override {
-    dovrin::test::InstallFakeSettingsWarehouse();
-    settings_ = std::make_unique<TReportingSettings>();
-    SetGlobalReportingSettings(settings_.get());
     // A new warehouse starts with other values; these are the catalogue's.
-    settings_->SetReportingSetting(rsCorrectionTransactions, QStringLiteral("CO;CD;CA"));
-    settings_->SetReportingSetting(rsBalanceCorrections, QStringLiteral("1"));
+    settings_.Set(rsCorrectionTransactions, QStringLiteral("CO;CD;CA"));
+    settings_.Set(rsBalanceCorrections, QStringLiteral("1"));
   }
-  void TearDown() override {
-    SetGlobalReportingSettings(nullptr);
-    settings_.reset();
-    FreeGlobalWarehouseDataModule();
-  }
-  std::unique_ptr<TReportingSettings> settings_;
+  dovrin::test::SettingsScope settings_;
 };
 
 }  // namespace
@@ -38,7 +30,7 @@ TEST_F(IntrastatFieldSQL, TransactionTypeLists) {
   EXPECT_EQ(R::GetTransactionsAsSQLString(2), all.join(u','));
   EXPECT_EQ(R::GetTransactionsAsSQLString(5), QStringLiteral("-1"));
   EXPECT_FALSE(R::GetTransactionsAsSQLString(0).split(u',').contains(QStringLiteral("8")));
-  settings_->SetReportingSetting(rsCorrectionTransactions, QStringLiteral("??"));
+  settings_.Set(rsCorrectionTransactions, QStringLiteral("??"));
   EXPECT_EQ(R::GetTransactionsAsSQLString(1), QStringLiteral("-1"));
 }
 
@@ -47,9 +39,9 @@ TEST_F(IntrastatFieldSQL, TransactionTypeFollowsTheBalanceSetting) {
   const QString balanced =
       QStringLiteral("(Case When [Intrastat].[Transaction Type] in (7,8,9) Then 0 else [Intrastat].[Transaction Type] End)");
   EXPECT_EQ(R::IntrastatFieldToSQL(ifiTransactionType, QStringLiteral("1")), balanced);
-  settings_->SetReportingSetting(rsBalanceCorrections, QStringLiteral("0"));
+  settings_.Set(rsBalanceCorrections, QStringLiteral("0"));
   EXPECT_EQ(R::IntrastatFieldToSQL(ifiTransactionType, QStringLiteral("1")), plain);
-  settings_->SetReportingSetting(rsBalanceCorrections, QString());
+  settings_.Set(rsBalanceCorrections, QString());
   EXPECT_EQ(R::IntrastatFieldToSQL(ifiTransactionType, QStringLiteral("1")), balanced);
 }
 

@@ -15,24 +15,7 @@
 namespace store_test {
 
 // A global settings store over an in-memory settings table, removed again at the end of scope.
-class SettingsScope {
- public:
-  SettingsScope() {
-    dovrin::test::InstallFakeSettingsWarehouse();
-    settings_ = std::make_unique<TReportingSettings>();
-    SetGlobalReportingSettings(settings_.get());
-  }
-  ~SettingsScope() {
-    SetGlobalReportingSettings(nullptr);
-    settings_.reset();
-    FreeGlobalWarehouseDataModule();
-    SetWarehouseDataModuleFactory({});
-  }
-  void Set(TReportingSetting setting, const QString& value) { settings_->SetReportingSetting(setting, value); }
-
- private:
-  std::unique_ptr<TReportingSettings> settings_;
-};
+using dovrin::test::SettingsScope;
 
 // The first row of a plain SQLite statement; empty when it gives none.
 inline QVariantList Row(TEngineWarehouseDataModule& m, const QString& sql) {
