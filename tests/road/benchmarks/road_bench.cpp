@@ -9,7 +9,8 @@
 //     and the medians of the blocks' times per document are compared;
 //   - the earlier baseline: the same rows by bare prepared INSERTs alone into a new warehouse,
 //     one transaction per document's share, in the same turns;
-//   - a bare GROUP BY over the same box rows with the return's join and filters.
+//   - a bare GROUP BY over the same box rows with the return's join and filters, in turns with
+//     the return's calculation.
 // Prints the times per document and their ratios, the road's time split, the statements and the
 // durable commits per document, the road's peak memory and the query plans of the return's
 // statement and of the double-invoice check. Sizes may be given as arguments. A build whose
@@ -53,13 +54,6 @@ double Seconds(const std::function<void()>& Work) {
   timer.start();
   Work();
   return timer.nsecsElapsed() / 1e9;
-}
-
-// The fastest of a few runs.
-double Best(int Runs, const std::function<void()>& Work) {
-  double best = 1e30;
-  for (int i = 0; i < Runs; ++i) best = std::min(best, Seconds(Work));
-  return best;
 }
 
 double Median(std::vector<double> Values) {
@@ -424,9 +418,16 @@ TFigures Run(int Documents, bool ShowPlans) {
     if (returnStatement.isEmpty() && sql.startsWith(QLatin1String("SELECT [VAT Returns].[Box Name], Sum(")))
       returnStatement = sql;
   });
-  f.ReturnSeconds = Best(3, [&] { w.CalculateReturn(company, laBE, start, end); });
-  w.Module().EngineWarehouseConnection().SetStatementHook({});
-  f.GroupBySeconds = Best(3, [&] { BareGroupBy(db, company, start, end); });
+  // The two take turns (return, bare, return, bare, ...) and the medians are compared, so that
+  // the machine's other work meets both alike.
+  std::vector<double> returns, groupBys;
+  for (int i = 0; i < 9; ++i) {
+    returns.push_back(Seconds([&] { w.CalculateReturn(company, laBE, start, end); }));
+    if (i == 0) w.Module().EngineWarehouseConnection().SetStatementHook({});
+    groupBys.push_back(Seconds([&] { BareGroupBy(db, company, start, end); }));
+  }
+  f.ReturnSeconds = Median(returns);
+  f.GroupBySeconds = Median(groupBys);
   if (ShowPlans) {
     std::printf("Query plan of the return's statement:\n");
     PrintPlan(db, returnStatement);
@@ -483,7 +484,8 @@ int main(int argc, char** argv) {
                 f.Statements / n, f.Sqlite.Statements / n, f.Sqlite.DurableCommits / n, f.BareStatements / n,
                 f.BareCommits / n);
     std::printf("  peak memory of the road: %.1f MB; rows written: %lld\n", f.PeakKB / 1024.0, f.Rows);
-    std::printf("  return of the quarter over %d box rows: %.2f ms, bare GROUP BY %.2f ms, ratio %.2f (goal: at most 2)\n",
+    std::printf("  return of the quarter over %d box rows: %.2f ms, bare GROUP BY %.2f ms (medians of 9 in turns), ratio %.2f "
+                "(goal: at most 2)\n",
                 f.BoxRows, 1000 * f.ReturnSeconds, 1000 * f.GroupBySeconds, f.ReturnSeconds / f.GroupBySeconds);
   }
   if (figures.size() >= 2) {
