@@ -16,6 +16,7 @@
 #include <libxml/xpathInternals.h>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace dovrin::dom_detail {
@@ -630,121 +631,419 @@ std::vector<TDomNode> TDomNode::Attributes() const {
   return result;
 }
 
+namespace dovrin::dom_detail {
 namespace {
 
-// Compiled XPath expressions by their text, kept per thread: the engine asks the same few
-// selections over and over, and compiling one costs about as much as evaluating it on a
-// document. A compiled expression holds no document and resolves its prefixes when it is
-// evaluated. The cache starts anew when it is full (texts built from data hardly repeat).
-class TCompiledXPaths {
+// A selection the tree walk answers: an optional start at the document ("/") or at the context
+// node ("./"), child steps, at most one descendant step and only as the last element step, then
+// optionally an attribute. Names carry no prefix.
+struct TSimpleStep {
+  bool Descendant = false;  // "//name", "descendant::name"; otherwise the child axis
+  bool AnyElement = false;  // "*"
+  QByteArray Name;
+  int Position = 0;  // [n]; 0: none
+  bool HasAttributeTest = false;  // [@name='value']
+  QByteArray TestAttribute;
+  QByteArray TestValue;
+  bool HasChildTest = false;  // [name=n] with a whole number n
+  QByteArray TestChild;
+  double TestNumber = 0;
+};
+
+struct TSimplePath {
+  bool FromDocument = false;
+  std::vector<TSimpleStep> Steps;
+  QByteArray Attribute;  // the final "@name"; empty: the elements themselves
+};
+
+bool IsNameStart(char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_'; }
+
+bool IsNameChar(char16_t c) { return IsNameStart(c) || (c >= u'0' && c <= u'9') || c == u'-' || c == u'.'; }
+
+class TSimplePathParser {
  public:
-  ~TCompiledXPaths() {
+  explicit TSimplePathParser(const QString& text) : text_(text) {}
+
+  // The path, or nothing for an expression of any other form (XPath answers those, and raises
+  // their errors).
+  std::optional<TSimplePath> Parse() {
+    TSimplePath path;
+    bool descendant = false;  // the step to come follows "//"
+    if (At(0) == u'/') {
+      path.FromDocument = true;
+      descendant = At(1) == u'/';
+      pos_ = descendant ? 2 : 1;
+    } else if (At(0) == u'.') {
+      if (At(1) != u'/') return std::nullopt;
+      descendant = At(2) == u'/';
+      pos_ = descendant ? 3 : 2;
+    }
+    for (;;) {
+      if (At(pos_) == u'@') {
+        // "//@name" only from the document: elsewhere it would take in the node it starts from.
+        if (descendant && !(path.FromDocument && path.Steps.empty())) return std::nullopt;
+        ++pos_;
+        path.Attribute = Name();
+        if (path.Attribute.isEmpty() || pos_ != text_.size()) return std::nullopt;
+        if (descendant) {
+          TSimpleStep any;
+          any.Descendant = true;
+          any.AnyElement = true;
+          path.Steps.push_back(any);
+        }
+        return path;
+      }
+      // After a descendant step further element steps would leave document order.
+      if (!path.Steps.empty() && path.Steps.back().Descendant) return std::nullopt;
+      TSimpleStep step;
+      step.Descendant = descendant;
+      if (text_.mid(pos_, 12) == QLatin1String("descendant::")) {
+        if (descendant) return std::nullopt;
+        step.Descendant = true;
+        pos_ += 12;
+      }
+      if (At(pos_) == u'*') {
+        step.AnyElement = true;
+        ++pos_;
+      } else {
+        step.Name = Name();
+        if (step.Name.isEmpty()) return std::nullopt;
+      }
+      if (At(pos_) == u'[') {
+        if (step.Descendant || !Predicate(step)) return std::nullopt;
+      }
+      path.Steps.push_back(step);
+      if (pos_ == text_.size()) return path;
+      if (At(pos_) != u'/') return std::nullopt;
+      descendant = At(pos_ + 1) == u'/';
+      pos_ += descendant ? 2 : 1;
+    }
+  }
+
+ private:
+  char16_t At(qsizetype i) const { return i < text_.size() ? text_[i].unicode() : u'\0'; }
+
+  QByteArray Name() {
+    const qsizetype start = pos_;
+    if (!IsNameStart(At(pos_))) return QByteArray();
+    while (IsNameChar(At(pos_))) ++pos_;
+    return text_.mid(start, pos_ - start).toLatin1();
+  }
+
+  void Blanks() {
+    while (At(pos_) == u' ') ++pos_;
+  }
+
+  // Up to 9 digits; -1 where there are none or more.
+  int Digits() {
+    const qsizetype start = pos_;
+    while (At(pos_) >= u'0' && At(pos_) <= u'9') ++pos_;
+    if (pos_ == start || pos_ - start > 9) return -1;
+    return text_.mid(start, pos_ - start).toInt();
+  }
+
+  // "[n]" with a positive n, "[@name='value']" (the value may stand in double quotes) or
+  // "[name=n]" with a whole number n ("=" may have blanks around it).
+  bool Predicate(TSimpleStep& step) {
+    ++pos_;
+    if (IsNameStart(At(pos_))) {
+      step.TestChild = Name();
+      Blanks();
+      if (At(pos_) != u'=') return false;
+      ++pos_;
+      Blanks();
+      const int number = Digits();
+      if (number < 0) return false;
+      step.TestNumber = number;
+      step.HasChildTest = true;
+    } else if (At(pos_) == u'@') {
+      ++pos_;
+      step.TestAttribute = Name();
+      if (step.TestAttribute.isEmpty()) return false;
+      Blanks();
+      if (At(pos_) != u'=') return false;
+      ++pos_;
+      Blanks();
+      const char16_t quote = At(pos_);
+      if (quote != u'\'' && quote != u'"') return false;
+      const qsizetype end = text_.indexOf(QChar(quote), pos_ + 1);
+      if (end < 0) return false;
+      step.TestValue = text_.mid(pos_ + 1, end - pos_ - 1).toUtf8();
+      step.HasAttributeTest = true;
+      pos_ = end + 1;
+    } else {
+      step.Position = Digits();
+      if (step.Position < 1) return false;
+    }
+    if (At(pos_) != u']') return false;
+    ++pos_;
+    return true;
+  }
+
+  const QString& text_;
+  qsizetype pos_ = 0;
+};
+
+// The nodes a tree walk may pass by; any other (an entity reference, a DTD, an XInclude marker)
+// makes the walk step aside for XPath.
+bool IsPlainNode(xmlNodePtr n) {
+  switch (n->type) {
+    case XML_ELEMENT_NODE:
+    case XML_TEXT_NODE:
+    case XML_CDATA_SECTION_NODE:
+    case XML_COMMENT_NODE:
+    case XML_PI_NODE: return true;
+    default: return false;
+  }
+}
+
+bool IsNamed(const xmlChar* name, const QByteArray& expected) {
+  return name != nullptr && name[0] == static_cast<xmlChar>(expected.constData()[0]) &&
+         std::strcmp(reinterpret_cast<const char*>(name), expected.constData()) == 0;
+}
+
+xmlAttrPtr PlainAttribute(xmlNodePtr element, const QByteArray& name) {
+  for (xmlAttrPtr a = element->properties; a != nullptr; a = a->next) {
+    if (a->ns == nullptr && IsNamed(a->name, name)) return a;
+  }
+  return nullptr;
+}
+
+// The text of a node that holds nothing but one text (or nothing); null where it holds more.
+const xmlChar* SingleText(xmlNodePtr n) {
+  xmlNodePtr c = n->children;
+  if (c == nullptr) return BAD_CAST "";
+  if (c->type != XML_TEXT_NODE || c->next != nullptr) return nullptr;
+  return c->content != nullptr ? c->content : BAD_CAST "";
+}
+
+class TSimplePathWalk {
+ public:
+  TSimplePathWalk(const TSimplePath& path, bool firstOnly, std::vector<xmlNodePtr>& found)
+      : path_(path), firstOnly_(firstOnly), found_(found) {}
+
+  // False where the walk met a node it does not know.
+  bool Run(xmlNodePtr start) {
+    Visit(0, start);
+    return plain_;
+  }
+
+ private:
+  bool Stopped() const { return !plain_ || (firstOnly_ && !found_.empty()); }
+
+  bool Matches(const TSimpleStep& step, xmlNodePtr n) {
+    if (n->type != XML_ELEMENT_NODE) return false;
+    if (!step.AnyElement && (n->ns != nullptr || !IsNamed(n->name, step.Name))) return false;
+    if (step.HasAttributeTest) {
+      xmlAttrPtr a = PlainAttribute(n, step.TestAttribute);
+      if (a == nullptr) return false;
+      const xmlChar* value = SingleText(reinterpret_cast<xmlNodePtr>(a));
+      if (value == nullptr) {
+        plain_ = false;
+        return false;
+      }
+      return xmlStrEqual(value, BAD_CAST step.TestValue.constData());
+    }
+    if (step.HasChildTest) {
+      // True where a child of that name holds the number, read as XPath reads a number.
+      for (xmlNodePtr c = n->children; c != nullptr; c = c->next) {
+        if (!IsPlainNode(c)) {
+          plain_ = false;
+          return false;
+        }
+        if (c->type != XML_ELEMENT_NODE || c->ns != nullptr || !IsNamed(c->name, step.TestChild)) continue;
+        const xmlChar* value = SingleText(c);
+        if (value == nullptr) {
+          plain_ = false;
+          return false;
+        }
+        if (xmlXPathStringEvalNumber(value) == step.TestNumber) return true;
+      }
+      return false;
+    }
+    return true;
+  }
+
+  // node: one of the nodes the steps before step k selected.
+  void Visit(std::size_t k, xmlNodePtr node) {
+    if (k == path_.Steps.size()) {
+      if (path_.Attribute.isEmpty()) {
+        found_.push_back(node);
+      } else if (node->type == XML_ELEMENT_NODE) {
+        if (xmlAttrPtr a = PlainAttribute(node, path_.Attribute)) found_.push_back(reinterpret_cast<xmlNodePtr>(a));
+      }
+      return;
+    }
+    const TSimpleStep& step = path_.Steps[k];
+    if (!step.Descendant) {
+      int count = 0;
+      for (xmlNodePtr c = node->children; c != nullptr; c = c->next) {
+        if (!IsPlainNode(c)) {
+          plain_ = false;
+          return;
+        }
+        if (!Matches(step, c)) {
+          if (!plain_) return;
+          continue;
+        }
+        ++count;
+        if (step.Position != 0 && count != step.Position) continue;
+        Visit(k + 1, c);
+        if (Stopped() || step.Position != 0) return;
+      }
+      return;
+    }
+    // Every element below node, in document order.
+    xmlNodePtr c = node->children;
+    while (c != nullptr) {
+      if (!IsPlainNode(c)) {
+        plain_ = false;
+        return;
+      }
+      if (Matches(step, c)) {
+        Visit(k + 1, c);
+        if (Stopped()) return;
+      } else if (!plain_) {
+        return;
+      }
+      if (c->type == XML_ELEMENT_NODE && c->children != nullptr) {
+        c = c->children;
+        continue;
+      }
+      while (c->next == nullptr) {
+        c = c->parent;
+        if (c == node || c == nullptr) return;
+      }
+      c = c->next;
+    }
+  }
+
+  const TSimplePath& path_;
+  const bool firstOnly_;
+  std::vector<xmlNodePtr>& found_;
+  bool plain_ = true;
+};
+
+// The selections by their text, kept per thread: the engine asks the same few over and over.
+// Each is parsed once as a simple path; the others, and the simple ones where the tree walk
+// steps aside, are compiled once (compiling costs about as much as evaluating on a document).
+// Neither holds a document: a compiled expression resolves its prefixes when it is evaluated.
+// The cache starts anew when it is full (texts built from data hardly repeat).
+class TSelectionCache {
+ public:
+  struct TEntry {
+    std::optional<TSimplePath> Simple;
+    xmlXPathCompExprPtr Compiled = nullptr;
+  };
+
+  ~TSelectionCache() {
     Clear();
     if (compiler_ != nullptr) xmlXPathFreeContext(compiler_);
   }
+
+  // The entry of the expression; null for one that does not compile. Valid until the next call.
+  const TEntry* Find(const QString& xpath) {
+    if (const auto it = entries_.constFind(xpath); it != entries_.constEnd()) return &it.value();
+    TEntry entry;
+    entry.Simple = TSimplePathParser(xpath).Parse();
+    if (!entry.Simple) {
+      entry.Compiled = Compile(xpath);
+      if (entry.Compiled == nullptr) return nullptr;
+    }
+    if (entries_.size() >= kCapacity) Clear();
+    return &entries_.insert(xpath, std::move(entry)).value();
+  }
+
   // The compiled expression, owned by the cache; null for an expression that does not compile.
-  xmlXPathCompExprPtr Find(const QByteArray& expr) {
-    if (const auto it = compiled_.constFind(expr); it != compiled_.constEnd()) return it.value();
+  xmlXPathCompExprPtr Compiled(const QString& xpath) {
+    const auto it = entries_.find(xpath);
+    if (it == entries_.end()) return Compile(xpath);  // not kept: it does not compile
+    if (it->Compiled == nullptr) it->Compiled = Compile(xpath);
+    return it->Compiled;
+  }
+
+ private:
+  static constexpr qsizetype kCapacity = 1024;
+
+  xmlXPathCompExprPtr Compile(const QString& xpath) {
     if (compiler_ == nullptr) {
       compiler_ = xmlXPathNewContext(nullptr);
       if (compiler_ == nullptr) throw EDomError(QStringLiteral("Out of memory"));
       compiler_->error = [](void*, xmlErrorPtr) {};
       compiler_->dict = nullptr;
     }
-    xmlXPathCompExprPtr comp = xmlXPathCtxtCompile(compiler_, BAD_CAST expr.constData());
-    if (comp == nullptr) return nullptr;
-    if (compiled_.size() >= kCapacity) Clear();
-    compiled_.insert(expr, comp);
-    return comp;
+    return xmlXPathCtxtCompile(compiler_, BAD_CAST xpath.toUtf8().constData());
   }
 
- private:
-  static constexpr qsizetype kCapacity = 1024;
   void Clear() {
-    for (xmlXPathCompExprPtr comp : std::as_const(compiled_)) xmlXPathFreeCompExpr(comp);
-    compiled_.clear();
+    for (const TEntry& e : std::as_const(entries_)) {
+      if (e.Compiled != nullptr) xmlXPathFreeCompExpr(e.Compiled);
+    }
+    entries_.clear();
   }
+
   xmlXPathContextPtr compiler_ = nullptr;
-  QHash<QByteArray, xmlXPathCompExprPtr> compiled_;
+  QHash<QString, TEntry> entries_;
 };
 
-}  // namespace
+TSelectionCache& Selections() {
+  thread_local TSelectionCache cache;
+  return cache;
+}
 
-std::vector<TDomNode> TDomNode::SelectNodes(const QString& xpath) const {
-  std::vector<TDomNode> result;
-  if (node_ == nullptr) return result;
-  xmlXPathContextPtr ctx = doc_->XPathContextFor(N(node_));
-  const QByteArray expr = xpath.toUtf8();
-  thread_local TCompiledXPaths compiled;
-  xmlXPathCompExprPtr comp = compiled.Find(expr);
+// The selection's nodes in document order; throws EDomError as the selection does.
+void Select(DocumentImpl& doc, xmlNodePtr context, const QString& xpath, bool firstOnly, std::vector<xmlNodePtr>& found) {
+  if (SelectSimplePath(xpath, context, firstOnly, found)) return;
+  found.clear();
+  xmlXPathContextPtr ctx = doc.XPathContextFor(context);
+  xmlXPathCompExprPtr comp = Selections().Compiled(xpath);
   xmlXPathObjectPtr obj = comp == nullptr ? nullptr : xmlXPathCompiledEval(comp, ctx);
   if (obj == nullptr) throw EDomError(QStringLiteral("Invalid XPath expression: %1").arg(xpath));
   if (obj->type == XPATH_NODESET && obj->nodesetval != nullptr) {
     for (int i = 0; i < obj->nodesetval->nodeNr; ++i) {
       xmlNodePtr n = obj->nodesetval->nodeTab[i];
       if (n->type == XML_NAMESPACE_DECL) continue;
-      result.push_back(TDomNode(doc_, n));
+      found.push_back(n);
     }
   } else if (obj->type != XPATH_NODESET) {
     xmlXPathFreeObject(obj);
     throw EDomError(QStringLiteral("The XPath expression does not select nodes: %1").arg(xpath));
   }
   xmlXPathFreeObject(obj);
-  return result;
-}
-
-namespace {
-
-// The element name of a selection "//name" (an unprefixed name), empty for any other selection.
-QByteArray DescendantName(const QString& xpath) {
-  if (xpath.size() < 3 || !xpath.startsWith(QLatin1String("//"))) return QByteArray();
-  for (qsizetype i = 2; i < xpath.size(); ++i) {
-    const char16_t c = xpath[i].unicode();
-    const bool letter = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_';
-    const bool other = (c >= u'0' && c <= u'9') || c == u'-' || c == u'.';
-    if (!letter && !(other && i > 2)) return QByteArray();
-  }
-  return xpath.mid(2).toLatin1();
-}
-
-// The first element of that name without a namespace, in document order below Parent. Sets
-// Plain to false where the tree holds a node a selection may see otherwise (an entity
-// reference, say): the caller then asks the selection itself.
-xmlNodePtr FirstElementNamed(xmlNodePtr Parent, const xmlChar* Name, bool& Plain) {
-  for (xmlNodePtr c = Parent->children; c != nullptr && Plain; c = c->next) {
-    switch (c->type) {
-      case XML_ELEMENT_NODE:
-        if (c->ns == nullptr && xmlStrEqual(c->name, Name)) return c;
-        if (xmlNodePtr found = FirstElementNamed(c, Name, Plain)) return found;
-        break;
-      case XML_TEXT_NODE:
-      case XML_CDATA_SECTION_NODE:
-      case XML_COMMENT_NODE:
-      case XML_PI_NODE:
-      case XML_DTD_NODE:
-        break;
-      default:
-        Plain = false;
-    }
-  }
-  return nullptr;
 }
 
 }  // namespace
 
+bool SelectSimplePath(const QString& xpath, xmlNodePtr context, bool firstOnly, std::vector<xmlNodePtr>& found) {
+  found.clear();
+  if (context == nullptr || (context->type != XML_ELEMENT_NODE && context->type != XML_DOCUMENT_NODE)) return false;
+  const TSelectionCache::TEntry* entry = Selections().Find(xpath);
+  if (entry == nullptr || !entry->Simple) return false;
+  const TSimplePath& path = *entry->Simple;
+  xmlNodePtr start = path.FromDocument ? reinterpret_cast<xmlNodePtr>(context->doc) : context;
+  if (start == nullptr) return false;
+  if (TSimplePathWalk(path, firstOnly, found).Run(start)) return true;
+  found.clear();
+  return false;
+}
+
+}  // namespace dovrin::dom_detail
+
+std::vector<TDomNode> TDomNode::SelectNodes(const QString& xpath) const {
+  std::vector<TDomNode> result;
+  if (node_ == nullptr) return result;
+  std::vector<xmlNodePtr> found;
+  dovrin::dom_detail::Select(*doc_, N(node_), xpath, false, found);
+  result.reserve(found.size());
+  for (xmlNodePtr n : found) result.push_back(TDomNode(doc_, n));
+  return result;
+}
+
 TDomNode TDomNode::SelectSingleNode(const QString& xpath) const {
-  // "//name" answers the first element of that name of the whole document: found by walking
-  // the tree, which stops at the first, where the selection would gather them all.
-  if (node_ != nullptr && N(node_)->doc != nullptr) {
-    const QByteArray name = DescendantName(xpath);
-    if (!name.isEmpty()) {
-      bool plain = true;
-      xmlNodePtr found = FirstElementNamed(reinterpret_cast<xmlNodePtr>(N(node_)->doc), BAD_CAST name.constData(), plain);
-      if (plain) return found == nullptr ? TDomNode() : TDomNode(doc_, found);
-    }
-  }
-  std::vector<TDomNode> all = SelectNodes(xpath);
-  return all.empty() ? TDomNode() : all.front();
+  if (node_ == nullptr) return TDomNode();
+  std::vector<xmlNodePtr> found;
+  dovrin::dom_detail::Select(*doc_, N(node_), xpath, true, found);
+  return found.empty() ? TDomNode() : TDomNode(doc_, found.front());
 }
 
 // ---------------------------------------------------------------------------------------------

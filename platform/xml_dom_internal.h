@@ -53,4 +53,13 @@ QString QualifiedName(xmlNodePtr node);
 bool HasQualifiedName(xmlNodePtr node, const char* name);
 xmlAttrPtr FindAttribute(xmlNodePtr element, const char* name);
 
+// Answers a simple selection by walking the tree, as XPath 1.0 would: child steps with
+// unprefixed names, each optionally with a position [n], a test [@name='value'] or a test
+// [name=n] with a whole number n, after "./", "/" or nothing; at most one descendant step
+// ("//name", "descendant::name"), as the last element step; optionally a final "@name"
+// ("//@name" from the document too). found gets the nodes in document order (only the first
+// when firstOnly). False, with found empty, where the expression has another form or the walk
+// meets a node it does not know (an entity reference, a DTD): the XPath engine answers those.
+bool SelectSimplePath(const QString& xpath, xmlNodePtr context, bool firstOnly, std::vector<xmlNodePtr>& found);
+
 }  // namespace dovrin::dom_detail
