@@ -309,8 +309,7 @@ QString QualifiedName(xmlNodePtr node) {
   return ToQString(node->name);
 }
 
-bool HasQualifiedName(xmlNodePtr node, const char* name) {
-  if (node->ns == nullptr || node->ns->prefix == nullptr) return xmlStrEqual(node->name, BAD_CAST name);
+bool HasPrefixedName(xmlNodePtr node, const char* name) {
   const char* colon = std::strchr(name, ':');
   if (colon == nullptr) return false;
   const auto prefixLength = static_cast<int>(colon - name);
@@ -956,10 +955,10 @@ class TSelectionCache {
 
   // The compiled expression, owned by the cache; null for an expression that does not compile.
   xmlXPathCompExprPtr Compiled(const QString& xpath) {
-    const auto it = entries_.find(xpath);
-    if (it == entries_.end()) return Compile(xpath);  // not kept: it does not compile
-    if (it->Compiled == nullptr) it->Compiled = Compile(xpath);
-    return it->Compiled;
+    if (Find(xpath) == nullptr) return nullptr;
+    TEntry& entry = entries_[xpath];
+    if (entry.Compiled == nullptr) entry.Compiled = Compile(xpath);
+    return entry.Compiled;
   }
 
  private:

@@ -49,8 +49,16 @@ struct DocumentImpl {
 QString ToQString(const xmlChar* s);
 QString NodeToXml(xmlDocPtr doc, xmlNodePtr node);
 QString QualifiedName(xmlNodePtr node);
+// Whether an element or attribute whose namespace has a prefix has the name prefix:local.
+bool HasPrefixedName(xmlNodePtr node, const char* name);
 // Whether an element or attribute has the qualified name (prefix:local or local), exactly.
-bool HasQualifiedName(xmlNodePtr node, const char* name);
+// Inline: the lookups by name ask it for every child they pass.
+inline bool HasQualifiedName(xmlNodePtr node, const char* name) {
+  if (node->ns != nullptr && node->ns->prefix != nullptr) return HasPrefixedName(node, name);
+  const xmlChar* local = node->name;
+  return local != nullptr && local[0] == static_cast<xmlChar>(name[0]) &&
+         std::strcmp(reinterpret_cast<const char*>(local), name) == 0;
+}
 xmlAttrPtr FindAttribute(xmlNodePtr element, const char* name);
 
 // Answers a simple selection by walking the tree, as XPath 1.0 would: child steps with

@@ -152,6 +152,9 @@ const TCase kCases[] = {
     {"//InvoiceProperties", ".", false},
     {"//InvoiceProperties", "DocumentType | InvoiceLines", false},
     {"/", "/", false},
+    // The walk starts only from an element or the document.
+    {"/ReportingDocument/@a", "//InvoiceLines", false},
+    {"//DocumentType/text()", "/ReportingDocument", false},
 };
 
 // Runs every case on doc: the walk answers exactly the cases marked so, with XPath's nodes in
