@@ -9,6 +9,7 @@
 #include "platform/exception.h"
 #include "platform/user_interface.h"
 #include "document_processing/autofill/xml_node_helpers.h"
+#include "reporting_document/binding/dom_read_back.h"
 #include "reporting_document/document/reporting_document.h"
 #include "document_processing/validation/error_recording.h"
 #include "warehouse/master_data/company_record_store.h"
@@ -230,7 +231,9 @@ void FinishPass(TAutoFillPass& Pass) {
     steps.MoveIgnoredCurrencySetsToEnd(Pass);
   const QString latin1 = QStringLiteral("ISO-8859-1");
   Pass.WorkingDOM.SetEncoding(latin1);
-  const auto bound = ReportingDocumentFromXMLText(Pass.WorkingDOM.Xml());
+  // The completed DOM is bound itself where it reads back from its text unchanged; the binding
+  // and FActualDomDoc then hold the one tree.
+  const auto bound = ReportingDocumentFromDOM(Pass.WorkingDOM);
   bound->OwnerDocument()->DOMDocument().SetEncoding(latin1);
   Pass.Document.SetInterface(bound);
   Pass.Document.FActualDomDoc = Pass.WorkingDOM;
@@ -280,8 +283,11 @@ int AutoFillReporting(TReportingDocument& Document, int CompanyID, TLog* Log, TE
   TAutoFillPass pass(Document, CompanyID, Log, DataModuleToUse);
   const auto& steps = Steps();
   Document.SAPIntrastat = false;
+  // The working DOM is a copy of the bound document as its text reads back: copied node by node
+  // where that gives the same tree, else through the text.
   const auto root = Document.GetInterface();
-  if (!root || !pass.WorkingDOM.LoadXml(root->OwnerDocument()->XML()))
+  if (!root || (!CopyAsReadBack(root->OwnerDocument()->DOMDocument(), pass.WorkingDOM) &&
+                !pass.WorkingDOM.LoadXml(root->OwnerDocument()->XML())))
     throw Exception(QStringLiteral("The document cannot be read for auto-fill"));
   TDomDocument& dom = pass.WorkingDOM;
 

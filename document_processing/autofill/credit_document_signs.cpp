@@ -4,6 +4,7 @@
 #include "platform/exception.h"
 #include "platform/xml_dom.h"
 #include "document_processing/autofill/autofill_pass.h"
+#include "reporting_document/binding/dom_read_back.h"
 #include "reporting_document/binding/reporting_document_binding.h"
 #include "reporting_document/document/reporting_document.h"
 
@@ -29,6 +30,23 @@ int NegateDetailValues(const TDomNode& Holder, int Sign) {
   return negated;
 }
 
+// The first element the selection "./ReportingDocument/InvoiceProperties/DocumentType" gives
+// (names without namespace, in document order), found without a selection; null when none.
+TDomNode DocumentTypeNode(const TDomDocument& Dom) {
+  const auto child = [](const TDomNode& Parent, const char* Name, auto&& Found) {
+    for (TDomNode c = Parent.FirstChild(); !c.IsNull(); c = c.NextSibling()) {
+      if (c.IsElement() && c.NodeName() == QLatin1String(Name) && c.NamespaceURI().isEmpty())
+        if (const TDomNode hit = Found(c); !hit.IsNull()) return hit;
+    }
+    return TDomNode();
+  };
+  return child(Dom.AsNode(), "ReportingDocument", [&](const TDomNode& root) {
+    return child(root, "InvoiceProperties", [&](const TDomNode& properties) {
+      return child(properties, "DocumentType", [](const TDomNode& type) { return type; });
+    });
+  });
+}
+
 void AddSign(std::set<bool>& Signs, const QString& Text) {
   const double value = StrToFloatLenient(Text);
   if (value != 0) Signs.insert(value > 0);
@@ -46,8 +64,7 @@ int ReverseSignsOfCreditDocument(TReportingDocument& Document) {
   const auto root = Document.GetInterface();
   const auto properties = root ? root->FindChildNode(QStringLiteral("InvoiceProperties")) : nullptr;
   if (!properties || !properties->FindChildNode(QStringLiteral("DocumentType"))) return 1;
-  const QString typePath = QStringLiteral("./ReportingDocument/InvoiceProperties/DocumentType");
-  const QString typeText = root->OwnerDocument()->DOMDocument().SelectSingleNode(typePath).Text().trimmed();
+  const QString typeText = DocumentTypeNode(root->OwnerDocument()->DOMDocument()).Text().trimmed();
   bool ok = false;
   const int type = typeText.toInt(&ok);
   if (!ok) throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(typeText));
@@ -56,7 +73,8 @@ int ReverseSignsOfCreditDocument(TReportingDocument& Document) {
   const int sign = type == 2 || type == 3 ? -1 : 1;
   if (sign == 1) return 1;
   TDomDocument dom;
-  if (!dom.LoadXml(root->OwnerDocument()->XML())) throw Exception(dom.ParseError().Reason);
+  if (!CopyAsReadBack(root->OwnerDocument()->DOMDocument(), dom) && !dom.LoadXml(root->OwnerDocument()->XML()))
+    throw Exception(dom.ParseError().Reason);
   int negated = 0;
   for (const char* path : {"./ReportingDocument/InvoiceProperties/InvoiceValues/TotalValueExclVAT",
                            "./ReportingDocument/InvoiceProperties/InvoiceValues/TotalValue"})
@@ -71,7 +89,7 @@ int ReverseSignsOfCreditDocument(TReportingDocument& Document) {
     negated += NegateAll(intrastat.SelectNodes(QStringLiteral("./Quantity2")), sign);
     negated += NegateDetailValues(intrastat, sign);
   }
-  if (negated > 0) Document.SetInterface(ReportingDocumentFromXMLText(dom.Xml()));
+  if (negated > 0) Document.SetInterface(ReportingDocumentFromDOM(dom));
   return 1;
 }
 

@@ -1,6 +1,7 @@
 #include "reporting_document/binding/xml_node.h"
 
 #include "platform/xml_dom_internal.h"
+#include "reporting_document/binding/dom_read_back.h"
 #include "reporting_document/binding/xml_number_text.h"
 
 #include <libxml/tree.h>
@@ -167,6 +168,14 @@ void TXMLDocument::LoadFromFile(const QString& FileName) {
 
 void TXMLDocument::LoadFromXML(const QString& XML) {
   if (!dom_.LoadXml(XML)) throw EDOMParseError(dom_.ParseError());
+}
+
+bool TXMLDocument::ShareDOM(TDomDocument& Dom) {
+  if (!nodes_.empty()) throw Exception(QStringLiteral("The document is bound already"));
+  const auto& impl = *Dom.Impl();
+  if (!impl.selectionNamespaces.empty() || impl.schemas || !SettleAsReadBack(Dom)) return false;
+  dom_ = Dom;
+  return true;
 }
 
 std::shared_ptr<IXMLNode> TXMLDocument::DocumentElement() {

@@ -123,6 +123,12 @@ class TXMLDocument : public std::enable_shared_from_this<TXMLDocument> {
   // parser's reason.
   void LoadFromFile(const QString& FileName);
   void LoadFromXML(const QString& XML);
+  // Takes Dom's tree as the document's own instead of parsing Dom.Xml(), for a document that
+  // has loaded nothing yet: when the tree reads back from its text as itself (dom_read_back.h),
+  // it is brought into the form the parse gives and shared with Dom from then on. False, and
+  // nothing taken, when it may not read back so, or when Dom carries selection namespaces or
+  // schemas, which a parsed document would not.
+  bool ShareDOM(TDomDocument& Dom);
 
   // The document element as a node object; null when the document has none.
   std::shared_ptr<IXMLNode> DocumentElement();

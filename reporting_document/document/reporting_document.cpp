@@ -25,6 +25,16 @@ std::shared_ptr<IXMLReportingDocument> ReportingDocumentFromXMLText(const QStrin
   return std::shared_ptr<IXMLReportingDocument>(root, bound);
 }
 
+std::shared_ptr<IXMLReportingDocument> ReportingDocumentFromDOM(TDomDocument& Dom) {
+  auto document = TXMLDocument::Create();
+  if (!document->ShareDOM(Dom)) return ReportingDocumentFromXMLText(Dom.Xml());
+  document->RegisterDocBinding(kRootName, &NewXMLNode<TXMLReportingDocument>);
+  std::shared_ptr<IXMLNode> root = document->DocumentElement();
+  auto* bound = root ? dynamic_cast<IXMLReportingDocument*>(root.get()) : nullptr;
+  if (bound == nullptr) throw InterfaceNotSupported();
+  return std::shared_ptr<IXMLReportingDocument>(root, bound);
+}
+
 QString XMLFileText(const QByteArray& Bytes) {
   if (const auto bom = QStringConverter::encodingForData(Bytes)) {
     QStringDecoder decoder(*bom);

@@ -172,6 +172,10 @@ class TReportingDocument {
 // Parses an XML text and binds its root element "ReportingDocument"; a text that does not parse
 // raises the parser's error (EDOMParseError), another root "Interface not supported".
 std::shared_ptr<IXMLReportingDocument> ReportingDocumentFromXMLText(const QString& XMLString);
+// Binds Dom's document as ReportingDocumentFromXMLText(Dom.Xml()) binds it, without the text
+// where its tree reads back from the text as itself: the tree is then brought into the form the
+// parse gives and bound in place, shared with Dom from then on.
+std::shared_ptr<IXMLReportingDocument> ReportingDocumentFromDOM(TDomDocument& Dom);
 
 // The reporting-document schema of the program folder: "ReportingDocument.xsd".
 QString ReportingDocumentSchemaFileName();
