@@ -99,8 +99,12 @@ void TReportingDocument::LoadFromXMLFile(const QString& FileName, const QString&
 void TReportingDocument::LoadFromXMLString(const QString& XMLString) {
   fOriginalXMLString = XMLString;
   if (XMLString.isEmpty()) return;
-  FReportingInterface = ReportingDocumentFromXMLText(QStringLiteral("<ReportingDocument/>"));
-  FReportingInterface = ReportingDocumentFromXMLText(XMLString);
+  try {
+    FReportingInterface = ReportingDocumentFromXMLText(XMLString);
+  } catch (...) {
+    FReportingInterface = ReportingDocumentFromXMLText(QStringLiteral("<ReportingDocument/>"));
+    throw;
+  }
 }
 
 void TReportingDocument::LoadFromDatabase(int) {

@@ -140,6 +140,8 @@ class TReportingDocument {
 
   // The state that validation and auto-fill keep between their steps.
   bool SAPIntrastat = false;
+  // The DOM that auto-fill completed; where the binding took that DOM's tree itself, the two
+  // hold the one tree.
   std::optional<TDomDocument> FActualDomDoc;
   bool ErrorsInValidation = false;
   QString LastCalculatedTransactionDate;

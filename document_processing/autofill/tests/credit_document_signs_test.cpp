@@ -56,6 +56,42 @@ TEST(CreditDocumentSigns, OtherDocumentsAreLeftAsTheyWere) {
   EXPECT_THROW(ReverseSignsOfCreditDocument(broken), Exception);
 }
 
+// The type is the first DocumentType the selection "./ReportingDocument/InvoiceProperties/
+// DocumentType" gives, names without namespace: the selection itself tells what each document
+// must give.
+TEST(CreditDocumentSigns, TheTypeIsReadWhereTheSelectionFindsIt) {
+  const QString values = QStringLiteral("<InvoiceValues><TotalValue>121</TotalValue></InvoiceValues>");
+  const QStringList texts = {
+      QStringLiteral("<ReportingDocument><InvoiceProperties><DocumentType> 2 </DocumentType>%1</InvoiceProperties>"
+                     "</ReportingDocument>"),
+      QStringLiteral("<ReportingDocument xmlns=\"urn:d\"><InvoiceProperties><DocumentType>3</DocumentType>%1"
+                     "</InvoiceProperties></ReportingDocument>"),
+      QStringLiteral("<ReportingDocument xmlns:p=\"urn:p\"><InvoiceProperties><p:DocumentType>0</p:DocumentType>"
+                     "<DocumentType>3</DocumentType>%1</InvoiceProperties></ReportingDocument>"),
+      QStringLiteral("<ReportingDocument><InvoiceProperties><DocumentType>0</DocumentType>%1</InvoiceProperties>"
+                     "<InvoiceProperties><DocumentType>2</DocumentType></InvoiceProperties></ReportingDocument>"),
+      QStringLiteral("<ReportingDocument><InvoiceProperties><DocumentType xmlns=\"urn:d\">2</DocumentType>"
+                     "<DocumentType>0</DocumentType>%1</InvoiceProperties></ReportingDocument>"),
+  };
+  for (const QString& text : texts) {
+    SCOPED_TRACE(text.toStdString());
+    TDomDocument oracle;
+    ASSERT_TRUE(oracle.LoadXml(text.arg(values)));
+    const TDomNode type = oracle.SelectSingleNode(QStringLiteral("./ReportingDocument/InvoiceProperties/DocumentType"));
+    bool number = false;
+    const int expected = (type.IsNull() ? QString() : type.Text()).trimmed().toInt(&number);
+    TReportingDocument document;
+    document.LoadFromXMLString(text.arg(values));
+    if (!number) {
+      EXPECT_THROW(ReverseSignsOfCreditDocument(document), EConvertError);
+      continue;
+    }
+    EXPECT_EQ(ReverseSignsOfCreditDocument(document), 1);
+    const bool credit = expected == 2 || expected == 3;
+    EXPECT_EQ(document.GetInterface()->OwnerDocument()->XML().contains(QLatin1String("-121.000000")), credit);
+  }
+}
+
 TEST(CreditDocumentSigns, NegatingALineLeavesItsQuantitiesUnlessAsked) {
   for (const bool quantities : {false, true}) {
     TDomDocument dom;

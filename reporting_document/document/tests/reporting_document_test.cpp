@@ -193,3 +193,44 @@ TEST(ReportingDocument, AutoFillOperationsNeedAnInstalledAutoFill) {
 }
 
 }  // namespace
+
+// Binding a DOM itself gives what binding its text gives: the same text, the same refusals; the
+// DOM and the binding hold one tree where it is taken.
+TEST(ReportingDocument, ADOMIsBoundAsItsTextWouldBe) {
+  struct TCase {
+    const char* Name;
+    QString Text;
+    QString NoteText;  // set as the Note's text before binding
+  };
+  const QString base = QStringLiteral(
+      "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><ReportingDocument xmlns:n=\"urn:n\"><!-- c -->"
+      "<InvoiceProperties><Note/><Name><![CDATA[A & B]]></Name><DocumentType>2</DocumentType></InvoiceProperties>"
+      "</ReportingDocument>");
+  const std::vector<TCase> cases = {
+      {"plain", base, QStringLiteral("caf\xC3\xA9 &")},
+      {"empty text", base, QString()},
+      {"a character XML does not allow", base, QStringLiteral("a\x02z")},
+      {"another root", QStringLiteral("<Other><Note/></Other>"), QStringLiteral("x")},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TDomDocument dom;
+    ASSERT_TRUE(dom.LoadXml(c.Text));
+    dom.SelectSingleNode(QStringLiteral("//Note")).SetText(c.NoteText);
+    QString expected, got;
+    try {
+      expected = ReportingDocumentFromXMLText(dom.Xml())->OwnerDocument()->XML();
+    } catch (const Exception& e) {
+      expected = QStringLiteral("refused: ") + e.Message();
+    }
+    try {
+      const auto bound = ReportingDocumentFromDOM(dom);
+      got = bound->OwnerDocument()->XML();
+      bound->InvoiceProperties()->DocumentType();
+      EXPECT_EQ(bound->OwnerDocument()->DOMDocument() == dom, c.NoteText != QStringLiteral("a\x02z"));
+    } catch (const Exception& e) {
+      got = QStringLiteral("refused: ") + e.Message();
+    }
+    EXPECT_EQ(got.toStdString(), expected.toStdString());
+  }
+}
