@@ -30,10 +30,16 @@ struct TCase {
   QString XML;
 };
 
-// The columns that hold the moment of the run or name the computer and its user.
-const QStringList kMomentColumns = {QStringLiteral("uDate"), QStringLiteral("ProcessingDate"), QStringLiteral("uMachine"),
-                                     QStringLiteral("uUserName"), QStringLiteral("Owner"),
-                                     QStringLiteral("Error Log.Date")};
+// The columns that hold the moment of the run, name the computer and its user, or the versions
+// of the program and the warehouse.
+const QStringList kMomentColumns = {QStringLiteral("uDate"),          QStringLiteral("ProcessingDate"),
+                                     QStringLiteral("uMachine"),       QStringLiteral("uUserName"),
+                                     QStringLiteral("Owner"),          QStringLiteral("Error Log.Date"),
+                                     QStringLiteral("DatabaseVersion"), QStringLiteral("ProcessedV")};
+// The tables that the documents do not write.
+const QStringList kOtherTables = {QStringLiteral("Database State"), QStringLiteral("DatabaseUpdateHistory"),
+                                  QStringLiteral("ReportingSettings"), QStringLiteral("UserRoleFunctions"),
+                                  QStringLiteral("UserRoles")};
 
 QString ReplaceFirst(QString Text, const QString& From, const QString& To) {
   const qsizetype at = Text.indexOf(From);
@@ -130,8 +136,8 @@ TEST_F(DocumentCopies, ValidationWithAutoFillLeavesTheDocumentsAsBefore) {
   dovrin::test::ExpectMatchesGoldenBytes(Golden("document_copies_autofill.txt"), report.toUtf8());
 }
 
-// Every row of every table, in the order written; a column that holds the moment of the run is
-// left out.
+// Every row of every table the documents write, in the order written, without the columns that
+// change from run to run.
 QString TableRows(road::TRoadWarehouse& w) {
   QSqlDatabase db = w.Module().EngineWarehouseConnection().Database();
   QStringList tables;
@@ -140,6 +146,7 @@ QString TableRows(road::TRoadWarehouse& w) {
   while (list.next()) tables << list.value(0).toString();
   QString text;
   for (const QString& table : tables) {
+    if (kOtherTables.contains(table)) continue;
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("SELECT * FROM [%1] ORDER BY rowid").arg(table))) continue;
     bool any = false;
