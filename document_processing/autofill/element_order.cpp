@@ -7,6 +7,11 @@ namespace {
 
 int Place(const QStringList& ElementOrder, const QString& name) { return ElementOrder.indexOf(name.toLower()); }
 
+struct TPlacedNode {
+  int Place;
+  TDomNode Node;
+};
+
 }  // namespace
 
 int CompareListedElementOrder(const QStringList& ElementOrder, const QString& A, const QString& B) {
@@ -27,10 +32,37 @@ void SortElementsByOrder(const QStringList& ElementOrder, TDomNode Parent, int F
   First = std::max(First, 1);
   Last = std::min(Last, static_cast<int>(children.size()));
   if (Last - First < 1) return;
-  std::vector<TDomNode> run(children.begin() + (First - 1), children.begin() + Last);
+  // Each child's place is looked up once; names equal in lower case share their place, so the
+  // order of places is the order CompareElementOrder gives.
+  std::vector<TPlacedNode> run;
+  run.reserve(static_cast<std::size_t>(Last - First + 1));
+  for (int i = First - 1; i < Last; ++i) {
+    const TDomNode& node = children[static_cast<std::size_t>(i)];
+    run.push_back({Place(ElementOrder, node.NodeName()), node});
+  }
   const TDomNode after = Parent.ChildAt(Last);
-  std::stable_sort(run.begin(), run.end(), [&](const TDomNode& a, const TDomNode& b) {
-    return CompareElementOrder(ElementOrder, a.NodeName(), b.NodeName()) < 0;
-  });
-  for (const TDomNode& node : run) Parent.InsertBefore(node, after);
+  std::stable_sort(run.begin(), run.end(), [](const TPlacedNode& a, const TPlacedNode& b) { return a.Place < b.Place; });
+  for (const TPlacedNode& placed : run) Parent.InsertBefore(placed.Node, after);
+}
+
+void SortListedRuns(const QStringList& ElementOrder, TDomNode Parent) {
+  std::vector<TPlacedNode> run;
+  auto finishRun = [&](const TDomNode& after) {
+    const bool sorted = std::is_sorted(run.begin(), run.end(),
+                                       [](const TPlacedNode& a, const TPlacedNode& b) { return a.Place < b.Place; });
+    if (!sorted) {
+      std::stable_sort(run.begin(), run.end(), [](const TPlacedNode& a, const TPlacedNode& b) { return a.Place < b.Place; });
+      for (const TPlacedNode& placed : run) Parent.InsertBefore(placed.Node, after);
+    }
+    run.clear();
+  };
+  for (TDomNode child = Parent.FirstChild(); !child.IsNull(); child = child.NextSibling()) {
+    const int place = child.IsElement() ? Place(ElementOrder, child.NodeName()) : -1;
+    if (place < 0) {
+      finishRun(child);
+      continue;
+    }
+    run.push_back({place, child});
+  }
+  finishRun(TDomNode());
 }

@@ -19,3 +19,9 @@ int CompareElementOrder(const QStringList& ElementOrder, const QString& A, const
 // Orders the children of Parent at the 1-based positions First to Last by CompareElementOrder
 // of their names; children of equal places keep their order.
 void SortElementsByOrder(const QStringList& ElementOrder, TDomNode Parent, int First, int Last);
+
+// Orders every run of neighbouring child elements of Parent whose names the list holds by their
+// places, children of equal places keeping their order. Anything else among the children (an
+// unlisted element, text, a comment) stays where it is and is passed by no element: the order
+// that swapping neighbours of listed names until none is out of order gives.
+void SortListedRuns(const QStringList& ElementOrder, TDomNode Parent);

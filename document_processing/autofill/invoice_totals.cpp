@@ -113,24 +113,6 @@ void CheckTotalInclVAT(TAutoFillPass& Pass, double Total) {
                                  "transactions found, so only VAT compared for IMP lines)."));
 }
 
-// One pass of neighbour swaps over the children of a line; True when it swapped.
-bool SwapNeighbours(TDomNode Line) {
-  bool swapped = false;
-  TDomNode earlier = Line.FirstChild();
-  while (!earlier.IsNull()) {
-    const TDomNode later = earlier.NextSibling();
-    if (later.IsNull()) break;
-    if (earlier.IsElement() && later.IsElement() &&
-        CompareListedElementOrder(kLineOrder, earlier.NodeName(), later.NodeName()) < 0) {
-      Line.InsertBefore(later, earlier);
-      swapped = true;
-      continue;  // earlier now follows later: compare it with its new neighbour
-    }
-    earlier = later;
-  }
-  return swapped;
-}
-
 }  // namespace
 
 TAutoFillStepResult SkipLineWithoutVATCode(TAutoFillPass& Pass, TAutoFillLine& Line) {
@@ -162,10 +144,5 @@ void RestoreElementOrder(TAutoFillPass& Pass) {
   const TDomNode root = dom.DocumentElement();
   if (root.IsNull()) return;
   SortElementsByOrder(kRootOrder, root, 1, root.ChildCount());
-  const auto lines = dom.SelectNodes(kProperties + QStringLiteral("/InvoiceLines"));
-  bool swapped = true;
-  while (swapped) {
-    swapped = false;
-    for (const TDomNode& line : lines) swapped = SwapNeighbours(line) || swapped;
-  }
+  for (const TDomNode& line : dom.SelectNodes(kProperties + QStringLiteral("/InvoiceLines"))) SortListedRuns(kLineOrder, line);
 }

@@ -4,31 +4,52 @@
 #include "document_processing/validation/document_nodes.h"
 
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace {
 
-bool SameBox(const TDomNode& a, const TDomNode& b) {
-  static const std::array kKeys = {QStringLiteral("descendant::BoxName"), QStringLiteral("descendant::VATReturnCountry"),
-                                   QStringLiteral("descendant::DeclarationType"), QStringLiteral("descendant::BoxType")};
-  for (const QString& key : kKeys)
-    if (a.SelectSingleNode(key).Text() != b.SelectSingleNode(key).Text()) return false;
+const std::array kKeys = {QStringLiteral("descendant::BoxName"), QStringLiteral("descendant::VATReturnCountry"),
+                          QStringLiteral("descendant::DeclarationType"), QStringLiteral("descendant::BoxType")};
+
+// A VAT-return line with the texts of its box keys, each read when a comparison first needs it.
+struct TReturnLine {
+  TDomNode Node;
+  std::array<std::optional<QString>, kKeys.size()> Keys;
+
+  const QString& Key(std::size_t k) {
+    if (!Keys[k]) Keys[k] = Node.SelectSingleNode(kKeys[k]).Text();
+    return *Keys[k];
+  }
+};
+
+bool SameBox(TReturnLine& a, TReturnLine& b) {
+  for (std::size_t k = 0; k < kKeys.size(); ++k)
+    if (a.Key(k) != b.Key(k)) return false;
   return true;
 }
 
-// Merges the first equal pair it finds; false when there is none.
-bool MergeOnePair(int LineNumber, TDomDocument& XMLDoc) {
-  const std::vector<TDomNode> lines =
-      XMLDoc.SelectNodes(QStringLiteral("ReportingDocument/VATReturn[ProducedByInvoiceItem=%1]").arg(LineNumber));
+bool HasChildElement(const TDomNode& node) {
+  for (TDomNode child = node.FirstChild(); !child.IsNull(); child = child.NextSibling())
+    if (child.IsElement()) return true;
+  return false;
+}
+
+// Merges the first equal pair it finds; false when there is none. A merge changes neither the
+// lines that the selection holds (but for the one removed) nor their keys, unless the summed
+// value held elements of its own: then the keys of the line that keeps it are read again.
+bool MergeOnePair(std::vector<TReturnLine>& lines, TDomDocument& XMLDoc) {
   for (std::size_t i = 0; i < lines.size(); ++i) {
     for (std::size_t j = i + 1; j < lines.size(); ++j) {
       if (!SameBox(lines[i], lines[j])) continue;
-      TDomNode value = lines[i].FirstChildElement(QStringLiteral("BoxValue"));
+      TDomNode value = lines[i].Node.FirstChildElement(QStringLiteral("BoxValue"));
       const double sum = StrToFloatLenient(value.Text()) +
-                         StrToFloatLenient(lines[j].FirstChildElement(QStringLiteral("BoxValue")).Text());
-      if (value.IsNull()) value = TDomNode(lines[i]).AppendChild(XMLDoc.CreateElement(QStringLiteral("BoxValue")));
+                         StrToFloatLenient(lines[j].Node.FirstChildElement(QStringLiteral("BoxValue")).Text());
+      if (value.IsNull()) value = lines[i].Node.AppendChild(XMLDoc.CreateElement(QStringLiteral("BoxValue")));
+      if (HasChildElement(value)) lines[i].Keys = {};
       value.SetText(SixDecimals(sum));
-      lines[j].ParentNode().RemoveChild(lines[j]);
+      lines[j].Node.ParentNode().RemoveChild(lines[j].Node);
+      lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(j));
       return true;
     }
   }
@@ -38,6 +59,10 @@ bool MergeOnePair(int LineNumber, TDomDocument& XMLDoc) {
 }  // namespace
 
 void MergeDuplicateVATReturnLines(int LineNumber, TDomDocument& XMLDoc) {
-  while (MergeOnePair(LineNumber, XMLDoc)) {
+  std::vector<TReturnLine> lines;
+  for (const TDomNode& node :
+       XMLDoc.SelectNodes(QStringLiteral("ReportingDocument/VATReturn[ProducedByInvoiceItem=%1]").arg(LineNumber)))
+    lines.push_back({node, {}});
+  while (MergeOnePair(lines, XMLDoc)) {
   }
 }

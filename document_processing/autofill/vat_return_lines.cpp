@@ -121,10 +121,9 @@ bool RomanianPartnerRegistered(TAutoFillPass& Pass, const QString& box) {
   return GetCountryOfUsedVATNumber(!customer, Pass.WorkingDOM, -1, Pass.DataModule, false) == laRO;
 }
 
-void AddChild(TDomDocument& dom, const TDomNode& parent, const QString& name, const QString& text) {
-  TDomNode node;
-  AddChildElement(dom, parent, node, name);
-  node.SetText(text);
+// A new child of a new element, which holds no child of that name yet.
+void AddChild(TDomDocument& dom, TDomNode parent, const QString& name, const QString& text) {
+  parent.AppendChild(dom.CreateElement(name)).SetText(text);
 }
 
 // The line's elements that a combination outside the reporting countries leaves behind.
@@ -253,7 +252,10 @@ TAutoFillStepResult VATReturnLines(TAutoFillPass& Pass, TAutoFillLine& Line, TRe
   const QString countryCode = CountryToReportingCode(c.Country());
   const TDomNode root = dom.DocumentElement();
 
+  // Each new VAT-return line goes before the first one the document holds, which after the first
+  // is the line written last; its children are new, so each is appended.
   auto writeLines = [&](const TBoxList& list, bool vatBoxes) {
+    TDomNode previous;
     for (const TBoxListLine& box : list.Lines()) {
       QString name = box.Name;
       name.remove(QLatin1Char(' '));
@@ -261,7 +263,11 @@ TAutoFillStepResult VATReturnLines(TAutoFillPass& Pass, TAutoFillLine& Line, TRe
       if (subtracted) name.remove(0, 1);
       if (name.isEmpty()) continue;
       TDomNode line;
-      AddChildElement(dom, root, line, QStringLiteral("VATReturn"));
+      if (previous.IsNull())
+        AddChildElement(dom, root, line, QStringLiteral("VATReturn"));
+      else
+        line = TDomNode(root).InsertBefore(dom.CreateElement(QStringLiteral("VATReturn")), previous);
+      previous = line;
       AddChild(dom, line, QStringLiteral("VATReturnCountry"), countryCode);
       AddChild(dom, line, QStringLiteral("BoxName"), name);
       amounts.B = Line.LineAmount;

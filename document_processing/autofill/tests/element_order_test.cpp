@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace {
 
 const QStringList kRootOrder = {"reporterid",      "countryvatnumberusedbyreporter", "transactiondate",
@@ -49,6 +51,99 @@ TEST(ElementOrder, OnlyTheGivenRunIsSorted) {
   const TDomNode root = dom.DocumentElement();
   SortElementsByOrder(kRootOrder, root, 2, 3);
   EXPECT_EQ(Names(root), (QStringList{"Ledger", "ReporterID", "InvoiceProperties", "Ledger"}));
+}
+
+
+// Nodes written as a list: a name is an element, "#" a text, "!" a comment.
+QString Xml(const QStringList& children) {
+  QString xml = QStringLiteral("<Line>");
+  for (const QString& c : children) {
+    if (c == QLatin1String("#"))
+      xml += QStringLiteral("t");
+    else if (c == QLatin1String("!"))
+      xml += QStringLiteral("<!--c-->");
+    else
+      xml += u'<' + c + QStringLiteral("/>");
+  }
+  return xml + QStringLiteral("</Line>");
+}
+
+QStringList Written(const TDomNode& parent) {
+  QStringList names;
+  for (const TDomNode& child : parent.ChildNodes())
+    names << (child.IsElement() ? child.NodeName() : child.NodeName() == QLatin1String("#text") ? QStringLiteral("#")
+                                                                                                : QStringLiteral("!"));
+  return names;
+}
+
+// The order the lines of a document were brought into before: passes of neighbour swaps over
+// the children until a pass swaps nothing.
+void SwapUntilOrdered(const QStringList& order, TDomNode line) {
+  bool swapped = true;
+  while (swapped) {
+    swapped = false;
+    TDomNode earlier = line.FirstChild();
+    while (!earlier.IsNull()) {
+      const TDomNode later = earlier.NextSibling();
+      if (later.IsNull()) break;
+      if (earlier.IsElement() && later.IsElement() &&
+          CompareListedElementOrder(order, earlier.NodeName(), later.NodeName()) < 0) {
+        line.InsertBefore(later, earlier);
+        swapped = true;
+        continue;
+      }
+      earlier = later;
+    }
+  }
+}
+
+const QStringList kLines = {"description", "valueexclvat", "valuevat", "appliedvatrate", "appliedvatcode",
+                            "linevatcode"};
+
+TEST(ElementOrder, ListedRunsAreSortedBetweenWhatTheListDoesNotName) {
+  struct Case {
+    QStringList in, out;
+  };
+  const std::vector<Case> cases = {
+      {{}, {}},
+      {{"ValueVAT"}, {"ValueVAT"}},
+      {{"LineVATCode", "ValueVAT", "Description"}, {"Description", "ValueVAT", "LineVATCode"}},
+      // Names equal in lower case keep their order; the others are sorted around them.
+      {{"ValueVAT", "valuevat", "Description", "VALUEVAT"}, {"Description", "ValueVAT", "valuevat", "VALUEVAT"}},
+      {{"ValueVAT", "AppliedVATRate", "ValueExclVAT", "valuevat"}, {"ValueExclVAT", "ValueVAT", "valuevat", "AppliedVATRate"}},
+      // An unlisted element, a text or a comment is passed by no element.
+      {{"LineVATCode", "Flow", "ValueVAT", "Description"}, {"LineVATCode", "Flow", "Description", "ValueVAT"}},
+      {{"LineVATCode", "#", "ValueVAT", "!", "AppliedVATCode", "Description"},
+       {"LineVATCode", "#", "ValueVAT", "!", "Description", "AppliedVATCode"}},
+      {{"Flow", "Other", "#"}, {"Flow", "Other", "#"}},
+      {{"Description", "ValueExclVAT", "Flow", "LineVATCode"}, {"Description", "ValueExclVAT", "Flow", "LineVATCode"}},
+  };
+  for (const Case& c : cases) {
+    TDomDocument dom;
+    ASSERT_TRUE(dom.LoadXml(Xml(c.in)));
+    SortListedRuns(kLines, dom.DocumentElement());
+    EXPECT_EQ(Written(dom.DocumentElement()), c.out) << Xml(c.in).toStdString();
+  }
+}
+
+TEST(ElementOrder, ListedRunsGiveTheOrderOfNeighbourSwaps) {
+  const QStringList pool = {"Description", "description", "ValueExclVAT", "ValueVAT", "VALUEVAT", "AppliedVATRate",
+                            "AppliedVATCode", "LineVATCode", "Flow", "Other", "#", "!"};
+  std::mt19937 random(45);
+  for (int round = 0; round < 400; ++round) {
+    QStringList children;
+    const int count = static_cast<int>(random() % 12);
+    for (int i = 0; i < count; ++i) children << pool[static_cast<int>(random() % pool.size())];
+    // Two texts in a row would be one text node once parsed.
+    for (int i = children.size() - 1; i > 0; --i)
+      if (children[i] == QLatin1String("#") && children[i - 1] == QLatin1String("#")) children.removeAt(i);
+    TDomDocument swapped, sorted;
+    ASSERT_TRUE(swapped.LoadXml(Xml(children)));
+    ASSERT_TRUE(sorted.LoadXml(Xml(children)));
+    SwapUntilOrdered(kLines, swapped.DocumentElement());
+    SortListedRuns(kLines, sorted.DocumentElement());
+    ASSERT_EQ(sorted.Xml(), swapped.Xml()) << Xml(children).toStdString();
+  }
 }
 
 }  // namespace

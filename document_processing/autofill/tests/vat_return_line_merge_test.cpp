@@ -6,7 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
 #include <QStringList>
+
+#include "document_processing/validation/document_nodes.h"
+#include "foundation/number_utils.h"
+
+#include <array>
+#include <random>
 
 namespace {
 
@@ -49,6 +56,67 @@ TEST(VATReturnLineMerge, LinesThatDifferStayApart) {
                           Line(2, "81", "30") + QStringLiteral("</ReportingDocument>")));
   MergeDuplicateVATReturnLines(1, dom);
   EXPECT_EQ(Rows(dom), (QStringList{"1:BE:81:1:2=10", "1:BE:82:1:2=20", "2:BE:81:1:2=30"}));
+}
+
+
+// How lines were merged before: the first equal pair of a fresh selection, until none is left.
+void MergePairByPair(int item, TDomDocument& dom) {
+  const std::array keys = {QStringLiteral("descendant::BoxName"), QStringLiteral("descendant::VATReturnCountry"),
+                           QStringLiteral("descendant::DeclarationType"), QStringLiteral("descendant::BoxType")};
+  for (bool merged = true; merged;) {
+    merged = false;
+    const auto lines = dom.SelectNodes(QStringLiteral("ReportingDocument/VATReturn[ProducedByInvoiceItem=%1]").arg(item));
+    for (std::size_t i = 0; i < lines.size() && !merged; ++i) {
+      for (std::size_t j = i + 1; j < lines.size() && !merged; ++j) {
+        bool same = true;
+        for (const QString& key : keys) same = same && lines[i].SelectSingleNode(key).Text() == lines[j].SelectSingleNode(key).Text();
+        if (!same) continue;
+        TDomNode value = lines[i].FirstChildElement(QStringLiteral("BoxValue"));
+        const double sum = StrToFloatLenient(value.Text()) +
+                           StrToFloatLenient(lines[j].FirstChildElement(QStringLiteral("BoxValue")).Text());
+        if (value.IsNull()) value = TDomNode(lines[i]).AppendChild(dom.CreateElement(QStringLiteral("BoxValue")));
+        value.SetText(SixDecimals(sum));
+        lines[j].ParentNode().RemoveChild(lines[j]);
+        merged = true;
+      }
+    }
+  }
+}
+
+TEST(VATReturnLineMerge, MissingKeysAndValuesCountAsEmpty) {
+  TDomDocument dom;
+  ASSERT_TRUE(dom.LoadXml(QStringLiteral(
+      "<ReportingDocument><VATReturn><BoxName>03</BoxName><ProducedByInvoiceItem>2</ProducedByInvoiceItem></VATReturn>"
+      "<VATReturn><BoxName>03</BoxName><BoxType/><BoxValue>1.5</BoxValue><ProducedByInvoiceItem>2.0</ProducedByInvoiceItem>"
+      "</VATReturn><VATReturn><BoxName>03</BoxName><BoxValue>100-</BoxValue><ProducedByInvoiceItem>2</ProducedByInvoiceItem>"
+      "</VATReturn></ReportingDocument>")));
+  MergeDuplicateVATReturnLines(2, dom);
+  // The item number compares as a number; the first line gains the value it lacked.
+  EXPECT_EQ(dom.DocumentElement().ChildCount(), 1);
+  EXPECT_EQ(dom.SelectSingleNode(QStringLiteral("//BoxValue")).Text(), QStringLiteral("-98.500000"));
+}
+
+TEST(VATReturnLineMerge, SameResultAsMergingPairByPair) {
+  const char* boxes[] = {"03", "54", "81", ""};
+  const char* values[] = {"10", "2.5", "1,25", "", "7-", "1.000,50", "0.1"};
+  std::mt19937 random(45);
+  for (int round = 0; round < 300; ++round) {
+    QString xml = QStringLiteral("<ReportingDocument><ReporterID>R</ReporterID>");
+    const int count = static_cast<int>(random() % 9);
+    for (int i = 0; i < count; ++i) {
+      QString line = Line(static_cast<int>(random() % 2) + 1, boxes[random() % 4], values[random() % 7],
+                          random() % 3 ? "1" : "2", random() % 4 ? "BE" : "NL", random() % 4 ? "2" : "1");
+      if (random() % 6 == 0) line.replace(QRegularExpression(QStringLiteral("<BoxValue>[^<]*</BoxValue>")), QString());
+      xml += line;
+    }
+    xml += QStringLiteral("</ReportingDocument>");
+    TDomDocument merged, reference;
+    ASSERT_TRUE(merged.LoadXml(xml));
+    ASSERT_TRUE(reference.LoadXml(xml));
+    MergeDuplicateVATReturnLines(1, merged);
+    MergePairByPair(1, reference);
+    ASSERT_EQ(merged.Xml(), reference.Xml()) << xml.toStdString();
+  }
 }
 
 }  // namespace
