@@ -1,6 +1,5 @@
 #include "foundation/number_utils.h"
 
-#include <QRegularExpression>
 #include <climits>
 
 #include "foundation/text_utils.h"
@@ -15,6 +14,34 @@ QChar Swapped(QChar separator) {
   if (separator == QLatin1Char(',')) return QLatin1Char('.');
   if (separator == QLatin1Char('.')) return QLatin1Char(',');
   return separator;
+}
+
+bool IsDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+
+// [+-]?([0-9]+\.?[0-9]*|\.[0-9]+)([eE][+-]?[0-9]+)?, the whole text.
+bool IsPlainFloat(const QString& text) {
+  const qsizetype n = text.size();
+  qsizetype i = 0;
+  if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) ++i;
+  const qsizetype integer = i;
+  while (i < n && IsDigit(text[i])) ++i;
+  const bool integerDigits = i > integer;
+  if (i < n && text[i] == QLatin1Char('.')) {
+    ++i;
+    const qsizetype fraction = i;
+    while (i < n && IsDigit(text[i])) ++i;
+    if (!integerDigits && i == fraction) return false;
+  } else if (!integerDigits) {
+    return false;
+  }
+  if (i < n && (text[i] == QLatin1Char('e') || text[i] == QLatin1Char('E'))) {
+    ++i;
+    if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) ++i;
+    const qsizetype exponent = i;
+    while (i < n && IsDigit(text[i])) ++i;
+    if (i == exponent) return false;
+  }
+  return i == n;
 }
 
 [[noreturn]] void RaiseFloat(const QString& text) {
@@ -40,8 +67,7 @@ bool TryStrToFloat(const QString& Text, double& Value, QChar DecimalSeparator) {
     if (core.contains(QLatin1Char('.'))) return false;
     core.replace(DecimalSeparator, QLatin1Char('.'));
   }
-  static const QRegularExpression number(QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?$"));
-  if (!number.match(core).hasMatch()) return false;
+  if (!IsPlainFloat(core)) return false;
   bool ok = false;
   const double v = core.toLatin1().toDouble(&ok);  // always the C convention
   if (!ok) return false;

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QLocale>
+#include <QRegularExpression>
 #include <clocale>
 #include <optional>
+#include <random>
 
 #include "platform/exception.h"
 #include "tests/support/process_locale.h"
@@ -128,6 +130,61 @@ TEST(NumberUtils, RangesAndTolerance) {
   EXPECT_EQ(FloatSign(-2), -1.0);
   EXPECT_EQ(IntMin(-1, 3), -1);
   EXPECT_EQ(IntMax(-1, 3), 3);
+}
+
+
+TEST_F(GermanLocale, StrictConversionAcceptsOnlyPlainNumbers) {
+  struct Case {
+    const char* text;
+    bool ok;
+    double value;
+  } cases[] = {
+      {"12", true, 12},        {" 12.5 ", true, 12.5},   {"+3", true, 3},          {"-0.25", true, -0.25},
+      {".5", true, 0.5},       {"5.", true, 5},          {"1e3", true, 1000},      {"1.5E-2", true, 0.015},
+      {"-.5e+1", true, -5},    {"\t7\n", true, 7},       {"007", true, 7},         {"", false, 0},
+      {"   ", false, 0},       {".", false, 0},          {"+", false, 0},          {"-.", false, 0},
+      {"1e", false, 0},        {"1e+", false, 0},        {"e5", false, 0},         {".e5", false, 0},
+      {"1.2.3", false, 0},     {"1,5", false, 0},        {"1 000", false, 0},      {"+-1", false, 0},
+      {"1e5.5", false, 0},     {"12a", false, 0},        {"0x10", false, 0},       {"inf", false, 0},
+      {"nan", false, 0},       {"1e999", false, 0},      {"\u0661", false, 0},     {"1\u00a0", false, 0},    {"1-", false, 0},
+  };
+  for (const auto& c : cases) {
+    double value = -99;
+    EXPECT_EQ(TryStrToFloat(QString::fromUtf8(c.text), value), c.ok) << c.text;
+    if (c.ok) {
+      EXPECT_DOUBLE_EQ(value, c.value) << c.text;
+    } else {
+      EXPECT_EQ(value, -99) << c.text;
+    }
+  }
+  // With "," as separator a "." is refused and "," is the decimal point.
+  double value = 0;
+  EXPECT_TRUE(TryStrToFloat(QStringLiteral("-1,5e1"), value, QLatin1Char(',')));
+  EXPECT_DOUBLE_EQ(value, -15);
+  EXPECT_FALSE(TryStrToFloat(QStringLiteral("1.5"), value, QLatin1Char(',')));
+  EXPECT_FALSE(TryStrToFloat(QStringLiteral("1,5,"), value, QLatin1Char(',')));
+}
+
+// The pattern the strict conversion was written after, as an independent check on texts made of
+// the characters that matter.
+TEST_F(GermanLocale, StrictConversionAgreesWithItsPattern) {
+  static const QRegularExpression pattern(QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?$"));
+  const QString alphabet = QStringLiteral("0159.,+-eE x");
+  std::mt19937 random(45);
+  for (int round = 0; round < 20000; ++round) {
+    QString text;
+    const int length = static_cast<int>(random() % 8);
+    for (int i = 0; i < length; ++i) text += alphabet[static_cast<int>(random() % alphabet.size())];
+    const QString core = text.trimmed();
+    double value = 0;
+    bool converts = false;  // a pattern that overflows the double range is refused too
+    const double expected = core.toLatin1().toDouble(&converts);
+    const bool accepted = !core.isEmpty() && pattern.match(core).hasMatch() && converts;
+    ASSERT_EQ(TryStrToFloat(text, value), accepted) << text.toStdString();
+    if (accepted) {
+      ASSERT_EQ(value, expected) << text.toStdString();
+    }
+  }
 }
 
 }  // namespace
