@@ -56,13 +56,36 @@ bool MergeOnePair(std::vector<TReturnLine>& lines, TDomDocument& XMLDoc) {
   return false;
 }
 
+bool IsUnprefixed(const TDomNode& node, QLatin1StringView name) {
+  return node.IsElement() && node.NamespaceURI().isEmpty() && node.LocalName() == name;
+}
+
+// Whether a VAT-return line was produced by the invoice line: one of its ProducedByInvoiceItem
+// children holds the number. A text of plain digits is read here; any other text is left to
+// the XPath comparison of numbers.
+bool ProducedBy(const TDomNode& line, int LineNumber) {
+  for (TDomNode child = line.FirstChild(); !child.IsNull(); child = child.NextSibling()) {
+    if (!IsUnprefixed(child, QLatin1StringView("ProducedByInvoiceItem"))) continue;
+    const QString text = child.Text();
+    if (text.isEmpty() || text.size() > 9)
+      return !line.SelectSingleNode(QStringLiteral("self::node()[ProducedByInvoiceItem=%1]").arg(LineNumber)).IsNull();
+    long long number = 0;
+    for (const QChar c : text) {
+      if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+        return !line.SelectSingleNode(QStringLiteral("self::node()[ProducedByInvoiceItem=%1]").arg(LineNumber)).IsNull();
+      number = number * 10 + (c.unicode() - '0');
+    }
+    if (number == LineNumber) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void MergeDuplicateVATReturnLines(int LineNumber, TDomDocument& XMLDoc) {
   std::vector<TReturnLine> lines;
-  for (const TDomNode& node :
-       XMLDoc.SelectNodes(QStringLiteral("ReportingDocument/VATReturn[ProducedByInvoiceItem=%1]").arg(LineNumber)))
-    lines.push_back({node, {}});
+  for (const TDomNode& node : XMLDoc.SelectNodes(QStringLiteral("ReportingDocument/VATReturn")))
+    if (ProducedBy(node, LineNumber)) lines.push_back({node, {}});
   while (MergeOnePair(lines, XMLDoc)) {
   }
 }

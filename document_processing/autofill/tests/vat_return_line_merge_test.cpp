@@ -107,6 +107,17 @@ TEST(VATReturnLineMerge, SameResultAsMergingPairByPair) {
       QString line = Line(static_cast<int>(random() % 2) + 1, boxes[random() % 4], values[random() % 7],
                           random() % 3 ? "1" : "2", random() % 4 ? "BE" : "NL", random() % 4 ? "2" : "1");
       if (random() % 6 == 0) line.replace(QRegularExpression(QStringLiteral("<BoxValue>[^<]*</BoxValue>")), QString());
+      // Item numbers in other forms, a second item element and one in a namespace.
+      const char* items[] = {"01", "1.0", " 1 ", "x", "", "1</ProducedByInvoiceItem><ProducedByInvoiceItem>2",
+                             "2</ProducedByInvoiceItem><ProducedByInvoiceItem>1",
+                             "3</ProducedByInvoiceItem><n:ProducedByInvoiceItem xmlns:n='u'>1</n:ProducedByInvoiceItem><ProducedByInvoiceItem>3",
+                             "9999999999"};
+      if (random() % 3 == 0)
+        line.replace(QRegularExpression(QStringLiteral("<ProducedByInvoiceItem>[0-9]+")),
+                     QStringLiteral("<ProducedByInvoiceItem>") + QLatin1String(items[random() % 9]));
+      if (random() % 12 == 0)
+        line.replace(QStringLiteral("<ProducedByInvoiceItem>"), QStringLiteral("<n:ProducedByInvoiceItem xmlns:n='u'>"))
+            .replace(QStringLiteral("</ProducedByInvoiceItem>"), QStringLiteral("</n:ProducedByInvoiceItem>"));
       xml += line;
     }
     xml += QStringLiteral("</ReportingDocument>");
