@@ -9,6 +9,8 @@
 
 #include <QStringList>
 
+#include <optional>
+
 namespace {
 
 const QString kProperties = QStringLiteral("./ReportingDocument/InvoiceProperties/");
@@ -111,15 +113,16 @@ void WarnBelgianCheckDigits(TAutoFillPass& Pass, TCountry Country, const QString
 
 // The combination lists the partner of the line's flow: a main code, no refund code, and the
 // partner's used VAT-number country is the combination's country. Number is the listing number.
+// Partner is the partner's country, read on first need: the listings this step writes do not
+// change it.
 bool PartnerOfCombination(TAutoFillPass& Pass, const TAutoFillLine& Line, const TReportingCombination& Combination,
-                          QString& Number) {
+                          QString& Number, std::optional<TCountry>& Partner) {
   Number = QStringLiteral(" ");
   const bool out = Line.Flow == QLatin1String("OUT");
   const TPartnerSide& side = out ? kCustomer : kSupplier;
-  const TCountry partner = PartnerCountry(Pass.WorkingDOM, side);
-  if (Combination.MainVATCode() >= 2 || Combination.RefundVATCode() != 0 || partner == laNoCountry ||
-      Combination.Country() != partner)
-    return false;
+  if (Combination.MainVATCode() >= 2 || Combination.RefundVATCode() != 0) return false;
+  if (!Partner) Partner = PartnerCountry(Pass.WorkingDOM, side);
+  if (*Partner == laNoCountry || Combination.Country() != *Partner) return false;
   Number = ListingVATNumber(Pass.WorkingDOM, side);
   return true;
 }
@@ -159,8 +162,9 @@ TAutoFillStepResult AddLocalAndReverseChargeListingLines(TAutoFillPass& Pass, TA
   TDomDocument& dom = Pass.WorkingDOM;
   const QString listingType = Line.Flow == QLatin1String("OUT") ? QStringLiteral("0") : QStringLiteral("1");
   QString number;
+  std::optional<TCountry> partner;
   for (const auto& combination : Line.Combinations) {
-    if (!PartnerOfCombination(Pass, Line, *combination, number)) continue;
+    if (!PartnerOfCombination(Pass, Line, *combination, number, partner)) continue;
     if (!LocalListingTakes(Pass, Line, *combination, number)) continue;
     TDomNode listing;
     AddChildElement(dom, dom.DocumentElement(), listing, QStringLiteral("CutomerListing"));
@@ -173,7 +177,7 @@ TAutoFillStepResult AddLocalAndReverseChargeListingLines(TAutoFillPass& Pass, TA
 
   for (const auto& combination : Line.Combinations) {
     if (combination->LineFlowType().left(3).compare(QLatin1String("DRC"), Qt::CaseInsensitive) != 0) continue;
-    if (!PartnerOfCombination(Pass, Line, *combination, number)) continue;
+    if (!PartnerOfCombination(Pass, Line, *combination, number, partner)) continue;
     if (!ReverseChargeListingTakes(Line, *combination)) continue;
     TDomNode listing;
     AddChildElement(dom, dom.DocumentElement(), listing, QStringLiteral("ReverseChargeListing"));
