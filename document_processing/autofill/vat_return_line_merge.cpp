@@ -56,36 +56,49 @@ bool MergeOnePair(std::vector<TReturnLine>& lines, TDomDocument& XMLDoc) {
   return false;
 }
 
-bool IsUnprefixed(const TDomNode& node, QLatin1StringView name) {
-  return node.IsElement() && node.NamespaceURI().isEmpty() && node.LocalName() == name;
+// Whether one ProducedByInvoiceItem element holds the number: a text of plain digits is read
+// here; nullopt for any other text, which the XPath comparison of numbers decides.
+std::optional<bool> HoldsNumber(const TDomNode& item, int LineNumber) {
+  const QString text = item.Text();
+  if (text.isEmpty() || text.size() > 9) return std::nullopt;
+  long long number = 0;
+  for (const QChar c : text) {
+    if (c < QLatin1Char('0') || c > QLatin1Char('9')) return std::nullopt;
+    number = number * 10 + (c.unicode() - '0');
+  }
+  return number == LineNumber;
 }
 
-// Whether a VAT-return line was produced by the invoice line: one of its ProducedByInvoiceItem
-// children holds the number. A text of plain digits is read here; any other text is left to
-// the XPath comparison of numbers.
-bool ProducedBy(const TDomNode& line, int LineNumber) {
-  for (TDomNode child = line.FirstChild(); !child.IsNull(); child = child.NextSibling()) {
-    if (!IsUnprefixed(child, QLatin1StringView("ProducedByInvoiceItem"))) continue;
-    const QString text = child.Text();
-    if (text.isEmpty() || text.size() > 9)
-      return !line.SelectSingleNode(QStringLiteral("self::node()[ProducedByInvoiceItem=%1]").arg(LineNumber)).IsNull();
-    long long number = 0;
-    for (const QChar c : text) {
-      if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-        return !line.SelectSingleNode(QStringLiteral("self::node()[ProducedByInvoiceItem=%1]").arg(LineNumber)).IsNull();
-      number = number * 10 + (c.unicode() - '0');
+// The VAT-return lines one of whose ProducedByInvoiceItem children holds the number, in
+// document order: "ReportingDocument/VATReturn[ProducedByInvoiceItem=N]".
+std::vector<TReturnLine> LinesProducedBy(const TDomDocument& XMLDoc, int LineNumber) {
+  std::vector<TReturnLine> lines;
+  TDomNode parent;  // the line of the items seen last; its items follow each other
+  bool settled = false;
+  for (const TDomNode& item : XMLDoc.SelectNodes(QStringLiteral("ReportingDocument/VATReturn/ProducedByInvoiceItem"))) {
+    const TDomNode line = item.ParentNode();
+    if (line != parent) {
+      parent = line;
+      settled = false;
     }
-    if (number == LineNumber) return true;
+    if (settled) continue;
+    std::optional<bool> holds = HoldsNumber(item, LineNumber);
+    if (!holds) {
+      holds = !line.SelectSingleNode(QStringLiteral("self::node()[ProducedByInvoiceItem=%1]").arg(LineNumber)).IsNull();
+      settled = true;
+    }
+    if (*holds) {
+      lines.push_back({line, {}});
+      settled = true;
+    }
   }
-  return false;
+  return lines;
 }
 
 }  // namespace
 
 void MergeDuplicateVATReturnLines(int LineNumber, TDomDocument& XMLDoc) {
-  std::vector<TReturnLine> lines;
-  for (const TDomNode& node : XMLDoc.SelectNodes(QStringLiteral("ReportingDocument/VATReturn")))
-    if (ProducedBy(node, LineNumber)) lines.push_back({node, {}});
+  std::vector<TReturnLine> lines = LinesProducedBy(XMLDoc, LineNumber);
   while (MergeOnePair(lines, XMLDoc)) {
   }
 }

@@ -111,10 +111,10 @@ TEST(VATReturnLineMerge, SameResultAsMergingPairByPair) {
       const char* items[] = {"01", "1.0", " 1 ", "x", "", "1</ProducedByInvoiceItem><ProducedByInvoiceItem>2",
                              "2</ProducedByInvoiceItem><ProducedByInvoiceItem>1",
                              "3</ProducedByInvoiceItem><n:ProducedByInvoiceItem xmlns:n='u'>1</n:ProducedByInvoiceItem><ProducedByInvoiceItem>3",
-                             "9999999999"};
+                             "9999999999", "1</ProducedByInvoiceItem><ProducedByInvoiceItem>01"};
       if (random() % 3 == 0)
         line.replace(QRegularExpression(QStringLiteral("<ProducedByInvoiceItem>[0-9]+")),
-                     QStringLiteral("<ProducedByInvoiceItem>") + QLatin1String(items[random() % 9]));
+                     QStringLiteral("<ProducedByInvoiceItem>") + QLatin1String(items[random() % 10]));
       if (random() % 12 == 0)
         line.replace(QStringLiteral("<ProducedByInvoiceItem>"), QStringLiteral("<n:ProducedByInvoiceItem xmlns:n='u'>"))
             .replace(QStringLiteral("</ProducedByInvoiceItem>"), QStringLiteral("</n:ProducedByInvoiceItem>"));
