@@ -5,7 +5,25 @@
 
 namespace {
 
-int Place(const QStringList& ElementOrder, const QString& name) { return ElementOrder.indexOf(name.toLower()); }
+// Whether an entry of an order list equals an ASCII name in lower case.
+bool EqualsLowered(const QString& entry, const QString& asciiName) {
+  if (entry.size() != asciiName.size()) return false;
+  for (qsizetype i = 0; i < entry.size(); ++i) {
+    char16_t c = asciiName[i].unicode();
+    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + (u'a' - u'A'));
+    if (entry[i].unicode() != c) return false;
+  }
+  return true;
+}
+
+int Place(const QStringList& ElementOrder, const QString& name) {
+  // An ASCII name is lowered letter by letter; any other may lower into more characters.
+  for (const QChar c : name)
+    if (c.unicode() >= 128) return ElementOrder.indexOf(name.toLower());
+  for (qsizetype i = 0; i < ElementOrder.size(); ++i)
+    if (EqualsLowered(ElementOrder[i], name)) return static_cast<int>(i);
+  return -1;
+}
 
 struct TPlacedNode {
   int Place;

@@ -31,6 +31,10 @@ TEST(ElementOrder, ComparisonsFollowTheListPlaces) {
   EXPECT_LT(CompareElementOrder(lines, "Description", "AppliedVATRate"), 0);
   EXPECT_GT(CompareElementOrder(lines, "LineFlowType", "appliedvatcode"), 0);
   EXPECT_EQ(CompareElementOrder(lines, "Description", "Other"), 0);
+  // Names outside ASCII are lowered as text: the Kelvin sign lowers to "k".
+  const QStringList kelvin = {"a", "kelvin"};
+  EXPECT_EQ(CompareElementOrder(kelvin, QString::fromUtf8("\u212Aelvin"), "A"), 1);
+  EXPECT_EQ(CompareElementOrder(kelvin, QString::fromUtf8("\u00C4"), "a"), -1);
 }
 
 TEST(ElementOrder, RootChildrenAreSortedWithUnlistedNamesFirst) {
