@@ -18,11 +18,33 @@ QString SingleText(const TDomDocument& XMLDoc, const QString& Path) {
   return node.IsNull() ? QString() : node.Text();
 }
 
+// A name that "./" + name selects as a plain child step: an ASCII name without prefix.
+bool IsPlainName(const QString& Name) {
+  if (Name.isEmpty()) return false;
+  for (qsizetype i = 0; i < Name.size(); ++i) {
+    const char16_t c = Name[i].unicode();
+    const bool letter = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_';
+    const bool other = (c >= u'0' && c <= u'9') || c == u'-' || c == u'.';
+    if (!letter && (i == 0 || !other)) return false;
+  }
+  return true;
+}
+
+// Parent's first child element selected by "./" + Name. For a plain name the first child named
+// so is it, unless that one is in a (default) namespace, which the path does not select.
+TDomNode FirstChildNamed(const TDomNode& Parent, const QString& Name) {
+  if (IsPlainName(Name)) {
+    const TDomNode first = Parent.FirstChildElement(Name);
+    if (first.IsNull() || first.NamespaceURI().isEmpty()) return first;
+  }
+  return Parent.SelectSingleNode(QStringLiteral("./") + Name);
+}
+
 }  // namespace
 
 void AddChildElement(TDomDocument& XMLDoc, const TDomNode& Parent, TDomNode& Node, const QString& Name) {
   if (Parent.IsNull()) throw Exception(QStringLiteral("No parent node for the new element \"%1\"").arg(Name));
-  TDomNode existing = Parent.SelectSingleNode(QStringLiteral("./") + Name);
+  TDomNode existing = FirstChildNamed(Parent, Name);
   QString name = Name;
   if (const int bracket = name.indexOf(QLatin1Char('[')); bracket >= 0) {
     name = name.left(bracket);
@@ -43,7 +65,7 @@ void AddAttributeNode(TDomDocument&, const TDomNode& Element, TDomNode& Node, co
 
 void FindOrAddElement(TDomDocument& XMLDoc, const TDomNode& Parent, TDomNode& Node, const QString& Name) {
   if (!Parent.IsNull())
-    Node = Parent.SelectSingleNode(Name.contains(QLatin1Char('[')) ? Name : QStringLiteral("./") + Name);
+    Node = Name.contains(QLatin1Char('[')) ? Parent.SelectSingleNode(Name) : FirstChildNamed(Parent, Name);
   else
     Node = XMLDoc.DocumentElement();
   if (Node.IsNull()) AddChildElement(XMLDoc, Parent, Node, Name);

@@ -71,6 +71,59 @@ TEST(XmlNodeHelpers, FindOrAddElementFindsByThePredicateOnly) {
   EXPECT_EQ(same.Text(), "Tax curr");
 }
 
+// Children are found as the child step of XPath finds them: only elements in no namespace, the
+// first in document order. The path with an always-true predicate is the comparison.
+TEST(XmlNodeHelpers, ChildrenAreFoundAsTheChildPathSelectsThem) {
+  struct Case {
+    const char* xml;
+    const char* name;
+  } cases[] = {
+      {"<P><A/><B/><A>2</A></P>", "A"},
+      {"<P><B/></P>", "A"},
+      {"<P>text<!--c--><A/></P>", "A"},
+      {"<P><Q><A/></Q><A>2</A></P>", "A"},
+      {"<P xmlns='u'><A/></P>", "A"},
+      {"<P><A xmlns='u'/><A>2</A></P>", "A"},
+      {"<P><A xmlns='u'/></P>", "A"},
+      {"<P xmlns:n='u'><n:A/><A>2</A></P>", "A"},
+      {"<P><a/><A>2</A></P>", "A"},
+      {"<P><Line-1.x/></P>", "Line-1.x"},
+      {"<P><_x/></P>", "_x"},
+      {"<P><Q><A/></Q></P>", "Q/A"},
+  };
+  for (const auto& c : cases) {
+    const QString name = QLatin1String(c.name);
+    for (bool find : {true, false}) {
+      if (!find && name.contains(QLatin1Char('/'))) continue;  // a path names no new element
+      TDomDocument dom = Dom(QLatin1String(c.xml));
+      const TDomNode parent = dom.DocumentElement();
+      const TDomNode selected = parent.SelectSingleNode(QStringLiteral("./") + name + QStringLiteral("[true()]"));
+      const int before = parent.ChildCount();
+      TDomNode node;
+      if (find) {
+        FindOrAddElement(dom, parent, node, name);
+        if (!selected.IsNull()) {
+          EXPECT_EQ(node, selected) << c.xml << " " << c.name;
+          continue;
+        }
+      } else {
+        AddChildElement(dom, parent, node, name);
+        if (!selected.IsNull()) {
+          EXPECT_EQ(node.NextSibling(), selected) << c.xml << " " << c.name;
+          continue;
+        }
+      }
+      // Nothing selected: a new element is appended.
+      EXPECT_EQ(parent.ChildCount(), before + 1) << c.xml << " " << c.name;
+      EXPECT_EQ(parent.LastChild(), node) << c.xml << " " << c.name;
+    }
+  }
+  // A prefix the path does not know stays an error of the path.
+  TDomDocument dom = Dom(QStringLiteral("<P xmlns:n='u'><n:A/></P>"));
+  TDomNode node;
+  EXPECT_THROW(FindOrAddElement(dom, dom.DocumentElement(), node, QStringLiteral("n:A")), EDomError);
+}
+
 TEST(XmlNodeHelpers, SetValueInOriginalXMLMakesThePathAndKeepsTheTextOnFailure) {
   TReportingDocument document;
   document.SetOriginalXMLString(QStringLiteral("<ReportingDocument><InvoiceProperties><InvoiceNumber>1</InvoiceNumber>"
