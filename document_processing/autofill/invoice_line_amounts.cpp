@@ -2,6 +2,7 @@
 
 #include "foundation/number_utils.h"
 #include "document_processing/validation/document_nodes.h"
+#include "document_processing/autofill/xml_node_helpers.h"
 
 #include <vector>
 
@@ -16,6 +17,7 @@ std::vector<TDomNode> Children(const TDomNode& Line, const QString& Name) {
 }  // namespace
 
 TDomNode LineValueNode(const TDomNode& Line, const QString& Name, int k) {
+  if (k == 0) return Line.IsNull() ? TDomNode() : FirstChildNamed(Line, Name);
   const auto list = Children(Line, Name);
   return k >= 0 && k < static_cast<int>(list.size()) ? list[static_cast<std::size_t>(k)] : TDomNode();
 }

@@ -30,8 +30,10 @@ bool IsPlainName(const QString& Name) {
   return true;
 }
 
-// Parent's first child element selected by "./" + Name. For a plain name the first child named
-// so is it, unless that one is in a (default) namespace, which the path does not select.
+}  // namespace
+
+// For a plain name the first child named so is the one the path selects, unless that one is in
+// a (default) namespace, which the path does not select.
 TDomNode FirstChildNamed(const TDomNode& Parent, const QString& Name) {
   if (IsPlainName(Name)) {
     const TDomNode first = Parent.FirstChildElement(Name);
@@ -39,8 +41,6 @@ TDomNode FirstChildNamed(const TDomNode& Parent, const QString& Name) {
   }
   return Parent.SelectSingleNode(QStringLiteral("./") + Name);
 }
-
-}  // namespace
 
 void AddChildElement(TDomDocument& XMLDoc, const TDomNode& Parent, TDomNode& Node, const QString& Name) {
   if (Parent.IsNull()) throw Exception(QStringLiteral("No parent node for the new element \"%1\"").arg(Name));

@@ -12,6 +12,8 @@
 
 class TReportingDocument;
 
+// Parent's first child that the path "./" + Name selects; null when there is none.
+TDomNode FirstChildNamed(const TDomNode& Parent, const QString& Name);
 // A new element under Parent: in front of Parent's first child of that name, else appended. A
 // name with a predicate is cut before its "[" and always appended, without the attribute the
 // predicate names. Raises when Parent is null.

@@ -98,6 +98,7 @@ TEST(XmlNodeHelpers, ChildrenAreFoundAsTheChildPathSelectsThem) {
       TDomDocument dom = Dom(QLatin1String(c.xml));
       const TDomNode parent = dom.DocumentElement();
       const TDomNode selected = parent.SelectSingleNode(QStringLiteral("./") + name + QStringLiteral("[true()]"));
+      EXPECT_EQ(FirstChildNamed(parent, name), selected) << c.xml << " " << c.name;
       const int before = parent.ChildCount();
       TDomNode node;
       if (find) {
