@@ -1,9 +1,12 @@
 #include "platform/ado.h"
 
+#include "platform/jet/jet_bulk_insert.h"
 #include "platform/jet/jet_catalogue.h"
 #include "platform/jet/jet_date_serial.h"
 #include "platform/jet/jet_functions.h"
 #include "platform/jet/jet_journal.h"
+#include "platform/jet/jet_parser.h"
+#include "platform/jet/jet_tokenizer.h"
 #include "platform/jet/jet_translator.h"
 #include "platform/jet/jet_yes_no.h"
 
@@ -26,6 +29,7 @@
 #include <cmath>
 #include <cstdint>
 #include <list>
+#include <optional>
 #include <unordered_map>
 
 namespace {
@@ -327,6 +331,7 @@ class TRecentCache {
 struct TADOConnection::Impl {
   QString connectionString;
   TADOConnectionString parsed;
+  TADOProvider provider = TADOProvider::Unknown;  // of the connection string, read once
   QString qtName;
   bool open = false;
   bool inTransaction = false;
@@ -364,6 +369,23 @@ struct TADOConnection::Impl {
     std::shared_ptr<const TJetTranslation> translation;
   };
   TRecentCache<Translated> translations{256};
+  // Translations kept by the shape of their text: the text with its literals (strings, numbers,
+  // #…# dates) taken out. A variant of a shape holds which literals its translation took as bound
+  // values and the texts of those it kept in its translated text; a text of that shape with the
+  // same kept literals is the same statement with other values, and takes the translation with
+  // its own values bound.
+  struct TShapeVariant {
+    quint64 stamp = 0;
+    std::shared_ptr<const TJetTranslation> translation;
+    std::vector<QString> kept;  // by literal: its text where the translation keeps it, null where bound
+    struct TBound {
+      int statement;
+      int binding;
+      int literal;
+    };
+    std::vector<TBound> bound;
+  };
+  TRecentCache<std::vector<TShapeVariant>> shapes{256};
 
   // What the catalogue knows was checked against the file's schema cookie in the file's state of
   // data version checkedVersion (SQLITE_FCNTL_DATA_VERSION, which moves with every commit of any
@@ -396,6 +418,8 @@ struct TADOConnection::Impl {
   }
   // The translation of a statement text under the catalogue as it now stands.
   std::shared_ptr<const TJetTranslation> Translate(const QString& sql);
+  // The translation made anew.
+  std::shared_ptr<const TJetTranslation> TranslateAnew(const QString& sql);
   // The prepared statement of a translated text; raises when it cannot be prepared.
   std::shared_ptr<Prepared> PreparedFor(const QString& translated, const QString& sql);
 
@@ -660,10 +684,11 @@ void TADOConnection::SetConnectionString(const QString& connectionString) {
   Close();
   d_->connectionString = connectionString;
   d_->parsed = TADOConnectionString(connectionString);
+  d_->provider = d_->parsed.Provider();
 }
 
 QString TADOConnection::ConnectionString() const { return d_->connectionString; }
-TADOProvider TADOConnection::Provider() const { return d_->parsed.Provider(); }
+TADOProvider TADOConnection::Provider() const { return d_->provider; }
 bool TADOConnection::IsJet() const { return Provider() == TADOProvider::Jet; }
 void TADOConnection::SetCommandTimeout(int seconds) { d_->commandTimeout = seconds; }
 int TADOConnection::CommandTimeout() const { return d_->commandTimeout; }
@@ -773,6 +798,7 @@ void TADOConnection::Close() {
   if (!d_->open) return;
   d_->ClearPrepared();
   d_->translations.Clear();
+  d_->shapes.Clear();
   d_->catalogue.reset();
   d_->sqlite = nullptr;
   {
@@ -842,40 +868,155 @@ void TADOConnection::RollbackTrans() {
   if (!db.rollback()) Fail(QStringLiteral("The transaction cannot be rolled back"), db.lastError(), QString());
 }
 
-std::shared_ptr<const TJetTranslation> TADOConnection::Impl::Translate(const QString& sql) {
-  const bool keep = catalogue && sql.size() <= kLongStatement;
-  quint64 stamp = 0;
-  std::size_t hash = 0;
-  Translated* found = nullptr;  // an entry of the text made under a former stamp, if any
-  if (keep) {
-    stamp = catalogue->CatalogueStamp();
-    hash = translations.HashOf(sql);
-    found = translations.Find(sql, hash);
-    if (found && found->stamp == stamp) return found->translation;
-  }
-  std::shared_ptr<const TJetTranslation> made;
+std::shared_ptr<const TJetTranslation> TADOConnection::Impl::TranslateAnew(const QString& sql) {
   try {
-    made = std::make_shared<const TJetTranslation>(TranslateJetSql(sql, catalogue.get()));
+    return std::make_shared<const TJetTranslation>(TranslateJetSql(sql, catalogue.get()));
   } catch (const EADOError&) {
     throw;
   } catch (const Exception& e) {
     throw EADOError(e.Message());
   }
-  // A definition is translated from the stored table as it stands when it runs. A text whose
-  // constants became bindings (the rows of a bulk insert) shares its prepared statement by its
-  // translated text; kept by its own text it would hardly come again, and would push out the
-  // texts that do.
-  const bool constantsBound = std::any_of(made->Statements.begin(), made->Statements.end(), [](const TJetStatement& st) {
-    return std::any_of(st.Bindings.begin(), st.Bindings.end(),
-                       [](const TJetBinding& binding) { return binding.ParameterName.isEmpty(); });
-  });
-  if (keep && !made->ChangesSchema && !constantsBound) {
+}
+
+namespace {
+
+// The shape of a statement text: its text with every literal token replaced by a NUL character
+// and the literal's kind (an Access statement never holds a NUL), and the literal tokens in their
+// order. False when the text has no literal or cannot be split (its translation then says why).
+bool ShapeOfStatement(const QString& sql, std::vector<TJetToken>& tokens, QString& shape, std::vector<int>& literals) {
+  try {
+    tokens = TokenizeJetSql(sql);
+  } catch (const Exception&) {
+    return false;
+  }
+  shape.reserve(sql.size());
+  for (int i = 0; i < static_cast<int>(tokens.size()); ++i) {
+    const TJetToken& t = tokens[static_cast<std::size_t>(i)];
+    char16_t kind = 0;
+    switch (t.kind) {
+      case TJetToken::String: kind = u's'; break;
+      case TJetToken::Number: kind = u'n'; break;
+      case TJetToken::Date: kind = u'd'; break;
+      default: break;
+    }
+    if (kind) {
+      shape += QChar(0);
+      shape += QChar(kind);
+      literals.push_back(i);
+    } else {
+      shape += QStringView(sql).mid(t.start, t.length);
+    }
+  }
+  return !literals.empty();
+}
+
+QStringView TokenText(const QString& sql, const TJetToken& t) { return QStringView(sql).mid(t.start, t.length); }
+
+}  // namespace
+
+std::shared_ptr<const TJetTranslation> TADOConnection::Impl::Translate(const QString& sql) {
+  if (!catalogue || sql.size() > kLongStatement) return TranslateAnew(sql);
+  const quint64 stamp = catalogue->CatalogueStamp();
+  // The rows of a bulk insert are read straight from their characters, and their text hardly
+  // comes again: not looked up, not kept.
+  {
+    std::optional<TJetStatement> bulk;
+    try {
+      bulk = TranslateJetBulkInsert(sql, catalogue.get(), stamp);
+    } catch (const TJetRefusal& r) {
+      throw EADOError(JetRefusalMessage(r.reason, sql));
+    }
+    if (bulk) {
+      auto made = std::make_shared<TJetTranslation>();
+      made->Statements.push_back(std::move(*bulk));
+      return made;
+    }
+  }
+  const std::size_t hash = translations.HashOf(sql);
+  Translated* found = translations.Find(sql, hash);  // an entry of the text made under a former stamp, if any
+  if (found && found->stamp == stamp) return found->translation;
+
+  std::vector<TJetToken> tokens;
+  QString shape;
+  std::vector<int> literals;
+  const bool shaped = ShapeOfStatement(sql, tokens, shape, literals);
+  const std::size_t shapeHash = shaped ? shapes.HashOf(shape) : 0;
+  if (shaped) {
+    if (std::vector<TShapeVariant>* variants = shapes.Find(shape, shapeHash)) {
+      for (const TShapeVariant& variant : *variants) {
+        if (variant.stamp != stamp || variant.kept.size() != literals.size()) continue;
+        bool same = true;
+        for (std::size_t k = 0; k < literals.size() && same; ++k) {
+          same = variant.kept[k].isNull() || TokenText(sql, tokens[static_cast<std::size_t>(literals[k])]) == variant.kept[k];
+        }
+        if (!same) continue;
+        auto reused = std::make_shared<TJetTranslation>(*variant.translation);
+        for (const TShapeVariant::TBound& b : variant.bound) {
+          const TJetToken& token = tokens[static_cast<std::size_t>(literals[static_cast<std::size_t>(b.literal)])];
+          TJetBinding& binding = reused->Statements[static_cast<std::size_t>(b.statement)].Bindings[static_cast<std::size_t>(b.binding)];
+          if (!JetBindableLiteral(sql, token, binding.Value)) {
+            same = false;  // such as a number with a fraction where the variant bound an integer
+            break;
+          }
+          binding.Literal = token.start;
+        }
+        if (same) return reused;
+      }
+    }
+  }
+
+  const std::shared_ptr<const TJetTranslation> made = TranslateAnew(sql);
+  // A definition is translated from the stored table as it stands when it runs.
+  if (made->ChangesSchema) return made;
+  bool literalsBound = false, constantsBound = false;
+  for (const TJetStatement& st : made->Statements) {
+    for (const TJetBinding& b : st.Bindings) {
+      if (b.Literal >= 0) {
+        literalsBound = true;
+      } else if (b.ParameterName.isEmpty()) {
+        constantsBound = true;
+      }
+    }
+  }
+  if (constantsBound) return made;
+  if (!literalsBound) {
     if (found) {
       *found = {stamp, made};
     } else {
       translations.Add(sql, hash, {stamp, made});
     }
+    return made;
   }
+  if (!shaped) return made;
+  TShapeVariant variant;
+  variant.stamp = stamp;
+  variant.translation = made;
+  variant.kept.resize(literals.size());
+  std::vector<bool> bound(literals.size(), false);
+  for (int si = 0; si < static_cast<int>(made->Statements.size()); ++si) {
+    const std::vector<TJetBinding>& bindings = made->Statements[static_cast<std::size_t>(si)].Bindings;
+    for (int bi = 0; bi < static_cast<int>(bindings.size()); ++bi) {
+      const int at = bindings[static_cast<std::size_t>(bi)].Literal;
+      if (at < 0) continue;
+      const auto it = std::lower_bound(literals.begin(), literals.end(), at, [&](int literal, int start) {
+        return tokens[static_cast<std::size_t>(literal)].start < start;
+      });
+      if (it == literals.end() || tokens[static_cast<std::size_t>(*it)].start != at) return made;
+      const int k = static_cast<int>(it - literals.begin());
+      bound[static_cast<std::size_t>(k)] = true;
+      variant.bound.push_back({si, bi, k});
+    }
+  }
+  for (std::size_t k = 0; k < literals.size(); ++k) {
+    if (!bound[k]) variant.kept[k] = TokenText(sql, tokens[static_cast<std::size_t>(literals[k])]).toString();
+  }
+  std::vector<TShapeVariant>* variants = shapes.Find(shape, shapeHash);
+  if (!variants) variants = &shapes.Add(shape, shapeHash, {});
+  // Variants of a former stamp are of no use any more; of the others the oldest makes way.
+  std::erase_if(*variants, [&](const TShapeVariant& v) { return v.stamp != stamp; });
+  constexpr std::size_t kVariantsPerShape = 4;
+  if (variants->size() >= kVariantsPerShape) variants->erase(variants->begin());
+  variants->push_back(std::move(variant));
   return made;
 }
 

@@ -4,6 +4,8 @@
 
 #include <QSet>
 
+#include <cmath>
+
 namespace {
 
 // Words that end an expression or a name list, so they are never taken as an alias.
@@ -24,6 +26,9 @@ class Parser {
       if (t.kind != TJetToken::Space && t.kind != TJetToken::Comment) t_.push_back(t);
     }
   }
+
+  // The one literal the parser was given.
+  TJetExprPtr Literal() { return Primary(); }
 
   TJetQuery Statement() {
     TJetQuery q;
@@ -581,17 +586,20 @@ class Parser {
         ++i_;
         TJetExprPtr e = Node(TJetExpr::String);
         e->text = StringValue(*t);
+        e->token = t->start;
         return e;
       }
       case TJetToken::Number: {
         ++i_;
         TJetExprPtr e = Node(TJetExpr::Number);
         e->text = Text(*t).toString();
+        e->token = t->start;
         return e;
       }
       case TJetToken::Date: {
         ++i_;
         TJetExprPtr e = Node(TJetExpr::Date);
+        e->token = t->start;
         const QString content = Text(*t).mid(1, t->length - 2).toString();
         if (!JetTextToDateSerial(content, e->serial)) Fail(QStringLiteral("#%1# is no date").arg(content));
         return e;
@@ -773,6 +781,44 @@ QString JetUnquotedName(const QString& sql, const TJetToken& token) {
   QString inner = t.mid(1, t.size() - 2).toString();
   inner.replace(QString(2, t[0]), QString(1, t[0]));
   return inner;
+}
+
+bool JetBindableLiteral(const TJetExpr& literal, QVariant& value) {
+  switch (literal.kind) {
+    case TJetExpr::String:
+      // An empty text stays a text, never NULL.
+      value = literal.text.isNull() ? QStringLiteral("") : literal.text;
+      return true;
+    case TJetExpr::Number: {
+      const QString& t = literal.text;
+      if (t.isEmpty() || t.size() > 18) return false;
+      qint64 v = 0;
+      for (const QChar c : t) {
+        if (c < u'0' || c > u'9') return false;
+        v = v * 10 + (c.unicode() - u'0');
+      }
+      value = v;
+      return true;
+    }
+    case TJetExpr::Date:
+      // The translated text holds the serial with 17 digits: a whole day below 10^15 is written
+      // as an integer.
+      if (!(literal.serial >= 0 && literal.serial < 1e15) || std::floor(literal.serial) != literal.serial) return false;
+      value = static_cast<qint64>(literal.serial);
+      return true;
+    default: return false;
+  }
+}
+
+bool JetBindableLiteral(const QString& sql, const TJetToken& token, QVariant& value) {
+  if (token.kind != TJetToken::String && token.kind != TJetToken::Number && token.kind != TJetToken::Date) return false;
+  try {
+    Parser p(sql, {token});
+    const TJetExprPtr e = p.Literal();
+    return JetBindableLiteral(*e, value);
+  } catch (const TJetRefusal&) {
+    return false;
+  }
 }
 
 TJetQuery ParseJetQuery(const QString& sql, const std::vector<TJetToken>& tokens) {

@@ -10,6 +10,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <memory>
 #include <vector>
@@ -63,6 +64,7 @@ struct TJetExpr {
   bool caseHasBase = false;
   bool caseHasElse = false;
   int height = 1;  // the levels of the tree from this node down, subqueries included
+  int token = -1;  // String, Number, Date: where the literal's token starts in the statement text
   std::vector<std::unique_ptr<TJetExpr>> args;
   std::unique_ptr<TJetSelect> select;
 };
@@ -135,6 +137,14 @@ struct TJetQuery {
 
 // Parses one statement (its tokens without the closing ";"). Raises TJetRefusal.
 TJetQuery ParseJetQuery(const QString& sql, const std::vector<TJetToken>& tokens);
+
+// The value that a literal (String, Number or Date) gives in SQLite when it is passed as a bound
+// value instead of its text, where both are exactly alike: the text of a string, a number of at
+// most 18 digits as an integer, a #…# date of a whole day from 1899-12-30 on as its day serial
+// (an integer, as SQLite reads the serial's text). False for the others, which stay in the text.
+bool JetBindableLiteral(const TJetExpr& literal, QVariant& value);
+// The same for a literal token of a statement text; false also for a #…# that is no date.
+bool JetBindableLiteral(const QString& sql, const TJetToken& token, QVariant& value);
 
 // The text of a name token or word without brackets or quotes.
 QString JetUnquotedName(const QString& sql, const TJetToken& token);

@@ -106,6 +106,8 @@ class Writer {
 
   TJetTranslation Translate(const TJetQuery& q) {
     TJetTranslation out;
+    // A statement that changes the schema keeps its literals.
+    literalBindings_ = q.kind != TJetQuery::CreateView && !(q.kind == TJetQuery::Select && !q.select->into.isEmpty());
     switch (q.kind) {
       case TJetQuery::Select:
         if (!q.select->into.isEmpty()) {
@@ -148,6 +150,42 @@ class Writer {
   int AddBinding(const QString& name) {
     bindings_.push_back({QVariant(), name, false});
     return static_cast<int>(bindings_.size()) - 1;
+  }
+
+  // Where a literal that is written as its value alone may pass as a bound value: a WHERE clause
+  // or the values of a SET, not a select list (whose texts name the result columns), a key, an
+  // ON or HAVING clause.
+  struct TBindable {
+    Writer& w;
+    bool saved;
+    TBindable(Writer& writer, bool on) : w(writer), saved(writer.bindable_) { w.bindable_ = on && w.literalBindings_; }
+    ~TBindable() { w.bindable_ = saved; }
+    TBindable(const TBindable&) = delete;
+    TBindable& operator=(const TBindable&) = delete;
+  };
+
+  // The text of an operand written as its value (valueText, which is ValueText of its Out): a
+  // literal becomes a bound value where that is allowed. (A negative number is one literal of the
+  // parser, with its sign, and stays in the text.)
+  QString Plain(const TJetExpr* node, const QString& valueText) {
+    if (!bindable_ || !node || node->token < 0) return valueText;
+    QVariant value;
+    if (!JetBindableLiteral(*node, value)) return valueText;
+    TJetBinding b;
+    b.Value = std::move(value);
+    b.Literal = node->token;
+    bindings_.push_back(std::move(b));
+    return u'?' + QString::number(bindings_.size());
+  }
+  // A number or #…# date literal, which AsDate writes as its value.
+  static bool NumericLiteral(const TJetExpr& n) { return n.kind == TJetExpr::Number || n.kind == TJetExpr::Date; }
+  // AsDate of an operand.
+  QString DateOperand(const TJetExpr& n, const Out& o) { return NumericLiteral(n) ? Plain(&n, ValueText(o)) : AsDate(o); }
+  // Assigned of an operand.
+  QString AssignedOperand(const TJetExpr& n, const Out& o, Kind target) {
+    if (target == Kind::Boolean || (target == Kind::Text && o.kind == Kind::Date)) return Assigned(o, target);
+    if (target == Kind::Date) return DateOperand(n, o);
+    return Plain(&n, ValueText(o));
   }
 
   // The value as a date, as Access reads a text compared with or assigned to a date column.
@@ -193,19 +231,21 @@ class Writer {
   }
 
   // Two operands compared: dates meet dates, texts compare without regard to case.
-  void Comparable(Out& a, Out& b, QString& left, QString& right) {
+  // The nodes, where given, are the operands' own (see Plain).
+  void Comparable(Out& a, Out& b, QString& left, QString& right, const TJetExpr* na = nullptr,
+                  const TJetExpr* nb = nullptr) {
     if (a.kind == Kind::Date && !IsNumeric(b.kind) && b.kind != Kind::Null) {
-      left = ValueText(a);
+      left = Plain(na, ValueText(a));
       right = AsDate(b);
       return;
     }
     if (b.kind == Kind::Date && !IsNumeric(a.kind) && a.kind != Kind::Null) {
       left = AsDate(a);
-      right = ValueText(b);
+      right = Plain(nb, ValueText(b));
       return;
     }
-    left = ValueText(a);
-    right = ValueText(b);
+    left = Plain(na, ValueText(a));
+    right = Plain(nb, ValueText(b));
     if (MayBeText(a.kind) && MayBeText(b.kind) && !a.textColumn) right = Nocase(right);
   }
 
@@ -310,7 +350,7 @@ class Writer {
       case TJetExpr::Compare: {
         Out a = Expr(*e.args[0], sc), b = Expr(*e.args[1], sc);
         QString l, r;
-        Comparable(a, b, l, r);
+        Comparable(a, b, l, r, e.args[0].get(), e.args[1].get());
         return Condition(u'(' + l + u' ' + e.text + u' ' + r + u')');
       }
       case TJetExpr::Like: {
@@ -333,11 +373,11 @@ class Writer {
         Out x = Expr(*e.args[0], sc), lo = Expr(*e.args[1], sc), hi = Expr(*e.args[2], sc);
         QString xs = ValueText(x), ls, hs;
         if (x.kind == Kind::Date) {
-          ls = AsDate(lo);
-          hs = AsDate(hi);
+          ls = DateOperand(*e.args[1], lo);
+          hs = DateOperand(*e.args[2], hi);
         } else {
-          ls = ValueText(lo);
-          hs = ValueText(hi);
+          ls = Plain(e.args[1].get(), ValueText(lo));
+          hs = Plain(e.args[2].get(), ValueText(hi));
           if (NeedsNocase(x) && MayBeText(lo.kind) && MayBeText(hi.kind)) xs = Nocase(xs);
         }
         return Condition(u'(' + xs + (e.negated ? QLatin1String(" NOT BETWEEN ") : QLatin1String(" BETWEEN ")) + ls +
@@ -643,6 +683,7 @@ class Writer {
 
   // --- SELECT ---
   SelectOut Select(const TJetSelect& s, Scope* outer, Role role, const std::vector<Kind>* assign = nullptr) {
+    const TBindable outside(*this, false);
     if (s.unions.empty()) return Single(s, outer, role, s.orderBy, false, assign);
     bool distinct = false;
     for (const auto& [all, member] : s.unions) {
@@ -770,6 +811,7 @@ class Writer {
 
   SelectOut Single(const TJetSelect& s, Scope* outer, Role role, const std::vector<TJetOrderItem>& orderBy,
                    bool nocaseItems, const std::vector<Kind>* assign) {
+    const TBindable outside(*this, false);  // until its WHERE clause
     Scope sc;
     sc.outer = outer;
     const QString from = s.from.empty() ? QString() : QLatin1String(" FROM ") + FromClause(s.from, sc);
@@ -809,7 +851,10 @@ class Writer {
     }
     sc.items = &out.items;
     QString body = from;
-    if (s.where) body += QLatin1String(" WHERE ") + Expr(*s.where, sc).sql;
+    if (s.where) {
+      const TBindable where(*this, true);
+      body += QLatin1String(" WHERE ") + Expr(*s.where, sc).sql;
+    }
     if (!s.groupBy.empty()) {
       QStringList keys;
       for (const TJetExprPtr& g : s.groupBy) keys << Key(Expr(*g, sc));
@@ -1056,6 +1101,11 @@ class Writer {
     return found;
   }
 
+  QString Where(const TJetExpr& where, Scope& sc) {
+    const TBindable bindable(*this, true);
+    return Expr(where, sc).sql;
+  }
+
   QString Update(const TJetQuery& q) {
     Scope sc;
     const QString from = FromClause(q.from, sc);
@@ -1065,10 +1115,12 @@ class Writer {
       for (const TJetAssignment& a : q.sets) {
         TargetSource(a.qualifier, a.column, sc);
         const Out v = Expr(*a.value, sc);
-        sets << JetQuotedName(a.column) + QLatin1String(" = ") + Assigned(v, KindOf(sc.sources.front().columns, a.column));
+        const TBindable set(*this, true);
+        sets << JetQuotedName(a.column) + QLatin1String(" = ") +
+                    AssignedOperand(*a.value, v, KindOf(sc.sources.front().columns, a.column));
       }
       QString sql = QLatin1String("UPDATE ") + from + QLatin1String(" SET ") + sets.join(QLatin1String(", "));
-      if (q.where) sql += QLatin1String(" WHERE ") + Expr(*q.where, sc).sql;
+      if (q.where) sql += QLatin1String(" WHERE ") + Where(*q.where, sc);
       return sql;
     }
     // UPDATE over a join: the values are read per row of the join, then written into the one
@@ -1089,7 +1141,7 @@ class Writer {
     }
     QString select = QLatin1String("SELECT ") + JetQuotedName(target->name) + QLatin1String(".rowid AS \"jet_rowid\", ") +
                      values.join(QLatin1String(", ")) + QLatin1String(" FROM ") + from;
-    if (q.where) select += QLatin1String(" WHERE ") + Expr(*q.where, sc).sql;
+    if (q.where) select += QLatin1String(" WHERE ") + Where(*q.where, sc);
     return QLatin1String("UPDATE ") + JetQuotedName(target->table) + QLatin1String(" SET ") + sets.join(QLatin1String(", ")) +
            QLatin1String(" FROM (") + select + QLatin1String(") AS \"jet_u\" WHERE ") + JetQuotedName(target->table) +
            QLatin1String(".rowid = \"jet_u\".\"jet_rowid\"");
@@ -1103,7 +1155,7 @@ class Writer {
     if (single) {
       if (!q.deleteTargets.isEmpty()) TargetSource(q.deleteTargets.front(), QString(), sc);
       QString sql = QLatin1String("DELETE FROM ") + from;
-      if (q.where) sql += QLatin1String(" WHERE ") + Expr(*q.where, sc).sql;
+      if (q.where) sql += QLatin1String(" WHERE ") + Where(*q.where, sc);
       return sql;
     }
     // The rows of one table of a join: those the join finds.
@@ -1111,13 +1163,15 @@ class Writer {
     const Source* target = TargetSource(q.deleteTargets.front(), QString(), sc);
     if (target->table.isEmpty()) throw TJetRefusal{QStringLiteral("a DELETE of a subquery")};
     QString select = QLatin1String("SELECT ") + JetQuotedName(target->name) + QLatin1String(".rowid FROM ") + from;
-    if (q.where) select += QLatin1String(" WHERE ") + Expr(*q.where, sc).sql;
+    if (q.where) select += QLatin1String(" WHERE ") + Where(*q.where, sc);
     return QLatin1String("DELETE FROM ") + JetQuotedName(target->table) + QLatin1String(" WHERE rowid IN (") + select + u')';
   }
 
   IJetSchema* schema_;
   std::vector<TJetBinding> bindings_;
   int hidden_ = 0;
+  bool literalBindings_ = false;  // literals of this statement may become bindings
+  bool bindable_ = false;         // the literal written now may become a binding
 };
 
 }  // namespace

@@ -26,6 +26,10 @@ struct TJetBinding {
   // The parameter is assigned to a Yes/No column: it is kept as -1 or 0 (JetYesNoOfValue), and a
   // text that is no number is refused.
   bool AsYesNo = false;
+  // A constant taken from a literal of the statement text: where that literal's token starts.
+  // The same statement with other literals there gives the same translation with their values
+  // (JetBindableLiteral), so a translation can serve every statement of its shape.
+  int Literal = -1;
 };
 
 struct TJetStatement {
@@ -44,5 +48,9 @@ struct TJetTranslation {
 // Translates one Access-dialect statement. The schema answers which columns are dates and holds
 // the definitions that ALTER TABLE rebuilds; it may be null, and then nothing is converted by
 // column. The constants of an INSERT … VALUES become bindings, so that statements of the same
-// shape share one prepared statement.
+// shape share one prepared statement; so do the literals of a query, an UPDATE or a DELETE where
+// the value alone is compared or assigned (in a WHERE clause, or assigned by SET) and its
+// translation does not depend on it (TJetBinding::Literal). Literals that shape the translation
+// (LIKE patterns, TOP, positions, function arguments, texts read as dates or Yes/No values,
+// select lists, definitions) stay in the text.
 TJetTranslation TranslateJetSql(const QString& sql, IJetSchema* schema);

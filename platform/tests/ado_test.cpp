@@ -421,6 +421,95 @@ TEST_F(AdoTest, StatementsAreKeptAndTheSchemaIsCheckedOncePerTransaction) {
   EXPECT_EQ(trace.Runs("PRAGMA schema_version"), 1);
 }
 
+// Statements that differ only in the values written into their text: each runs with its own
+// values (the rows written out by hand), also where the connection reuses the translation of an
+// earlier one of the same shape; those whose literals may pass as bound values share one
+// compiled statement, and a literal that shapes the translation gives a statement of its own.
+TEST_F(AdoTest, StatementsOfOneShapeRunWithTheirOwnValues) {
+  db_.Execute("CREATE TABLE Shapes (ID AUTOINCREMENT(1, 1), Code text(20), N integer, Rate float, Due datetime)");
+  db_.Execute("INSERT INTO Shapes (Code, N, Rate, Due) VALUES ('a', 1, 0.5, #2021-03-01#)");
+  db_.Execute("INSERT INTO Shapes (Code, N, Rate, Due) VALUES ('b', 2, 1.5, #2021-03-02#)");
+  db_.Execute("INSERT INTO Shapes (Code, N, Rate, Due) VALUES ('O''N', -3, 2.5, #2021-03-03 12:00#)");
+  db_.Execute("INSERT INTO Shapes (Code, N, Rate, Due) VALUES ('a%', 10, Null, Null)");
+  db_.Execute("INSERT INTO Shapes (Code, N, Rate, Due) VALUES ('', 0, 2, #2021-03-02#)");
+  // What a statement gives: the IDs of its rows, or the rows it changed.
+  auto run = [&](const QString& sql) {
+    TADOQuery q(&db_);
+    q.SetSQL(sql);
+    q.SetParamCheck(false);
+    if (!sql.startsWith(QLatin1String("SELECT"))) return QStringLiteral("changed %1").arg(q.ExecSQL());
+    q.Open();
+    QStringList got;
+    for (q.First(); !q.Eof(); q.Next()) got << q.Fields(0).AsString();
+    return got.join(u',');
+  };
+  struct Case {
+    const char* sql;
+    std::vector<std::pair<QStringList, const char*>> runs;  // the values put in, the answer
+    bool shared;  // all runs share one compiled statement
+  };
+  const std::vector<Case> cases = {
+      {"SELECT ID FROM Shapes WHERE Code = %1 ORDER BY ID",
+       {{{"'a'"}, "1"}, {{"'O''N'"}, "3"}, {{"''"}, "5"}, {{"\"b\""}, "2"}, {{"'A'"}, "1"}}, true},
+      {"SELECT ID FROM Shapes WHERE (N = %1) OR (N = %2) ORDER BY ID", {{{"2", "10"}, "2,4"}, {{"0", "1"}, "1,5"}}, true},
+      {"SELECT ID FROM Shapes WHERE N > %1 AND Rate < %2 ORDER BY ID",
+       {{{"0", "2"}, "1,2"}, {{"-5", "3"}, "1,2,3,5"}, {{"1", "2.5"}, "2"}, {{"0", "1"}, "1"}}, false},
+      {"SELECT ID FROM Shapes WHERE Due = %1 ORDER BY ID",
+       {{{"#2021-03-01#"}, "1"}, {{"#2021-03-02#"}, "2,5"}, {{"'2021-03-02'"}, "2,5"}, {{"#2021-03-03 12:00#"}, "3"}},
+       false},
+      {"SELECT ID FROM Shapes WHERE Due BETWEEN %1 AND %2 ORDER BY ID",
+       {{{"#2021-03-02#", "#2021-03-04#"}, "2,3,5"}, {{"#2021-02-01#", "#2021-03-01#"}, "1"}}, true},
+      {"SELECT ID FROM Shapes WHERE Code LIKE %1 AND N <> %2 ORDER BY ID",
+       {{{"'a%'", "99"}, "1,4"}, {{"'O%'", "99"}, "3"}, {{"'a[%]'", "99"}, "4"}}, false},
+      {"SELECT TOP %1 ID FROM Shapes WHERE N <> %2 ORDER BY ID", {{{"1", "99"}, "1"}, {{"3", "99"}, "1,2,3"}}, false},
+      {"SELECT ID FROM Shapes WHERE ID IN (%1, %2) AND Code <> %3 ORDER BY 1",
+       {{{"1", "2", "'zz'"}, "1,2"}, {{"4", "5", "'zz'"}, "4,5"}}, false},
+      {"SELECT %1 AS K, ID FROM Shapes WHERE ID = %2", {{{"'x'", "1"}, "x"}, {{"'y'", "2"}, "y"}}, false},
+      {"SELECT ID FROM Shapes WHERE Mid(Code, %1, 1) = %2", {{{"1", "'b'"}, "2"}, {{"3", "'N'"}, "3"}}, false},
+      {"UPDATE Shapes SET Rate = %1 WHERE Code = %2",
+       {{{"7", "'b'"}, "changed 1"}, {{"8", "'zz'"}, "changed 0"}, {{"9", "'a%'"}, "changed 1"}}, true},
+      {"SELECT ID FROM Shapes WHERE Rate = %1 ORDER BY ID", {{{"7"}, "2"}, {{"9"}, "4"}, {{"8"}, ""}}, true},
+      {"UPDATE Shapes SET Rate = %1 WHERE ID = %2", {{{"Null", "4"}, "changed 1"}, {{"Null", "2"}, "changed 1"}}, true},
+      {"SELECT ID FROM Shapes WHERE Rate IS NULL ORDER BY ID", {{{}, "2,4"}}, true},
+      {"DELETE FROM Shapes WHERE Code = %1", {{{"'zz'"}, "changed 0"}, {{"''"}, "changed 1"}}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sql);
+    TStatementTrace trace(db_);
+    for (const auto& [values, answer] : c.runs) {
+      QString sql = QString::fromUtf8(c.sql);
+      for (const QString& v : values) sql = sql.arg(v);
+      EXPECT_EQ(run(sql), QString::fromUtf8(answer)) << sql.toStdString();
+    }
+    const QString verb = QString::fromUtf8(c.sql).section(u' ', 0, 0);
+    if (c.shared) {
+      EXPECT_EQ(trace.Statements(verb).size(), 1u);
+    } else {
+      EXPECT_GT(trace.Statements(verb).size(), 1u);
+    }
+  }
+}
+
+// A statement of the shape of one run before is translated anew when another program changed
+// the table: a text compared with a column that became a date column is read as a date.
+TEST_F(AdoTest, StatementsOfOneShapeFollowAChangedTable) {
+  db_.Execute("CREATE TABLE Notes (ID AUTOINCREMENT(1, 1), Due text(20))");
+  db_.Execute("INSERT INTO Notes (Due) VALUES ('2021-03-01')");
+  TADOQuery q(&db_);
+  q.SetSQL("SELECT Count(*) FROM Notes WHERE Due = '2021-03-01'");
+  q.Open();
+  EXPECT_EQ(q.Fields(0).AsInteger(), 1);
+  {
+    TADOConnection other(JetString(file_));
+    other.Execute("DROP TABLE Notes");
+    other.Execute("CREATE TABLE Notes (ID AUTOINCREMENT(1, 1), Due datetime)");
+    other.Execute("INSERT INTO Notes (Due) VALUES (#2021-03-02#)");
+  }
+  q.SetSQL("SELECT Count(*) FROM Notes WHERE Due = '2021-03-02'");
+  q.Open();
+  EXPECT_EQ(q.Fields(0).AsInteger(), 1);
+}
+
 // Another program rebuilds a table between two runs of the same statements: they give the new
 // columns and read and write the changed column as it now is (a date column takes a date text as
 // a date), outside a transaction and in one.

@@ -42,11 +42,75 @@ TEST(JetTranslatorTest, NothingInsideALiteralChanges) {
   EXPECT_EQ(One("SELECT TOP 5 [Invoice Number] FROM [Invoice Properties];"),
             "SELECT \"Invoice Number\" FROM \"Invoice Properties\" LIMIT 5");
   EXPECT_EQ(One("Select @@Identity"), "SELECT last_insert_rowid() AS \"Expr1000\"");
-  EXPECT_EQ(One("DELETE * FROM [Invoice Lines] WHERE ID = 3"), "DELETE FROM \"Invoice Lines\" WHERE (\"ID\" = 3)");
+  EXPECT_EQ(One("DELETE * FROM [Invoice Lines] WHERE ID = 3"), "DELETE FROM \"Invoice Lines\" WHERE (\"ID\" = ?1)");
   EXPECT_EQ(One("UPDATE [Invoice Lines] SET [Invoice Lines].Text = N'x' WHERE ID = 1", nullptr),
-            "UPDATE \"Invoice Lines\" SET \"Text\" = 'x' WHERE (\"ID\" = 1)");
+            "UPDATE \"Invoice Lines\" SET \"Text\" = ?1 WHERE (\"ID\" = ?2)");
   EXPECT_EQ(One("SELECT * FROM t WHERE a LIKE '%a[-]b[_]c\\%'"),
             "SELECT * FROM \"t\" WHERE (\"a\" LIKE '%a-b\\_c\\\\%' ESCAPE '\\')");
+}
+
+// A literal compared or assigned as its value alone becomes a bound value, which SQLite reads as
+// it would have read the literal (a text, an integer, a whole day's serial); a literal that
+// shapes the translation, or that SQLite might read otherwise, stays in the text.
+TEST(JetTranslatorTest, LiteralsOfConditionsAndAssignmentsBecomeBindings) {
+  struct Case {
+    const char* sql;
+    const char* translated;
+    std::vector<QVariant> values;  // of the bindings, in order
+  };
+  const std::vector<Case> cases = {
+      {"SELECT ID FROM [Invoice Lines] WHERE (Text = 'O''N') AND (ID = 7)",
+       "SELECT \"ID\" FROM \"Invoice Lines\" WHERE ((\"Text\" = ?1) AND (\"ID\" = ?2))",
+       {QString("O'N"), qint64(7)}},
+      {"SELECT ID FROM [Invoice Lines] WHERE [When] >= #2021-03-01# AND ID <> -5",
+       "SELECT \"ID\" FROM \"Invoice Lines\" WHERE ((\"When\" >= ?1) AND (\"ID\" <> -5))", {qint64(44256)}},
+      {"SELECT ID FROM [Invoice Lines] WHERE [When] BETWEEN #2021-03-01# AND #2021-03-31#",
+       "SELECT \"ID\" FROM \"Invoice Lines\" WHERE (\"When\" BETWEEN ?1 AND ?2)", {qint64(44256), qint64(44286)}},
+      {"DELETE FROM [Invoice Lines] WHERE ID IN (SELECT ID FROM [Invoice Lines] WHERE Text = 'a')",
+       "DELETE FROM \"Invoice Lines\" WHERE (\"ID\" IN (SELECT \"ID\" FROM \"Invoice Lines\" WHERE (\"Text\" = ?1)))",
+       {QString("a")}},
+      {"UPDATE [Invoice Lines] SET Text = '', [When] = #2021-03-01# WHERE ID = 3",
+       "UPDATE \"Invoice Lines\" SET \"Text\" = ?1, \"When\" = ?2 WHERE (\"ID\" = ?3)",
+       {QString(""), qint64(44256), qint64(3)}},
+      // A text compared with a date column is read as a date when translated; a number with a
+      // fraction, a date with a time and a long number stay as SQLite reads them.
+      {"SELECT ID FROM [Invoice Lines] WHERE [When] = '2021-03-01'",
+       "SELECT \"ID\" FROM \"Invoice Lines\" WHERE (\"When\" = 44256)", {}},
+      {"SELECT ID FROM [Invoice Lines] WHERE ID = 2.5 OR [When] = #2021-03-01 12:00# OR ID = 1234567890123456789",
+       "SELECT \"ID\" FROM \"Invoice Lines\" WHERE (((\"ID\" = 2.5) OR (\"When\" = 44256.5)) OR (\"ID\" = "
+       "1234567890123456789))",
+       {}},
+      // LIKE patterns, TOP, IN lists, select lists, positions and function arguments.
+      {"SELECT TOP 2 'x' AS K, ID FROM [Invoice Lines] WHERE Text LIKE 'a%' AND ID IN (1, 2) AND Left(Text, 1) = 'b' "
+       "ORDER BY 2",
+       nullptr, {QString("b")}},
+  };
+  FakeSchema schema;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sql);
+    const TJetTranslation t = TranslateJetSql(QString::fromUtf8(c.sql), &schema);
+    ASSERT_EQ(t.Statements.size(), 1u);
+    const TJetStatement& st = t.Statements.front();
+    if (c.translated) {
+      EXPECT_EQ(st.Sql, QString::fromUtf8(c.translated));
+    }
+    ASSERT_EQ(st.Bindings.size(), c.values.size()) << st.Sql.toStdString();
+    for (std::size_t i = 0; i < c.values.size(); ++i) {
+      EXPECT_EQ(st.Bindings[i].Value.typeId(), c.values[i].typeId()) << i;
+      EXPECT_EQ(st.Bindings[i].Value, c.values[i]) << i;
+      EXPECT_FALSE(st.Bindings[i].Value.isNull()) << i;
+      EXPECT_GE(st.Bindings[i].Literal, 0) << i;
+    }
+    if (!c.translated) {
+      for (const char* kept : {"\"jet_rank\" <= 2", "'x' AS", "LIKE 'a%'", "IN (1, 2)", "ORDER BY \"ID\"", ", 1)"}) {
+        EXPECT_TRUE(st.Sql.contains(QLatin1String(kept))) << kept << " in " << st.Sql.toStdString();
+      }
+    }
+  }
+  // A view and SELECT … INTO keep their literals.
+  EXPECT_TRUE(TranslateJetSql("CREATE VIEW V AS SELECT ID FROM [Invoice Lines] WHERE ID = 3", &schema)
+                  .Statements.back()
+                  .Sql.contains(QLatin1String("= 3)")));
 }
 
 TEST(JetTranslatorTest, InsertConstantsBecomeBindings) {
