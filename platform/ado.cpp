@@ -532,7 +532,16 @@ void BindSqlite(sqlite3_stmt* q, int index, const QVariant& v) {
     }
     default: {
       const QString t = v.toString();
-      sqlite3_bind_text16(q, index, t.utf16(), static_cast<int>(t.size() * 2), SQLITE_TRANSIENT);
+      // A text without surrogates is passed in UTF-8, the file's own encoding, which SQLite would
+      // otherwise make of it character by character; one with surrogates (also unpaired ones, which
+      // SQLite reads its own way) as it stands.
+      if (std::none_of(t.cbegin(), t.cend(), [](QChar c) { return c.isSurrogate(); })) {
+        const QByteArray utf8 = t.toUtf8();
+        sqlite3_bind_text(q, index, utf8.isEmpty() ? "" : utf8.constData(), static_cast<int>(utf8.size()),
+                          SQLITE_TRANSIENT);  // an empty text is no NULL
+      } else {
+        sqlite3_bind_text16(q, index, t.utf16(), static_cast<int>(t.size() * 2), SQLITE_TRANSIENT);
+      }
       break;
     }
   }
@@ -1068,7 +1077,6 @@ RunResult RunStatement(TADOConnection::Impl& d, bool jet, const QString& sql, co
   if (d.statementHook) d.statementHook(sql);
   d.StartPendingTransaction();
   RunResult result;
-  QSqlDatabase db = d.Db();
   auto fetchInto = [](QSqlQuery& q, QStringList& names, std::vector<std::vector<QVariant>>& rows,
                       std::vector<TFieldType>& types) {
     if (!q.isSelect()) return;
@@ -1085,7 +1093,7 @@ RunResult RunStatement(TADOConnection::Impl& d, bool jet, const QString& sql, co
   };
   auto fetchAll = [&](QSqlQuery& q) { fetchInto(q, result.names, result.rows, result.types); };
   if (!jet) {
-    QSqlQuery q(db);
+    QSqlQuery q(d.Db());
     q.setForwardOnly(true);
     bool ok;
     if (params.Count() > 0) {
@@ -1227,6 +1235,7 @@ RunResult RunStatement(TADOConnection::Impl& d, bool jet, const QString& sql, co
     ~TDoubtAfter() { d.Doubt(); }
   } doubtAfter{d};
   const TJetTranslation& tr = *translation;
+  QSqlDatabase db = d.Db();
   if (tr.Statements.size() == 1) {
     const TJetStatement& st = tr.Statements.front();
     QSqlQuery q(db);

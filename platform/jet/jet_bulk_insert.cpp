@@ -169,7 +169,7 @@ std::optional<TJetStatement> TranslateJetBulkInsert(const QString& sql, IJetSche
   sc.Spaces();
   if (!sc.Take(u'(')) return std::nullopt;
   std::vector<QStringView> names;
-  names.reserve(32);
+  names.reserve(64);
   while (true) {
     sc.Spaces();
     QStringView name;

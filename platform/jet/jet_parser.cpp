@@ -8,6 +8,40 @@
 
 namespace {
 
+// The text of a string literal: without its quotes, a doubled quote standing for one.
+QString JetStringLiteralValue(QStringView v) {
+  const QChar q = v[0];
+  const QStringView inner = v.mid(1, v.size() - 2);
+  if (!inner.contains(q)) return inner.toString();
+  QString r;
+  r.reserve(inner.size());
+  for (qsizetype k = 0; k < inner.size(); ++k) {
+    r += inner[k];
+    if (inner[k] == q) ++k;  // a doubled quote stands for one
+  }
+  return r;
+}
+
+// A number literal of at most 18 digits, which SQLite reads as an integer.
+bool JetIntegerLiteral(QStringView t, qint64& value) {
+  if (t.isEmpty() || t.size() > 18) return false;
+  qint64 v = 0;
+  for (const QChar c : t) {
+    if (c < u'0' || c > u'9') return false;
+    v = v * 10 + (c.unicode() - u'0');
+  }
+  value = v;
+  return true;
+}
+
+// A day serial that the translated text writes as an integer: a whole day from 1899-12-30 on.
+bool JetWholeDaySerial(double serial, qint64& value) {
+  // The text holds the serial with 17 digits: a whole day below 10^15 is written as an integer.
+  if (!(serial >= 0 && serial < 1e15) || std::floor(serial) != serial) return false;
+  value = static_cast<qint64>(serial);
+  return true;
+}
+
 // Words that end an expression or a name list, so they are never taken as an alias.
 const QSet<QString>& ClauseWords() {
   static const QSet<QString> words = {
@@ -26,9 +60,6 @@ class Parser {
       if (t.kind != TJetToken::Space && t.kind != TJetToken::Comment) t_.push_back(t);
     }
   }
-
-  // The one literal the parser was given.
-  TJetExprPtr Literal() { return Primary(); }
 
   TJetQuery Statement() {
     TJetQuery q;
@@ -752,19 +783,7 @@ class Parser {
     return Sealed(std::move(e));
   }
 
-  QString StringValue(const TJetToken& t) const {
-    const QStringView v = Text(t);
-    const QChar q = v[0];
-    const QStringView inner = v.mid(1, v.size() - 2);
-    if (!inner.contains(q)) return inner.toString();
-    QString r;
-    r.reserve(inner.size());
-    for (qsizetype k = 0; k < inner.size(); ++k) {
-      r += inner[k];
-      if (inner[k] == q) ++k;  // a doubled quote stands for one
-    }
-    return r;
-  }
+  QString StringValue(const TJetToken& t) const { return JetStringLiteralValue(Text(t)); }
 
   const QString& sql_;
   std::vector<TJetToken> t_;
@@ -784,40 +803,47 @@ QString JetUnquotedName(const QString& sql, const TJetToken& token) {
 }
 
 bool JetBindableLiteral(const TJetExpr& literal, QVariant& value) {
+  qint64 v = 0;
   switch (literal.kind) {
     case TJetExpr::String:
       // An empty text stays a text, never NULL.
       value = literal.text.isNull() ? QStringLiteral("") : literal.text;
       return true;
-    case TJetExpr::Number: {
-      const QString& t = literal.text;
-      if (t.isEmpty() || t.size() > 18) return false;
-      qint64 v = 0;
-      for (const QChar c : t) {
-        if (c < u'0' || c > u'9') return false;
-        v = v * 10 + (c.unicode() - u'0');
-      }
+    case TJetExpr::Number:
+      if (!JetIntegerLiteral(literal.text, v)) return false;
       value = v;
       return true;
-    }
     case TJetExpr::Date:
-      // The translated text holds the serial with 17 digits: a whole day below 10^15 is written
-      // as an integer.
-      if (!(literal.serial >= 0 && literal.serial < 1e15) || std::floor(literal.serial) != literal.serial) return false;
-      value = static_cast<qint64>(literal.serial);
+      if (!JetWholeDaySerial(literal.serial, v)) return false;
+      value = v;
       return true;
     default: return false;
   }
 }
 
+// As the parser reads the literal token into its node (Parser::Primary).
 bool JetBindableLiteral(const QString& sql, const TJetToken& token, QVariant& value) {
-  if (token.kind != TJetToken::String && token.kind != TJetToken::Number && token.kind != TJetToken::Date) return false;
-  try {
-    Parser p(sql, {token});
-    const TJetExprPtr e = p.Literal();
-    return JetBindableLiteral(*e, value);
-  } catch (const TJetRefusal&) {
-    return false;
+  const QStringView text = QStringView(sql).mid(token.start, token.length);
+  qint64 v = 0;
+  switch (token.kind) {
+    case TJetToken::String: {
+      const QString s = JetStringLiteralValue(text);
+      value = s.isNull() ? QStringLiteral("") : s;
+      return true;
+    }
+    case TJetToken::Number:
+      if (!JetIntegerLiteral(text, v)) return false;
+      value = v;
+      return true;
+    case TJetToken::Date: {
+      double serial = 0;
+      if (!JetTextToDateSerial(text.mid(1, token.length - 2).toString(), serial) || !JetWholeDaySerial(serial, v)) {
+        return false;
+      }
+      value = v;
+      return true;
+    }
+    default: return false;
   }
 }
 

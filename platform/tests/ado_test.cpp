@@ -490,6 +490,35 @@ TEST_F(AdoTest, StatementsOfOneShapeRunWithTheirOwnValues) {
   }
 }
 
+// Texts are stored with every character, as UTF-8 in the file, whether passed as parameters or
+// as literals that became bound values; an empty text stays a text.
+TEST_F(AdoTest, TextsAreStoredWithEveryCharacter) {
+  db_.Execute("CREATE TABLE Texts (ID AUTOINCREMENT(1, 1), T text(20))");
+  const std::vector<std::pair<QString, QString>> texts = {
+      {QStringLiteral("Abc"), "416263"},
+      {QString::fromUtf8("Gr\xc3\xb6\xc3\x9f" "e"), "4772C3B6C39F65"},
+      {QString::fromUtf8("\xf0\x9f\x98\x80"), "F09F9880"},  // beyond the Basic Multilingual Plane
+      {QStringLiteral(""), ""}};
+  TADOCommand insert(&db_);
+  insert.SetCommandText("INSERT INTO Texts (T) VALUES (:T)");
+  for (const auto& [text, hex] : texts) {
+    insert.Parameters().SetValue("T", text);
+    insert.Execute();
+    TADOQuery q(&db_);
+    q.SetParamCheck(false);
+    q.SetSQL("SELECT Count(*) FROM Texts WHERE T = '" + text + "'");
+    q.Open();
+    EXPECT_EQ(q.Fields(0).AsInteger(), 1) << hex.toStdString();
+  }
+  QSqlQuery raw(db_.Database());
+  ASSERT_TRUE(raw.exec("SELECT hex(T), T IS NULL FROM Texts ORDER BY ID"));
+  for (const auto& [text, hex] : texts) {
+    ASSERT_TRUE(raw.next());
+    EXPECT_EQ(raw.value(0).toString(), hex);
+    EXPECT_EQ(raw.value(1).toInt(), 0) << hex.toStdString();
+  }
+}
+
 // A statement of the shape of one run before is translated anew when another program changed
 // the table: a text compared with a column that became a date column is read as a date.
 TEST_F(AdoTest, StatementsOfOneShapeFollowAChangedTable) {
