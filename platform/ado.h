@@ -11,8 +11,12 @@
 // On an Access file the connection keeps the translations of the statement texts it ran and their
 // prepared statements (the least recently used ones make way), and checks what the translation
 // knows of the schema once per transaction; a statement outside a transaction is checked against
-// the state of the file it runs in. A change of the schema by this connection or another one is
-// followed: a statement that comes again is translated anew for the changed tables.
+// the state of the file it runs in. A statement that differs from one run before only in values
+// written into its text (compared in its WHERE clause or assigned by SET) takes that one's
+// translation and prepared statement with its own values bound; values that shape the
+// translation (LIKE patterns, TOP, IN lists, select lists, function arguments, …) must be the same.
+// A change of the schema by this connection or another one is followed: a statement that comes
+// again is translated anew for the changed tables.
 //
 // Failures raise EADOError (an Exception) with the driver's message and the statement text.
 // Neither the connection string nor its password ever appears in a message.
