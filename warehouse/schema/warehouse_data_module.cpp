@@ -478,26 +478,43 @@ QString TEngineWarehouseDataModule::CompanyIDCacheKey(const QString& Code, int N
   return Code + QStringLiteral("-/-") + Int(static_cast<int>(std::trunc(aDate))) + QStringLiteral("-/-") + Int(Namespace);
 }
 
+std::u32string TEngineWarehouseDataModule::CompanyIDCacheIndexKey(const QString& Key) {
+  // The comparison folds every unit alone, except that the low half of a surrogate pair is
+  // folded as the whole character it completes.
+  std::u32string folded;
+  folded.reserve(static_cast<size_t>(Key.size()));
+  char16_t last = 0;
+  for (const QChar c : Key) {
+    char32_t unit = c.unicode();
+    if (QChar::isLowSurrogate(unit) && QChar::isHighSurrogate(last)) unit = QChar::surrogateToUcs4(last, static_cast<char16_t>(unit));
+    last = c.unicode();
+    folded += QChar::toCaseFolded(unit);
+  }
+  return folded;
+}
+
 void TEngineWarehouseDataModule::AddToCompanyIDCache(int ID, const QString& Key) {
   if (ID <= 0) return;
-  for (auto it = CompanyIDBuffer.begin(); it != CompanyIDBuffer.end(); ++it) {
-    if (it->first.compare(Key, Qt::CaseInsensitive) == 0) {
-      CompanyIDBuffer.erase(it);
-      break;
-    }
+  std::u32string indexKey = CompanyIDCacheIndexKey(Key);
+  if (const auto found = CompanyIDIndex.find(indexKey); found != CompanyIDIndex.end()) {
+    CompanyIDBuffer.erase(found->second);
+    CompanyIDIndex.erase(found);
   }
   bool ok = false;
   int capacity = ReadGlobalReportingSetting(rsMaxCompanyIDBuffer).trimmed().toInt(&ok);
   if (!ok) capacity = 100;
   capacity = std::max(capacity, 1);
-  while (static_cast<int>(CompanyIDBuffer.size()) >= capacity) CompanyIDBuffer.erase(CompanyIDBuffer.begin());
-  CompanyIDBuffer.emplace_back(Key, ID);
+  while (static_cast<int>(CompanyIDBuffer.size()) >= capacity) {
+    CompanyIDIndex.erase(CompanyIDBuffer.front().IndexKey);
+    CompanyIDBuffer.pop_front();
+  }
+  CompanyIDBuffer.push_back({indexKey, ID});
+  CompanyIDIndex.emplace(std::move(indexKey), std::prev(CompanyIDBuffer.end()));
 }
 
 int TEngineWarehouseDataModule::FindInCompanyIDCache(const QString& Key) const {
-  for (const auto& [key, id] : CompanyIDBuffer)
-    if (key.compare(Key, Qt::CaseInsensitive) == 0) return id;
-  return -1;
+  const auto found = CompanyIDIndex.find(CompanyIDCacheIndexKey(Key));
+  return found == CompanyIDIndex.end() ? -1 : found->second->ID;
 }
 
 QString TEngineWarehouseDataModule::NormalizeCompanyText(const QString& Text) {

@@ -22,8 +22,11 @@
 
 #include <array>
 #include <functional>
+#include <list>
 #include <map>
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -120,7 +123,13 @@ class TEngineWarehouseDataModule : public IReportingSettingsPersistence, public 
   // The cached ID of Key, -1 when it is not cached.
   int FindInCompanyIDCache(const QString& Key) const;
   // Forgets every cached company ID (after companies were deleted).
-  void ClearCompanyIDCache() { CompanyIDBuffer.clear(); }
+  void ClearCompanyIDCache() {
+    CompanyIDBuffer.clear();
+    CompanyIDIndex.clear();
+  }
+  // The form of a cache key under which two keys are the same exactly when QString::compare
+  // without letter case finds them equal: each UTF-16 unit case-folded as that comparison folds it.
+  static std::u32string CompanyIDCacheIndexKey(const QString& Key);
   // The text as two companies' fields are compared: canonically composed, with every letter and
   // digit of any script kept, each case-folded and upper-cased, everything else removed.
   static QString NormalizeCompanyText(const QString& Text);
@@ -236,7 +245,13 @@ class TEngineWarehouseDataModule : public IReportingSettingsPersistence, public 
 
   QString FSessionID;
   TDatabaseType DatabaseType = dt_Access;
-  std::vector<std::pair<QString, int>> CompanyIDBuffer;  // key, company ID; oldest first
+  // The company-ID cache: key and company ID, oldest first; found by its case-folded key.
+  struct TCompanyIDEntry {
+    std::u32string IndexKey;
+    int ID;
+  };
+  std::list<TCompanyIDEntry> CompanyIDBuffer;
+  std::unordered_map<std::u32string, std::list<TCompanyIDEntry>::iterator> CompanyIDIndex;
   QString usedConnectionStr;
   std::unique_ptr<TADOConnection> fConnection;
   std::array<std::unique_ptr<TWarehouseQuery>, PoolSize> fPool;

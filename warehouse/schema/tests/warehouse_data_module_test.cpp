@@ -139,6 +139,58 @@ TEST(DataModuleText, CompanyIDCache) {
   EXPECT_EQ(m.FindInCompanyIDCache(QStringLiteral("k0")), 100);
 }
 
+// The cache keeps at most 100 keys; a key given again (in any letter case) takes the newest
+// place with its new ID; the oldest gives way to a new key.
+TEST(DataModuleText, CompanyIDCacheKeepsItsOrderOfEviction) {
+  TEngineWarehouseDataModule m(dt_Access, JetConnectionString(dovrin::test::NewTempFolder() + QStringLiteral("/c.mdb")));
+  m.AddToCompanyIDCache(1, QStringLiteral("A"));
+  m.AddToCompanyIDCache(2, QStringLiteral("b"));
+  m.AddToCompanyIDCache(3, QStringLiteral("a"));  // A moves behind b
+  for (int i = 0; i < 98; ++i) m.AddToCompanyIDCache(10 + i, QStringLiteral("f%1").arg(i));
+  // Full: b, a, f0 ... f97.
+  m.AddToCompanyIDCache(200, QStringLiteral("g"));
+  EXPECT_EQ(m.FindInCompanyIDCache(QStringLiteral("B")), -1);
+  EXPECT_EQ(m.FindInCompanyIDCache(QStringLiteral("A")), 3);
+  m.AddToCompanyIDCache(4, QStringLiteral("F0"));  // a, f1 ... f97, g, F0
+  m.AddToCompanyIDCache(201, QStringLiteral("h"));
+  EXPECT_EQ(m.FindInCompanyIDCache(QStringLiteral("a")), -1);
+  EXPECT_EQ(m.FindInCompanyIDCache(QStringLiteral("f0")), 4);
+  EXPECT_EQ(m.FindInCompanyIDCache(QStringLiteral("f1")), 11);
+  m.AddToCompanyIDCache(202, QStringLiteral("i"));
+  EXPECT_EQ(m.FindInCompanyIDCache(QStringLiteral("f1")), -1);
+  for (const char* kept : {"f2", "f97", "g", "h", "i"}) EXPECT_GT(m.FindInCompanyIDCache(QString::fromLatin1(kept)), 0) << kept;
+  m.ClearCompanyIDCache();
+  EXPECT_EQ(m.FindInCompanyIDCache(QStringLiteral("i")), -1);
+}
+
+// A cached key is found by exactly the keys that Qt's comparison without letter case finds equal
+// to it, also for letters that fold across scripts or lie beyond the Basic Multilingual Plane.
+TEST(DataModuleText, CompanyIDCacheFindsKeysAsTheComparisonWithoutCase) {
+  const std::vector<std::pair<QString, QString>> pairs = {
+      {QStringLiteral("c0001-/-44271-/-1"), QStringLiteral("C0001-/-44271-/-1")},
+      {QStringLiteral("k"), QString(QChar(0x212A))},          // the Kelvin sign
+      {QStringLiteral("s"), QString(QChar(0x017F))},          // the long s
+      {QStringLiteral("STRASSE"), QStringLiteral("stra\u00DFe")},
+      {QStringLiteral("\u00DF"), QStringLiteral("\u1E9E")},   // sharp s, small and capital
+      {QStringLiteral("i"), QStringLiteral("\u0130")},
+      {QStringLiteral("\u03C3"), QStringLiteral("\u03A3")}, {QStringLiteral("\u03C2"), QStringLiteral("\u03C3")},
+      {QStringLiteral("\u01C5"), QStringLiteral("\u01C6")},
+      {QString::fromUcs4(U"\U00010400x"), QString::fromUcs4(U"\U00010428X")},  // Deseret
+      {QString::fromUcs4(U"\U00010400"), QString::fromUcs4(U"\U00010401")},
+      {QString(QChar(0xD801)), QString(QChar(0xD801))},  // a lone half of a pair
+      {QString(QChar(0xDC00)) + u'a', QString(QChar(0xDC28)) + u'A'},
+      {QStringLiteral("ab"), QStringLiteral("abc")},
+  };
+  for (const auto& [cached, asked] : pairs) {
+    TEngineWarehouseDataModule m(dt_Access, JetConnectionString(dovrin::test::NewTempFolder() + QStringLiteral("/c.mdb")));
+    m.AddToCompanyIDCache(7, cached);
+    const bool same = cached.compare(asked, Qt::CaseInsensitive) == 0;
+    EXPECT_EQ(m.FindInCompanyIDCache(asked), same ? 7 : -1) << cached.toStdString() << " / " << asked.toStdString();
+    m.AddToCompanyIDCache(8, asked);  // replaces the first only when the two are the same key
+    EXPECT_EQ(m.FindInCompanyIDCache(cached), same ? 8 : 7);
+  }
+}
+
 TEST(DataModuleText, ConnectionTextsAndLimits) {
   TEngineWarehouseDataModule server(dt_SqlServer, QStringLiteral("Provider=SQLOLEDB.1;Data Source=srv;Initial Catalog=EW"));
   EXPECT_EQ(server.GetDotNetConnectionString(),
