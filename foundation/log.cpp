@@ -12,6 +12,8 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <ctime>
 #include <memory>
 
 #include <fcntl.h>
@@ -28,7 +30,61 @@ std::unique_ptr<TLog>& GlobalLog() {
 QString gLogFileName;
 bool gLogFileIsNew = true;
 
-bool HasConsole() { return ::isatty(STDOUT_FILENO) == 1; }
+// Whether standard output is a terminal, asked once per run.
+bool HasConsole() {
+  static const bool console = ::isatty(STDOUT_FILENO) == 1;
+  return console;
+}
+
+// The local date and time of one whole second up to the milliseconds, "yyyy-MM-dd - HH:mm:ss.",
+// made again only when the second changes: the offset from universal time changes only at a
+// whole second, and then the zone's rules are read again as each new second begins.
+struct TStampSecond {
+  time_t Second = -1;
+  char Text[32] = {};
+  int Length = 0;
+};
+
+void PutDigits(char* out, int value, int width) {
+  for (int i = width - 1; i >= 0; --i) {
+    out[i] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  }
+}
+
+QString CurrentTimeStamp() {
+  timespec now{};
+  if (::clock_gettime(CLOCK_REALTIME, &now) != 0) return TLog::TimeStamp(Now());
+  thread_local TStampSecond stamp;
+  if (now.tv_sec != stamp.Second) {
+    ::tzset();
+    tm local{};
+    if (!::localtime_r(&now.tv_sec, &local) || local.tm_year + 1900 < 1 || local.tm_year + 1900 > 9999 ||
+        local.tm_sec > 59) {
+      stamp.Second = -1;
+      return TLog::TimeStamp(Now());
+    }
+    char* out = stamp.Text;
+    PutDigits(out, local.tm_year + 1900, 4);
+    out[4] = '-';
+    PutDigits(out + 5, local.tm_mon + 1, 2);
+    out[7] = '-';
+    PutDigits(out + 8, local.tm_mday, 2);
+    std::memcpy(out + 10, " - ", 3);
+    PutDigits(out + 13, local.tm_hour, 2);
+    out[15] = ':';
+    PutDigits(out + 16, local.tm_min, 2);
+    out[18] = ':';
+    PutDigits(out + 19, local.tm_sec, 2);
+    out[21] = '.';
+    stamp.Length = 22;
+    stamp.Second = now.tv_sec;
+  }
+  char text[32];
+  std::memcpy(text, stamp.Text, static_cast<size_t>(stamp.Length));
+  PutDigits(text + stamp.Length, static_cast<int>(now.tv_nsec / 1000000), 3);
+  return QString::fromLatin1(text, stamp.Length + 3);
+}
 
 void WriteConsole(const QString& line) {
   std::fputs((line + u'\n').toLocal8Bit().constData(), stdout);
@@ -128,7 +184,7 @@ QString LogFolderSetting(const QString& valueName) {
 // Writes one line to the failure file of the log file; every error here is swallowed.
 void WriteLogFailure(const QString& fileName, const QString& message, int code) {
   try {
-    QString line = TLog::TimeStamp(Now()) + QStringLiteral("  ") + message;
+    QString line = CurrentTimeStamp() + QStringLiteral("  ") + message;
     if (code != 0) {
       line += QStringLiteral(" (Error ") + QString::number(code);
       const QString text = IoErrorText(code);
@@ -219,6 +275,8 @@ QString LogFileName() { return gLogFileName; }
 
 TLog::TLog() : StartTime(Now()) {}
 
+QString TLog::CurrentTimeStamp() { return ::CurrentTimeStamp(); }
+
 QString TLog::TimeStamp(TDateTime moment) {
   return SerialToDateTime(moment).toString(QStringLiteral("yyyy-MM-dd - HH:mm:ss.zzz"));
 }
@@ -263,7 +321,7 @@ void TLog::SetLogLines(ILogView* view) {
 }
 
 void TLog::AddText(const QString& text, TKindLog sender) {
-  const QString line = TimeStamp(Now()) + QStringLiteral("  ") + text;
+  const QString line = CurrentTimeStamp() + QStringLiteral("  ") + text;
   if (HasConsole()) WriteConsole(line);
   if (MemoLines) MemoLines->AppendLine(line, LineColor(text));
   if (sender == AppLog) {

@@ -58,6 +58,8 @@ class TLog {
   static TLogColor LineColor(const QString& text);
   // "yyyy-mm-dd - hh:nn:ss.zzz".
   static QString TimeStamp(TDateTime moment);
+  // TimeStamp(Now()), made without a round through the date-time types.
+  static QString CurrentTimeStamp();
 
  private:
   void PurgeOldLogFiles();

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QThread>
 
 namespace {
 
@@ -262,3 +263,40 @@ TEST_F(LogTest, ViewAndDatabaseChannels) {
 }
 
 }  // namespace
+
+namespace {
+
+// The stamp of this moment as Qt's own clock and formatting give it, where both readings around
+// the log's own fall in one millisecond.
+void ExpectStampOfNow() {
+  for (int attempt = 0; attempt < 1000; ++attempt) {
+    const QDateTime before = QDateTime::currentDateTime();
+    const QString stamp = TLog::CurrentTimeStamp();
+    const QDateTime after = QDateTime::currentDateTime();
+    if (before != after) continue;
+    EXPECT_EQ(stamp, before.toString(QStringLiteral("yyyy-MM-dd - HH:mm:ss.zzz")));
+    return;
+  }
+  ADD_FAILURE() << "no reading within one millisecond";
+}
+
+void WaitForTheNextSecond() { QThread::msleep(static_cast<unsigned long>(1005 - QTime::currentTime().msec())); }
+
+}  // namespace
+
+TEST(LogTimeStampTest, TheStampIsTheLocalTimeOfTheMomentInAnyZone) {
+  ExpectStampOfNow();
+  const QByteArray zone = qgetenv("TZ");
+  const bool hadZone = qEnvironmentVariableIsSet("TZ");
+  // A zone three quarters of an hour off: the stamp follows the zone from the next second on.
+  qputenv("TZ", "XYZ-5:45");
+  WaitForTheNextSecond();
+  ExpectStampOfNow();
+  EXPECT_NE(QDateTime::currentDateTime().offsetFromUtc() % 3600, 0);  // the zone was taken
+  if (hadZone)
+    qputenv("TZ", zone);
+  else
+    qunsetenv("TZ");
+  WaitForTheNextSecond();
+  ExpectStampOfNow();
+}
