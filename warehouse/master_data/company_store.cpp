@@ -119,21 +119,22 @@ int TCompanyStore::FindCompanyID(const QString& UserCode, TDateTime aDate, int N
   }
   const TDatabaseType db = fModule.GetDatabaseType();
   {
-    auto candidates = [&](const QString& kind) {
-      std::vector<std::pair<int, TDateTime>> rows;
+    // The versions of the code in their order of preference; those that report come first, and
+    // only when there are none, the others. One statement reads both kinds; each keeps its order.
+    std::vector<std::pair<int, TDateTime>> reporting, others;
+    {
       TPooledQuery read(fModule);
       TWarehouseQuery& q = read.Open(
-          QStringLiteral("SELECT ID, ActivationDate FROM Companies WHERE (Code = ") + Unicode(code, db) +
-          QStringLiteral(") AND (") + kind + QStringLiteral(") AND ((NamespaceID = -1) OR (NamespaceID = ") +
-          Int(Namespace) + QStringLiteral(")) ORDER BY ActivationDate DESC, ReporterType ASC, NamespaceID DESC, ID DESC"));
+          QStringLiteral("SELECT ID, ActivationDate, ReporterType FROM Companies WHERE (Code = ") + Unicode(code, db) +
+          QStringLiteral(") AND (ReporterType >= 0) AND ((NamespaceID = -1) OR (NamespaceID = ") + Int(Namespace) +
+          QStringLiteral(")) ORDER BY ActivationDate DESC, ReporterType ASC, NamespaceID DESC, ID DESC"));
       for (q.First(); !q.Eof(); q.Next()) {
         const TADOField activation = q.Fields(1);
-        rows.emplace_back(q.Fields(0).AsInteger(), activation.IsNull() ? 0 : activation.AsDateTime());
+        (q.Fields(2).AsFloat() > 0 ? reporting : others)
+            .emplace_back(q.Fields(0).AsInteger(), activation.IsNull() ? 0 : activation.AsDateTime());
       }
-      return rows;
-    };
-    auto rows = candidates(QStringLiteral("ReporterType > 0"));
-    if (rows.empty()) rows = candidates(QStringLiteral("ReporterType = 0"));
+    }
+    const auto& rows = reporting.empty() ? others : reporting;
     int id = -1;
     if (rows.size() == 1) {
       id = rows.front().first;

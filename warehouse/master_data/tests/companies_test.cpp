@@ -56,6 +56,10 @@ TEST_F(Companies, ACodeResolvesByNamespaceAndDatePreferringAReporter) {
   Row("10009, 'S1', 'Supplier 2014', 0, 7, #2014-01-01#");
   Row("10011, 'S1', 'Supplier elsewhere', 0, 8, #2010-01-01#");
   Row("30, '00012', 'Padded', 1, -1, NULL");
+  Row("50, 'R2', 'Reporter 2016', 1, -1, #2016-01-01#");
+  Row("51, 'R2', 'Reporter 2015', 1, -1, #2015-01-01#");
+  Row("10040, 'R2', 'Supplier 2010', 0, 7, #2010-01-01#");
+  Row("10050, 'N1', 'Of no kind', -1, 7, NULL");
   struct Case {
     const char* code;
     TDateTime date;
@@ -72,6 +76,10 @@ TEST_F(Companies, ACodeResolvesByNamespaceAndDatePreferringAReporter) {
       {"", Day(2015, 6, 1), 7, -1},
       {" ", Day(2015, 6, 1), 7, -1},
       {"12", Day(2015, 6, 1), -1, -1},     // not padded by default
+      {"R2", Day(2014, 6, 1), 7, 51},       // no reporter version in force yet: its oldest, not the supplier
+      {"R2", Day(2015, 6, 1), 7, 51},
+      {"R2", Day(2016, 6, 1), 7, 50},
+      {"N1", Day(2015, 6, 1), 7, -1},       // neither a reporter nor a partner
   };
   TCompanyStore store(*m);
   for (const Case& c : cases) EXPECT_EQ(store.GetCompanyID(c.code, c.date, c.nameSpace), c.expected) << c.code;
@@ -137,11 +145,11 @@ TEST_F(Companies, WhileADocumentIsJudgedACodeIsLookedUpOnceUntilACompanyIsWritte
   TCompanyStore store(*m);
   int reads = 0;
   m->EngineWarehouseConnection().SetStatementHook([&](const QString& sql) {
-    if (sql.startsWith(QLatin1String("SELECT ID, ActivationDate FROM Companies"))) ++reads;
+    if (sql.startsWith(QLatin1String("SELECT ID, ActivationDate, ReporterType FROM Companies"))) ++reads;
   });
   m->DocumentAnswersKept = true;
   for (int line = 0; line < 4; ++line) EXPECT_EQ(store.GetCompanyID("P1", Day(2014, 1, 1), -1), -1);
-  EXPECT_EQ(reads, 2);  // reporters first, then the others: once
+  EXPECT_EQ(reads, 1);  // reporters and the others in one statement: once
   // A company made meanwhile (a division the auto-fill creates) is found by the next lookup.
   TCompanies division;
   division.Code = "P1";
@@ -157,7 +165,7 @@ TEST_F(Companies, WhileADocumentIsJudgedACodeIsLookedUpOnceUntilACompanyIsWritte
   reads = 0;
   EXPECT_EQ(store.GetCompanyID("P2", Day(2014, 1, 1), -1), -1);
   EXPECT_EQ(store.GetCompanyID("P2", Day(2014, 1, 1), -1), -1);
-  EXPECT_EQ(reads, 4);
+  EXPECT_EQ(reads, 2);
   m->EngineWarehouseConnection().SetStatementHook({});
 }
 

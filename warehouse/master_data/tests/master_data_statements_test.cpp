@@ -40,8 +40,7 @@ TEST_F(ServerStatements, ANewCompanyWithItsRegistration) {
   } cases[] = {
       {dt_SqlServer,
        5,
-       {"SELECT ID, ActivationDate FROM Companies WHERE (Code = N'S1') AND (ReporterType > 0)" + lookup,
-        "SELECT ID, ActivationDate FROM Companies WHERE (Code = N'S1') AND (ReporterType = 0)" + lookup,
+       {"SELECT ID, ActivationDate, ReporterType FROM Companies WHERE (Code = N'S1') AND (ReporterType >= 0)" + lookup,
         "SELECT TOP 1 ReporterType FROM Companies WHERE ID = -1",
         "Insert into [dbo].Companies (Code,Name,ZIP,Country,ActivationDate,NamespaceID) "
         "values(N'S1',N' ',N' ',N' ','20140101',3)",
@@ -53,8 +52,9 @@ TEST_F(ServerStatements, ANewCompanyWithItsRegistration) {
       // No identity column here: the first company made this way is 10001.
       {dt_Oracle,
        10001,
-       {QString("SELECT ID, ActivationDate FROM Companies WHERE (Code = N'S1') AND (ReporterType > 0)" + lookup).toUpper(),
-        QString("SELECT ID, ActivationDate FROM Companies WHERE (Code = N'S1') AND (ReporterType = 0)" + lookup).toUpper(),
+       {QString("SELECT ID, ActivationDate, ReporterType FROM Companies WHERE (Code = N'S1') AND (ReporterType >= 0)" +
+                lookup)
+            .toUpper(),
         "SELECT REPORTERTYPE FROM COMPANIES WHERE ID = -1",
         "SELECT MAX(ID) FROM COMPANIES",
         "Insert into Companies (ID,Code,Name,ZIP,Country,ActivationDate,NamespaceID) "
