@@ -361,6 +361,21 @@ bool TCompanyRecordStore::GetCompanyTaxNumberDetails(int CompId, TCountry Countr
   }
 }
 
+void TCompanyRecordStore::GetCompanyRegistrationNumbers(int CompId, TCountry Country, QString& VATNumber,
+                                                        QString& TaxNr) {
+  const TDatabaseType db = fModule.GetDatabaseType();
+  VATNumber.clear();
+  TaxNr.clear();
+  TPooledQuery read(fModule);
+  TWarehouseQuery& q =
+      read.Open(QStringLiteral("SELECT TOP 1 [VAT Number], TaxNumber FROM [VAT Numbers] WHERE ([Company ID] = ") +
+                Int(CompId) + QStringLiteral(") AND (Country = ") + Unicode(CountryToReportingCode(Country), db) +
+                QStringLiteral(")"));
+  if (q.IsEmpty()) return;
+  VATNumber = q.Fields(0).AsString();
+  TaxNr = q.Fields(1).AsString();
+}
+
 bool TCompanyRecordStore::CompanyHasDataForPeriod(int CompanyID, TDateTime StartDate, TDateTime EndDate) {
   const TDatabaseType db = fModule.GetDatabaseType();
   const QString period = QStringLiteral(" AND ([Transaction Date] >= ") + DateLiteral(StartDate, db) +

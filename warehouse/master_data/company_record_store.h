@@ -62,6 +62,9 @@ class TCompanyRecordStore : public ICompanyLookup {
   // TaxNr and TaxCountry of the company's registration in the country (both empty without
   // one); True only when reading them failed.
   bool GetCompanyTaxNumberDetails(int CompId, TCountry Country, QString& TaxNr, QString& TaxCountry);
+  // The VAT number and the tax number of the company's registration in the country, read
+  // together (all empty without one).
+  void GetCompanyRegistrationNumbers(int CompId, TCountry Country, QString& VATNumber, QString& TaxNr);
   // A stored document of the company, or an error-log row of its code, with a transaction date
   // from StartDate to EndDate.
   bool CompanyHasDataForPeriod(int CompanyID, TDateTime StartDate, TDateTime EndDate);

@@ -58,16 +58,13 @@ void WriteInvoicePropertiesRow(TStoredDocumentRows& Rows) {
   const TCountry supplierCountry = CodeToCountry(supplierCountryCode, laNoCountry);
   const TCountry customerCountry = CodeToCountry(customerCountryCode, laNoCountry);
   TCompanyRecordStore companies(m);
-  Rows.SupplierVATNumber = companies.GetCompanyVATNumber(Rows.SupplierCompanyID, supplierCountry);
-  Rows.CustomerVATNumber = companies.GetCompanyVATNumber(Rows.CustomerCompanyID, customerCountry);
+  QString supplierTaxNumber, customerTaxNumber;
+  companies.GetCompanyRegistrationNumbers(Rows.SupplierCompanyID, supplierCountry, Rows.SupplierVATNumber, supplierTaxNumber);
+  companies.GetCompanyRegistrationNumbers(Rows.CustomerCompanyID, customerCountry, Rows.CustomerVATNumber, customerTaxNumber);
   insert.AddUnicodeStringField(QStringLiteral("VAT Number Used By Supplier"), Rows.SupplierVATNumber);
   insert.AddUnicodeStringField(QStringLiteral("VAT Number Used By Customer"), Rows.CustomerVATNumber);
-  QString taxNumber, taxCountry;
-  companies.GetCompanyTaxNumberDetails(Rows.SupplierCompanyID, supplierCountry, taxNumber, taxCountry);
-  insert.AddUnicodeStringField(QStringLiteral("TaxNumberUsedBySupplier"), taxNumber);
-  taxNumber.clear();
-  companies.GetCompanyTaxNumberDetails(Rows.CustomerCompanyID, customerCountry, taxNumber, taxCountry);
-  insert.AddUnicodeStringField(QStringLiteral("TaxNumberUsedByCustomer"), taxNumber);
+  insert.AddUnicodeStringField(QStringLiteral("TaxNumberUsedBySupplier"), supplierTaxNumber);
+  insert.AddUnicodeStringField(QStringLiteral("TaxNumberUsedByCustomer"), customerTaxNumber);
   insert.AddUnicodeStringField(QStringLiteral("CountryVATNumberUsedBySupplier"), supplierCountryCode);
   insert.AddUnicodeStringField(QStringLiteral("CountryVATNumberUsedByCustomer"), customerCountryCode);
 

@@ -380,6 +380,14 @@ TEST_F(Companies, ListsLookupsAndDeletes) {
   EXPECT_FALSE(records.GetCompanyTaxNumberDetails(10001, laNL, tax, taxCountry));
   EXPECT_EQ(tax, QStringLiteral("T9"));
   EXPECT_EQ(taxCountry, QStringLiteral("NL"));
+  QString vat = QStringLiteral("stale");
+  tax = QStringLiteral("stale");
+  records.GetCompanyRegistrationNumbers(10001, laNL, vat, tax);
+  EXPECT_EQ(vat, QStringLiteral("NL001"));
+  EXPECT_EQ(tax, QStringLiteral("T9"));
+  records.GetCompanyRegistrationNumbers(10001, laBE, vat, tax);  // no registration there
+  EXPECT_EQ(vat, QString());
+  EXPECT_EQ(tax, QString());
   EXPECT_EQ(records.GetCompanyCountry(10001), laNL);
   EXPECT_EQ(records.GetCompanyCountry(77), laNoCountry);
   m->ExecuteQuery("INSERT INTO Companies (ID, Code, Country) VALUES (77, 'L', 'LU')");
