@@ -181,6 +181,24 @@ TEST_F(Companies, ReportersAndCodelessDataAreNeverWritten) {
   EXPECT_FALSE(store.CompanyIsReporter(6));
 }
 
+// The parties of a document are stored while its answers are kept: what the lookups answered
+// before a party was written no longer stands.
+TEST_F(Companies, APartyStoredWhileADocumentIsJudgedIsFoundAfresh) {
+  TCompanyStore store(*m);
+  m->DocumentAnswersKept = true;
+  const TDateTime day = Day(2014, 3, 1);
+  EXPECT_EQ(store.GetCompanyID("P3", day, 5), -1);
+  const int made = store.StoreCompany(Data("P3", "Partner", "Street 1").get(), day, 5, false, false);
+  ASSERT_GT(made, 0);
+  EXPECT_EQ(store.GetCompanyID("p3", day, 5), made);
+  // A changed party is a new version from the day on, found at once by the same key.
+  const int moved = store.StoreCompany(Data("P3", "Partner", "Other Street 2").get(), day, 5, false, false);
+  ASSERT_GT(moved, made);
+  EXPECT_EQ(store.GetCompanyID("P3", day, 5), moved);
+  m->DocumentAnswersKept = false;
+  m->DocumentAnswers.clear();
+}
+
 TEST_F(Companies, TheRegistrationCountriesOfCompanyData) {
   TCompanyStore store(*m);
   auto company = Data("S1", "Acme", "Street", "BE");
