@@ -4,7 +4,7 @@
 
 #include <cmath>
 #include <charconv>
-#include <string>
+#include <cstring>
 #include <string_view>
 
 namespace {
@@ -87,13 +87,13 @@ QString Ymd(const Parts& p, QChar sep) {
   return r;
 }
 
-// Rounds the decimal digits `digits` (the point after `intDigits` of them, intDigits >= 1) to
-// `precision` decimals, half away from zero, and writes the fixed-point text.
-void RoundDigits(std::string& digits, int intDigits, int precision, QString& out) {
+// Rounds the decimal digits of `digits` (n of them; the point after `intDigits`, intDigits >= 1)
+// to `precision` decimals, half away from zero, and writes the fixed-point text to `out`.
+// `digits` has room for intDigits + precision + 2 digits; the length of the text is returned.
+int RoundDigits(char* digits, int n, int intDigits, int precision, char* out) {
   int keep = intDigits + precision;
-  if (static_cast<int>(digits.size()) < keep + 1) digits.append(keep + 1 - digits.size(), '0');
+  while (n < keep + 1) digits[n++] = '0';
   const bool up = digits[keep] >= '5';
-  digits.resize(keep);
   if (up) {
     int i = keep - 1;
     for (; i >= 0; --i) {
@@ -105,23 +105,48 @@ void RoundDigits(std::string& digits, int intDigits, int precision, QString& out
       }
     }
     if (i < 0) {
-      digits = '1' + digits;
+      std::memmove(digits + 1, digits, static_cast<size_t>(keep));
+      digits[0] = '1';
       ++intDigits;
       ++keep;
     }
   }
   int lead = 0;
   while (lead < intDigits - 1 && digits[lead] == '0') ++lead;
-  for (int i = lead; i < intDigits; ++i) out += QLatin1Char(digits[i]);
+  int length = 0;
+  for (int i = lead; i < intDigits; ++i) out[length++] = digits[i];
   if (precision > 0) {
-    out += u'.';
-    for (int i = intDigits; i < keep; ++i) out += QLatin1Char(digits[i]);
+    out[length++] = '.';
+    for (int i = intDigits; i < keep; ++i) out[length++] = digits[i];
   }
+  return length;
 }
 
 }  // namespace
 
 QString TQueryField::FormatQueryFieldName(const QString& FieldName, TDatabaseType DatabaseType) {
+  // Most names on the bracketing dialects are plain words: one look at each character tells.
+  if (DatabaseType == dt_Access || DatabaseType == dt_SqlServer) {
+    bool plain = !FieldName.isEmpty();
+    for (const QChar c : FieldName) {
+      switch (c.unicode()) {
+        case '[': case ']': case ' ': case ',': case '.': case '\'': case '/': case '\\': case '-':
+          plain = false;
+          break;
+        default:
+          continue;
+      }
+      break;
+    }
+    if (plain) {
+      const QChar first = FieldName[0];
+      plain = !(first == u'+' || (first >= u'0' && first <= u'9')) &&
+              !((FieldName.size() == 4 || FieldName.size() == 8) &&
+                (FieldName.compare(QLatin1String("DATE"), Qt::CaseInsensitive) == 0 ||
+                 FieldName.compare(QLatin1String("CURRENCY"), Qt::CaseInsensitive) == 0));
+    }
+    if (plain) return FieldName;
+  }
   // Step 1: without brackets (a copy only when there are any).
   const bool hasBrackets = FieldName.contains(u'[') || FieldName.contains(u']');
   QString stripped;
@@ -272,30 +297,34 @@ QString TQueryField::FormatQueryDoubleValue(double FieldValue, int Precision, TD
   const std::string_view text(buf, res.ptr - buf);  // d.dddddddddddddde±xx
   const size_t e = text.find('e');
   if (e == std::string_view::npos) return QString();
-  std::string digits;
-  digits.reserve(48);
-  for (size_t i = 0; i < e; ++i) {
-    if (text[i] != '.') digits += text[i];
-  }
   int exponent = 0;
   std::from_chars(text.data() + e + (text[e + 1] == '+' ? 2 : 1), text.data() + text.size(), exponent);
   int intDigits = exponent + 1;
+  // At most 309 digits before the point, 41 zeros after it before the first digit of a small
+  // value, 30 decimals: the buffers hold every case with room to spare.
+  char digits[400];
+  int n = 0;
   if (intDigits < -40) {
-    digits.assign(1, '0');
+    digits[n++] = '0';
     intDigits = 1;
-  } else if (intDigits < 1) {
-    digits = std::string(static_cast<size_t>(1 - intDigits), '0') + digits;
-    intDigits = 1;
+  } else {
+    if (intDigits < 1) {
+      for (; n < 1 - intDigits; ++n) digits[n] = '0';
+      intDigits = 1;
+    }
+    for (size_t i = 0; i < e; ++i) {
+      if (text[i] != '.') digits[n++] = text[i];
+    }
   }
-  QString r;
-  r.reserve(intDigits + Precision + 2);
-  RoundDigits(digits, intDigits, Precision, r);
+  char out[400];
+  out[0] = '-';
+  const int length = RoundDigits(digits, n, intDigits, Precision, out + 1);
   bool allZero = true;
-  for (QChar c : r) {
-    if (c != u'0' && c != u'.') allZero = false;
+  for (int i = 1; i <= length; ++i) {
+    if (out[i] != '0' && out[i] != '.') allZero = false;
   }
-  if (FieldValue < 0 && !allZero) r.prepend(u'-');
-  return r;
+  const bool negative = FieldValue < 0 && !allZero;
+  return QString::fromLatin1(negative ? out : out + 1, negative ? length + 1 : length);
 }
 
 QString TQueryField::FormatQueryIntegerValue(int FieldValue, TDatabaseType) { return QString::number(FieldValue); }

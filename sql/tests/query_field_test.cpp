@@ -35,6 +35,13 @@ TEST(QueryFieldTest, ColumnNamesPerDialect) {
       {dt_DB2, "[1st].[2]", "\"1st\".\"2\""},
       {dt_MySQL, "2ndBox", "2ndBox"},
       {dt_MySQL, "[Date]", "Date_"},
+      {dt_Access, "Box Value", "[Box Value]"},
+      {dt_Access, "CURRENCYX", "CURRENCYX"},
+      {dt_SqlServer, "DATE", "[DATE]"},
+      {dt_Access, "x-y", "[x-y]"},
+      {dt_Access, "+x", "[+x]"},
+      {dt_Access, "x]", "x"},
+      {dt_Access, "", ""},
   };
   for (const NameCase& c : cases) {
     const QString once = TQueryField::FormatQueryFieldName(QString::fromUtf8(c.in), c.type);
@@ -104,10 +111,17 @@ TEST(QueryFieldTest, DoublesAreFixedPointWithDotWhateverTheLocale) {
       {1234.5, 2, "1234.50"}, {2.5, 0, "3"},     {-2.5, 0, "-3"},   {0.125, 2, "0.13"},
       {1.005, 2, "1.01"},     {-0.001, 2, "0.00"}, {0, 3, "0.000"},  {99.995, 2, "100.00"},
       {1e15, 0, "1000000000000000"}, {-12.345, 1, "-12.3"},
+      {9.995, 2, "10.00"},    {-9.9996, 3, "-10.000"}, {0.000123456, 8, "0.00012346"},
+      {1e-45, 2, "0.00"},     {-1e-45, 2, "0.00"}, {123456789012.345, 3, "123456789012.345"},
+      {0.5, 40, "0.500000000000000000000000000000"},  // at most 30 decimals
   };
   for (const auto& c : cases) {
     EXPECT_EQ(TQueryField::FormatQueryDoubleValue(c.v, c.p, dt_SqlServer), QString::fromUtf8(c.out)) << c.v;
   }
+  // The widest texts: fifteen significant digits, then zeros up to the point.
+  EXPECT_EQ(TQueryField::FormatQueryDoubleValue(1e300, 0, dt_Access), u'1' + QString(300, u'0'));
+  EXPECT_EQ(TQueryField::FormatQueryDoubleValue(-1.7976931348623157e308, 30, dt_Access),
+            QStringLiteral("-179769313486232") + QString(294, u'0') + u'.' + QString(30, u'0'));
 }
 
 TEST(QueryFieldTest, SearchPatterns) {
