@@ -3,10 +3,11 @@
 // stored with the removal of their inbox rows; then the quarter's Belgian return calculated.
 // Beside each, in the same run:
 //   - a bare road that does the same durable work by bare prepared statements in the same
-//     journal mode: per document one claim UPDATE committed, then the document's rows and the
-//     DELETE of its inbox row in one transaction. The two take turns a block of 100 documents at
-//     a time (road, bare, road, bare, ...), so that a disk that changes its speed meets both,
-//     and the medians of the blocks' times per document are compared;
+//     journal mode, on an inbox that holds the same document texts: per document one claim
+//     UPDATE committed, then the document's rows and the DELETE of its inbox row in one
+//     transaction. The two take turns a block of 100 documents at a time (road, bare, road,
+//     bare, ...), so that a disk that changes its speed meets both, and the medians of the
+//     blocks' times per document are compared;
 //   - the earlier baseline: the same rows by bare prepared INSERTs alone into a new warehouse,
 //     one transaction per document's share, in the same turns;
 //   - a bare GROUP BY over the same box rows with the return's join and filters, in turns with
@@ -213,27 +214,34 @@ class TBareInserts {
   std::map<QString, QSqlQuery> inserts_;
 };
 
-// The bare road: a new warehouse of the same schema code, so in the same journal mode, with an
-// inbox row per document; per document one claim UPDATE committed, then its share of a block's
-// rows and the DELETE of its inbox row in one transaction.
+// The bare road: a new warehouse of the same schema code, so in the same journal mode, whose
+// inbox receives each block's documents with the road's texts; per document one claim UPDATE
+// committed, then its share of a block's rows and the DELETE of its inbox row in one transaction.
 class TBareRoad {
  public:
-  explicit TBareRoad(int Documents) : module_(road::NewEmbeddedWarehouse()) {
+  TBareRoad() : module_(road::NewEmbeddedWarehouse()) {
     db_ = module_->EngineWarehouseConnection().Database();
     inserts_ = std::make_unique<TBareInserts>(db_);
-    QSqlQuery queue(db_);
-    queue.prepare(QStringLiteral("INSERT INTO Inbox ([Document Name], XML, Owner) VALUES (?, '<ReportingDocument/>', 'LOADER')"));
-    db_.transaction();
-    for (int i = 0; i < Documents; ++i) {
-      queue.addBindValue(QStringLiteral("doc%1.xml").arg(i + 1));
-      queue.exec();
-      ids_.push_back(queue.lastInsertId().toInt());
-    }
-    db_.commit();
+    queue_ = QSqlQuery(db_);
+    queue_.prepare(QStringLiteral(
+        "INSERT INTO Inbox ([Document Name], XML, ParentDocumentID, ReporterName, Owner) VALUES (?, ?, 0, ?, 'LOADER')"));
     claim_ = QSqlQuery(db_);
     claim_.prepare(QStringLiteral("UPDATE Inbox SET Owner = ?, Status = 1 WHERE (ID = ?) AND (Status IS NULL OR Status = 0)"));
     remove_ = QSqlQuery(db_);
     remove_.prepare(QStringLiteral("DELETE FROM Inbox WHERE (ID = ?) AND (Owner = ?) AND (Status = 1)"));
+  }
+  // Queues a block's documents with the texts the road's inbox holds (not timed): the claim
+  // rewrites and the removal frees a row of the document's own size, as on the road.
+  void Queue(const std::vector<dovrin::test::TGeneratedDocument>& Documents, int First) {
+    db_.transaction();
+    for (std::size_t i = 0; i < Documents.size(); ++i) {
+      queue_.addBindValue(QStringLiteral("doc%1.xml").arg(First + static_cast<int>(i) + 1));
+      queue_.addBindValue(Documents[i].XML);
+      queue_.addBindValue(Documents[i].ReporterCode.left(50));
+      if (!queue_.exec()) std::fprintf(stderr, "bare queue failed: %s\n", qPrintable(queue_.lastError().text()));
+      ids_.push_back(queue_.lastInsertId().toInt());
+    }
+    db_.commit();
   }
   QString Journal() { return CurrentJetJournal(Handle(db_), module_->GetDatabaseFileName()).Description(); }
   // The next Documents of the queue with the rows of their block; seconds.
@@ -261,7 +269,7 @@ class TBareRoad {
   std::unique_ptr<TEngineWarehouseDataModule> module_;
   QSqlDatabase db_;
   std::unique_ptr<TBareInserts> inserts_;
-  QSqlQuery claim_, remove_;
+  QSqlQuery queue_, claim_, remove_;
   std::vector<int> ids_;
   std::size_t next_ = 0;
 };
@@ -353,7 +361,7 @@ TFigures Run(int Documents, bool ShowPlans) {
   generator.SetDateRange(QDate(2021, 1, 1), QDate(2021, 3, 31));
   const int company = w.AddReporter(generator.Reporter(), {QStringLiteral("BE"), QStringLiteral("NL")});
   QSqlDatabase db = w.Module().EngineWarehouseConnection().Database();
-  TBareRoad bare(Documents);
+  TBareRoad bare;
   f.Journal = CurrentJetJournal(Handle(db), w.FileName()).Description();
   f.BareJournal = bare.Journal();
   TBareInsertsAlone alone;
@@ -375,7 +383,14 @@ TFigures Run(int Documents, bool ShowPlans) {
     // holds one block, as a steady flow of documents keeps it.
     f.Sqlite.Detach();
     w.Module().EngineWarehouseConnection().SetStatementHook({});
-    for (int i = done; i < done + block; ++i) w.Queue(generator.Next(kLines), QStringLiteral("doc%1.xml").arg(i + 1));
+    std::vector<dovrin::test::TGeneratedDocument> documents;
+    for (int i = done; i < done + block; ++i) {
+      documents.push_back(generator.Next(kLines));
+      w.Queue(documents.back(), QStringLiteral("doc%1.xml").arg(i + 1));
+    }
+    bare.Counts.Detach();
+    bare.Queue(documents, done);
+    bare.Count();
     w.Module().EngineWarehouseConnection().SetStatementHook(count);
     f.Sqlite.Attach(Handle(db));
     road::TInboxRun run;
