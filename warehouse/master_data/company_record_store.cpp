@@ -55,6 +55,13 @@ void AddCompanyColumns(Builder& b, const TCompanies& c) {
   b.AddUnicodeStringField(QStringLiteral("OptedForMossInCountry"), CountryToReportingCode(c.OptedForMossInCountry));
 }
 
+// The statement that reads the columns of a company's registration in a country.
+QString RegistrationStatement(const QString& Columns, int CompanyID, TCountry Country, TDatabaseType db) {
+  return QStringLiteral("SELECT TOP 1 ") + Columns + QStringLiteral(" FROM [VAT Numbers] WHERE ([Company ID] = ") +
+         Int(CompanyID) + QStringLiteral(") AND (Country = ") + Unicode(CountryToReportingCode(Country), db) +
+         QStringLiteral(")");
+}
+
 }  // namespace
 
 void TCompanyRecordStore::AddDataSetFieldsToTCompanies(TADOQuery& q, TCompanies* Comp) {
@@ -336,10 +343,8 @@ TCountry TCompanyRecordStore::GetCompanyCountry(int ID) {
 }
 
 QString TCompanyRecordStore::GetCompanyVATNumber(int ID, TCountry Country) {
-  const TDatabaseType db = fModule.GetDatabaseType();
-  return TPooledQuery(fModule).ReadText(QStringLiteral("SELECT TOP 1 [VAT Number] FROM [VAT Numbers] WHERE ([Company ID] = ") +
-                                        Int(ID) + QStringLiteral(") AND (Country = ") +
-                                        Unicode(CountryToReportingCode(Country), db) + QStringLiteral(")"));
+  return TPooledQuery(fModule).ReadText(
+      RegistrationStatement(QStringLiteral("[VAT Number]"), ID, Country, fModule.GetDatabaseType()));
 }
 
 bool TCompanyRecordStore::GetCompanyTaxNumberDetails(int CompId, TCountry Country, QString& TaxNr,
@@ -348,10 +353,7 @@ bool TCompanyRecordStore::GetCompanyTaxNumberDetails(int CompId, TCountry Countr
   TaxNr.clear();
   TaxCountry.clear();
   TPooledQuery read(fModule);
-  TWarehouseQuery& q =
-      read.Open(QStringLiteral("SELECT TOP 1 TaxNumber, TaxNumberCountry FROM [VAT Numbers] WHERE ([Company ID] = ") +
-                Int(CompId) + QStringLiteral(") AND (Country = ") + Unicode(CountryToReportingCode(Country), db) +
-                QStringLiteral(")"));
+  TWarehouseQuery& q = read.Open(RegistrationStatement(QStringLiteral("TaxNumber, TaxNumberCountry"), CompId, Country, db));
   try {
     TaxNr = q.FieldByName(QStringLiteral("TaxNumber")).AsString();
     TaxCountry = q.FieldByName(QStringLiteral("TaxNumberCountry")).AsString();
@@ -367,10 +369,7 @@ void TCompanyRecordStore::GetCompanyRegistrationNumbers(int CompId, TCountry Cou
   VATNumber.clear();
   TaxNr.clear();
   TPooledQuery read(fModule);
-  TWarehouseQuery& q =
-      read.Open(QStringLiteral("SELECT TOP 1 [VAT Number], TaxNumber FROM [VAT Numbers] WHERE ([Company ID] = ") +
-                Int(CompId) + QStringLiteral(") AND (Country = ") + Unicode(CountryToReportingCode(Country), db) +
-                QStringLiteral(")"));
+  TWarehouseQuery& q = read.Open(RegistrationStatement(QStringLiteral("[VAT Number], TaxNumber"), CompId, Country, db));
   if (q.IsEmpty()) return;
   VATNumber = q.Fields(0).AsString();
   TaxNr = q.Fields(1).AsString();
