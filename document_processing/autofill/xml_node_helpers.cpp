@@ -18,27 +18,9 @@ QString SingleText(const TDomDocument& XMLDoc, const QString& Path) {
   return node.IsNull() ? QString() : node.Text();
 }
 
-// A name that "./" + name selects as a plain child step: an ASCII name without prefix.
-bool IsPlainName(const QString& Name) {
-  if (Name.isEmpty()) return false;
-  for (qsizetype i = 0; i < Name.size(); ++i) {
-    const char16_t c = Name[i].unicode();
-    const bool letter = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_';
-    const bool other = (c >= u'0' && c <= u'9') || c == u'-' || c == u'.';
-    if (!letter && (i == 0 || !other)) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
-// For a plain name the first child named so is the one the path selects, unless that one is in
-// a (default) namespace, which the path does not select.
 TDomNode FirstChildNamed(const TDomNode& Parent, const QString& Name) {
-  if (IsPlainName(Name)) {
-    const TDomNode first = Parent.FirstChildElement(Name);
-    if (first.IsNull() || first.NamespaceURI().isEmpty()) return first;
-  }
   return Parent.SelectSingleNode(QStringLiteral("./") + Name);
 }
 
