@@ -56,42 +56,12 @@ bool MergeOnePair(std::vector<TReturnLine>& lines, TDomDocument& XMLDoc) {
   return false;
 }
 
-// Whether one ProducedByInvoiceItem element holds the number: a text of plain digits is read
-// here; nullopt for any other text, which the XPath comparison of numbers decides.
-std::optional<bool> HoldsNumber(const TDomNode& item, int LineNumber) {
-  const QString text = item.Text();
-  if (text.isEmpty() || text.size() > 9) return std::nullopt;
-  long long number = 0;
-  for (const QChar c : text) {
-    if (c < QLatin1Char('0') || c > QLatin1Char('9')) return std::nullopt;
-    number = number * 10 + (c.unicode() - '0');
-  }
-  return number == LineNumber;
-}
-
-// The VAT-return lines one of whose ProducedByInvoiceItem children holds the number, in
-// document order: "ReportingDocument/VATReturn[ProducedByInvoiceItem=N]".
+// The VAT-return lines produced by the invoice line, in document order.
 std::vector<TReturnLine> LinesProducedBy(const TDomDocument& XMLDoc, int LineNumber) {
   std::vector<TReturnLine> lines;
-  TDomNode parent;  // the line of the items seen last; its items follow each other
-  bool settled = false;
-  for (const TDomNode& item : XMLDoc.SelectNodes(QStringLiteral("ReportingDocument/VATReturn/ProducedByInvoiceItem"))) {
-    const TDomNode line = item.ParentNode();
-    if (line != parent) {
-      parent = line;
-      settled = false;
-    }
-    if (settled) continue;
-    std::optional<bool> holds = HoldsNumber(item, LineNumber);
-    if (!holds) {
-      holds = !line.SelectSingleNode(QStringLiteral("self::node()[ProducedByInvoiceItem=%1]").arg(LineNumber)).IsNull();
-      settled = true;
-    }
-    if (*holds) {
-      lines.push_back({line, {}});
-      settled = true;
-    }
-  }
+  for (const TDomNode& line :
+       XMLDoc.SelectNodes(QStringLiteral("ReportingDocument/VATReturn[ProducedByInvoiceItem=%1]").arg(LineNumber)))
+    lines.push_back({line, {}});
   return lines;
 }
 
