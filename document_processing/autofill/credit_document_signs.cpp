@@ -30,23 +30,6 @@ int NegateDetailValues(const TDomNode& Holder, int Sign) {
   return negated;
 }
 
-// The first element the selection "./ReportingDocument/InvoiceProperties/DocumentType" gives
-// (names without namespace, in document order), found without a selection; null when none.
-TDomNode DocumentTypeNode(const TDomDocument& Dom) {
-  const auto child = [](const TDomNode& Parent, const char* Name, auto&& Found) {
-    for (TDomNode c = Parent.FirstChild(); !c.IsNull(); c = c.NextSibling()) {
-      if (c.IsElement() && c.NodeName() == QLatin1String(Name) && c.NamespaceURI().isEmpty())
-        if (const TDomNode hit = Found(c); !hit.IsNull()) return hit;
-    }
-    return TDomNode();
-  };
-  return child(Dom.AsNode(), "ReportingDocument", [&](const TDomNode& root) {
-    return child(root, "InvoiceProperties", [&](const TDomNode& properties) {
-      return child(properties, "DocumentType", [](const TDomNode& type) { return type; });
-    });
-  });
-}
-
 void AddSign(std::set<bool>& Signs, const QString& Text) {
   const double value = StrToFloatLenient(Text);
   if (value != 0) Signs.insert(value > 0);
@@ -64,7 +47,8 @@ int ReverseSignsOfCreditDocument(TReportingDocument& Document) {
   const auto root = Document.GetInterface();
   const auto properties = root ? root->FindChildNode(QStringLiteral("InvoiceProperties")) : nullptr;
   if (!properties || !properties->FindChildNode(QStringLiteral("DocumentType"))) return 1;
-  const QString typeText = DocumentTypeNode(root->OwnerDocument()->DOMDocument()).Text().trimmed();
+  const QString typePath = QStringLiteral("./ReportingDocument/InvoiceProperties/DocumentType");
+  const QString typeText = root->OwnerDocument()->DOMDocument().SelectSingleNode(typePath).Text().trimmed();
   bool ok = false;
   const int type = typeText.toInt(&ok);
   if (!ok) throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(typeText));
