@@ -7,6 +7,14 @@
 
 #include <QString>
 
+// The amount names of an invoice line.
+inline const QString kValueExclVAT = QStringLiteral("ValueExclVAT");
+inline const QString kValueTaxableBasis = QStringLiteral("ValueTaxableBasis");
+inline const QString kValueVAT = QStringLiteral("ValueVAT");
+inline const QString kValueDeductibleVAT = QStringLiteral("ValueDeductibleVAT");
+inline const QString kValueNonDeductibleVAT = QStringLiteral("ValueNonDeductibleVAT");
+inline const QString kVATReversed = QStringLiteral("VATReversed");
+
 // The k-th (from 0) child of that name; null when the line has fewer.
 TDomNode LineValueNode(const TDomNode& Line, const QString& Name, int k = 0);
 double LineValue(const TDomNode& Line, const QString& Name, int k = 0);

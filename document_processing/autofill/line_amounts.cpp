@@ -27,13 +27,6 @@
 
 namespace {
 
-const QString kValueExclVAT = QStringLiteral("ValueExclVAT");
-const QString kValueTaxableBasis = QStringLiteral("ValueTaxableBasis");
-const QString kValueVAT = QStringLiteral("ValueVAT");
-const QString kValueDeductibleVAT = QStringLiteral("ValueDeductibleVAT");
-const QString kValueNonDeductibleVAT = QStringLiteral("ValueNonDeductibleVAT");
-const QString kVATReversed = QStringLiteral("VATReversed");
-
 bool IsMain(const TReportingCombination& c) { return c.MainVATCode() <= 1; }
 bool HasCombinationID(const TReportingCombination& c) {
   return c.CombinationIDInvoice() != 0 || c.CombinationIDCredit() != 0;

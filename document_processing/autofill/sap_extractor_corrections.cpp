@@ -13,13 +13,6 @@
 
 namespace {
 
-const QString kExcl = QStringLiteral("ValueExclVAT");
-const QString kBasis = QStringLiteral("ValueTaxableBasis");
-const QString kVAT = QStringLiteral("ValueVAT");
-const QString kDeductible = QStringLiteral("ValueDeductibleVAT");
-const QString kNonDeductible = QStringLiteral("ValueNonDeductibleVAT");
-const QString kReversed = QStringLiteral("VATReversed");
-
 const QString kBaseCorrected = QStringLiteral("Auto corrected base amount for SAP Extractor - ");
 
 // The working state of one call: the line, its combination and the working amounts.
@@ -27,14 +20,14 @@ class TLineCorrection {
  public:
   TLineCorrection(TLog* Log, const TDomNode& Line, const TReportingCombination* Combination, TDomDocument& Dom)
       : log(Log), line(Line), c(Combination), dom(Dom) {
-    B = Amount(kExcl, 0);
-    V = Amount(kVAT, 0);
-    R = Amount(kReversed, 0);
-    D = Amount(kDeductible, 0);
-    N = Amount(kNonDeductible, 0);
-    cV = LineValueCount(line, kVAT);
-    cB = LineValueCount(line, kExcl);
-    cR = LineValueCount(line, kReversed);
+    B = Amount(kValueExclVAT, 0);
+    V = Amount(kValueVAT, 0);
+    R = Amount(kVATReversed, 0);
+    D = Amount(kValueDeductibleVAT, 0);
+    N = Amount(kValueNonDeductibleVAT, 0);
+    cV = LineValueCount(line, kValueVAT);
+    cB = LineValueCount(line, kValueExclVAT);
+    cR = LineValueCount(line, kVATReversed);
     rate = c ? c->VATRate() / 100 : 0;
   }
 
@@ -43,7 +36,7 @@ class TLineCorrection {
   double Amount(const QString& name, int k) const {
     const TDomNode node = LineValueNode(line, name, k);
     if (node.IsNull()) return 0;
-    if (name != kDeductible && name != kNonDeductible) return StrToFloatLenient(node.Text());
+    if (name != kValueDeductibleVAT && name != kValueNonDeductibleVAT) return StrToFloatLenient(node.Text());
     try {
       return StrToFloatLenient(node.Text());
     } catch (const Exception&) {
@@ -70,18 +63,18 @@ class TLineCorrection {
     if (!LineValueNode(line, name, k).IsNull()) WriteText(name, k, QStringLiteral("0"));
   }
   void Halve(int k) {
-    B = Amount(kExcl, k);
-    Write(kExcl, k, B / 2);
-    Write(kBasis, k, B / 2);
+    B = Amount(kValueExclVAT, k);
+    Write(kValueExclVAT, k, B / 2);
+    Write(kValueTaxableBasis, k, B / 2);
   }
 
   // B, V, D and N (and R when asked) from the current texts at position 0.
   void ReadAfresh(bool WithReversed = false) {
-    B = Amount(kExcl, 0);
-    V = Amount(kVAT, 0);
-    D = Amount(kDeductible, 0);
-    N = Amount(kNonDeductible, 0);
-    if (WithReversed) R = Amount(kReversed, 0);
+    B = Amount(kValueExclVAT, 0);
+    V = Amount(kValueVAT, 0);
+    D = Amount(kValueDeductibleVAT, 0);
+    N = Amount(kValueNonDeductibleVAT, 0);
+    if (WithReversed) R = Amount(kVATReversed, 0);
   }
   void Log(const QString& text) {
     if (log) log->AddText(text, DataLog);
@@ -141,18 +134,18 @@ void ApplySAPExtractorCorrections(TLog* Log, int DocumentTypeCode, TDomNode Line
   const double rate = w.rate;
 
   // A VAT of the other sign than the base beside a self-assessed VAT.
-  if (FloatSign(V) != FloatSign(B) && R != 0 && V != 0 && w.Amount(kExcl, 1) != B) {
-    w.WriteZeroText(kVAT, 0);
-    if (w.cV > 1) w.WriteZeroText(kVAT, 1);
-    if (w.cV > 2) w.WriteZeroText(kVAT, 2);
+  if (FloatSign(V) != FloatSign(B) && R != 0 && V != 0 && w.Amount(kValueExclVAT, 1) != B) {
+    w.WriteZeroText(kValueVAT, 0);
+    if (w.cV > 1) w.WriteZeroText(kValueVAT, 1);
+    if (w.cV > 2) w.WriteZeroText(kValueVAT, 2);
   }
 
   // CORR10: the base holds the self-assessed VAT.
   if (R != 0 && Near(B, R, std::max(std::abs(R), std::abs(B)) / 100) && rate != 0) {
     for (int k = 0; k < (w.cV > 1 ? 2 : 1); ++k) {
-      R = w.Amount(kReversed, k);
-      w.Write(kExcl, k, R / rate);
-      w.Write(kBasis, k, R / rate);
+      R = w.Amount(kVATReversed, k);
+      w.Write(kValueExclVAT, k, R / rate);
+      w.Write(kValueTaxableBasis, k, R / rate);
     }
     w.Log(kBaseCorrected + QStringLiteral("CORR10"));
   }
@@ -160,7 +153,7 @@ void ApplySAPExtractorCorrections(TLog* Log, int DocumentTypeCode, TDomNode Line
   // CORR20130625: the self-assessed VAT repeated as VAT.
   if (DocumentTypeCode == 50 && R != 0 && R == V && N == 0 && D == 0 && FloatSign(R) != FloatSign(B) && c &&
       c->VATRateType() == 1 && rate != 0) {
-    for (int k = 0; k < w.cV; ++k) w.Write(kVAT, k, 0);
+    for (int k = 0; k < w.cV; ++k) w.Write(kValueVAT, k, 0);
     V = 0;
     w.Log(kBaseCorrected + QStringLiteral("CORR20130625"));
   }
@@ -169,9 +162,9 @@ void ApplySAPExtractorCorrections(TLog* Log, int DocumentTypeCode, TDomNode Line
   if (DocumentTypeCode == 50 && R != 0 && V == 0 && N == 0 && D == 0 && FloatSign(R) != FloatSign(B) && c &&
       rate != 0) {
     for (int k = 0; k < w.cV; ++k) {
-      R = w.Amount(kReversed, k);
-      w.Write(kDeductible, k, -c->DeductibleVAT() * R / 100);
-      w.Write(kNonDeductible, k, (1 - c->DeductibleVAT() / 100) * (-R));
+      R = w.Amount(kVATReversed, k);
+      w.Write(kValueDeductibleVAT, k, -c->DeductibleVAT() * R / 100);
+      w.Write(kValueNonDeductibleVAT, k, (1 - c->DeductibleVAT() / 100) * (-R));
     }
     w.Log(kBaseCorrected + QStringLiteral("CORR20130110"));
   }
@@ -179,18 +172,18 @@ void ApplySAPExtractorCorrections(TLog* Log, int DocumentTypeCode, TDomNode Line
   // CORR11: no base, the non-deductible VAT gives it.
   if (N != 0 && V != 0 && B == 0 && rate != 0) {
     for (int k = 0; k < w.cV; ++k) {
-      N = w.Amount(kNonDeductible, k);
-      w.Write(kExcl, k, N / rate);
-      w.Write(kBasis, k, N / rate);
+      N = w.Amount(kValueNonDeductibleVAT, k);
+      w.Write(kValueExclVAT, k, N / rate);
+      w.Write(kValueTaxableBasis, k, N / rate);
     }
-    B = w.Amount(kExcl, 0);
+    B = w.Amount(kValueExclVAT, 0);
     w.Log(kBaseCorrected + QStringLiteral("CORR11"));
   }
 
   // CORR6: an incoming base delivered twice over.
   if (StoreSetting(rsActivateSAPCorrection6) == QLatin1String("1") && !FlowOut && rate != 0 && R != 0) {
-    B = w.Amount(kExcl, 0);
-    R = w.Amount(kReversed, 0);
+    B = w.Amount(kValueExclVAT, 0);
+    R = w.Amount(kVATReversed, 0);
     const double tolerance = std::max(0.4, std::abs(B * 0.001));
     if (Near(std::abs(R / rate), std::abs(B) / 2, tolerance)) {
       for (int k = 0; k < w.cB; ++k) w.Halve(k);
@@ -200,7 +193,7 @@ void ApplySAPExtractorCorrections(TLog* Log, int DocumentTypeCode, TDomNode Line
 
   // A negative self-assessed VAT on an outgoing line.
   if (DocumentTypeCode == 50 && FlowOut && R < 0 && B != 0)
-    for (int k = 0; k < w.cR; ++k) w.WriteZeroText(kReversed, k);
+    for (int k = 0; k < w.cR; ++k) w.WriteZeroText(kVATReversed, k);
 
   if (SAPDocumentType == QLatin1String("ST")) {
     // A purchase delivered as the deductible half of its VAT.
@@ -210,11 +203,11 @@ void ApplySAPExtractorCorrections(TLog* Log, int DocumentTypeCode, TDomNode Line
         DocumentType = 1;
         FlowOut = false;
         for (int k = 0; k < w.cB; ++k) {
-          D = w.Amount(kDeductible, k);
-          w.Write(kExcl, k, std::abs(D) / rate);
-          w.Write(kBasis, k, std::abs(D) / rate);
-          w.Write(kVAT, k, std::abs(D));
-          w.Write(kReversed, k, std::abs(D));
+          D = w.Amount(kValueDeductibleVAT, k);
+          w.Write(kValueExclVAT, k, std::abs(D) / rate);
+          w.Write(kValueTaxableBasis, k, std::abs(D) / rate);
+          w.Write(kValueVAT, k, std::abs(D));
+          w.Write(kVATReversed, k, std::abs(D));
         }
       }
     }
@@ -223,12 +216,12 @@ void ApplySAPExtractorCorrections(TLog* Log, int DocumentTypeCode, TDomNode Line
       DocumentType = 1;
       FlowOut = false;
       for (int k = 0; k < w.cB; ++k) {
-        B = w.Amount(kExcl, k);
-        V = w.Amount(kVAT, k);
-        D = w.Amount(kDeductible, k);
-        N = w.Amount(kNonDeductible, k);
-        w.Write(kVAT, k, std::abs(D));
-        w.Write(kReversed, k, std::abs(D));
+        B = w.Amount(kValueExclVAT, k);
+        V = w.Amount(kValueVAT, k);
+        D = w.Amount(kValueDeductibleVAT, k);
+        N = w.Amount(kValueNonDeductibleVAT, k);
+        w.Write(kValueVAT, k, std::abs(D));
+        w.Write(kVATReversed, k, std::abs(D));
       }
     }
   } else {
@@ -237,7 +230,7 @@ void ApplySAPExtractorCorrections(TLog* Log, int DocumentTypeCode, TDomNode Line
     w.ReadAfresh(true);
     B = base;
     if (std::abs(V) > 0 && std::abs(V) < 0.05 && std::abs(R) > 1)
-      for (int k = 0; k < w.cB; ++k) w.Write(kVAT, k, 0);
+      for (int k = 0; k < w.cB; ++k) w.Write(kValueVAT, k, 0);
   }
 
   // Credit documents of sales codes that came without their amounts.
@@ -245,23 +238,23 @@ void ApplySAPExtractorCorrections(TLog* Log, int DocumentTypeCode, TDomNode Line
     const double vatRate = c->VATRate();
     auto position = [&](int k, bool switchType) {
       const double T = TotalValue(WorkingDOM, k);
-      B = w.Amount(kExcl, k);
-      V = w.Amount(kVAT, k);
-      D = w.Amount(kDeductible, k);
-      N = w.Amount(kNonDeductible, k);
-      R = w.Amount(kReversed, k);
+      B = w.Amount(kValueExclVAT, k);
+      V = w.Amount(kValueVAT, k);
+      D = w.Amount(kValueDeductibleVAT, k);
+      N = w.Amount(kValueNonDeductibleVAT, k);
+      R = w.Amount(kVATReversed, k);
       if (B == 0 && D == 0 && N == 0 && V == 0 && R != 0 && vatRate != 0 &&
           Near(std::abs(T), std::abs(R + R * 100 / vatRate), std::max(1.0, std::abs(T * 0.01)))) {
         if (switchType) SwitchDocumentType(WorkingDOM, DocumentType);
-        w.Write(kExcl, k, R * 100 / vatRate);
-        w.Write(kVAT, k, R);
-        w.Write(kReversed, k, 0);
+        w.Write(kValueExclVAT, k, R * 100 / vatRate);
+        w.Write(kValueVAT, k, R);
+        w.Write(kVATReversed, k, 0);
       }
       if (T != 0 && B == 0 && V == 0 && D == 0 && N == 0 && R == 0) {
         SwitchDocumentType(WorkingDOM, DocumentType);
-        w.Write(kExcl, k, T);
-        w.Write(kVAT, k, 0);
-        w.Write(kReversed, k, 0);
+        w.Write(kValueExclVAT, k, T);
+        w.Write(kValueVAT, k, 0);
+        w.Write(kVATReversed, k, 0);
       }
     };
     position(0, true);
@@ -271,13 +264,13 @@ void ApplySAPExtractorCorrections(TLog* Log, int DocumentTypeCode, TDomNode Line
   // KV and KW: no base beside a non-deductible VAT.
   if ((SAPDocumentType == QLatin1String("KV") || SAPDocumentType == QLatin1String("KW")) && rate != 0) {
     for (int k = 0; k < w.FirstThree(); ++k) {
-      B = w.Amount(kExcl, k);
-      V = w.Amount(kVAT, k);
-      D = w.Amount(kDeductible, k);
-      N = w.Amount(kNonDeductible, k);
+      B = w.Amount(kValueExclVAT, k);
+      V = w.Amount(kValueVAT, k);
+      D = w.Amount(kValueDeductibleVAT, k);
+      N = w.Amount(kValueNonDeductibleVAT, k);
       if (B == 0 && D == 0 && N != 0 && V != 0) {
-        w.Write(kExcl, k, V / rate);
-        w.Write(kBasis, k, V / rate);
+        w.Write(kValueExclVAT, k, V / rate);
+        w.Write(kValueTaxableBasis, k, V / rate);
       }
     }
   }
@@ -286,12 +279,12 @@ void ApplySAPExtractorCorrections(TLog* Log, int DocumentTypeCode, TDomNode Line
   if (B == 0 && Near(D, -R, std::max(std::abs(R), std::abs(D)) / 10000)) {
     if (rate != 0 && c && c->VATRateType() == 1) {
       for (int k = 0; k < w.FirstThree(); ++k) {
-        D = w.Amount(kDeductible, k);
-        const double X = w.Amount(kReversed, k);
-        w.Write(kVAT, k, 0);
-        w.Write(kExcl, k, -X / rate);
-        w.Write(kDeductible, k, -X);
-        w.Write(kReversed, k, -X);
+        D = w.Amount(kValueDeductibleVAT, k);
+        const double X = w.Amount(kVATReversed, k);
+        w.Write(kValueVAT, k, 0);
+        w.Write(kValueExclVAT, k, -X / rate);
+        w.Write(kValueDeductibleVAT, k, -X);
+        w.Write(kVATReversed, k, -X);
       }
     }
     w.Log(kBaseCorrected + QStringLiteral("CORR12"));
@@ -301,16 +294,16 @@ void ApplySAPExtractorCorrections(TLog* Log, int DocumentTypeCode, TDomNode Line
   if (B != 0 && (Near(V, -R, std::max(std::abs(R), std::abs(V)) / 10000) ||
                  Near(D + N, -R, std::max(std::abs(R), std::abs(D + N)) / 10000))) {
     for (int k = 0; k < w.cB; ++k)
-      if (!LineValueNode(LineNode, kReversed, k).IsNull()) w.Write(kReversed, k, -w.Amount(kReversed, k));
+      if (!LineValueNode(LineNode, kVATReversed, k).IsNull()) w.Write(kVATReversed, k, -w.Amount(kVATReversed, k));
     w.Log(QStringLiteral("Auto corrected VAT Reversed for SAP Extractor - CORR13"));
   }
 
   // CORR15 and CORR16: a fully deductible VAT delivered only as deductible VAT.
   if (c && B != 0 && V == 0 && R == 0 && D != 0 && c->DeductibleVAT() == 100) {
     if (c->VATRateType() == 0 || c->VATRateType() == 1) {
-      const QString target = c->VATRateType() == 0 ? kVAT : kReversed;
+      const QString target = c->VATRateType() == 0 ? kValueVAT : kVATReversed;
       for (int k = 0; k < w.FirstThree(); ++k) {
-        D = w.Amount(kDeductible, k);
+        D = w.Amount(kValueDeductibleVAT, k);
         w.Write(target, k, D);
       }
       w.Log(c->VATRateType() == 0 ? QStringLiteral("Auto corrected VAT for SAP Extractor - CORR15")
@@ -325,16 +318,16 @@ void ApplySAPExtractorCorrections(TLog* Log, int DocumentTypeCode, TDomNode Line
 
   // CORR17: a reverse-charge sale of a purchase code without its self-assessed VAT.
   {
-    B = w.Amount(kExcl, 0);
-    V = w.Amount(kVAT, 0);
-    D = w.Amount(kDeductible, 0);
-    const double X = w.Amount(kReversed, 0);
+    B = w.Amount(kValueExclVAT, 0);
+    V = w.Amount(kValueVAT, 0);
+    D = w.Amount(kValueDeductibleVAT, 0);
+    const double X = w.Amount(kVATReversed, 0);
     if (B != 0 && V == 0 && X == 0 && D == 0 && c->VATRateType() == 1 && DocumentType == 0 && c->VATCodeFlow() == 1 &&
         deductible == 100) {
       for (int k = 0; k < w.cB; ++k) {
-        B = w.Amount(kExcl, k);
-        w.Write(kReversed, k, B * vatRate / 100);
-        w.Write(kDeductible, k, B * vatRate / 100);
+        B = w.Amount(kValueExclVAT, k);
+        w.Write(kVATReversed, k, B * vatRate / 100);
+        w.Write(kValueDeductibleVAT, k, B * vatRate / 100);
       }
       w.Log(QStringLiteral("Auto corrected VAT Reversed for SAP Extractor - CORR17"));
     }
@@ -342,16 +335,16 @@ void ApplySAPExtractorCorrections(TLog* Log, int DocumentTypeCode, TDomNode Line
 
   // CORR18: the VAT delivered as its deductible part only.
   {
-    B = w.Amount(kExcl, 0);
-    V = w.Amount(kVAT, 0);
-    D = w.Amount(kDeductible, 0);
-    const double X = w.Amount(kReversed, 0);
+    B = w.Amount(kValueExclVAT, 0);
+    V = w.Amount(kValueVAT, 0);
+    D = w.Amount(kValueDeductibleVAT, 0);
+    const double X = w.Amount(kVATReversed, 0);
     if (B != 0 && V != 0 && X == 0 && V == D && c->VATRateType() == 0 && deductible < 100 &&
         Near(D, B * (deductible / 100 * vatRate / 100), std::abs(D) / 10000)) {
       for (int k = 0; k < w.cB; ++k) {
-        B = w.Amount(kExcl, k);
-        w.Write(kVAT, k, B * vatRate / 100);
-        w.Write(kNonDeductible, k, B * vatRate / 100 * (1 - deductible / 100));
+        B = w.Amount(kValueExclVAT, k);
+        w.Write(kValueVAT, k, B * vatRate / 100);
+        w.Write(kValueNonDeductibleVAT, k, B * vatRate / 100 * (1 - deductible / 100));
       }
       w.Log(vatCorrected + QStringLiteral("CORR18"));
     }
@@ -362,9 +355,9 @@ void ApplySAPExtractorCorrections(TLog* Log, int DocumentTypeCode, TDomNode Line
   if (B != 0 && V != 0 && D != 0 && D == N && c->VATRateType() == 0 && deductible == 0 &&
       Near(2 * D, V, std::abs(D) / 10000)) {
     for (int k = 0; k < w.cB; ++k) {
-      N = w.Amount(kNonDeductible, k);
-      w.Write(kVAT, k, N);
-      w.Write(kDeductible, k, 0);
+      N = w.Amount(kValueNonDeductibleVAT, k);
+      w.Write(kValueVAT, k, N);
+      w.Write(kValueDeductibleVAT, k, 0);
     }
     w.Log(vatCorrected + QStringLiteral("CORR19"));
   }
@@ -395,10 +388,10 @@ void ApplySAPExtractorCorrections(TLog* Log, int DocumentTypeCode, TDomNode Line
       Near(D, B * vatRate / 100, std::abs(D) / 1000) &&
       Near(N, B * vatRate / 100 * (1 - deductible / 100), std::abs(N) / 1000)) {
     for (int k = 0; k < w.cB; ++k) {
-      B = w.Amount(kExcl, k);
-      const TDomNode deductibleNode = LineValueNode(LineNode, kDeductible, k);
-      if (!deductibleNode.IsNull()) w.WriteText(kVAT, k, deductibleNode.Text());
-      w.Write(kDeductible, k, B * vatRate / 100 * deductible / 100);
+      B = w.Amount(kValueExclVAT, k);
+      const TDomNode deductibleNode = LineValueNode(LineNode, kValueDeductibleVAT, k);
+      if (!deductibleNode.IsNull()) w.WriteText(kValueVAT, k, deductibleNode.Text());
+      w.Write(kValueDeductibleVAT, k, B * vatRate / 100 * deductible / 100);
     }
     w.Log(vatCorrected + QStringLiteral("CORR21"));
   }
