@@ -15,6 +15,7 @@
 #include "sql/query.h"
 #include "sql/query_field.h"
 #include "warehouse/schema/closing_execution.h"
+#include "warehouse/schema/embedded_setup_tables.h"
 #include "warehouse/schema/embedded_warehouse.h"
 #include "warehouse/schema/recorded_program_identity.h"
 #include "warehouse/schema/upgrade_steps.h"
@@ -176,6 +177,9 @@ void TEngineWarehouseDataModule::CheckDatabaseConfiguration() {
     try {
       CheckDatabaseVersion();
       if (!file.isEmpty()) {
+        const QStringList created = EnsureEmbeddedSetUpTables(*fConnection);
+        if (!created.isEmpty())
+          LogMessage(QStringLiteral("Warehouse tables created that were missing: ") + created.join(QStringLiteral(", ")));
         EnsureEmbeddedReportingIndexes(*fConnection);
         LogMessage(QStringLiteral("Warehouse journal: ") +
                    CurrentJetJournal(*static_cast<void* const*>(fConnection->Database().driver()->handle().constData()), file)
@@ -354,7 +358,9 @@ void TEngineWarehouseDataModule::ShowUpgradeProgress(const QString& Text) { Show
 void TEngineWarehouseDataModule::CreateNewWarehouse() {
   const TUpgradeStepTable& steps = fUpgradeSteps ? *fUpgradeSteps : WarehouseUpgradeSteps();
   const bool direct = steps.IsEmpty();
-  const QStringList statements = direct ? WarehouseCreateStatements(DatabaseType) : UpgradeBaseTableStatements(DatabaseType);
+  QStringList statements = direct ? WarehouseCreateStatements(DatabaseType) : UpgradeBaseTableStatements(DatabaseType);
+  // The embedded warehouse's set-up is this program: it also makes the tables no step creates.
+  if (fConnection->IsJet()) statements << EmbeddedSetUpTableStatements();
   TADOTransaction transaction(*fConnection);
   TWarehouseQuery* q = FindAvailableGenericQuery();
   for (const QString& s : statements) {

@@ -159,7 +159,9 @@ class TEngineWarehouseDataModule : public IReportingSettingsPersistence, public 
   void SetUpgradeSteps(const TUpgradeStepTable* Steps) { fUpgradeSteps = Steps; }
   // Creates the tables of a new warehouse on the open connection in one transaction: with no
   // upgrade steps the version-435 tables and their first rows, else only the base tables (the
-  // configuration check then upgrades them from the start).
+  // configuration check then upgrades them from the start). A warehouse file also gets the tables
+  // that no upgrade step creates (embedded_setup_tables.h), which the check adds at every start
+  // where they are missing.
   void CreateNewWarehouse();
   // Brings the query planner's statistics of an embedded warehouse up to date where they have
   // fallen behind the tables (cheap when they have not); for a quiet moment such as the end of a

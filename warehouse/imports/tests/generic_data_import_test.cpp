@@ -1,4 +1,5 @@
-// Generic-data files into their warehouse table on a real warehouse file: rows converted by the
+// Generic-data files into their warehouse table on a real warehouse file: a file of each
+// general-ledger table stored in the tables a new warehouse is made with, rows converted by the
 // kind of each column, the counters of the collection document, and a file that fails (a bad
 // value, an unknown column, a table generic data may not write) leaving nothing behind.
 
@@ -20,9 +21,13 @@ class GenericData : public ::testing::Test {
   void SetUp() override {
     m = NewWarehouseModule();
     m->EngineWarehouseConnection().Open();
-    m->EngineWarehouseConnection().Execute(
-        QStringLiteral("CREATE TABLE GLLines (ID integer, ParentDocumentID integer, Account varchar(20), Amount float, "
-                       "Booked datetime, Exact decimal(18,4), Recon_Status varchar(10))"));
+    if (KindsTable) {
+      // In place of the warehouse's own GLLines, one with a column of every kind.
+      m->EngineWarehouseConnection().Execute(QStringLiteral("DROP TABLE GLLines"));
+      m->EngineWarehouseConnection().Execute(
+          QStringLiteral("CREATE TABLE GLLines (ID integer, ParentDocumentID integer, Account varchar(20), Amount float, "
+                         "Booked datetime, Exact decimal(18,4), Recon_Status varchar(10))"));
+    }
     m->ExecuteQuery(QStringLiteral("INSERT INTO ParentFiles (Filename, Status, DocType, xFound, xProcessed, TableName) "
                                    "VALUES ('gl.xml', 1, 4, 0, 0, 'GLLines')"));
     parent = m->GetLastInsertedID();
@@ -46,7 +51,45 @@ class GenericData : public ::testing::Test {
   std::unique_ptr<TEngineWarehouseDataModule> m;
   store_test::SettingsScope settings;
   int parent = 0;
+  bool KindsTable = true;
 };
+
+class GenericDataOnANewWarehouse : public GenericData {
+ protected:
+  GenericDataOnANewWarehouse() { KindsTable = false; }
+};
+
+TEST_F(GenericDataOnANewWarehouse, AFileOfEachGeneralLedgerTableIsStoredAndReadBack) {
+  const QString id = QString::number(parent);
+  const struct {
+    const char* table;
+    QString xml;
+    QString read;
+    std::vector<QVariantList> rows;
+  } cases[] = {
+      {"GLLines",
+       QStringLiteral("<GLLines><Row><PARENTDOCUMENTID>%1</PARENTDOCUMENTID><RECON_STATUS>open</RECON_STATUS>"
+                      "<ZARNDOCUMENTID>12</ZARNDOCUMENTID><ZARNERRORID>3</ZARNERRORID></Row>"
+                      "<Row><PARENTDOCUMENTID>%1</PARENTDOCUMENTID></Row></GLLines>")
+           .arg(id),
+       QStringLiteral("SELECT ID, ParentDocumentID, Recon_Status, ZarnDocumentID, ZarnErrorID FROM GLLines WHERE ID = %1"),
+       // The warehouse numbers the lines.
+       {{1, parent, "open", 12, 3}, {2, parent, "NULL", "NULL", "NULL"}}},
+      {"GLBalances",
+       QStringLiteral("<GLBalances><Row><PARENTDOCUMENTID>%1</PARENTDOCUMENTID><RECON_STATUS>done</RECON_STATUS></Row>"
+                      "</GLBalances>")
+           .arg(id),
+       QStringLiteral("SELECT ParentDocumentID, Recon_Status FROM GLBalances WHERE rowid = %1"),
+       {{parent, "done"}}},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(Import(c.xml), QString()) << c.table;
+    EXPECT_EQ(Counters(), (QVariantList{static_cast<int>(c.rows.size()), static_cast<int>(c.rows.size())})) << c.table;
+    EXPECT_EQ(store_test::Count(*m, QLatin1String(c.table)), static_cast<int>(c.rows.size())) << c.table;
+    for (size_t i = 0; i < c.rows.size(); ++i)
+      EXPECT_EQ(store_test::Nulls(store_test::Row(*m, c.read.arg(i + 1))), c.rows[i]) << c.table << " row " << i + 1;
+  }
+}
 
 TEST_F(GenericData, RowsAreWrittenByTheKindOfEachColumn) {
   ASSERT_EQ(Import(QStringLiteral("<GLLines>\n"

@@ -200,11 +200,23 @@ TEST_F(ListingHistoriesTest, LocalListingHistoryWithItsLines) {
   EXPECT_FALSE(histories.LocalListingExists(parent, laBE, 8, 2023, 1, vrpttYearly, saved, by));
 }
 
+// A filed reverse-charge listing on a new warehouse: its header is a local-listing history of
+// return type 1 (the type the reporting status looks for), its lines go under that header's ID.
 TEST_F(ListingHistoriesTest, ReverseChargeLinesOfTheCountryAreStoredUnderTheCallersHeader) {
-  // The warehouse keeps no table for these lines: the test makes one with the columns written.
-  w.Run(
-      QStringLiteral("CREATE TABLE ReverseChargeListingHistoryLines (ID INTEGER PRIMARY KEY AUTOINCREMENT, "
-                     "ReverseChargeListingHistoryID INTEGER, VATNumber TEXT, TaxableBasis REAL, VATReversed REAL)"));
+  TLocalListingHistory h;
+  h.ID = -1;
+  h.UserID = parent;
+  h.Country = laBE;
+  h.ReturnType = 1;
+  h.ReturnYear = 2023;
+  h.ReturnPeriod = 2;
+  h.ReturnPeriodType = vrpttQuarterly;
+  h.DateSaved = Day(2023, 7, 3);
+  h.SavedBy = QStringLiteral("anna");
+  h.ReturnStartDate = Day(2023, 4, 1);
+  h.ReturnEndDate = Day(2023, 6, 30);
+  const int header = histories.StoreLocalListingInHistory(h);
+  ASSERT_GT(header, 0);
   TReverseChargeListing listing;
   for (const auto& [country, vat, basis, reversed] :
        {std::tuple{laBE, QStringLiteral("BE") + QString(60, u'7'), 1000.125, 210.5},
@@ -215,17 +227,18 @@ TEST_F(ListingHistoriesTest, ReverseChargeLinesOfTheCountryAreStoredUnderTheCall
     line->VATReversed = reversed;
     listing.AddLine(country, std::move(line));
   }
-  histories.StoreReverseChargeListingDetailsInHistory(77, listing, laBE);
-  EXPECT_EQ(2, w.Count(QStringLiteral("ReverseChargeListingHistoryLines"),
-                       QStringLiteral("ReverseChargeListingHistoryID = 77")));
+  histories.StoreReverseChargeListingDetailsInHistory(header, listing, laBE);
   EXPECT_EQ(2, w.Count(QStringLiteral("ReverseChargeListingHistoryLines")));
-  EXPECT_EQ(QStringLiteral("BE") + QString(48, u'7'),
-            w.Scalar(QStringLiteral("SELECT VATNumber FROM ReverseChargeListingHistoryLines ORDER BY ID LIMIT 1"))
-                .toString());
-  EXPECT_DOUBLE_EQ(
-      960.125, w.Scalar(QStringLiteral("SELECT SUM(TaxableBasis) FROM ReverseChargeListingHistoryLines")).toDouble());
-  EXPECT_DOUBLE_EQ(
-      202.1, w.Scalar(QStringLiteral("SELECT SUM(VATReversed) FROM ReverseChargeListingHistoryLines")).toDouble());
+  const QString read = QStringLiteral(
+      "SELECT h.ReturnType || '|' || l.VATNumber || '|' || l.TaxableBasis || '|' || l.VATReversed FROM "
+      "ReverseChargeListingHistoryLines l INNER JOIN LocalListingHistory h ON h.ID = l.ReverseChargeListingHistoryID "
+      "ORDER BY l.ID");
+  EXPECT_EQ(QStringLiteral("1|BE") + QString(48, u'7') + QStringLiteral("|1000.125|210.5"), w.Scalar(read).toString());
+  EXPECT_EQ(QStringLiteral("1|BE0999|-40.0|-8.4"), w.Scalar(read + QStringLiteral(" DESC")).toString());
+  TDateTime saved = 0;
+  QString by;
+  EXPECT_TRUE(histories.LocalListingExists(parent, laBE, 1, 2023, 2, vrpttQuarterly, saved, by));
+  EXPECT_EQ(by, QStringLiteral("anna"));
 }
 
 TEST_F(ListingHistoriesTest, RefundListingStoresEveryLineWithItsDocumentsSupplier) {

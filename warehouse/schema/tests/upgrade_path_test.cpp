@@ -3,6 +3,7 @@
 // (as far as the steps are written: every column the description dates at or below the last
 // written step is there with its type, nullability and default).
 
+#include "warehouse/schema/embedded_setup_tables.h"
 #include "warehouse/schema/upgrade_steps.h"
 #include "warehouse/schema/warehouse_data_module.h"
 #include "warehouse/schema/warehouse_tables.h"
@@ -176,12 +177,14 @@ TEST_F(UpgradePath, TablesMatchTheDescription) {
 }
 
 // No table is left over that the steps retire (the old delete log, exchange rates, attached
-// documents, the first Reconciliation), and none is missing.
+// documents, the first Reconciliation), and none is missing: those of the description and those
+// that the embedded warehouse gets from its set-up beside the steps.
 TEST_F(UpgradePath, HoldsExactlyTheTablesOfTheDescription) {
   if (LastWrittenUpgradeStep() < 434) GTEST_SKIP() << "steps written up to " << LastWrittenUpgradeStep();
   QStringList expected, actual;
   for (const auto& table : WarehouseTables())
     if (table.ExistsOn(dt_Access)) expected << QString::fromLatin1(table.Name).toLower();
+  for (const auto& table : EmbeddedSetUpTables()) expected << QString::fromLatin1(table.Name).toLower();
   QSqlQuery q(module_->EngineWarehouseConnection().Database());
   ASSERT_TRUE(q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%'")));
   while (q.next()) actual << q.value(0).toString().toLower();

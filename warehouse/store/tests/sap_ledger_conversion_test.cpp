@@ -1,5 +1,5 @@
-// The SAP ledger extraction turned into reporting documents, over SAP tables made on a real
-// warehouse file with the extraction's column names.
+// The SAP ledger extraction turned into reporting documents, over the SAP tables of a new
+// warehouse file, which carry the extraction's column names.
 
 #include "warehouse/store/sap_ledger_conversion.h"
 
@@ -18,17 +18,8 @@ class SAPConversion : public ::testing::Test {
   void SetUp() override {
     m = NewWarehouseModule();
     m->EngineWarehouseConnection().Open();
-    ASSERT_TRUE(Exec(*m,
-                     "CREATE TABLE SAPBKPF (\"CoCd\" TEXT, \"Pstng Date\" TEXT, \"Rep  Date \" TEXT, "
-                     "\"DocumentNo\" TEXT, \"Doc  Date \" TEXT, \"Year\" TEXT, \"LCurr\" TEXT, \"LCur2\" TEXT, "
-                     "\"Crcy\" TEXT, \"Doc  Type\" TEXT)"));
-    ASSERT_TRUE(Exec(*m,
-                     "CREATE TABLE SAPBSEG (\"CoCd\" TEXT, \"DocumentNo\" TEXT, \"Year\" TEXT, "
-                     "\"VATRegistrationNumber\" TEXT, \"Tx\" TEXT)"));
-    ASSERT_TRUE(Exec(*m,
-                     "CREATE TABLE SAPBSET (\"Tx\" TEXT, \"LC tax base amount\" TEXT, \"LC 2 tax base\" TEXT, "
-                     "\"LC tax amount\" TEXT, \"LC 2 tax amount\" TEXT, \"CoCd\" TEXT, \"DocumentNo\" TEXT, "
-                     "\"Year\" TEXT, \"D C\" TEXT)"));
+    // The ERP tables are those a new warehouse is made with, under the extraction's headings.
+    for (const char* table : {"SAPBKPF", "SAPBSEG", "SAPBSET"}) ASSERT_TRUE(TableExists(*m, QLatin1String(table)));
   }
   void Header(const QString& docNo, const QString& type, const QString& coCd = "BE01") {
     ASSERT_TRUE(Exec(*m, QStringLiteral("INSERT INTO SAPBKPF VALUES ('%1', '31.01.2014', '05.02.2014', '%2', "
