@@ -206,7 +206,14 @@ QString TCollectionDocumentDeletion::DeleteCollectionDocument(int CollectionDocu
     }
     if (run) {
       const QString reconciliation = GetDeleteAndUpdateQueryForGenericData(id, docType, use);
-      if (!reconciliation.isEmpty()) Run(QString(), reconciliation);
+      // A server takes the batch whole; the embedded warehouse one statement at a time (they hold
+      // no literal that a semicolon could be part of).
+      if (Module.GetDatabaseType() == dt_Access) {
+        for (const QString& statement : reconciliation.split(u';', Qt::SkipEmptyParts))
+          if (!statement.trimmed().isEmpty()) Run(QString(), statement.trimmed());
+      } else if (!reconciliation.isEmpty()) {
+        Run(QString(), reconciliation);
+      }
     }
     DeleteDocumentsFromDB(QStringLiteral("(Documents.ParentDocumentID = ") + Int(id) + u')');
     Run(QStringLiteral("Error Log"), QStringLiteral("DELETE FROM [Error Log] WHERE ([Error Log].ParentFileID = ") + Int(id) + QStringLiteral(");"));
@@ -354,8 +361,21 @@ QString TCollectionDocumentDeletion::GetDeleteAndUpdateQueryForGenericData(int C
 }
 
 int TCollectionDocumentDeletion::CheckForGLLinesRecordsWithReconStatus(int ParentDocumentID, TDocType DeletedDocumentType) {
-  if (Module.GetDatabaseType() != dt_SqlServer) return 0;
   const QString id = Int(ParentDocumentID);
+  // The embedded warehouse makes the general-ledger tables itself; a generic-data file's rows are
+  // looked at there with plain statements.
+  if (Module.GetDatabaseType() == dt_Access && DeletedDocumentType == tGenericDataDocument) {
+    if (!TableExists(Module, QStringLiteral("GLLines")) || !TableExists(Module, QStringLiteral("DocumentsReconStatus"))) return 0;
+    TPooledQuery read(Module);
+    const bool status =
+        read.ReadInteger(QStringLiteral("SELECT COUNT(*) FROM GLLines WHERE ParentDocumentID = ") + id + QStringLiteral(" AND ") +
+                         kHasStatus) > 0 ||
+        read.ReadInteger(QStringLiteral("SELECT COUNT(*) FROM DocumentsReconStatus WHERE GLLinesID IN (SELECT ID FROM GLLines "
+                                        "WHERE ParentDocumentID = ") +
+                         id + QStringLiteral(") AND ") + kHasStatus) > 0;
+    return status ? 1 : 2;
+  }
+  if (Module.GetDatabaseType() != dt_SqlServer) return 0;
   const QString tables = QStringLiteral("IF (") + TableTest("GLLines") + QStringLiteral(" AND ") + TableTest("DocumentsReconStatus") +
                          QStringLiteral(") BEGIN ");
   QString batch;
@@ -378,6 +398,13 @@ int TCollectionDocumentDeletion::CheckForGLLinesRecordsWithReconStatus(int Paren
 }
 
 int TCollectionDocumentDeletion::CheckForGLBalancesRecordsWithReconStatus(int ParentDocumentID, TDocType DeletedDocumentType) {
+  if (Module.GetDatabaseType() == dt_Access && DeletedDocumentType == tGenericDataDocument) {
+    if (!TableExists(Module, QStringLiteral("GLBalances"))) return 0;
+    return TPooledQuery(Module).ReadInteger(QStringLiteral("SELECT COUNT(*) FROM GLBalances WHERE ParentDocumentID = ") +
+                                            Int(ParentDocumentID) + QStringLiteral(" AND ") + kHasStatus) > 0
+               ? 1
+               : 2;
+  }
   if (Module.GetDatabaseType() != dt_SqlServer) return 0;
   if (DeletedDocumentType != tGenericDataDocument) return -1;
   return TPooledQuery(Module).ReadInteger(

@@ -2,8 +2,9 @@
 // Deleting a whole collection document with every stored document, error row, inbox row, held
 // document, Intrastat reference and SAP feedback row that came from it, each removed document
 // and error row leaving a delete-log entry; the general-ledger reconciliation rows that such a
-// collection fed (SQL Server) reset or deleted after asking; and the table-by-table deletion of
-// the stored documents that a condition selects.
+// collection fed (SQL Server; on the embedded warehouse those of a generic-data file) reset or
+// deleted after asking; and the table-by-table deletion of the stored documents that a condition
+// selects.
 
 #include "foundation/constants.h"
 #include "foundation/reporting_types.h"
@@ -33,7 +34,8 @@ class TCollectionDocumentDeletion {
   static QString GetDeleteAndUpdateQueryForGenericData(int CollectionDocumentID, TDocType DocType,
                                                        TGenericDataUse GenericDataUse);
   // 0 the tables do not exist (or no SQL Server), 1 rows with a reconciliation status, 2 none;
-  // the balances check gives -1 for a collection that is no generic-data file.
+  // the balances check gives -1 for a collection that is no generic-data file. The embedded
+  // warehouse answers for a generic-data file from its own tables, and 0 for any other type.
   int CheckForGLLinesRecordsWithReconStatus(int ParentDocumentID, TDocType DeletedDocumentType);
   int CheckForGLBalancesRecordsWithReconStatus(int ParentDocumentID, TDocType DeletedDocumentType);
   // Deletes the stored documents that the condition on Documents selects, with all their rows,

@@ -199,10 +199,47 @@ TEST_F(BulkDeletion, ARangeDeletionThatFailsRollsBackWhole) {
   EXPECT_EQ(Count(QStringLiteral("DeleteLog")), 0);
 }
 
+// A generic-data file of general-ledger lines or balances on the embedded warehouse, whose set-up
+// makes those tables: its rows go with the collection, the reconciliation statuses that pointed to
+// its lines are reset, the rows of other files stay, and rows that carry a status are removed only
+// once the user agrees.
+TEST_F(BulkDeletion, AGeneralLedgerFileGoesWithItsRows) {
+  const int lines = AddParentFile(QStringLiteral("gl.xml"), 44002, 2, tGenericDataDocument, 2, 2, QStringLiteral("GLLines"));
+  const int balances =
+      AddParentFile(QStringLiteral("bal.xml"), 44003, 2, tGenericDataDocument, 1, 1, QStringLiteral("GLBalances"));
+  for (const int parent : {lines, lines, other}) Sql(QStringLiteral("INSERT INTO GLLines (ParentDocumentID) VALUES (%1)").arg(parent));
+  for (const int parent : {balances, other})
+    Sql(QStringLiteral("INSERT INTO GLBalances (ParentDocumentID, Recon_Status) VALUES (%1, 'matched')").arg(parent));
+  Sql(QStringLiteral("INSERT INTO DocumentsReconStatus (DocumentID, GLLinesID, Recon_Status) VALUES (%1, 1, 'matched')").arg(c));
+  const auto left = [&](const char* table, int parent) {
+    return Count(QLatin1String(table), QStringLiteral("ParentDocumentID = %1").arg(parent));
+  };
+  {
+    dovrin::test::ScriptedUserInterface ui;
+    ui.QueueDialogAnswer(mrNo);
+    EXPECT_EQ(Delete(lines, false), "Skipped - the deletion of generic collection document \"gl.xml\" was canceled by the user");
+    EXPECT_EQ(left("GLLines", lines), 2);
+    ui.QueueDialogAnswer(mrYes);
+    EXPECT_EQ(Delete(lines, false), QString());
+    ASSERT_EQ(ui.Dialogs.size(), 2u);
+    EXPECT_EQ(ui.Dialogs[1].Caption, QStringLiteral("Deleting GLLines collection document"));
+  }
+  EXPECT_EQ(left("GLLines", lines), 0);
+  EXPECT_EQ(left("GLLines", other), 1);
+  EXPECT_EQ(store_test::Nulls(store_test::Row(*m, QStringLiteral("SELECT DocumentID, GLLinesID, Recon_Status FROM DocumentsReconStatus"))),
+            (QVariantList{c, "NULL", "NULL"}));
+  EXPECT_EQ(Count(QStringLiteral("ParentFiles"), QStringLiteral("ID = %1").arg(lines)), 0);
+  EXPECT_EQ(Delete(balances, true), QString());  // silent: the status rows go without a question
+  EXPECT_EQ(left("GLBalances", balances), 0);
+  EXPECT_EQ(left("GLBalances", other), 1);
+}
+
 TEST(CollectionDeletionStatements, ReconciliationOnlyOnSqlServer) {
   ResetWarehouseUnitState();
   TEngineWarehouseDataModule access{dt_Access, QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=/nowhere.mdb")};
   TCollectionDocumentDeletion local(access);
+  // The embedded dialect answers 0 for a collection of documents, and for a generic-data file
+  // where the tables cannot be found (here there is no file at all).
   EXPECT_EQ(local.CheckForGLLinesRecordsWithReconStatus(5, tCollectionDocumentType), 0);
   EXPECT_EQ(local.CheckForGLBalancesRecordsWithReconStatus(5, tGenericDataDocument), 0);
   TGenericDataUse use = gduGLLinesRecon;
