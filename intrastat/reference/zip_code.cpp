@@ -91,10 +91,11 @@ constexpr const char16_t* kGermanStates[100] = {
 };
 
 // Two-digit postcode areas that lie in more than one state (for example 63 holds Hanau in
-// Hesse and Aschaffenburg in Bavaria, 89 Ulm and Neu-Ulm): their state comes from the German
-// postcode table of the reference database, never from the first two digits alone.
-constexpr int kGermanAreasAcrossStates[] = {1,  4,  6,  7,  12, 14, 17, 19, 21, 22, 23, 27, 28, 29, 34, 36,
-                                            37, 38, 48, 49, 53, 57, 63, 65, 66, 68, 69, 76, 88, 89, 96, 97};
+// Hesse and Aschaffenburg in Bavaria, 89 Ulm and Neu-Ulm, 55 Mainz and the Wiesbaden districts
+// Mainz-Kastel and Mainz-Kostheim): their state comes from the German postcode table of the
+// reference database, never from the first two digits alone.
+constexpr int kGermanAreasAcrossStates[] = {1,  4,  6,  7,  12, 14, 17, 19, 21, 22, 23, 27, 28, 29, 34, 36, 37,
+                                            38, 48, 49, 53, 55, 57, 63, 65, 66, 68, 69, 76, 88, 89, 96, 97};
 
 bool CrossesGermanStates(int area) {
   for (int a : kGermanAreasAcrossStates)

@@ -98,20 +98,26 @@ TEST_F(Postcodes, BelgianRegionsAreSwappedAlsoWithoutTheDataModule) {
 }
 
 TEST_F(Postcodes, GermanAreasAcrossStatesTakeTheirStateFromThePostcodeTable) {
-  // Without a German table the state of Hanau (63450, Hesse) is not guessed from "63".
-  EXPECT_EQ(Region(laDE, "ZIP_63450"), QString());
-  EXPECT_EQ(Region(laDE, "ZIP_63450", false), QString());
+  // Without a German table the state of Hanau (63450, Hesse) is not guessed from "63", nor that
+  // of Mainz-Kastel (55252), a part of Wiesbaden in Hesse, from the Rhineland-Palatinate "55".
+  for (const char* zip : {"ZIP_63450", "ZIP_55252"}) {
+    EXPECT_EQ(Region(laDE, zip), QString()) << zip;
+    EXPECT_EQ(Region(laDE, zip, false), QString()) << zip;
+  }
   AddPostcodeTable("DE");
   AddPostcode("DE", 1, "63450", "Hanau", "06");
   AddPostcode("DE", 2, "63739", "Aschaffenburg", "09");
   AddPostcode("DE", 3, "89231", "Neu-Ulm", "09");
   AddPostcode("DE", 4, "89073", "Ulm", "08");
+  AddPostcode("DE", 5, "55252", "Wiesbaden", "06");
+  AddPostcode("DE", 6, "55116", "Mainz", "07");
   struct Case {
     const char* zip;
     const char* state;
   };
   for (const Case& c : {Case{"ZIP_63450", "06"}, Case{"ZIP_63739", "09"}, Case{"ZIP_89231", "09"},
-                        Case{"ZIP_89073", "08"}, Case{"ZIP_88131", ""}}) {
+                        Case{"ZIP_89073", "08"}, Case{"ZIP_55252", "06"}, Case{"ZIP_55116", "07"},
+                        Case{"ZIP_88131", ""}}) {
     EXPECT_EQ(Region(laDE, c.zip), QString::fromUtf8(c.state)) << c.zip;
     EXPECT_EQ(Region(laDE, c.zip, false), QString::fromUtf8(c.state)) << c.zip;
   }
