@@ -64,23 +64,33 @@ void SortElementsByOrder(const QStringList& ElementOrder, TDomNode Parent, int F
 }
 
 void SortListedRuns(const QStringList& ElementOrder, TDomNode Parent) {
-  std::vector<TPlacedNode> run;
+  // A run holds neighbouring listed elements, each with the nodes that are no elements (comments,
+  // processing instructions, text) between it and the next element.
+  struct TRunItem {
+    int Place;
+    std::vector<TDomNode> Nodes;
+  };
+  std::vector<TRunItem> run;
   auto finishRun = [&](const TDomNode& after) {
-    const bool sorted = std::is_sorted(run.begin(), run.end(),
-                                       [](const TPlacedNode& a, const TPlacedNode& b) { return a.Place < b.Place; });
-    if (!sorted) {
-      std::stable_sort(run.begin(), run.end(), [](const TPlacedNode& a, const TPlacedNode& b) { return a.Place < b.Place; });
-      for (const TPlacedNode& placed : run) Parent.InsertBefore(placed.Node, after);
+    const auto byPlace = [](const TRunItem& a, const TRunItem& b) { return a.Place < b.Place; };
+    if (!std::is_sorted(run.begin(), run.end(), byPlace)) {
+      std::stable_sort(run.begin(), run.end(), byPlace);
+      for (const TRunItem& item : run)
+        for (const TDomNode& node : item.Nodes) Parent.InsertBefore(node, after);
     }
     run.clear();
   };
   for (TDomNode child = Parent.FirstChild(); !child.IsNull(); child = child.NextSibling()) {
-    const int place = child.IsElement() ? Place(ElementOrder, child.NodeName()) : -1;
+    if (!child.IsElement()) {
+      if (!run.empty()) run.back().Nodes.push_back(child);
+      continue;
+    }
+    const int place = Place(ElementOrder, child.NodeName());
     if (place < 0) {
       finishRun(child);
       continue;
     }
-    run.push_back({place, child});
+    run.push_back({place, {child}});
   }
   finishRun(TDomNode());
 }

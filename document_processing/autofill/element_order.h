@@ -21,7 +21,8 @@ int CompareElementOrder(const QStringList& ElementOrder, const QString& A, const
 void SortElementsByOrder(const QStringList& ElementOrder, TDomNode Parent, int First, int Last);
 
 // Orders every run of neighbouring child elements of Parent whose names the list holds by their
-// places, children of equal places keeping their order. Anything else among the children (an
-// unlisted element, text, a comment) stays where it is and is passed by no element: the order
-// that swapping neighbours of listed names until none is out of order gives.
+// places, children of equal places keeping their order: the order that swapping neighbours of
+// listed names until none is out of order gives. An unlisted element stays where it is and is
+// passed by no element; a node that is no element (a comment, text) moves with the element it
+// follows, and stays where it is when no listed element comes before it in its run.
 void SortListedRuns(const QStringList& ElementOrder, TDomNode Parent);

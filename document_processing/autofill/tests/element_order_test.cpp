@@ -80,25 +80,33 @@ QStringList Written(const TDomNode& parent) {
   return names;
 }
 
-// The order the lines of a document were brought into before: passes of neighbour swaps over
-// the children until a pass swaps nothing.
-void SwapUntilOrdered(const QStringList& order, TDomNode line) {
+// The order the lines of a document were brought into before: passes of neighbour swaps until a
+// pass swaps nothing, each element taking along the nodes that are no elements up to the next
+// element; nodes before the first element stay first.
+QStringList SwapUntilOrdered(const QStringList& order, const QStringList& children) {
+  auto isElement = [](const QString& c) { return c != QLatin1String("#") && c != QLatin1String("!"); };
+  std::vector<QStringList> groups;
+  for (const QString& c : children) {
+    if (isElement(c) || groups.empty())
+      groups.push_back({c});
+    else
+      groups.back() << c;
+  }
   bool swapped = true;
   while (swapped) {
     swapped = false;
-    TDomNode earlier = line.FirstChild();
-    while (!earlier.IsNull()) {
-      const TDomNode later = earlier.NextSibling();
-      if (later.IsNull()) break;
-      if (earlier.IsElement() && later.IsElement() &&
-          CompareListedElementOrder(order, earlier.NodeName(), later.NodeName()) < 0) {
-        line.InsertBefore(later, earlier);
+    for (std::size_t i = 0; i + 1 < groups.size(); ++i) {
+      const QString& earlier = groups[i].front();
+      const QString& later = groups[i + 1].front();
+      if (isElement(earlier) && isElement(later) && CompareListedElementOrder(order, earlier, later) < 0) {
+        std::swap(groups[i], groups[i + 1]);
         swapped = true;
-        continue;
       }
-      earlier = later;
     }
   }
+  QStringList result;
+  for (const QStringList& group : groups) result << group;
+  return result;
 }
 
 const QStringList kLines = {"description", "valueexclvat", "valuevat", "appliedvatrate", "appliedvatcode",
@@ -115,10 +123,13 @@ TEST(ElementOrder, ListedRunsAreSortedBetweenWhatTheListDoesNotName) {
       // Names equal in lower case keep their order; the others are sorted around them.
       {{"ValueVAT", "valuevat", "Description", "VALUEVAT"}, {"Description", "ValueVAT", "valuevat", "VALUEVAT"}},
       {{"ValueVAT", "AppliedVATRate", "ValueExclVAT", "valuevat"}, {"ValueExclVAT", "ValueVAT", "valuevat", "AppliedVATRate"}},
-      // An unlisted element, a text or a comment is passed by no element.
+      // An unlisted element is passed by no element.
       {{"LineVATCode", "Flow", "ValueVAT", "Description"}, {"LineVATCode", "Flow", "Description", "ValueVAT"}},
+      // A text or a comment moves with the element before it; before the first one it stays.
       {{"LineVATCode", "#", "ValueVAT", "!", "AppliedVATCode", "Description"},
-       {"LineVATCode", "#", "ValueVAT", "!", "Description", "AppliedVATCode"}},
+       {"Description", "ValueVAT", "!", "AppliedVATCode", "LineVATCode", "#"}},
+      {{"!", "LineVATCode", "Description"}, {"!", "Description", "LineVATCode"}},
+      {{"Flow", "!", "LineVATCode", "Description", "!"}, {"Flow", "!", "Description", "!", "LineVATCode"}},
       {{"Flow", "Other", "#"}, {"Flow", "Other", "#"}},
       {{"Description", "ValueExclVAT", "Flow", "LineVATCode"}, {"Description", "ValueExclVAT", "Flow", "LineVATCode"}},
   };
@@ -141,12 +152,10 @@ TEST(ElementOrder, ListedRunsGiveTheOrderOfNeighbourSwaps) {
     // Two texts in a row would be one text node once parsed.
     for (int i = children.size() - 1; i > 0; --i)
       if (children[i] == QLatin1String("#") && children[i - 1] == QLatin1String("#")) children.removeAt(i);
-    TDomDocument swapped, sorted;
-    ASSERT_TRUE(swapped.LoadXml(Xml(children)));
+    TDomDocument sorted;
     ASSERT_TRUE(sorted.LoadXml(Xml(children)));
-    SwapUntilOrdered(kLines, swapped.DocumentElement());
     SortListedRuns(kLines, sorted.DocumentElement());
-    ASSERT_EQ(sorted.Xml(), swapped.Xml()) << Xml(children).toStdString();
+    ASSERT_EQ(Written(sorted.DocumentElement()), SwapUntilOrdered(kLines, children)) << Xml(children).toStdString();
   }
 }
 
