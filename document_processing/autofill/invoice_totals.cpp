@@ -9,26 +9,90 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
+#include <vector>
 
 namespace {
 
 const QString kProperties = QStringLiteral("./ReportingDocument/InvoiceProperties");
 
-const QStringList kRootOrder = {
-    QStringLiteral("reporterid"),        QStringLiteral("countryvatnumberusedbyreporter"),
-    QStringLiteral("transactiondate"),   QStringLiteral("invoiceproperties"),
-    QStringLiteral("vatreturn"),         QStringLiteral("ledger"),
-    QStringLiteral("intrastatreturn"),   QStringLiteral("quarterlysaleslisting"),
-    QStringLiteral("cutomerlisting"),    QStringLiteral("reversechargelisting"),
-    QStringLiteral("extrastatreturn"),   QStringLiteral("refundreturn")};
+// An order of child elements as the schema's sequence names them, in lower case.
+QStringList Order(std::initializer_list<const char*> Names) {
+  QStringList order;
+  for (const char* name : Names) order << QString::fromLatin1(name).toLower();
+  return order;
+}
 
-const QStringList kLineOrder = {
-    QStringLiteral("description"),        QStringLiteral("valueexclvat"),       QStringLiteral("itemtype"),
-    QStringLiteral("goodtype"),           QStringLiteral("valuetaxablebasis"),  QStringLiteral("valuevat"),
-    QStringLiteral("valuedeductiblevat"), QStringLiteral("valuenondeductiblevat"), QStringLiteral("vatreversed"),
-    QStringLiteral("appliedvatrate"),     QStringLiteral("appliedvatcode"),     QStringLiteral("countryappliedvat"),
-    QStringLiteral("exemptionreason"),    QStringLiteral("intrastatdata"),      QStringLiteral("lineflowtype"),
-    QStringLiteral("linevatcode"),        QStringLiteral("linevatcode2"),       QStringLiteral("sequencenumbertouse")};
+// The children of the root in the order of the reporting-document schema; a name the schema
+// does not know goes first.
+const QStringList kRootOrder =
+    Order({"ReporterID", "ReporterData", "CountryVATNumberUsedByReporter", "VATCode", "VATCode2", "TransactionDate",
+           "IncomingPostingDate", "InvoiceProperties", "VATReturn", "Ledger", "IntrastatReturn",
+           "QuarterlySalesListing", "CutomerListing", "ReverseChargeListing", "ExtrastatReturn", "RefundReturn",
+           "MossReturn", "OwnReference", "ZarnUUID"});
+
+// The elements below the root that the pass adds children to, each with the order of the
+// schema's sequence for its children. Neighbouring children that the order names are put in
+// it; a child it does not name stays where it is and is passed by none (SortListedRuns).
+struct TChildOrder {
+  QString Path;
+  QStringList Order;
+};
+
+const std::vector<TChildOrder>& ChildOrders() {
+  static const std::vector<TChildOrder> orders = {
+      {QStringLiteral("ReportingDocument/InvoiceProperties"),
+       Order({"InvoiceNumber", "InvoiceDate", "ExchangeRateDate", "SupplierID", "SupplierData",
+              "CountryVATNumberUsedBySupplier", "CustomerID", "CustomerData", "CountryVATNumberUsedByCustomer",
+              "DocumentType", "OriginalDocumentType", "InvoiceValues", "DocumentCurrency", "TaxCurrency",
+              "ReferenceInvoiceNumber", "ReferenceInvoiceDate", "AdditionalDocumentReference", "IntrastatDocumentData",
+              "InvoiceLines", "AutoFatturaNumber", "SupplierInvoiceNumber", "CreditNoteCertificate",
+              "CreditNoteOriginalDocument", "CreditNoteReason", "DocumentIndicator", "CashRegisterNumber",
+              "BookingInformation", "ExtraDocumentData"})},
+      {QStringLiteral("ReportingDocument/InvoiceProperties/CustomerData/VATNumber"),
+       Order({"VATNumber", "VATNumberCountry", "VATNumberType", "NameRepresentative", "AddressRepresentative",
+              "HouseNumberRepresentative", "ZIPRepresentative", "CityRepresentative", "TelephoneRepresentative",
+              "FaxRepresentative", "EmailRepresentative", "TaxNumber", "TaxNumberCountry"})},
+      {QStringLiteral("ReportingDocument/InvoiceProperties/InvoiceValues"),
+       Order({"Currency", "TotalValueExclVAT", "TotalValue", "TotalValueDeductibleVAT", "TotalValueNonDeductibleVAT",
+              "TotalValueReversed", "TotalValueVAT"})},
+      {QStringLiteral("ReportingDocument/InvoiceProperties/InvoiceLines"),
+       Order({"Description", "ValueExclVAT", "ItemType", "GoodType", "ValueTaxableBasis", "ValueVAT",
+              "ValueDeductibleVAT", "ValueNonDeductibleVAT", "VATReversed", "AppliedVATRate", "AppliedVATCode",
+              "CountryAppliedVAT", "ExemptionReason", "IntrastatData", "LineFlowType", "LineVATCode", "LineVATCode2",
+              "SequenceNumberToUse", "AccountNumber", "AccountNumberVAT", "AccountNumberDeductVAT",
+              "AccountNumberNonDeductVAT", "AccountNumberReversedVAT", "LineGenericVATCode", "Flow", "RefundData",
+              "ServiceCode", "TransactionID", "ReferenceTaxableBasis", "ReferenceVAT", "CountryMainTransaction",
+              "Quantity", "Unit", "ItemIdentifier", "ReverseChargeDocument", "AdditionalLineInfo",
+              "ExtraDocumentData"})},
+      {QStringLiteral("ReportingDocument/InvoiceProperties/InvoiceLines/IntrastatData/DetailValues"),
+       Order({"CommercialValue", "StatisticalValue", "HireWorkValue"})},
+      {QStringLiteral("ReportingDocument/VATReturn"),
+       Order({"VATReturnCountry", "BoxName", "BoxValue", "BoxType", "DeclarationType", "ProducedByInvoiceItem",
+              "ProducedByVATCode"})},
+      {QStringLiteral("ReportingDocument/Ledger"),
+       Order({"LedgerCountry", "LedgerType", "ECommerceData", "SequenceNumberToUse", "ProducedByInvoiceItem",
+              "VATCodeExtraDescription"})},
+      {QStringLiteral("ReportingDocument/IntrastatReturn"),
+       Order({"IntrastatCountry", "ReportingType", "TransactionType", "AdditionalTransactionType", "CountryDispatch",
+              "CountryArrival", "VATNumberSupplier", "VATNumberCustomer", "FiscalNumber", "IntrastatDetails",
+              "ProducedByInvoiceItem"})},
+      {QStringLiteral("ReportingDocument/QuarterlySalesListing"),
+       Order({"QuarterlySalesListingCountry", "VATNumber", "Triangulation", "Amount", "ProducedByInvoiceItem",
+              "ListingType", "ListingLineType", "ServiceCode"})},
+      {QStringLiteral("ReportingDocument/CutomerListing"),
+       Order({"CustomerListingCountry", "VATNumberCustomer", "ProducedByInvoiceItem", "ListingType"})},
+      {QStringLiteral("ReportingDocument/ReverseChargeListing"),
+       Order({"ReverseChargeListingCountry", "VATNumberCustomer", "ProducedByInvoiceItem", "ListingType", "Currency",
+              "TaxableBasis", "VATReversed"})},
+      {QStringLiteral("ReportingDocument/RefundReturn"),
+       Order({"RefundCountry", "NatureOfItem", "Description", "DescriptionLanguage", "TaxableBasis", "VAT",
+              "VATAmount", "VATDeductible", "Currency", "DeductionRate", "SupplierVATNumberIssuedBy",
+              "SupplierCountry", "RefundDocumentType", "RefundingCountry", "ImportDocumentNumber",
+              "ImportReferenceInformation", "ProRata", "ProducedByVATCode"})},
+  };
+  return orders;
+}
 
 // SAP document types whose total incl. VAT need not add up, and those whose total excl. VAT
 // need not.
@@ -144,5 +208,6 @@ void RestoreElementOrder(TAutoFillPass& Pass) {
   const TDomNode root = dom.DocumentElement();
   if (root.IsNull()) return;
   SortElementsByOrder(kRootOrder, root, 1, root.ChildCount());
-  for (const TDomNode& line : dom.SelectNodes(kProperties + QStringLiteral("/InvoiceLines"))) SortListedRuns(kLineOrder, line);
+  for (const TChildOrder& order : ChildOrders())
+    for (const TDomNode& parent : dom.SelectNodes(order.Path)) SortListedRuns(order.Order, parent);
 }

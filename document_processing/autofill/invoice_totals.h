@@ -15,5 +15,7 @@ TAutoFillStepResult SkipLineWithoutVATCode(TAutoFillPass& Pass, TAutoFillLine& L
 // against the sums of the lines. A mismatch raises its message.
 TAutoFillStepResult FillAndCheckInvoiceTotals(TAutoFillPass& Pass);
 
-// Puts the children of the document root and of every invoice line in schema order.
+// Puts the children of the document root, of every invoice line and of the other elements that
+// the pass adds children to (the invoice properties and value sets, the reporting lines) in the
+// order of the reporting-document schema's sequences.
 void RestoreElementOrder(TAutoFillPass& Pass);

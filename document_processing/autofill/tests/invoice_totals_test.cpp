@@ -4,8 +4,12 @@
 
 #include "document_processing/autofill/invoice_totals.h"
 
+#include "foundation/program_folders.h"
 #include "platform/exception.h"
+#include "platform/xml_dom.h"
 #include "document_processing/autofill/tests/line_step_fixture.h"
+
+#include <functional>
 
 namespace autofill_test {
 namespace {
@@ -114,17 +118,101 @@ TEST_F(InvoiceTotals, MissingTotalsAreSummedPerValueSet) {
 }
 
 TEST_F(InvoiceTotals, ElementOrderOfTheCompletedDocument) {
-  Start(QStringLiteral("<?xml version=\"1.0\"?><ReportingDocument><QuarterlySalesListing/><ReporterID>REP</ReporterID>"
-                       "<ZarnUUID>U</ZarnUUID><InvoiceProperties><InvoiceLines><LineVATCode>C1</LineVATCode><ValueVAT>21</ValueVAT>"
+  Start(QStringLiteral("<?xml version=\"1.0\"?><ReportingDocument><QuarterlySalesListing/><Remark/><ReporterID>REP</ReporterID>"
+                       "<ZarnUUID>U</ZarnUUID><MossReturn/><InvoiceProperties><InvoiceLines><LineVATCode>C1</LineVATCode><ValueVAT>21</ValueVAT>"
                        "<ValueExclVAT>100</ValueExclVAT><Description>D</Description><Flow>OUT</Flow><AppliedVATCode>S</AppliedVATCode>"
-                       "<AppliedVATRate>21</AppliedVATRate></InvoiceLines></InvoiceProperties><TransactionDate>2024-02-15</TransactionDate>"
-                       "<RefundReturn/><VATReturn/></ReportingDocument>"));
+                       "<Remark/><ReverseChargeDocument>0</ReverseChargeDocument><AppliedVATRate>21</AppliedVATRate></InvoiceLines>"
+                       "</InvoiceProperties><IncomingPostingDate>2024-02-15</IncomingPostingDate><TransactionDate>2024-02-15"
+                       "</TransactionDate><RefundReturn/><VATReturn/></ReportingDocument>"));
   RestoreElementOrder(*pass);
+  // A root child the schema does not know goes first; the others take the schema's order, with
+  // the UUID last.
   EXPECT_EQ(Children(QStringLiteral("./ReportingDocument")),
-            QStringLiteral("ZarnUUID,ReporterID,TransactionDate,InvoiceProperties,VATReturn,QuarterlySalesListing,RefundReturn"));
-  // The unlisted Flow is never passed by a listed element.
+            QStringLiteral("Remark,ReporterID,TransactionDate,IncomingPostingDate,InvoiceProperties,VATReturn,"
+                           "QuarterlySalesListing,RefundReturn,MossReturn,ZarnUUID"));
+  // In a line, a child the schema does not know is passed by no other.
   EXPECT_EQ(Children(QStringLiteral("//InvoiceLines")),
-            QStringLiteral("Description,ValueExclVAT,ValueVAT,LineVATCode,Flow,AppliedVATRate,AppliedVATCode"));
+            QStringLiteral("Description,ValueExclVAT,ValueVAT,AppliedVATCode,LineVATCode,Flow,Remark,AppliedVATRate,"
+                           "ReverseChargeDocument"));
+}
+
+// The sequence of child element names that the program's schema declares for the element at
+// the path (names from the root down, "/" between them).
+QStringList SchemaSequence(const TDomDocument& Schema, const QString& Path) {
+  TDomNode declaration;
+  for (const QString& name : Path.split(u'/')) {
+    const QString element = QStringLiteral("*[local-name()='element' and @name='%1']").arg(name);
+    if (declaration.IsNull()) {
+      declaration = Schema.SelectSingleNode(QStringLiteral("/*/") + element);
+      continue;
+    }
+    TDomNode type = declaration.SelectSingleNode(QStringLiteral("*[local-name()='complexType']"));
+    if (type.IsNull())
+      type = Schema.SelectSingleNode(QStringLiteral("/*/*[local-name()='complexType' and @name='%1']")
+                                         .arg(declaration.GetAttribute(QStringLiteral("type"))));
+    declaration = type.SelectSingleNode(QStringLiteral("*[local-name()='sequence']/") + element);
+    if (declaration.IsNull()) return {};
+  }
+  TDomNode type = declaration.SelectSingleNode(QStringLiteral("*[local-name()='complexType']"));
+  if (type.IsNull())
+    type = Schema.SelectSingleNode(QStringLiteral("/*/*[local-name()='complexType' and @name='%1']")
+                                       .arg(declaration.GetAttribute(QStringLiteral("type"))));
+  QStringList names;
+  for (const TDomNode& child : type.SelectNodes(QStringLiteral("*[local-name()='sequence']/*[local-name()='element']")))
+    names << child.GetAttribute(QStringLiteral("name"));
+  return names;
+}
+
+// Every element that the pass adds children to holds, after the ordering, the children that the
+// program's schema declares for it in the schema's order, whatever order they came in, and the
+// document passes the schema.
+TEST_F(InvoiceTotals, CompletedElementsFollowTheSchemasSequences) {
+  TDomDocument schema;
+  ASSERT_TRUE(schema.Load(ProgramFolder() + QStringLiteral("ReportingDocument.xsd")));
+  const QStringList ordered = {
+      QStringLiteral("ReportingDocument"),
+      QStringLiteral("ReportingDocument/InvoiceProperties"),
+      QStringLiteral("ReportingDocument/InvoiceProperties/CustomerData/VATNumber"),
+      QStringLiteral("ReportingDocument/InvoiceProperties/InvoiceValues"),
+      QStringLiteral("ReportingDocument/InvoiceProperties/InvoiceLines"),
+      QStringLiteral("ReportingDocument/InvoiceProperties/InvoiceLines/IntrastatData/DetailValues"),
+      QStringLiteral("ReportingDocument/VATReturn"),
+      QStringLiteral("ReportingDocument/Ledger"),
+      QStringLiteral("ReportingDocument/IntrastatReturn"),
+      QStringLiteral("ReportingDocument/QuarterlySalesListing"),
+      QStringLiteral("ReportingDocument/CutomerListing"),
+      QStringLiteral("ReportingDocument/ReverseChargeListing"),
+      QStringLiteral("ReportingDocument/RefundReturn")};
+  // Each ordered element gets every child the schema declares for it, last first; an element on
+  // the way to one gets that one child.
+  TDomDocument dom;
+  std::function<void(TDomNode, const QString&)> fill = [&](TDomNode Node, const QString& Path) {
+    if (ordered.contains(Path)) {
+      const QStringList sequence = SchemaSequence(schema, Path);
+      ASSERT_GT(sequence.size(), 2) << Path.toStdString();
+      for (auto it = sequence.rbegin(); it != sequence.rend(); ++it)
+        fill(Node.AppendChild(dom.CreateElement(*it)), Path + u'/' + *it);
+      return;
+    }
+    for (const QString& inner : ordered)
+      if (inner.startsWith(Path + u'/')) {
+        const QString name = inner.mid(Path.size() + 1).section(u'/', 0, 0);
+        if (Node.SelectSingleNode(name).IsNull()) fill(Node.AppendChild(dom.CreateElement(name)), Path + u'/' + name);
+      }
+  };
+  ASSERT_TRUE(dom.LoadXml(QStringLiteral("<ReportingDocument/>")));
+  fill(dom.DocumentElement(), QStringLiteral("ReportingDocument"));
+  Start(dom.Xml());
+  RestoreElementOrder(*pass);
+  for (const QString& path : ordered) {
+    QStringList names;
+    for (const TDomNode& child : pass->WorkingDOM.SelectSingleNode(path).ChildNodes()) names << child.NodeName();
+    EXPECT_EQ(names, SchemaSequence(schema, path)) << path.toStdString();
+  }
+  TDomSchemaCache schemas;
+  schemas.Add(QString(), ProgramFolder() + QStringLiteral("ReportingDocument.xsd"));
+  pass->WorkingDOM.SetSchemas(schemas);
+  EXPECT_EQ(pass->WorkingDOM.Validate().Reason, QString());
 }
 
 // Through the whole pass: a line without VAT code is left out under the setting, else it fails
