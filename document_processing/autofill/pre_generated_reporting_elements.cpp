@@ -185,8 +185,10 @@ void TidyDeliveredElements(TAutoFillPass& Pass) {
   for (const TDomNode& values : dom.SelectNodes(QStringLiteral("ReportingDocument/IntrastatReturn/IntrastatDetails/DetailValues"))) {
     const TDomNode commercial = values.SelectSingleNode(QStringLiteral("./CommercialValue"));
     if (commercial.IsNull() || !values.SelectSingleNode(QStringLiteral("./StatisticalValue")).IsNull()) continue;
-    TDomNode statistical;
-    AddChildElement(dom, values, statistical, QStringLiteral("StatisticalValue"));
+    // The statistical value goes where the reporting-document schema places it: before a
+    // hire-work value, else last.
+    TDomNode statistical = TDomNode(values).InsertBefore(dom.CreateElement(QStringLiteral("StatisticalValue")),
+                                                         values.SelectSingleNode(QStringLiteral("./HireWorkValue")));
     statistical.SetText(commercial.Text());
     AddLogLine(Pass, QStringLiteral("IntrastatData - StatisticalValue node added based upon CommercialValue node."));
   }

@@ -179,6 +179,20 @@ TEST_F(PreGenerated, TwoDeliveredIntrastatElementsAreOnlyTidied) {
   EXPECT_EQ(Texts(*document, "//StatisticalValue"), (QStringList{"100.00", "100.00"}));
 }
 
+// The schema puts the statistical value between the commercial and the hire-work value.
+TEST_F(PreGenerated, TheAddedStatisticalValueTakesItsPlaceInTheDetailValues) {
+  const QString hireWork = "<CommercialValue>100.00</CommercialValue><HireWorkValue>5.00</HireWorkValue>";
+  auto document = Sap({}, IntrastatXml({}).replace("<CommercialValue>100.00</CommercialValue>", hireWork));
+  ASSERT_EQ(Fill(*document), kAutoFillGoOn);
+  const auto root = document->GetInterface();
+  TDomDocument dom;
+  ASSERT_TRUE(dom.LoadXml(root->OwnerDocument()->XML()));
+  QStringList names;
+  for (const TDomNode& child : dom.SelectSingleNode("//IntrastatDetails/DetailValues").ChildNodes())
+    names << child.NodeName() + u'=' + child.Text();
+  EXPECT_EQ(names, (QStringList{"CommercialValue=100.00", "StatisticalValue=100.00", "HireWorkValue=5.00"}));
+}
+
 TEST_F(PreGenerated, RefusedExtractsStopAndMaterialMovementsGiveAReconciliationEntry) {
   struct Case {
     const char* name;
