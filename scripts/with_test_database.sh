@@ -4,9 +4,13 @@
 #
 #   bash scripts/with_test_database.sh FOLDER COMMAND [ARGUMENTS...]
 #
-# The server keeps its data in FOLDER/data (made anew for every run and removed at its end), is
-# reached only through its socket (no network port) and runs as the current user, root included;
-# its log is FOLDER/error.log. The command sees
+# The server keeps its data in FOLDER/data and is reached through the socket FOLDER/mysqld.sock
+# (no network port). Where FOLDER's path holds anything but ASCII letters, digits and "/._+-"
+# (MariaDB's install script splits a path at a blank) or is too long for a socket, data and
+# socket go to a folder of their own in ${TMPDIR:-/tmp} (in /tmp where that path is no plainer)
+# instead. Either way the data is made anew for every run and removed at its end, however the run
+# ends. The server runs as the current user, root included, needs no host name that resolves,
+# and logs to FOLDER/error.log. The command sees
 #   DOVRIN_MYSQL_TEST  the connection string of the scratch database through the MySQL driver
 #   DOVRIN_ODBC_TEST   the same database through ODBC (the data source "DovrinTest" of the
 #                      MariaDB ODBC driver, described in FOLDER/odbc.ini, which ODBCINI names)
@@ -31,7 +35,12 @@ user=dovrin
 password='Dovrin;Test}1'
 
 server_pid=
-socket_folder=
+# The folder that holds the server's data and socket in place of FOLDER, when there is one; its
+# path is noted in FOLDER/server-folder so that a run whose shell was killed outright leaves it
+# to the next run to remove.
+server_folder=
+data=
+socket=
 
 find_program() {
   local name
@@ -58,14 +67,35 @@ stop_server() {
     done
     kill -0 "$server_pid" 2>/dev/null && kill -KILL "$server_pid" 2>/dev/null
     wait "$server_pid" 2>/dev/null
-    # The logs stay for a look afterwards; the data goes.
-    rm -rf "$folder/data"
   fi
   server_pid=
-  if [ -n "$socket_folder" ]; then
-    rm -rf "$socket_folder"
-    socket_folder=
+  # The logs stay for a look afterwards; the data goes.
+  if [ -n "$data" ]; then
+    rm -rf "$data"
   fi
+  if [ -n "$server_folder" ]; then
+    rm -rf "$server_folder"
+    rm -f "$folder/server-folder"
+    server_folder=
+  fi
+}
+
+# True when the install script can take the path: it passes the data folder's path to chown
+# unquoted, so a blank or a wildcard in it breaks the install.
+plain_path() {
+  local LC_ALL=C
+  [[ $1 =~ ^[A-Za-z0-9/._+-]+$ ]]
+}
+
+# Makes the folder for data and socket where FOLDER cannot hold them; on failure returns 1.
+make_server_folder() {
+  local base=${TMPDIR:-/tmp}
+  # The folder's name adds 22 bytes to the base, its socket's name 12 more.
+  if ! plain_path "$base" || [ ! -d "$base" ] || [ $(( ${#base} + 34 )) -gt 100 ]; then
+    base=/tmp
+  fi
+  server_folder=$(mktemp -d "$base/dovrin-mariadb.XXXXXX") || { server_folder=; return 1; }
+  echo "$server_folder" >"$folder/server-folder"
 }
 
 # Starts the server; on failure prints the reason and returns 1.
@@ -75,11 +105,12 @@ start_server() {
   install=$(find_program mariadb-install-db mysql_install_db) || { echo "mariadb-install-db is not installed"; return 1; }
   client=$(find_program mariadb mysql) || { echo "the MariaDB client (mariadb) is not installed"; return 1; }
 
-  # A server that an earlier run left behind (its shell killed outright) still holds the folder.
+  # A server that an earlier run left behind (its shell killed outright) still holds the folder:
+  # it is the one whose pid file is this folder's.
   if [ -f "$folder/mysqld.pid" ]; then
     local old
     old=$(cat "$folder/mysqld.pid" 2>/dev/null)
-    if [ -n "$old" ] && grep -qs -- "--datadir=$folder/data" "/proc/$old/cmdline" 2>/dev/null; then
+    if [ -n "$old" ] && grep -qsF -- "--pid-file=$folder/mysqld.pid" "/proc/$old/cmdline" 2>/dev/null; then
       kill -TERM "$old" 2>/dev/null
       local i
       for i in $(seq 1 300); do
@@ -88,13 +119,23 @@ start_server() {
       done
     fi
   fi
+  if [ -f "$folder/server-folder" ]; then
+    local old_folder
+    old_folder=$(cat "$folder/server-folder" 2>/dev/null)
+    case "$old_folder" in
+      */dovrin-mariadb.*) rm -rf "$old_folder" ;;
+    esac
+    rm -f "$folder/server-folder"
+  fi
   rm -rf "$folder/data" "$folder/mysqld.pid" "$folder/mysqld.sock" "$folder/error.log"
 
-  # A socket's path must be short (108 bytes); a deep build folder gets one in /tmp.
+  # A socket's path must be short (108 bytes), and the install script cannot take every path.
+  data="$folder/data"
   socket="$folder/mysqld.sock"
-  if [ ${#socket} -gt 100 ]; then
-    socket_folder=$(mktemp -d "${TMPDIR:-/tmp}/dovrin-mariadb.XXXXXX") || { echo "no folder for the socket"; return 1; }
-    socket="$socket_folder/mysqld.sock"
+  if [ ${#socket} -gt 100 ] || ! plain_path "$folder"; then
+    make_server_folder || { echo "no folder for the server's data and socket in ${TMPDIR:-/tmp} or /tmp"; return 1; }
+    data="$server_folder/data"
+    socket="$server_folder/mysqld.sock"
   fi
 
   local as_user=()
@@ -104,14 +145,17 @@ start_server() {
   local options=(--innodb-log-file-size=4M --innodb-buffer-pool-size=32M --innodb-flush-log-at-trx-commit=0
                  --innodb-doublewrite=0 --innodb-file-per-table=0 --character-set-server=utf8mb4 --collation-server=utf8mb4_unicode_ci)
 
-  if ! "$install" --no-defaults "${as_user[@]}" --datadir="$folder/data" --auth-root-authentication-method=normal \
-         --skip-test-db --skip-name-resolve "${options[@]}" >"$folder/install.log" 2>&1; then
+  # Without --force the install script stops where neither the host's name nor "localhost"
+  # resolves (a container or a minimal root without /etc/hosts); the server, reached through its
+  # socket alone, needs neither.
+  if ! "$install" --no-defaults "${as_user[@]}" --datadir="$data" --auth-root-authentication-method=normal \
+         --skip-test-db --skip-name-resolve --force "${options[@]}" >"$folder/install.log" 2>&1; then
     echo "mariadb-install-db failed:"
     tail -n 20 "$folder/install.log"
     return 1
   fi
 
-  "$server" --no-defaults "${as_user[@]}" --datadir="$folder/data" --socket="$socket" --skip-networking \
+  "$server" --no-defaults "${as_user[@]}" --datadir="$data" --socket="$socket" --skip-networking \
     --pid-file="$folder/mysqld.pid" --log-error="$folder/error.log" "${options[@]}" >/dev/null 2>&1 &
   server_pid=$!
 
@@ -158,6 +202,7 @@ INI
 trap stop_server EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
+trap 'exit 129' HUP
 
 export DOVRIN_TEST_DATABASE_REQUIRED=1
 unset DOVRIN_MYSQL_TEST DOVRIN_ODBC_TEST DOVRIN_TEST_DATABASE_ERROR
