@@ -201,7 +201,8 @@ bool TRoadWarehouse::Queue(const dovrin::test::TGeneratedDocument& Document, con
   return TDatabaseInbox(*module_).InsertDocumentInInbox(Name, Document.XML, 0, Document.ReporterCode);
 }
 
-TInboxRun TRoadWarehouse::ProcessInbox(const QString& Owner, int MaxDocuments) {
+TInboxRun TRoadWarehouse::ProcessInbox(const QString& Owner, int MaxDocuments,
+                                       const std::function<void(const TInboxRun&)>& AfterDocument) {
   TEngineWarehouseDataModule& m = *module_;
   TDatabaseInbox inbox(m);
   TInboxRun run;
@@ -241,6 +242,7 @@ TInboxRun TRoadWarehouse::ProcessInbox(const QString& Owner, int MaxDocuments) {
       }
       if (result == kValidationValid) {
         ++run.Stored;
+        if (AfterDocument) AfterDocument(run);
         continue;
       }
       // A document that was not stored has its findings in the error log; its row goes.
@@ -249,6 +251,7 @@ TInboxRun TRoadWarehouse::ProcessInbox(const QString& Owner, int MaxDocuments) {
       QStringList findings = FindingsOf(m, names[i].Text);
       if (!refusal.isEmpty()) findings << refusal;
       run.NotStored << names[i].Text + QStringLiteral(": ") + findings.join(QStringLiteral(" | "));
+      if (AfterDocument) AfterDocument(run);
     }
     if (run.Claimed == claimedBefore) return run;
     // A quiet moment: the planner's statistics are brought up to date after each batch.

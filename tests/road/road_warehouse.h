@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <vector>
@@ -93,8 +94,11 @@ class TRoadWarehouse {
   // document of the inbox as Owner and takes each down the road: loaded, validated with
   // auto-fill, and stored with the removal of its row in one transaction; the row of a document
   // that is not stored is taken out after its findings are written.
-  // With MaxDocuments >= 0 the pass ends after that many claimed documents.
-  TInboxRun ProcessInbox(const QString& Owner = QStringLiteral("ROAD"), int MaxDocuments = -1);
+  // With MaxDocuments >= 0 the pass ends after that many claimed documents. AfterDocument, when
+  // given, is called with the run so far each time a claimed document is done (stored, or its row
+  // taken out).
+  TInboxRun ProcessInbox(const QString& Owner = QStringLiteral("ROAD"), int MaxDocuments = -1,
+                         const std::function<void(const TInboxRun&)>& AfterDocument = {});
 
   // The box totals of the company's return for the country and period, summed by the engine
   // from the stored box rows (rows of regions count for their country).

@@ -1,16 +1,20 @@
 // Copies of the program killed at random moments while they work through the road's inbox: after
-// every kill each document is stored exactly once or still waits in the inbox, and at most the
-// one document the killed copy was working on is still claimed; the next copy gives that one
-// back, and in the end every document is stored exactly once and the inbox is empty. Two copies
-// that work through one inbox at the same time store each document once between them.
+// every kill each document is stored exactly once or still waits in the inbox, every document
+// the copy had done before it was killed is stored, and at most the one document it was working
+// on is still claimed; the next copy gives that one back, and in the end every document is
+// stored exactly once and the inbox is empty. Two copies that work through one inbox at the same
+// time store each document once between them. The moment of each kill is a point in the copy's
+// own work (after so many documents and part of the next), so that every copy is killed on a
+// fast disk or a slow one, however busy the machine.
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QProcess>
 #include <QSqlQuery>
-#include <QThread>
 
+#include <algorithm>
+#include <csignal>
 #include <map>
 #include <random>
 
@@ -37,10 +41,12 @@ int Scalar(TEngineWarehouseDataModule& m, const QString& sql) {
   return q.exec(sql) && q.next() ? q.value(0).toInt() : -1;
 }
 
-// Starts a copy on the warehouse and waits until it has opened it; false when it did not start.
-bool StartCopy(QProcess& copy, const QString& file) {
+// Starts a copy on the warehouse (with the worker's further arguments, such as the point of its
+// kill) and waits until it has opened it; false when it did not start.
+bool StartCopy(QProcess& copy, const QString& file, const QStringList& more = {}) {
   copy.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  copy.start(QCoreApplication::applicationDirPath() + QStringLiteral("/dovrin_road_inbox_worker"), {file});
+  copy.start(QCoreApplication::applicationDirPath() + QStringLiteral("/dovrin_road_inbox_worker"),
+             QStringList{file} + more);
   if (!copy.waitForStarted(10000)) return false;
   while (!copy.canReadLine())
     if (!copy.waitForReadyRead(60000)) return false;
@@ -81,20 +87,37 @@ TEST(RoadInboxKill, ACopyKilledAtAnyMomentLosesNothingAndLeavesNothingStuck) {
 
   std::mt19937 random(20240917);
   int killed = 0;
-  for (int kill = 1; kill <= kKills && Scalar(m, QStringLiteral("SELECT COUNT(*) FROM Inbox")) > 0; ++kill) {
+  for (int kill = 1; kill <= kKills; ++kill) {
+    // The waiting documents (the one a killed copy held among them): the copy is killed at the
+    // latest when the document after the chosen number is done, so one more than that must wait.
+    const int waiting = Scalar(m, QStringLiteral("SELECT COUNT(*) FROM Inbox"));
+    ASSERT_GE(waiting, 1) << "kill " << kill;
+    const int storedBefore = static_cast<int>(StoredUUIDs(m).size());
+    // Some copies die before their first claim; the others after a number of documents spread
+    // so that most of the inbox is still there for the last kills, a quarter of them just after
+    // a commit and the rest within the next document.
+    auto oneIn = [&](int n) { return std::uniform_int_distribution<int>(1, n)(random) == 1; };
+    const int most = std::min(waiting - 1, 2 * waiting / (kKills - kill + 2));
+    const int documents = most < 1 || oneIn(6) ? 0 : std::uniform_int_distribution<int>(1, most)(random);
+    const double fraction = oneIn(4) ? 0.0 : std::uniform_real_distribution<double>(0, 1)(random);
     QProcess copy;
-    ASSERT_TRUE(StartCopy(copy, w.FileName()));
-    // A moment anywhere in the copy's work: a claim, a validation, a commit.
-    if (!copy.waitForFinished(std::uniform_int_distribution<int>(0, 300)(random))) {
-      copy.kill();
+    ASSERT_TRUE(StartCopy(copy, w.FileName(), {QString::number(documents), QString::number(fraction, 'f', 6)}));
+    ASSERT_TRUE(copy.waitForFinished(600000)) << "kill " << kill;
+    if (copy.exitStatus() == QProcess::CrashExit) {
+      // Its kill, not a crash on the way.
+      EXPECT_EQ(copy.exitCode(), SIGKILL) << "kill " << kill;
       ++killed;
-      ASSERT_TRUE(copy.waitForFinished(30000));
     } else {
-      EXPECT_EQ(copy.exitCode(), 0) << "kill " << kill;
+      ADD_FAILURE() << "kill " << kill << ": the copy ended by itself with " << copy.exitCode() << " after "
+                    << copy.readAllStandardOutput().toStdString();
     }
+    // What the copy had done before its kill stays; the document it was on is stored or waits.
+    const int storedNow = static_cast<int>(StoredUUIDs(m).size());
+    EXPECT_GE(storedNow - storedBefore, documents) << "kill " << kill;
+    EXPECT_LE(storedNow - storedBefore, documents + 1) << "kill " << kill;
     expectEachOnceOrWaiting(kill);
   }
-  EXPECT_GE(killed, 3) << "the copies finished before they could be killed";
+  EXPECT_EQ(killed, kKills);
 
   // A last copy works to the end.
   QProcess last;
