@@ -1,12 +1,15 @@
 // One running copy that takes documents from the database inbox, for the tests and the benchmark
 // that run several copies on one warehouse file at once:
 //
-//   dovrin_inbox_claimer <warehouse file> <go file> collect [<work microseconds>]
+//   dovrin_inbox_claimer <warehouse file> <go file> collect [<work microseconds> [<copies>]]
 //   dovrin_inbox_claimer <warehouse file> <go file> ids <first ID> <last ID>
 //
 // It takes its instance name, prints "ready <instance name>", waits until the go file exists and
 // then tries to claim every queue row (those the collection returns, or the IDs of the range),
 // releasing each one it got as done, after working on it for the given time (none without).
+// Given the number of copies that run together, a copy makes its second claim only once each of
+// them has made its first (each notes it in a file "<go file>.<instance name>"), so that they
+// claim side by side however the machine schedules them; it waits for that a minute at most.
 // It prints "claimed <ID>" per row it got and at the end "done <count> <milliseconds>" (the
 // time from the go file to the last release).
 
@@ -18,7 +21,9 @@
 #include "warehouse/store/database_inbox.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QThread>
 
@@ -29,12 +34,14 @@ int main(int argc, char** argv) {
   QCoreApplication application(argc, argv);
   const QStringList args = application.arguments();
   const bool range = args.size() == 6 && args[3] == QLatin1String("ids");
-  const bool collect = (args.size() == 4 || args.size() == 5) && args[3] == QLatin1String("collect");
+  const bool collect = args.size() >= 4 && args.size() <= 6 && args[3] == QLatin1String("collect");
   if (!range && !collect) {
-    std::fprintf(stderr, "usage: %s <warehouse file> <go file> collect [<work us>] | ids <first> <last>\n", argv[0]);
+    std::fprintf(stderr, "usage: %s <warehouse file> <go file> collect [<work us> [<copies>]] | ids <first> <last>\n",
+                 argv[0]);
     return 2;
   }
-  const unsigned long work = collect && args.size() == 5 ? args[4].toULong() : 0;
+  const unsigned long work = collect && args.size() >= 5 ? args[4].toULong() : 0;
+  const int copies = collect && args.size() == 6 ? args[5].toInt() : 0;
   try {
     MakeInstanceNameUnique();
     const QString me = InstanceName();
@@ -57,8 +64,27 @@ int main(int argc, char** argv) {
     }
     std::vector<int> claimed;
     claimed.reserve(ids.size());
+    // The copies that have made their first claim, by their notes beside the go file.
+    const QFileInfo goFile(args[2]);
+    auto copiesUnderWay = [&]() {
+      return goFile.dir().entryList({goFile.fileName() + QStringLiteral(".*")}, QDir::Files).size();
+    };
+    bool othersAwaited = copies < 2;
     for (const int id : ids) {
+      if (!othersAwaited && claimed.size() == 1) {
+        QElapsedTimer waited;
+        waited.start();
+        while (copiesUnderWay() < copies && waited.elapsed() < 60000) QThread::usleep(200);
+        othersAwaited = true;
+      }
       if (!inbox.ClaimDBInboxFile(id, me)) continue;
+      if (copies > 1 && claimed.empty()) {
+        QFile note(args[2] + QLatin1Char('.') + me);
+        if (!note.open(QIODevice::WriteOnly)) {
+          std::fprintf(stderr, "no note of the first claim at %s\n", qPrintable(note.fileName()));
+          return 1;
+        }
+      }
       if (work > 0) QThread::usleep(work);
       if (!inbox.ReleaseDBInboxFile(id, me, pfsDone)) {
         std::fprintf(stderr, "row %d was claimed but could not be released\n", id);

@@ -52,8 +52,10 @@ TEST_F(InboxTwoCopies, EveryDocumentIsClaimedByExactlyOneCopy) {
     copy.Process = std::make_unique<QProcess>();
     copy.Process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     // Each copy works a moment on every document it got, as a real copy validates and stores it,
-    // so that the other copy meets the warehouse unlocked between two claims.
-    copy.Process->start(program, {file, go, QStringLiteral("collect"), QStringLiteral("2000")});
+    // so that the other copy meets the warehouse unlocked between two claims; neither goes on
+    // past its first claim before the other has made one, however late it is scheduled.
+    copy.Process->start(program, {file, go, QStringLiteral("collect"), QStringLiteral("2000"),
+                                  QString::number(copies.size())});
     ASSERT_TRUE(copy.Process->waitForStarted(10000)) << program.toStdString();
   }
   for (TCopy& copy : copies) {
