@@ -20,6 +20,7 @@
 #include "foundation/reporting_settings_persistence.h"
 #include "foundation/system_utils.h"
 #include "platform/exception.h"
+#include "platform/numeric_locale.h"
 #include "intrastat/reference/intrastat_data_module_installation.h"
 #include "platform/user_interface.h"
 #include "document_processing/autofill/reporting_document_autofill_installation.h"
@@ -170,6 +171,9 @@ int RunProgram(int argc, char** argv) {
   int result = 0;
   {
     QApplication application(argc, argv);
+    // The application object took the user's numeric conventions for the C library; the engine
+    // and its libraries read and write numbers in C's.
+    KeepCNumericLocale();
     QApplication::setQuitOnLastWindowClosed(true);
     TDialogsUserInterface ui(QStringLiteral("Zarn Dovrin DE"));
     TUnattendedUserInterface unattended(ui);

@@ -6,6 +6,7 @@
 // every box amount written with snprintf. Times are the best of three runs.
 
 #include "generic_forms/tests/periodic_return_fixture.h"
+#include "platform/numeric_locale.h"
 #include "tests/support/stopwatch.h"
 #include "tests/support/test_environment.h"
 
@@ -52,6 +53,7 @@ int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   dovrin::test::SetUpTestEnvironment();
   QCoreApplication app(argc, argv);
+  KeepCNumericLocale();
 
   formtest::TPeriodicReturnSources sources;
   int filled = 0;

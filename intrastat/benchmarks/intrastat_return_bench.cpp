@@ -7,6 +7,7 @@
 #include "intrastat/files/fixed_width_files_de_fi_gr.h"
 #include "intrastat/returns/intrastat_return.h"
 #include "intrastat/xml/instat_xml_files.h"
+#include "platform/numeric_locale.h"
 #include "reporting_document/binding/reporting_company.h"
 #include "tests/support/stopwatch.h"
 #include "tests/support/test_environment.h"
@@ -153,6 +154,7 @@ void Print(const char* What, const TFigures& Ours, const TFigures& Bare) {
 int main(int argc, char** argv) {
   dovrin::test::SetUpTestEnvironment();
   QCoreApplication app(argc, argv);
+  KeepCNumericLocale();
   const std::vector<TRawRow> rows = MakeRows();
   const QString folder = dovrin::test::NewTempFolder(QStringLiteral("bench"));
   const QStringList data = {QStringLiteral("EditBundeslandschlussel=09"), QStringLiteral("EditUmsatzsteuernummer=12345678901"),

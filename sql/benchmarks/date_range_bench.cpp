@@ -7,6 +7,7 @@
 #include "platform/ado.h"
 #include "platform/jet/jet_catalogue.h"
 #include "platform/jet/jet_translator.h"
+#include "platform/numeric_locale.h"
 #include "sql/modify_table_query.h"
 #include "sql/query.h"
 #include "sql/query_field.h"
@@ -117,6 +118,7 @@ void Measure(TADOConnection& db, int repeats, const char* label) {
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
+  KeepCNumericLocale();
   QTemporaryDir dir;
   TADOConnection db("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + QDir(dir.path()).filePath("range.mdb"));
   QElapsedTimer fill;

@@ -4,6 +4,7 @@
 // as -1 or 0.
 #include "foundation/date_time.h"
 #include "platform/ado.h"
+#include "platform/numeric_locale.h"
 #include "sql/modify_table_query.h"
 #include "sql/query.h"
 
@@ -139,6 +140,7 @@ BENCHMARK(BM_BarePreparedInsert)->Unit(benchmark::kMillisecond)->Iterations(1)->
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
+  KeepCNumericLocale();
   std::vector<char*> args(argv, argv + argc);
   static char interleave[] = "--benchmark_enable_random_interleaving=true";
   args.insert(args.begin() + 1, interleave);

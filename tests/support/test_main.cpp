@@ -1,6 +1,7 @@
 // The main of every test program: an isolated environment, a Qt application object, GoogleTest.
 #include <gtest/gtest.h>
 
+#include "platform/numeric_locale.h"
 #include "tests/support/test_environment.h"
 
 #if defined(DOVRIN_WIDGET_TESTS)
@@ -20,6 +21,8 @@ int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   dovrin::test::SetUpTestEnvironment();
   TestApplication app(argc, argv);
+  // As the program does: numbers in the C library's conventions, whatever the environment says.
+  KeepCNumericLocale();
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

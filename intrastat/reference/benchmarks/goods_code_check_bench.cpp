@@ -4,6 +4,7 @@
 #include "foundation/date_time.h"
 #include "intrastat/reference/intrastat_data_module.h"
 #include "intrastat/reference/intrastat_data_location.h"
+#include "platform/numeric_locale.h"
 #include "platform/registry.h"
 #include "tests/support/stopwatch.h"
 #include "tests/support/test_environment.h"
@@ -18,6 +19,7 @@
 int main(int argc, char** argv) {
   dovrin::test::SetUpTestEnvironment();
   QCoreApplication app(argc, argv);
+  KeepCNumericLocale();
   constexpr int kCodes = 150;
   constexpr int kChecks = 1000000;
 

@@ -4,6 +4,8 @@
 #include "reporting_document/binding/reporting_document_binding.h"
 
 #include "foundation/program_folders.h"
+#include "platform/numeric_locale.h"
+#include "tests/support/process_locale.h"
 #include "tests/support/qt_printers.h"
 #include "tests/support/test_environment.h"
 
@@ -14,6 +16,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <clocale>
 #include <climits>
 #include <cmath>
 #include <functional>
@@ -240,6 +243,29 @@ TEST(ReportingDocumentSchema, EveryValueTheBindingWritesValidatesAndReadsBack) {
     EXPECT_EQ(SaveAndValidate(doc).ErrorCode, 0) << value;
     EXPECT_EQ(detail->Container(), value);
   }
+}
+
+// A German desktop gives the program the user's conventions in every category of the C locale
+// (the application object takes them from the environment). Once the program has kept the numeric
+// one at C's, the schema reads its numbers as the documents write them.
+TEST(ReportingDocumentSchema, NumbersValidateOnAGermanDesktop) {
+  const dovrin::test::ScopedProcessLocale german(LC_ALL, dovrin::test::kGermanProcessLocale);
+  ASSERT_TRUE(german.IsSet()) << german.Missing();
+  KeepCNumericLocale();
+  // The other conventions stay the user's.
+  EXPECT_STREQ(std::setlocale(LC_TIME, nullptr), dovrin::test::kGermanProcessLocale);
+  EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
+  for (double value : {1500.0, 1234.5, -1500.75, DBL_MAX}) {
+    auto doc = NewReportingDocument();
+    doc->InvoiceProperties()->InvoiceLines()->Add()->ValueExclVAT()->Add(value);
+    doc->VATReturn()->Add()->SetBoxValue(value);
+    const TDomParseError result = SaveAndValidate(doc);
+    EXPECT_EQ(result.ErrorCode, 0) << value << ": " << result.Reason.toStdString();
+  }
+  // A number in the user's notation is still no number of the schema.
+  auto doc = LoadReportingDocument(
+      WriteFile("<ReportingDocument><VATReturn><BoxValue>1234,5</BoxValue></VATReturn></ReportingDocument>"));
+  EXPECT_NE(SaveAndValidate(doc).ErrorCode, 0);
 }
 
 TEST(ReportingDocumentSchema, ANonFiniteNumberIsNeverWritten) {

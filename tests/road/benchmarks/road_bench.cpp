@@ -40,6 +40,7 @@
 #include "platform/jet/jet_catalogue.h"
 #include "platform/jet/jet_journal.h"
 #include "platform/jet/jet_translator.h"
+#include "platform/numeric_locale.h"
 #include "tests/road/road_warehouse.h"
 #include "tests/support/reporting_document_generator.h"
 #include "tests/support/test_environment.h"
@@ -457,6 +458,7 @@ TFigures Run(int Documents, bool ShowPlans) {
 int main(int argc, char** argv) {
   dovrin::test::SetUpTestEnvironment();
   QCoreApplication app(argc, argv);
+  KeepCNumericLocale();
   {
     road::TRoadWarehouse probe;
     if (const QStringList missing = probe.MissingParts(); !missing.isEmpty()) {

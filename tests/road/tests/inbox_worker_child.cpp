@@ -16,6 +16,7 @@
 
 #include "foundation/instance_name.h"
 #include "platform/exception.h"
+#include "platform/numeric_locale.h"
 #include "tests/road/road_warehouse.h"
 
 #include <QCoreApplication>
@@ -38,6 +39,7 @@ namespace {
 
 int main(int argc, char** argv) {
   QCoreApplication application(argc, argv);
+  KeepCNumericLocale();
   const QStringList args = application.arguments();
   const bool toBeKilled = args.size() == 4;
   bool documentsRead = false, fractionRead = false;

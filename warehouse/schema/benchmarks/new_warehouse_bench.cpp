@@ -1,6 +1,7 @@
 // Creating a new embedded warehouse at schema version 435 on SQLite: the configuration check on
 // a missing file creates the file, every table, key, index and first row in one transaction.
 
+#include "platform/numeric_locale.h"
 #include "warehouse/schema/embedded_warehouse.h"
 #include "warehouse/schema/warehouse_data_module.h"
 
@@ -27,6 +28,7 @@ BENCHMARK(BM_NewWarehouseTo435)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
+  KeepCNumericLocale();
   dovrin::test::SetUpTestEnvironment();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

@@ -1,6 +1,7 @@
 // The full upgrade from version -1 to 435 of an SQLite warehouse that holds 100,000 invoice
 // lines (10,000 documents with ten lines each), as a warehouse of the oldest layout brings them.
 
+#include "platform/numeric_locale.h"
 #include "warehouse/schema/embedded_warehouse.h"
 #include "warehouse/schema/upgrade_steps.h"
 #include "warehouse/schema/warehouse_data_module.h"
@@ -70,6 +71,7 @@ BENCHMARK(BM_UpgradeWith100000InvoiceLines)->Unit(benchmark::kMillisecond)->Iter
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
+  KeepCNumericLocale();
   dovrin::test::SetUpTestEnvironment();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

@@ -14,6 +14,7 @@
 #include <numeric>
 #include <vector>
 
+#include "platform/numeric_locale.h"
 #include "sql/paging/vat_box_details_temp_tables.h"
 #include "tests/support/test_environment.h"
 #include "tests/support/warehouse_report_rows.h"
@@ -64,6 +65,7 @@ void Print(const char* name, const Series& s) {
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
+  KeepCNumericLocale();
   dovrin::test::SetUpTestEnvironment();
   ResetWarehouseUnitState();
   const QString file = dovrin::test::NewTempFolder(QStringLiteral("bench")) + QStringLiteral("/EngineWarehouse.mdb");

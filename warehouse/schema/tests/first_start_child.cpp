@@ -9,6 +9,7 @@
 // of the run starts; it then never prints its end. Without n it prints "statements: <count>".
 
 #include "foundation/log.h"
+#include "platform/numeric_locale.h"
 #include "warehouse/schema/embedded_warehouse.h"
 #include "warehouse/schema/warehouse_data_module.h"
 
@@ -55,6 +56,7 @@ class WatchedLog : public ILogView {
 
 int main(int argc, char** argv) {
   QCoreApplication application(argc, argv);
+  KeepCNumericLocale();
   if (argc < 2) {
     std::fprintf(stderr, "usage: %s <warehouse file> [<n>]\n", argv[0]);
     return 2;

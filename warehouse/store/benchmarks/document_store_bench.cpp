@@ -5,6 +5,7 @@
 // stored into a new warehouse in turns with them.
 
 #include "foundation/log.h"
+#include "platform/numeric_locale.h"
 #include "reporting_document/document/reporting_document.h"
 #include "tests/support/reporting_document_generator.h"
 #include "tests/support/test_environment.h"
@@ -301,6 +302,7 @@ double Sum(const std::vector<double>& values, size_t from, size_t to) {
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
+  KeepCNumericLocale();
   dovrin::test::SetUpTestEnvironment();
   store_test::EngineParts parts;
 

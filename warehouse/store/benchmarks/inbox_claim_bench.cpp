@@ -9,6 +9,7 @@
 //
 //   dovrin_warehouse_store_inbox_claim_bench [<documents>]
 
+#include "platform/numeric_locale.h"
 #include "warehouse/store/database_inbox.h"
 
 #include "tests/support/stopwatch.h"
@@ -222,6 +223,7 @@ bool Measure(const QString& Folder, const char* Label, int Documents) {
 
 int main(int argc, char** argv) {
   QCoreApplication application(argc, argv);
+  KeepCNumericLocale();
   dovrin::test::SetUpTestEnvironment();
   const int documents = argc > 1 ? QString::fromLatin1(argv[1]).toInt() : 10000;
   std::printf("claim and release of %d inbox documents, each claim and release an UPDATE committed on its own\n",

@@ -16,6 +16,7 @@
 #include "foundation/constants.h"
 #include "foundation/instance_name.h"
 #include "platform/exception.h"
+#include "platform/numeric_locale.h"
 #include "warehouse/schema/embedded_warehouse.h"
 #include "warehouse/schema/warehouse_data_module.h"
 #include "warehouse/store/database_inbox.h"
@@ -32,6 +33,7 @@
 
 int main(int argc, char** argv) {
   QCoreApplication application(argc, argv);
+  KeepCNumericLocale();
   const QStringList args = application.arguments();
   const bool range = args.size() == 6 && args[3] == QLatin1String("ids");
   const bool collect = args.size() >= 4 && args.size() <= 6 && args[3] == QLatin1String("collect");
