@@ -23,7 +23,23 @@ if [ ${#missing[@]} -gt 0 ]; then
   apt-get update -qq
   apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
-# The tests that check that engine results do not follow the user's locale run under German.
-if ! locale -a 2>/dev/null | grep -qix 'de_DE\.utf-\?8'; then
-  localedef -i de_DE -f UTF-8 de_DE.UTF-8
+# The test command runs the tests once more under a German desktop's locale, and some tests
+# switch to it for a moment. /etc/locale.gen lists it, so that the locales package keeps it when it
+# generates its locales anew (as an upgrade of the package does, dropping those the file omits).
+german=de_DE.UTF-8
+if [ -f /etc/locale.gen ] && ! grep -qx "$german UTF-8" /etc/locale.gen; then
+  if grep -qx "# *$german UTF-8" /etc/locale.gen; then
+    sed -i "s/^# *$german UTF-8\$/$german UTF-8/" /etc/locale.gen
+  else
+    echo "$german UTF-8" >>/etc/locale.gen
+  fi
+fi
+# A usable German locale writes a decimal comma; without it the C library falls back to C's point.
+german_point() { LC_ALL=$german locale decimal_point 2>/dev/null || true; }
+if [ "$(german_point)" != "," ]; then
+  localedef -i de_DE -f UTF-8 "$german" || { echo "the locale $german could not be generated" >&2; exit 1; }
+  if [ "$(german_point)" != "," ]; then
+    echo "the locale $german was generated but cannot be used" >&2
+    exit 1
+  fi
 fi

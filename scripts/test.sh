@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds everything and runs every test. The MySQL and ODBC tests run
-# against a private MariaDB server that lives for the length of the tests (see
-# scripts/with_test_database.sh). DOVRIN_JOBS sets how many jobs build and test at once (all
+# Installs what is needed, builds everything and runs every test twice: in the environment it is
+# given, then under the locale of a German desktop (LANG and LC_ALL of de_DE.UTF-8), where no
+# number, date or XML document the program reads or writes may come out otherwise. The MySQL and
+# ODBC tests of both runs use one private MariaDB server that lives for the length of the tests
+# (see scripts/with_test_database.sh). DOVRIN_JOBS sets how many jobs build and test at once (all
 # cores when it is not set).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -9,5 +11,15 @@ bash scripts/install-deps.sh
 bash scripts/build.sh -DDOVRIN_WERROR="${DOVRIN_WERROR:-OFF}"
 export QT_QPA_PLATFORM=offscreen
 cd build
-bash ../scripts/with_test_database.sh "$PWD/test-database" \
-  ctest --output-on-failure --parallel "${DOVRIN_JOBS:-$(nproc)}" --timeout 600
+# Both runs go on to the end; the command fails when either failed.
+bash ../scripts/with_test_database.sh "$PWD/test-database" bash -c '
+  jobs=$1
+  failed=0
+  ctest --output-on-failure --parallel "$jobs" --timeout 600 || failed=1
+  echo "-- The tests once more under the locale de_DE.UTF-8"
+  if [ "$(LC_ALL=de_DE.UTF-8 locale decimal_point 2>/dev/null)" != "," ]; then
+    echo "the locale de_DE.UTF-8 cannot be used (scripts/install-deps.sh generates it)" >&2
+    exit 1
+  fi
+  LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8 ctest --output-on-failure --parallel "$jobs" --timeout 600 || failed=1
+  exit "$failed"' two-runs "${DOVRIN_JOBS:-$(nproc)}"
