@@ -466,22 +466,39 @@ void PowFn(sqlite3_context* ctx, int, sqlite3_value** a) {
   sqlite3_result_double(ctx, r);
 }
 
-// And, Or and Xor of two numbers: bit by bit on whole numbers; with Null, And gives 0 when the
-// other side is 0, Or gives -1 when the other side is -1, else Null.
+// And, Or and Xor of numbers, taken from the left: bit by bit on whole numbers; with Null, And
+// gives 0 when the other side is 0, Or gives -1 when the other side is -1, else Null. (And and Or
+// take a whole chain in one call; Xor takes two.)
 template <int Op>
-void BitFn(sqlite3_context* ctx, int, sqlite3_value** a) {
-  const bool n0 = ArgNull(a[0]), n1 = ArgNull(a[1]);
-  double x = 0, y = 0;
-  if ((!n0 && !NumberOf(a[0], x)) || (!n1 && !NumberOf(a[1], y))) return Error(ctx, "Type mismatch");
-  const qint64 ix = static_cast<qint64>(std::nearbyint(x)), iy = static_cast<qint64>(std::nearbyint(y));
-  if (n0 || n1) {
-    const qint64 other = n0 ? iy : ix;
-    if (n0 && n1) return sqlite3_result_null(ctx);
-    if (Op == 0 && other == 0) return sqlite3_result_int64(ctx, 0);
-    if (Op == 1 && other == -1) return sqlite3_result_int64(ctx, -1);
-    return sqlite3_result_null(ctx);
+void BitFn(sqlite3_context* ctx, int argc, sqlite3_value** a) {
+  if (argc < 2) return Error(ctx, "Wrong number of arguments");
+  bool null = ArgNull(a[0]);
+  double x = 0;
+  if (!null && !NumberOf(a[0], x)) return Error(ctx, "Type mismatch");
+  qint64 result = static_cast<qint64>(std::nearbyint(x));
+  for (int k = 1; k < argc; ++k) {
+    const bool n1 = ArgNull(a[k]);
+    double y = 0;
+    if (!n1 && !NumberOf(a[k], y)) return Error(ctx, "Type mismatch");
+    const qint64 iy = static_cast<qint64>(std::nearbyint(y));
+    if (null || n1) {
+      const qint64 other = null ? iy : result;
+      if (null && n1) continue;
+      if (Op == 0 && other == 0) {
+        null = false;
+        result = 0;
+      } else if (Op == 1 && other == -1) {
+        null = false;
+        result = -1;
+      } else {
+        null = true;
+      }
+      continue;
+    }
+    result = Op == 0 ? (result & iy) : Op == 1 ? (result | iy) : (result ^ iy);
   }
-  sqlite3_result_int64(ctx, Op == 0 ? (ix & iy) : Op == 1 ? (ix | iy) : (ix ^ iy));
+  if (null) return sqlite3_result_null(ctx);
+  sqlite3_result_int64(ctx, result);
 }
 
 // --- aggregates ----------------------------------------------------------------------------------
@@ -545,8 +562,8 @@ void RegisterJetFunctions(void* sqliteHandle) {
       {"jet_num", 1, NumFn, true},               {"jet_concat", -1, ConcatFn, true},
       {"jet_add", 2, AddFn, true},               {"jet_div", 2, DivFn, true},
       {"jet_idiv", 2, IntDivFn<false>, true},    {"jet_mod", 2, IntDivFn<true>, true},
-      {"jet_pow", 2, PowFn, true},               {"jet_and", 2, BitFn<0>, true},
-      {"jet_or", 2, BitFn<1>, true},             {"jet_xor", 2, BitFn<2>, true},
+      {"jet_pow", 2, PowFn, true},               {"jet_and", -1, BitFn<0>, true},
+      {"jet_or", -1, BitFn<1>, true},            {"jet_xor", 2, BitFn<2>, true},
       {"jet_yesno", 1, ConvertFn<6>, true},
   };
   for (const FnDef& f : defs) {

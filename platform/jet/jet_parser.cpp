@@ -462,15 +462,25 @@ class Parser {
     while (TakeWord("XOR")) e = BinaryNode(TJetExpr::Binary, QStringLiteral("XOR"), std::move(e), Or());
     return e;
   }
+  // A chain of OR or of AND is one node with every operand of the chain, so that a chain as long
+  // as the list it was written from nests no deeper than its deepest operand.
   TJetExprPtr Or() {
     TJetExprPtr e = And();
-    while (TakeWord("OR")) e = BinaryNode(TJetExpr::Binary, QStringLiteral("OR"), std::move(e), And());
-    return e;
+    if (!IsWord("OR")) return e;
+    TJetExprPtr chain = Node(TJetExpr::Binary);
+    chain->text = QStringLiteral("OR");
+    chain->args.push_back(std::move(e));
+    while (TakeWord("OR")) chain->args.push_back(And());
+    return Sealed(std::move(chain));
   }
   TJetExprPtr And() {
     TJetExprPtr e = NotExpr();
-    while (TakeWord("AND")) e = BinaryNode(TJetExpr::Binary, QStringLiteral("AND"), std::move(e), NotExpr());
-    return e;
+    if (!IsWord("AND")) return e;
+    TJetExprPtr chain = Node(TJetExpr::Binary);
+    chain->text = QStringLiteral("AND");
+    chain->args.push_back(std::move(e));
+    while (TakeWord("AND")) chain->args.push_back(NotExpr());
+    return Sealed(std::move(chain));
   }
   TJetExprPtr NotExpr() {
     if (TakeWord("NOT")) {

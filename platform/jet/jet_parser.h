@@ -21,10 +21,10 @@ struct TJetRefusal {
 };
 
 // The levels a statement may nest: parentheses, calls, subqueries, NOT and signs each open one,
-// and so does every operator of a chain (a OR b OR c is three levels deep). The statements
-// written from it for SQLite nest about as deep, and SQLite's own parser gives up at about a
-// hundred levels of parentheses, so nothing that could run is refused; the stack holds many
-// times this.
+// and so does every operator of a chain (a + b + c is three levels deep), except that a chain of
+// OR or of AND is one level however long it is. The statements written from it for SQLite nest
+// about as deep, and SQLite's own parser gives up at about a hundred levels of parentheses, so
+// nothing that could run is refused; the stack holds many times this.
 inline constexpr int JetMaxNesting = 256;
 
 struct TJetSelect;
@@ -42,7 +42,8 @@ struct TJetExpr {
     Star,       // "*" or Qualifier.*
     Negate,     // unary minus of Args[0]
     Not,        // NOT Args[0]
-    Binary,     // Text: "+", "-", "*", "/", "\", "^", "MOD", "&", "AND", "OR", "XOR", "EQV", "IMP"
+    Binary,     // Text: "+", "-", "*", "/", "\", "^", "MOD", "&", "AND", "OR", "XOR", "EQV", "IMP";
+                // Args: the two operands, or for "AND" and "OR" every operand of the chain in order
     Compare,    // Text: "=", "<>", "<", ">", "<=", ">="
     Like,       // Args: value, pattern[, escape]; Negated: NOT LIKE
     IsNull,     // Negated: IS NOT NULL

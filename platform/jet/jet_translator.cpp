@@ -490,18 +490,8 @@ class Writer {
       o.kind = Kind::Text;
       return o;
     }
+    if (op == QLatin1String("AND") || op == QLatin1String("OR")) return Chain(e, sc);
     Out a = Expr(*e.args[0], sc), b = Expr(*e.args[1], sc);
-    if (op == QLatin1String("AND") || op == QLatin1String("OR")) {
-      auto value = [](const Out& x) { return !x.condition && (x.kind == Kind::Number || x.kind == Kind::Boolean); };
-      if (value(a) && value(b)) {
-        // Two values: Access's And and Or work bit by bit (True is -1, all bits set).
-        o.sql = (op == QLatin1String("AND") ? QLatin1String("jet_and(") : QLatin1String("jet_or(")) + a.sql +
-                QLatin1String(", ") + b.sql + u')';
-        o.kind = a.kind == Kind::Boolean && b.kind == Kind::Boolean ? Kind::Boolean : Kind::Number;
-        return o;
-      }
-      return Condition(u'(' + a.sql + u' ' + op + u' ' + b.sql + u')');
-    }
     if (op == QLatin1String("XOR")) {
       o.sql = QLatin1String("jet_xor(") + ValueText(a) + QLatin1String(", ") + ValueText(b) + u')';
       o.kind = a.condition && b.condition ? Kind::Boolean : Kind::Number;
@@ -543,6 +533,68 @@ class Writer {
       throw TJetRefusal{QStringLiteral("operator ") + op};
     }
     return o;
+  }
+
+  // A chain of AND or of OR, taken from the left as Access takes it: while both sides are values
+  // (numbers, Yes/No values), Access's And and Or work bit by bit (True is -1, all bits set);
+  // from the first condition on, the chain is SQLite's own. Either way it is written as one flat
+  // list, so that its text nests no deeper however long the chain is.
+  Out Chain(const TJetExpr& e, Scope& sc) {
+    const QString& op = e.text;
+    auto value = [](const Out& x) { return !x.condition && (x.kind == Kind::Number || x.kind == Kind::Boolean); };
+    std::vector<Out> operands;
+    operands.reserve(e.args.size());
+    for (const TJetExprPtr& a : e.args) operands.push_back(Expr(*a, sc));
+    size_t values = 0;
+    while (values < operands.size() && value(operands[values])) ++values;
+    if (values < 2) values = 1;
+    Out head = operands.front();
+    if (values > 1) {
+      QStringList texts;
+      bool yesNo = true;
+      for (size_t k = 0; k < values; ++k) {
+        texts << operands[k].sql;
+        if (operands[k].kind != Kind::Boolean) yesNo = false;
+      }
+      head = Out();
+      head.sql = BitChain(op == QLatin1String("AND") ? QStringLiteral("jet_and") : QStringLiteral("jet_or"), texts);
+      head.kind = yesNo ? Kind::Boolean : Kind::Number;
+      if (values == operands.size()) return head;
+    }
+    QStringList terms;
+    terms.reserve(static_cast<qsizetype>(operands.size() - values + 1));
+    terms << head.sql;
+    for (size_t k = values; k < operands.size(); ++k) terms << operands[k].sql;
+    return Condition(FlatChain(terms, op));
+  }
+
+  // SQLite reads a chain of one operator into a tree as deep as the chain is long, and refuses a
+  // tree deeper than 1000 levels (SQLITE_MAX_EXPR_DEPTH). So a chain of more terms than a group
+  // holds is written as a chain of bracketed groups, each a flat chain, and so on up: AND and OR
+  // give the same, and evaluate their terms in the same order, however the terms are grouped.
+  static constexpr qsizetype kChainGroup = 100;
+  static QString FlatChain(QStringList terms, const QString& op) {
+    const QString joint = u' ' + op + u' ';
+    while (terms.size() > kChainGroup) {
+      QStringList groups;
+      for (qsizetype from = 0; from < terms.size(); from += kChainGroup) {
+        const QStringList group = terms.mid(from, kChainGroup);
+        groups << (group.size() == 1 ? group.front() : u'(' + group.join(joint) + u')');
+      }
+      terms = std::move(groups);
+    }
+    return u'(' + terms.join(joint) + u')';
+  }
+  // The bitwise And or Or of the values, taken from the left (with Null it is not associative):
+  // one call of the function takes up to a group of them (SQLite takes no more than 127
+  // arguments), the next call the result and the next group.
+  static QString BitChain(const QString& function, const QStringList& values) {
+    QString text = function + u'(' + values.mid(0, kChainGroup).join(QLatin1String(", ")) + u')';
+    for (qsizetype from = kChainGroup; from < values.size(); from += kChainGroup - 1) {
+      text = function + u'(' + text + QLatin1String(", ") + values.mid(from, kChainGroup - 1).join(QLatin1String(", ")) +
+             u')';
+    }
+    return text;
   }
 
   Out Call(const TJetExpr& e, Scope& sc) {

@@ -9,6 +9,7 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <set>
 #include <future>
@@ -641,6 +642,173 @@ TEST_F(AdoTest, StatementsOutlastTheirCacheEntries) {
   q.Open();
   EXPECT_EQ(q.Fields(0).AsInteger(), 400);
   EXPECT_DOUBLE_EQ(q.Fields(1).AsFloat(), 2.0 * (399 * 400 / 2));
+}
+
+// Conditions that callers build from lists of data: chains of one operator as long as the list,
+// whose terms name the numbers 1 to n. The table holds rows spread over 1 to 10,000, so that a
+// lost or misread term anywhere in a chain changes the answer.
+class AdoChainTest : public AdoTest {
+ protected:
+  void SetUp() override {
+    AdoTest::SetUp();
+    db_.Execute("CREATE TABLE Items (ID long, Code text(20), Flag long)");
+    TADOCommand insert(&db_);
+    insert.SetCommandText("INSERT INTO Items (ID, Code, Flag) VALUES (:ID, :Code, 0)");
+    TADOTransaction tx(db_);
+    for (int id = 1; id <= 10000; id += 33) {
+      insert.Parameters().SetValue("ID", id);
+      insert.Parameters().SetValue("Code", QStringLiteral("c%1").arg(id));
+      insert.Execute();
+      ids_.push_back(id);
+    }
+    tx.Commit();
+  }
+  // The count and the sum of the IDs of the rows the condition selects.
+  std::pair<qint64, qint64> Selected(const QString& where) {
+    TADOQuery q(&db_);
+    q.SetSQL("SELECT Count(*) AS N, Sum(ID) AS S FROM Items WHERE " + where);
+    q.Open();
+    return {q.Fields(0).AsLargeInt(), q.Fields(1).AsLargeInt()};
+  }
+  // The count and the sum of the IDs of the rows from 1 to n (named) or above n.
+  std::pair<qint64, qint64> Rows(int n, bool named) const {
+    std::pair<qint64, qint64> r{0, 0};
+    for (const int id : ids_) {
+      if ((id <= n) != named) continue;
+      ++r.first;
+      r.second += id;
+    }
+    return r;
+  }
+  // Terms 1 to n of the form, %1 standing for the term's number, joined by the operator.
+  static QString Chain(const char* form, const char* op, int n) {
+    QStringList terms;
+    for (int k = 1; k <= n; ++k) terms << QString::fromUtf8(form).arg(k);
+    return terms.join(QLatin1Char(' ') + QLatin1String(op) + QLatin1Char(' '));
+  }
+  std::vector<int> ids_;
+};
+
+TEST_F(AdoChainTest, LongChainsOfOneOperatorSelectEveryRowTheyName) {
+  for (const int n : {100, 1000, 10000}) {
+    SCOPED_TRACE(n);
+    // The rows of 1 to n, by patterns and by comparisons with bound values.
+    EXPECT_EQ(Selected(Chain("(Code LIKE 'c%1')", "OR", n)), Rows(n, true));
+    EXPECT_EQ(Selected(Chain("ID = %1", "OR", n)), Rows(n, true));
+    // The rows above n.
+    EXPECT_EQ(Selected(Chain("(Code NOT LIKE 'c%1')", "AND", n)), Rows(n, false));
+    // SQLite compiles a statement in a time that grows with the square of its bound values: the
+    // statements of 20,000 of them are left to the callers' own tests, which run such lists in parts.
+    if (n > 1000) continue;
+    EXPECT_EQ(Selected(Chain("ID <> %1", "AND", n)), Rows(n, false));
+    EXPECT_EQ(Selected(Chain("(ID = %1 AND Code = 'C%1')", "OR", n)), Rows(n, true));
+    // Beside other conditions the chain keeps its meaning: of the rows it names, those from 51 on.
+    EXPECT_EQ(Selected("ID > 50 AND (" + Chain("ID = %1", "OR", n) + ")").first, Rows(n, true).first - 2);
+    // One update changes each named row once.
+    TADOTransaction tx(db_);
+    EXPECT_EQ(db_.Execute("UPDATE Items SET Flag = Flag + 1 WHERE " + Chain("(ID = %1 AND Code = 'c%1')", "OR", n)),
+              Rows(n, true).first);
+    tx.Commit();
+    EXPECT_EQ(Selected("Flag = 1"), Rows(n, true));
+    db_.Execute("UPDATE Items SET Flag = 0");
+  }
+}
+
+// NOT binds closer than AND, and AND closer than OR (and OR closer than XOR), also among long
+// chains: every way of mixing them selects the rows the same formula selects in C++.
+TEST_F(AdoTest, MixedOperatorsKeepTheirPrecedence) {
+  db_.Execute("CREATE TABLE Bits (ID long, a long, b long, c long, d long)");
+  for (int id = 0; id < 16; ++id) {
+    db_.Execute(QStringLiteral("INSERT INTO Bits (ID, a, b, c, d) VALUES (%1, %2, %3, %4, %5)")
+                    .arg(id)
+                    .arg(id & 1)
+                    .arg((id >> 1) & 1)
+                    .arg((id >> 2) & 1)
+                    .arg((id >> 3) & 1));
+  }
+  const struct {
+    const char* where;
+    std::function<bool(bool, bool, bool, bool)> holds;
+  } cases[] = {
+      {"a = 1 OR b = 1 AND c = 1", [](bool a, bool b, bool c, bool) { return a || (b && c); }},
+      {"a = 1 AND b = 1 OR c = 1 AND d = 1", [](bool a, bool b, bool c, bool d) { return (a && b) || (c && d); }},
+      {"NOT a = 1 AND b = 1", [](bool a, bool b, bool, bool) { return !a && b; }},
+      {"NOT a = 1 OR b = 1 AND NOT c = 1 OR d = 1", [](bool a, bool b, bool c, bool d) { return !a || (b && !c) || d; }},
+      {"(a = 1 OR b = 1) AND (c = 1 OR d = 1)", [](bool a, bool b, bool c, bool d) { return (a || b) && (c || d); }},
+      {"a = 1 AND (b = 1 OR c = 1 OR d = 1) AND NOT d = 1",
+       [](bool a, bool b, bool c, bool d) { return a && (b || c || d) && !d; }},
+      {"NOT (a = 1 OR b = 1 OR c = 1) OR a = 1 AND b = 1 AND c = 1 AND d = 1",
+       [](bool a, bool b, bool c, bool d) { return !(a || b || c) || (a && b && c && d); }},
+      {"NOT NOT a = 1 AND NOT b = 1 OR NOT c = 1 AND NOT NOT d = 1",
+       [](bool a, bool b, bool c, bool d) { return (a && !b) || (!c && d); }},
+      {"a + b = 1 AND c - d = 0 OR a * 2 = 2 AND b = 0",
+       [](bool a, bool b, bool c, bool d) { return (a + b == 1 && c - d == 0) || (a && !b); }},
+      {"a = 1 XOR b = 1 OR c = 1", [](bool a, bool b, bool c, bool) { return a != (b || c); }},
+      {"a = 1 OR b = 1 XOR c = 1 AND d = 1", [](bool a, bool b, bool c, bool d) { return (a || b) != (c && d); }},
+  };
+  for (const auto& c : cases) {
+    QStringList expected;
+    for (int id = 0; id < 16; ++id) {
+      if (c.holds(id & 1, (id >> 1) & 1, (id >> 2) & 1, (id >> 3) & 1)) expected << QString::number(id);
+    }
+    TADOQuery q(&db_);
+    q.SetSQL(QStringLiteral("SELECT ID FROM Bits WHERE %1 ORDER BY ID").arg(QLatin1String(c.where)));
+    q.Open();
+    QStringList got;
+    for (q.First(); !q.Eof(); q.Next()) got << q.Fields(0).AsString();
+    EXPECT_EQ(got, expected) << c.where;
+  }
+}
+
+// Yes/No values joined by And or Or stay values, bit by bit as Access takes them from the left
+// (-1 True, 0 False, Null unknown), also in a chain longer than one call of SQLite takes.
+TEST_F(AdoTest, ChainsOfYesNoValuesAreTakenFromTheLeft) {
+  db_.Execute("CREATE TABLE Flags (ID long, x bit, y bit, z bit)");
+  const std::optional<bool> values[] = {true, false, std::nullopt};
+  auto text = [](std::optional<bool> v) { return !v ? QStringLiteral("Null") : *v ? QStringLiteral("-1") : QStringLiteral("0"); };
+  int id = 0;
+  for (const auto x : values) {
+    for (const auto y : values) {
+      for (const auto z : values) {
+        db_.Execute(QStringLiteral("INSERT INTO Flags (ID, x, y, z) VALUES (%1, %2, %3, %4)").arg(++id).arg(text(x), text(y), text(z)));
+      }
+    }
+  }
+  // Three-valued And and Or, which Access's bitwise And and Or give on -1, 0 and Null.
+  auto both = [](std::optional<bool> a, std::optional<bool> b) -> std::optional<bool> {
+    if (a == false || b == false) return false;
+    if (!a || !b) return std::nullopt;
+    return true;
+  };
+  auto either = [](std::optional<bool> a, std::optional<bool> b) -> std::optional<bool> {
+    if (a == true || b == true) return true;
+    if (!a || !b) return std::nullopt;
+    return false;
+  };
+  const QString xs = QStringList(150, QStringLiteral("x")).join(QLatin1String(" AND "));
+  TADOQuery q(&db_);
+  q.SetSQL("SELECT x AND y AND z, x OR y OR z, " + xs + " AND y, x OR z AND y FROM Flags ORDER BY ID");
+  q.Open();
+  ASSERT_EQ(q.RecordCount(), 27);
+  id = 0;
+  for (const auto x : values) {
+    for (const auto y : values) {
+      for (const auto z : values) {
+        SCOPED_TRACE(++id);
+        const std::optional<bool> expected[] = {both(both(x, y), z), either(either(x, y), z), both(x, y),
+                                                either(x, both(z, y))};
+        for (int column = 0; column < 4; ++column) {
+          const QVariant v = q.Fields(column).Value();
+          EXPECT_EQ(v.isValid() && !v.isNull() ? std::optional<bool>(v.toLongLong() != 0) : std::nullopt, expected[column])
+              << column;
+          if (v.isValid() && !v.isNull()) {
+            EXPECT_TRUE(v.toLongLong() == -1 || v.toLongLong() == 0) << column;
+          }
+        }
+        q.Next();
+      }
+    }
+  }
 }
 
 }  // namespace

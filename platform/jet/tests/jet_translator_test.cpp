@@ -77,7 +77,7 @@ TEST(JetTranslatorTest, LiteralsOfConditionsAndAssignmentsBecomeBindings) {
       {"SELECT ID FROM [Invoice Lines] WHERE [When] = '2021-03-01'",
        "SELECT \"ID\" FROM \"Invoice Lines\" WHERE (\"When\" = 44256)", {}},
       {"SELECT ID FROM [Invoice Lines] WHERE ID = 2.5 OR [When] = #2021-03-01 12:00# OR ID = 1234567890123456789",
-       "SELECT \"ID\" FROM \"Invoice Lines\" WHERE (((\"ID\" = 2.5) OR (\"When\" = 44256.5)) OR (\"ID\" = "
+       "SELECT \"ID\" FROM \"Invoice Lines\" WHERE ((\"ID\" = 2.5) OR (\"When\" = 44256.5) OR (\"ID\" = "
        "1234567890123456789))",
        {}},
       // LIKE patterns, TOP, IN lists, select lists, positions and function arguments.
@@ -179,7 +179,6 @@ TEST(JetTranslatorTest, NestingIsRefusedPastTheBound) {
       {"derived tables", [&](int n) { return repeat("SELECT * FROM (", n) + "SELECT 1 AS a" + repeat(") AS d", n); }},
       {"NOT", [&](int n) { return "SELECT a FROM t WHERE " + repeat("NOT ", n) + "a = 1"; }},
       {"signs", [&](int n) { return "SELECT " + repeat("-+", n) + "a FROM t"; }},
-      {"a chain of OR", [&](int n) { return "SELECT a FROM t WHERE a = 0" + repeat(" OR a = 1", n); }},
       {"a chain of +", [&](int n) { return "SELECT 1" + repeat(" + 1", n) + " FROM t"; }},
       {"a chain of &", [&](int n) { return "SELECT 'a'" + repeat(" & 'a'", n) + " FROM t"; }},
       {"a chain of joins",
@@ -206,6 +205,47 @@ TEST(JetTranslatorTest, NestingIsRefusedPastTheBound) {
     }
     EXPECT_NO_THROW(TranslateJetSql(kind.sql(100), nullptr)) << kind.name;
   }
+}
+
+// The deepest nesting of brackets in a text, outside its literals.
+int BracketDepth(const QString& sql) {
+  int depth = 0, deepest = 0;
+  QChar quote;
+  for (const QChar c : sql) {
+    if (!quote.isNull()) {
+      if (c == quote) quote = QChar();
+    } else if (c == u'\'' || c == u'"') {
+      quote = c;
+    } else if (c == u'(') {
+      deepest = qMax(deepest, ++depth);
+    } else if (c == u')') {
+      --depth;
+    }
+  }
+  return deepest;
+}
+
+// A chain of one operator is no nesting: chains of AND and of OR as long as the lists they are
+// written from translate, and their text stays far below the levels of brackets that SQLite's
+// parser takes (about a hundred), however long they are.
+TEST(JetTranslatorTest, ChainsOfOneOperatorStayShallow) {
+  for (const char* op : {" OR ", " AND "}) {
+    for (const char* term : {"a = %1", "(a = %1 AND b = 'x%1')", "NOT (a = %1 OR b LIKE 'x%1')"}) {
+      for (const int n : {2, 100, 101, 20000}) {
+        QStringList terms;
+        for (int k = 1; k <= n; ++k) terms << QString::fromLatin1(term).arg(k);
+        const QString sql = "SELECT a FROM t WHERE " + terms.join(QLatin1String(op));
+        const QString translated = One(sql);
+        EXPECT_LE(BracketDepth(translated), 8) << op << term << n;
+        EXPECT_EQ(translated.count(QLatin1String(op)) - QString::fromLatin1(term).count(QLatin1String(op)) * n, n - 1)
+            << op << term << n << ": every operator of the chain is written once";
+      }
+    }
+  }
+  // Mixed chains keep their order: AND closer than OR, NOT closer than AND.
+  EXPECT_EQ(One("SELECT a FROM t WHERE a = 1 OR b = 2 AND NOT c = 3 AND d = 4 OR e = 5"),
+            "SELECT \"a\" FROM \"t\" WHERE ((\"a\" = ?1) OR ((\"b\" = ?2) AND (NOT (\"c\" = ?3)) AND (\"d\" = ?4)) OR "
+            "(\"e\" = ?5))");
 }
 
 }  // namespace
