@@ -81,11 +81,12 @@ class Definitions {
   }
 
   // The tokens [from, to) for SQLite: names quoted, strings in single quotes, dates as serials,
-  // True and False as -1 and 0; nothing else changes.
+  // True and False as -1 and 0, and a blank between two tokens that would otherwise make "--" or
+  // "/*"; nothing else changes.
   QString Emit(int from, int to) {
     QString out;
     for (int i = from; i < to; ++i) {
-      if (auto it = insertBefore_.find(i); it != insertBefore_.end()) out += it.value();
+      if (auto it = insertBefore_.find(i); it != insertBefore_.end()) JetAppendSqlite(out, it.value());
       if (skip_.contains(i)) continue;
       const TJetToken& t = tokens_[i];
       switch (t.kind) {
@@ -93,15 +94,15 @@ class Definitions {
         case TJetToken::Comment:
           if (!out.isEmpty() && !out.endsWith(u' ')) out += u' ';
           break;
-        case TJetToken::Name: out += JetQuotedName(Unquoted(i)); break;
+        case TJetToken::Name: JetAppendSqlite(out, JetQuotedName(Unquoted(i))); break;
         case TJetToken::String: {
           const QStringView v = Text(i);
           if (v[0] == u'\'') {
-            out += v;
+            JetAppendSqlite(out, v);
           } else {
             QString inner = v.mid(1, v.size() - 2).toString();
             inner.replace(QLatin1String("\"\""), QLatin1String("\""));
-            out += JetQuotedString(inner);
+            JetAppendSqlite(out, JetQuotedString(inner));
           }
           break;
         }
@@ -109,7 +110,7 @@ class Definitions {
           double serial = 0;
           const QString content = Text(i).mid(1, t.length - 2).toString();
           if (!JetTextToDateSerial(content, serial)) throw TJetRefusal{QStringLiteral("#%1# is no date").arg(content)};
-          out += JetNumberLiteral(serial);
+          JetAppendSqlite(out, JetNumberLiteral(serial));
           break;
         }
         case TJetToken::Parameter: throw TJetRefusal{QStringLiteral("a parameter in a definition")};
@@ -118,18 +119,18 @@ class Definitions {
           const QString upper = Upper(i);
           const bool call = IsSymbol(NextSolid(i + 1), u'(');
           if (!call && upper == QLatin1String("TRUE")) {
-            out += QLatin1String("-1");
+            JetAppendSqlite(out, u"-1");
           } else if (!call && upper == QLatin1String("FALSE")) {
             out += u'0';
           } else {
-            out += Text(i);
+            JetAppendSqlite(out, Text(i));
           }
           break;
         }
-        default: out += Text(i); break;
+        default: JetAppendSqlite(out, Text(i)); break;
       }
     }
-    if (auto it = insertBefore_.find(to); it != insertBefore_.end()) out += it.value();
+    if (auto it = insertBefore_.find(to); it != insertBefore_.end()) JetAppendSqlite(out, it.value());
     return out.trimmed();
   }
 

@@ -35,6 +35,30 @@ QString JetNoDateReason(const QString& text) {
   return QStringLiteral("'%1' is no date for a date column (Data type mismatch)").arg(text);
 }
 
+bool JetSqliteTextHoldsComment(QStringView sql) {
+  const qsizetype n = sql.size();
+  for (qsizetype i = 0; i < n; ++i) {
+    const QChar c = sql[i];
+    if (c == u'\'' || c == u'"' || c == u'`' || c == u'[') {
+      // A doubled quote stands for one; a bracketed name ends at its first "]".
+      const QChar close = c == u'[' ? QChar(u']') : c;
+      ++i;
+      while (i < n && sql[i] != close) ++i;
+      continue;
+    }
+    if (i + 1 < n && ((c == u'-' && sql[i + 1] == u'-') || (c == u'/' && sql[i + 1] == u'*'))) return true;
+  }
+  return false;
+}
+
+void JetAppendSqlite(QString& out, QStringView piece) {
+  if (!out.isEmpty() && !piece.isEmpty() &&
+      ((out.back() == u'-' && piece.front() == u'-') || (out.back() == u'/' && piece.front() == u'*'))) {
+    out += u' ';
+  }
+  out += piece;
+}
+
 QString JetNumberLiteral(double value) { return QString::number(value, 'g', 17); }
 
 QString JetRefusalMessage(const QString& reason, const QString& sql) {

@@ -34,5 +34,12 @@ QString JetNoDateReason(const QString& text);
 bool JetIsWordStart(QChar c);
 bool JetIsWordChar(QChar c);
 
+// Whether SQLite's text holds the start of a comment, "--" or "/*", outside its string literals
+// and quoted names.
+bool JetSqliteTextHoldsComment(QStringView sql);
+// Appends a piece of SQLite's text, with a blank between the two where they would otherwise make
+// "--" or "/*", which SQLite reads as the start of a comment.
+void JetAppendSqlite(QString& out, QStringView piece);
+
 // A number as SQLite reads it back exactly (such as a day serial).
 QString JetNumberLiteral(double value);

@@ -333,7 +333,9 @@ class Writer {
       case TJetExpr::Star: throw TJetRefusal{QStringLiteral("\"*\" outside a select list")};
       case TJetExpr::Negate: {
         const Out x = Expr(*e.args[0], sc);
-        o.sql = QLatin1String("(-") + NumberOf(x) + u')';
+        o.sql = QStringLiteral("(-");
+        JetAppendSqlite(o.sql, NumberOf(x));  // "(- -1)", never "(--1)"
+        o.sql += u')';
         o.kind = x.kind == Kind::Date ? Kind::Date : Kind::Number;
         o.numberLiteral = x.numberLiteral;
         o.numberValue = -x.numberValue;
@@ -1252,7 +1254,12 @@ TJetTranslation TranslateJetSql(const QString& sql, IJetSchema* schema) {
     if (TranslateJetDefinition(sql, tokens, schema, out)) return out;
     const TJetQuery query = ParseJetQuery(sql, tokens);
     Writer writer(schema);
-    return writer.Translate(query);
+    out = writer.Translate(query);
+    // The translation never comments out a part of itself.
+    for (const TJetStatement& st : out.Statements) {
+      if (JetSqliteTextHoldsComment(st.Sql)) throw TJetRefusal{QStringLiteral("its translation would start a comment")};
+    }
+    return out;
   } catch (const TJetRefusal& r) {
     throw Exception(JetRefusalMessage(r.reason, sql));
   }

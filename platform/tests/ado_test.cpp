@@ -811,4 +811,62 @@ TEST_F(AdoTest, ChainsOfYesNoValuesAreTakenFromTheLeft) {
   }
 }
 
+// Signs next to signs, and signs next to comments of the statement text, give the values of
+// their arithmetic; none of them starts a comment of SQLite's that would swallow the rest.
+TEST_F(AdoTest, SignsBesideSignsAndCommentsKeepTheirValues) {
+  db_.Execute("CREATE TABLE Signs (ID long, N long)");
+  db_.Execute("INSERT INTO Signs (ID, N) VALUES (1, -4)");
+  db_.Execute("INSERT INTO Signs (ID, N) VALUES (2, 3)");
+  db_.Execute("INSERT INTO Signs (ID, N) VALUES (3, 7)");
+  const struct {
+    const char* expression;
+    double value;
+  } cases[] = {
+      {"-(-1)", 1},
+      {"- -1", 1},
+      {"-(- 1)", 1},
+      {"- - - 1", -1},
+      {"-(-(-2))", -2},
+      {"5 - -3", 8},
+      {"5 - (-3)", 8},
+      {"-(-1) * -(-2)", 2},
+      {"-(-1.5)", 1.5},
+      {"-True", 1},
+      {"-(-True)", -1},
+      {"2 - -True", 1},
+      {"-(Not 0)", 1},
+      {"-(-N)", -4},
+      {"- -N - -N", -8},
+      {"6 - /* a comment */ -2", 8},
+      {"6 -/**/-2", 8},
+      {"-/**/-2", 2},
+      {"1 - -1 -- and a comment to the end of the line\n + 1", 3},
+  };
+  for (const auto& c : cases) {
+    TADOQuery q(&db_);
+    q.SetSQL(QStringLiteral("SELECT %1 AS V, 7 AS Tail FROM Signs WHERE ID = 1").arg(QLatin1String(c.expression)));
+    try {
+      q.Open();
+      ASSERT_EQ(q.RecordCount(), 1) << c.expression;
+      EXPECT_DOUBLE_EQ(q.Fields(0).AsFloat(), c.value) << c.expression;
+      EXPECT_EQ(q.FieldCount(), 2) << c.expression;
+    } catch (const Exception& e) {
+      ADD_FAILURE() << c.expression << ": " << e.Message().toStdString();
+    }
+  }
+  // The conditions after a double sign still count.
+  TADOQuery q(&db_);
+  q.SetSQL("SELECT Count(*) AS N FROM Signs WHERE ID <> -(-1) AND N > -(-5)");
+  q.Open();
+  EXPECT_EQ(q.Fields(0).AsInteger(), 1);
+  q.SetSQL("SELECT Count(*) AS N FROM Signs WHERE ID <> -(-1)");
+  q.Open();
+  EXPECT_EQ(q.Fields(0).AsInteger(), 2);
+  // And in an update of every row whose sign it names.
+  EXPECT_EQ(db_.Execute("UPDATE Signs SET N = -(-N) - -1 WHERE N <> -(-(-4)) AND ID < 3"), 1);
+  q.SetSQL("SELECT N FROM Signs WHERE ID = 2");
+  q.Open();
+  EXPECT_EQ(q.Fields(0).AsInteger(), 4);
+}
+
 }  // namespace

@@ -1,5 +1,7 @@
 #include "platform/jet/jet_translator.h"
 
+#include "platform/jet/jet_tokenizer.h"
+
 #include "platform/exception.h"
 
 #include <gtest/gtest.h>
@@ -246,6 +248,25 @@ TEST(JetTranslatorTest, ChainsOfOneOperatorStayShallow) {
   EXPECT_EQ(One("SELECT a FROM t WHERE a = 1 OR b = 2 AND NOT c = 3 AND d = 4 OR e = 5"),
             "SELECT \"a\" FROM \"t\" WHERE ((\"a\" = ?1) OR ((\"b\" = ?2) AND (NOT (\"c\" = ?3)) AND (\"d\" = ?4)) OR "
             "(\"e\" = ?5))");
+}
+
+// The translation never writes two signs, or a sign and a slash, that SQLite would read as the
+// start of a comment: a sign before a negative number is set apart, in queries and definitions.
+TEST(JetTranslatorTest, SignsNeverStartAComment) {
+  EXPECT_EQ(One("SELECT -(-1), - -1, -True, -(-x), 5 - -3 FROM t"),
+            "SELECT (- -1) AS \"Expr1000\", (- -1) AS \"Expr1001\", (- -1) AS \"Expr1002\", (-(-\"x\")) AS "
+            "\"Expr1003\", (5 - -3) AS \"Expr1004\" FROM \"t\"");
+  const QString definition = One("CREATE TABLE t (a long DEFAULT -TRUE, b long DEFAULT -#1899-12-29#, c text(5))");
+  EXPECT_FALSE(JetSqliteTextHoldsComment(definition)) << definition.toStdString();
+  EXPECT_TRUE(definition.endsWith(QLatin1String("\"c\" TEXT(5) COLLATE NOCASE)"))) << definition.toStdString();
+  // What SQLite reads as a comment, outside its literals and quoted names.
+  const struct {
+    const char* text;
+    bool comment;
+  } texts[] = {{"SELECT 1 - -1", false}, {"SELECT (--1)", true},   {"SELECT 1 /* x */", true},
+               {"SELECT 6 / *", false},  {"SELECT '--'", false},   {"SELECT \"a--b\", [c/*d]", false},
+               {"SELECT 'it''s' --", true}, {"SELECT `a/*`", false}, {"SELECT -", false}};
+  for (const auto& t : texts) EXPECT_EQ(JetSqliteTextHoldsComment(QString::fromLatin1(t.text)), t.comment) << t.text;
 }
 
 }  // namespace
