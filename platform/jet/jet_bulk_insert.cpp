@@ -9,6 +9,7 @@
 #include <QHash>
 
 #include <charconv>
+#include <limits>
 
 namespace {
 
@@ -138,10 +139,20 @@ bool ReadNumber(Scanner& sc, bool negative, QVariant& value) {
   }
   const QStringView text = sc.Span(from, sc.At());
   if (text.isEmpty() || text == u".") return false;
-  if (whole && text.size() <= 18) {
-    qint64 v = 0;
-    for (QChar c : text) v = v * 10 + (c.unicode() - u'0');
-    value = negative ? -v : v;
+  if (whole) {
+    // A whole number is an integer of any number of digits within 64 bits (down to
+    // -9223372036854775808), as SQLite reads it. Beyond them SQLite reads such a literal as a
+    // double: the statement is then left to the general translation, which keeps the literal in
+    // its text, so that the value stored is the one SQLite reads for it in a condition.
+    constexpr quint64 kMax = quint64(std::numeric_limits<qint64>::max());
+    const quint64 limit = negative ? kMax + 1 : kMax;
+    quint64 v = 0;
+    for (QChar c : text) {
+      const quint64 digit = c.unicode() - u'0';
+      if (v > (limit - digit) / 10) return false;
+      v = v * 10 + digit;
+    }
+    value = negative ? qint64(0 - v) : qint64(v);
     return true;
   }
   char buf[64];

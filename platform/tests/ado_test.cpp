@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <set>
 #include <future>
@@ -867,6 +868,71 @@ TEST_F(AdoTest, SignsBesideSignsAndCommentsKeepTheirValues) {
   q.SetSQL("SELECT N FROM Signs WHERE ID = 2");
   q.Open();
   EXPECT_EQ(q.Fields(0).AsInteger(), 4);
+}
+
+// An integer literal is kept as SQLite keeps the same literal written in its own text: exactly
+// within 64 bits (also with 19 digits), as the nearest double beyond them; a value inserted is
+// found again by the same literal in a condition.
+TEST_F(AdoTest, NineteenDigitIntegersAreStoredExactly) {
+  db_.Execute("CREATE TABLE Big (ID long, V long, R double, T text(30))");
+  QSqlQuery raw(db_.Database());
+  ASSERT_TRUE(raw.exec("CREATE TABLE Plain (ID INTEGER, V INTEGER, R REAL, T TEXT)"));
+  const char* literals[] = {"9223372036854775807",  "-9223372036854775808", "- 9223372036854775808",
+                            "1234567890123456789",  "-1234567890123456789", "0000000000000000012",
+                            "9223372036854775808",  "-9223372036854775809", "12345678901234567890",
+                            "99999999999999999999", "123456789012345678"};
+  int id = 0;
+  for (const char* literal : literals) {
+    ++id;
+    const QString l = QString::fromLatin1(literal);
+    db_.Execute(QStringLiteral("INSERT INTO Big (ID, V, R, T) VALUES (%1, %2, %2, %2)").arg(id).arg(l));
+    ASSERT_TRUE(raw.exec(QStringLiteral("INSERT INTO Plain (ID, V, R, T) VALUES (%1, %2, %2, %2)").arg(id).arg(l)));
+  }
+  ASSERT_TRUE(raw.exec("SELECT B.ID, typeof(B.V), quote(B.V), typeof(B.R), quote(B.R), B.T, typeof(P.V), quote(P.V), "
+                       "typeof(P.R), quote(P.R), P.T FROM Big B INNER JOIN Plain P ON B.ID = P.ID ORDER BY B.ID"));
+  int rows = 0;
+  while (raw.next()) {
+    ++rows;
+    const QString literal = QString::fromLatin1(literals[raw.value(0).toInt() - 1]);
+    for (int column = 1; column <= 5; ++column) {
+      EXPECT_EQ(raw.value(column).toString(), raw.value(column + 5).toString()) << literal.toStdString() << " column "
+                                                                                  << column;
+    }
+  }
+  EXPECT_EQ(rows, id);
+  // Written by hand: the values the file keeps.
+  ASSERT_TRUE(raw.exec("SELECT quote(V), typeof(V) FROM Big ORDER BY ID"));
+  QStringList kept;
+  while (raw.next()) kept << raw.value(0).toString() + u' ' + raw.value(1).toString();
+  EXPECT_EQ(kept.mid(0, 6), (QStringList{"9223372036854775807 integer", "-9223372036854775808 integer",
+                                         "-9223372036854775808 integer", "1234567890123456789 integer",
+                                         "-1234567890123456789 integer", "12 integer"}));
+  ASSERT_TRUE(raw.exec("SELECT typeof(V), V FROM Big WHERE ID = 7") && raw.next());
+  EXPECT_EQ(raw.value(0).toString(), "real");
+  EXPECT_EQ(raw.value(1).toDouble(), 9223372036854775808.0);  // 2^63, a double exactly
+  raw.finish();
+  // A condition with the literal finds the rows that SQLite finds with it in its own text.
+  for (const char* literal : literals) {
+    const QString l = QString::fromLatin1(literal);
+    ASSERT_TRUE(raw.exec(QStringLiteral("SELECT ID FROM Plain WHERE V = %1 ORDER BY ID").arg(l)));
+    QStringList expected;
+    while (raw.next()) expected << raw.value(0).toString();
+    TADOQuery q(&db_);
+    q.SetSQL(QStringLiteral("SELECT ID FROM Big WHERE V = %1 ORDER BY ID").arg(l));
+    q.Open();
+    QStringList got;
+    for (q.First(); !q.Eof(); q.Next()) got << q.Fields(0).AsString();
+    EXPECT_EQ(got, expected) << literal;
+    EXPECT_FALSE(got.isEmpty()) << literal;
+  }
+  raw.finish();
+  TADOQuery q(&db_);
+  q.SetSQL("SELECT V FROM Big WHERE ID = 1");
+  q.Open();
+  EXPECT_EQ(q.Fields(0).AsLargeInt(), std::numeric_limits<qint64>::max());
+  q.SetSQL("SELECT V FROM Big WHERE ID = 2");
+  q.Open();
+  EXPECT_EQ(q.Fields(0).AsLargeInt(), std::numeric_limits<qint64>::min());
 }
 
 }  // namespace
