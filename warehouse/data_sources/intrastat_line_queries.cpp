@@ -16,6 +16,8 @@
 #include "warehouse/schema/pooled_query.h"
 #include "warehouse/schema/warehouse_data_module.h"
 
+#include <set>
+
 namespace {
 
 QString Setting(TReportingSetting Setting) {
@@ -252,7 +254,7 @@ void TIntrastatLineQueries::GetIntrastatInvoiceDetails(TIntrastatLine& Intrastat
   }
 }
 
-QString TIntrastatLineQueries::PairConditions(const QString& InvoiceNrDocumentIDPairs) const {
+QStringList TIntrastatLineQueries::PairConditions(const QString& InvoiceNrDocumentIDPairs) const {
   const TDatabaseType db = Module.GetDatabaseType();
   QStringList conditions;
   for (const QString& pair : TIntrastatLineRecord_New::ReadInvoiceNrDocIDPairs(InvoiceNrDocumentIDPairs)) {
@@ -264,19 +266,60 @@ QString TIntrastatLineQueries::PairConditions(const QString& InvoiceNrDocumentID
                       QStringLiteral(") AND ([Invoice Properties].[Invoice Number] = ") +
                       TQueryField::FormatQueryStringValue(pair.left(at), db) + QStringLiteral("))");
   }
-  return conditions.isEmpty() ? QString() : QStringLiteral("WHERE ") + conditions.join(QStringLiteral(" OR "));
+  return conditions;
 }
+
+namespace {
+
+// On the embedded warehouse a long list of pairs is read in parts of this many: SQLite compiles
+// a statement in a time that grows with the square of the values in it, and parts of one size
+// share one compiled statement.
+constexpr qsizetype kPairsPerStatement = 100;
+
+QString WhereAny(const QStringList& conditions) { return QStringLiteral("WHERE ") + conditions.join(QStringLiteral(" OR ")); }
+
+// The conditions in the parts that are run one after the other: all in one on a server database
+// and for a short list.
+std::vector<QStringList> Parts(const QStringList& conditions, TDatabaseType db) {
+  if (db != dt_Access || conditions.size() <= kPairsPerStatement) return {conditions};
+  std::vector<QStringList> parts;
+  for (qsizetype from = 0; from < conditions.size(); from += kPairsPerStatement)
+    parts.push_back(conditions.mid(from, kPairsPerStatement));
+  return parts;
+}
+
+}  // namespace
 
 void TIntrastatLineQueries::GetIntrastatLineDetails(const QString& InvoiceNrDocumentIDPairs, QChar Delimiter,
                                                     TIntrastatLineDetailList& IntrastatLineDetails) {
   IntrastatLineDetails.clear();
-  const QString conditions = PairConditions(InvoiceNrDocumentIDPairs);
+  const QStringList conditions = PairConditions(InvoiceNrDocumentIDPairs);
   if (conditions.isEmpty()) return;
+  const std::vector<QStringList> parts = Parts(conditions, Module.GetDatabaseType());
+  QString where;
+  if (parts.size() == 1) {
+    where = WhereAny(conditions);
+  } else {
+    // Whether a row meets a pair depends on its invoice alone (the join gives its Intrastat
+    // header the invoice's document). So the invoices that the parts find, read in one
+    // statement, give the rows of one statement of all pairs, each once, in its order.
+    std::set<qint64> invoices;
+    for (const QStringList& part : parts) {
+      TPooledQuery read(Module);
+      TWarehouseQuery& q = read.Open(QStringLiteral("SELECT\t[Invoice Properties].ID ") + kLineDetailsFrom + u' ' +
+                                     WhereAny(part) + u';');
+      for (q.First(); !q.Eof(); q.Next()) invoices.insert(q.FieldByName(QStringLiteral("ID")).AsLargeInt());
+    }
+    QStringList ids;
+    for (const qint64 id : invoices) ids << QString::number(id);
+    where = QStringLiteral("WHERE [Invoice Properties].ID IN (") +
+            (ids.isEmpty() ? QStringLiteral("NULL") : ids.join(u',')) + u')';
+  }
   TPooledQuery read(Module);
   TWarehouseQuery& q = read.Open(
       QStringLiteral("SELECT\t[Invoice Properties].[Invoice Number], [Intrastat Lines].[Commercial Value], [Intrastat "
                      "Lines].[Statistical Value], [Invoice Properties].[Document ID]  ") +
-      kLineDetailsFrom + u' ' + conditions + QStringLiteral(" ORDER BY [Invoice Properties].[Invoice Number];"));
+      kLineDetailsFrom + u' ' + where + QStringLiteral(" ORDER BY [Invoice Properties].[Invoice Number];"));
   IntrastatLineDetails.push_back({QStringLiteral("Invoice Number") + Delimiter + QStringLiteral("Commercial Value") +
                                       Delimiter + QStringLiteral("Statistical Value"),
                                   0});
@@ -288,17 +331,20 @@ void TIntrastatLineQueries::GetIntrastatLineDetails(const QString& InvoiceNrDocu
 
 bool TIntrastatLineQueries::ConvertRedIntrastatLines(const QString& InvoiceNrDocumentIDPairs, TCountry, int) {
   try {
-    const QString conditions = PairConditions(InvoiceNrDocumentIDPairs);
+    const QStringList conditions = PairConditions(InvoiceNrDocumentIDPairs);
     if (conditions.isEmpty()) return true;
-    // One statement in one transaction on every database; the lines keep their Intrastat codes,
-    // which a conversion must not lose.
+    // One transaction on every database, also for a list run in parts: a negative line turns
+    // positive in the first part that names it, so a later part leaves it as it is. The lines
+    // keep their Intrastat codes, which a conversion must not lose.
     TWarehouseTransaction transaction(Module);
-    TPooledQuery(Module).Execute(
-        QStringLiteral("UPDATE [Intrastat Lines] SET [Commercial Value] = -1 * [Commercial Value], [Commercial Value "
-                       "2] = -1 * [Commercial Value 2], Quantity1 = -1 * Quantity1, Quantity2 = -1 * Quantity2, "
-                       "[Statistical Value] = -1 * [Statistical Value], [Statistical Value 2] = -1 * [Statistical "
-                       "Value 2] WHERE [Intrastat Lines].ID IN (SELECT [Intrastat Lines].ID ") +
-        kLineDetailsFrom + u' ' + conditions + QStringLiteral(") AND [Intrastat Lines].[Commercial Value] < 0"));
+    for (const QStringList& part : Parts(conditions, Module.GetDatabaseType())) {
+      TPooledQuery(Module).Execute(
+          QStringLiteral("UPDATE [Intrastat Lines] SET [Commercial Value] = -1 * [Commercial Value], [Commercial Value "
+                         "2] = -1 * [Commercial Value 2], Quantity1 = -1 * Quantity1, Quantity2 = -1 * Quantity2, "
+                         "[Statistical Value] = -1 * [Statistical Value], [Statistical Value 2] = -1 * [Statistical "
+                         "Value 2] WHERE [Intrastat Lines].ID IN (SELECT [Intrastat Lines].ID ") +
+          kLineDetailsFrom + u' ' + WhereAny(part) + QStringLiteral(") AND [Intrastat Lines].[Commercial Value] < 0"));
+    }
     transaction.Commit();
     return true;
   } catch (const Exception& e) {

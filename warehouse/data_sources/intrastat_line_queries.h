@@ -7,6 +7,7 @@
 
 #include <QChar>
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 #include "foundation/country.h"
@@ -62,7 +63,8 @@ class TIntrastatLineQueries {
   bool ConvertRedIntrastatLines(const QString& InvoiceNrDocumentIDPairs, TCountry Country, int ConversionScheme);
 
  private:
-  QString PairConditions(const QString& InvoiceNrDocumentIDPairs) const;
+  // One condition per pair, in their order.
+  QStringList PairConditions(const QString& InvoiceNrDocumentIDPairs) const;
 
   TEngineWarehouseDataModule& Module;
 };

@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+
 #include <QMap>
+#include <QStringList>
 #include <QRegularExpression>
 
 #include "intrastat/lines/intrastat_line_record.h"
@@ -119,6 +123,50 @@ TEST_F(IntrastatLineQueries, LineDetailsOfPairsListEveryLineOfEachNamedDocument)
 
   TIntrastatLineQueries(*w.m).GetIntrastatLineDetails(QString(), u';', details);
   EXPECT_TRUE(details.empty());
+}
+
+// Lists of 100, 1,000 and 10,000 pairs, as the invoices behind the lines of a large return: the
+// stored invoices are spread over the whole list, the first one is named again at its end, and
+// pairs of invoices not stored name no line. The details and the conversion take every line named
+// anywhere in the list once.
+TEST_F(IntrastatLineQueries, LongListsOfPairsReachEveryInvoiceTheyName) {
+  std::map<int, int> documents;  // invoice k "N<k>" stored: its document
+  for (int k = 1; k <= 10000; k += 67)
+    documents[k] = Store(QStringLiteral("N%1").arg(k), 1,
+                         {{QStringLiteral("84829000"), -100, -110, -5}, {QStringLiteral("73181500"), 50, 55, 2}});
+  const int total = static_cast<int>(documents.size());
+  for (const int n : {100, 1000, 10000}) {
+    SCOPED_TRACE(n);
+    QStringList pairs;
+    QStringList expected;  // the invoice numbers of the lines named, in their order as texts
+    for (int k = 1; k <= n; ++k) {
+      const auto stored = documents.find(k);
+      pairs << QStringLiteral("\"N%1=%2\"").arg(k).arg(stored == documents.end() ? 900000 + k : stored->second);
+      if (stored != documents.end()) expected << QStringLiteral("N%1").arg(k) << QStringLiteral("N%1").arg(k);
+    }
+    // Again, and in other letters (which name the same invoice), and an invoice with another's
+    // document (which names none).
+    pairs << pairs.front() << QStringLiteral("\"n1=%1\"").arg(documents.at(1))
+          << QStringLiteral("\"N1=%1\"").arg(documents.at(68));
+    std::sort(expected.begin(), expected.end());
+
+    TIntrastatLineDetailList details;
+    TIntrastatLineQueries(*w.m).GetIntrastatLineDetails(pairs.join(u','), u';', details);
+    ASSERT_EQ(details.size(), static_cast<size_t>(expected.size()) + 1);
+    for (int i = 0; i < expected.size(); ++i) {
+      const TIntrastatLineDetail& d = details[i + 1];
+      const QString number = d.Text.section(u';', 0, 0);
+      EXPECT_EQ(number, expected[i]) << i;
+      EXPECT_EQ(d.DocumentID, documents.at(number.mid(1).toInt())) << i;
+    }
+
+    EXPECT_TRUE(TIntrastatLineQueries(*w.m).ConvertRedIntrastatLines(pairs.join(u','), laBE, 0));
+    const int named = static_cast<int>(expected.size()) / 2;
+    EXPECT_EQ(w.Count(QStringLiteral("Intrastat Lines"), QStringLiteral("[Commercial Value] < 0")), total - named);
+    EXPECT_EQ(w.Count(QStringLiteral("Intrastat Lines"), QStringLiteral("[Commercial Value] = 100 AND Quantity1 = 5")),
+              named);
+    EXPECT_EQ(w.Count(QStringLiteral("Intrastat Lines"), QStringLiteral("[Commercial Value] = 50")), total);
+  }
 }
 
 TEST_F(IntrastatLineQueries, ADocumentsLinesAreReadBackWithTheirHeader) {

@@ -5,6 +5,8 @@
 #include "warehouse/reporting/ledger_queries.h"
 
 #include "foundation/reporting_settings.h"
+#include "sql/reports/report_basis.h"
+#include "warehouse/schema/pooled_query.h"
 #include "warehouse/reporting/tests/reporting_test_support.h"
 #include "warehouse/store/tests/store_test_support.h"
 
@@ -142,6 +144,37 @@ TEST_F(DocumentsAndLedgers, ALedgerInvoiceCountsItsTotalsOnceAndListsTheBoxesOfI
   // The partner has no VAT number at all.
   EXPECT_EQ(forCountry[0]->InvoiceProperties.CustomerVATNumberUsed, QStringLiteral(" "));
   EXPECT_EQ(forCountry[0]->VATReturnRecords.size(), 2u);
+}
+
+// The invoice-number filter of a report with 100, 1,000 and 10,000 patterns selects, on the
+// embedded warehouse, the invoices that a pattern names, or with the inverse filter the others.
+// The stored invoices are spread over the whole list of patterns.
+TEST_F(DocumentsAndLedgers, TheInvoiceFilterTakesLongListsOfPatterns) {
+  std::vector<int> stored;
+  for (int k = 1; k <= 10000; k += 67) {
+    Store(Day(2021, 2, 1), 0, {}, QStringLiteral("N%1").arg(k, 5, 10, QLatin1Char('0')).toLatin1().constData());
+    stored.push_back(k);
+  }
+  auto selected = [&](const QStringList& patterns, bool inverse) {
+    const QStringList settings{QStringLiteral("ApplyFilter=1"), QStringLiteral("InverseFilter=") + (inverse ? u'1' : u'0'),
+                               QStringLiteral("Filter=") + patterns.join(u';')};
+    TPooledQuery read(*w.m);
+    TWarehouseQuery& q = read.Open(QStringLiteral("SELECT [Invoice Properties].[Invoice Number] FROM [Invoice Properties] "
+                                                  "WHERE ") +
+                                   TReportBasis(nullptr, &settings).ReturnFilterValuesFormatted(dt_Access) +
+                                   QStringLiteral(" ORDER BY [Invoice Properties].[Invoice Number]"));
+    QStringList numbers;
+    for (q.First(); !q.Eof(); q.Next()) numbers << q.FieldByName(QStringLiteral("Invoice Number")).AsString();
+    return numbers;
+  };
+  for (const int n : {100, 1000, 10000}) {
+    SCOPED_TRACE(n);
+    QStringList patterns, named, others;
+    for (int k = 1; k <= n; ++k) patterns << QStringLiteral("N%1").arg(k, 5, 10, QLatin1Char('0'));
+    for (const int k : stored) (k <= n ? named : others) << QStringLiteral("N%1").arg(k, 5, 10, QLatin1Char('0'));
+    EXPECT_EQ(selected(patterns, false), named);
+    EXPECT_EQ(selected(patterns, true), others);
+  }
 }
 
 }  // namespace
