@@ -1,7 +1,7 @@
 #include "platform/xml_dom.h"
 
-#include "platform/xml_attribute_scan.h"
 #include "platform/xml_dom_internal.h"
+#include "platform/xml_preparse_check.h"
 
 #include <QFile>
 #include <QHash>
@@ -242,16 +242,38 @@ void DocumentImpl::Link(xmlNodePtr parent, xmlNodePtr node, xmlNodePtr before) {
 }
 
 bool DocumentImpl::ParseBytes(const QByteArray& bytes, const QString& url, const char* forcedEncoding) {
-  // Checked before the parser sees the document: it takes time by the square of the attributes.
-  if (const int line =
-          XmlLineOfElementWithTooManyAttributes(bytes.constData(), static_cast<std::size_t>(bytes.size()))) {
+  // Checked before the parser sees the document: it takes time by the square of the attributes
+  // of an element, including those an internal DTD subset adds.
+  const TXmlPreparseFinding finding =
+      CheckXmlBeforeParsing(bytes.constData(), static_cast<std::size_t>(bytes.size()), forcedEncoding);
+  if (finding.Kind != TXmlPreparseFinding::xpNone) {
     lastError = TDomParseError{};
     lastError.Url = url;
-    lastError.ErrorCode = -9;
-    lastError.Line = line;
-    lastError.Reason = QStringLiteral("An element of the document has more attributes than the limit of %1 (line %2).")
-                           .arg(kXmlMaxAttributesPerElement)
-                           .arg(line);
+    lastError.Line = finding.Line;
+    switch (finding.Kind) {
+      case TXmlPreparseFinding::xpUnreadableEncoding:
+        lastError.ErrorCode = -11;
+        lastError.Line = 1;
+        lastError.Reason = QStringLiteral(
+                               "The document is in the encoding \"%1\", which is not accepted; a document is read in "
+                               "UTF-8, UTF-16, ISO-8859-x or Windows-125x.")
+                               .arg(QString::fromStdString(finding.Encoding));
+        break;
+      case TXmlPreparseFinding::xpInternalSubset:
+        lastError.ErrorCode = -10;
+        lastError.Reason = QStringLiteral(
+                               "The document declares a DTD in its DOCTYPE (line %1); a document with an internal "
+                               "DTD subset is not accepted.")
+                               .arg(finding.Line);
+        break;
+      default:
+        lastError.ErrorCode = -9;
+        lastError.Reason =
+            QStringLiteral("An element of the document has more attributes than the limit of %1 (line %2).")
+                .arg(kXmlMaxAttributesPerElement)
+                .arg(finding.Line);
+        break;
+    }
     ReplaceDoc(xmlNewDoc(BAD_CAST "1.0"));
     return false;
   }

@@ -145,8 +145,9 @@ class TDomDocument {
 
   // Load a file or a text. On failure the document is left empty and the result is false;
   // ParseError() tells why. Whitespace-only text nodes are dropped (CDATA is kept). Refused
-  // before parsing: an element with more than kXmlMaxAttributesPerElement attributes
-  // (xml_attribute_scan.h); while parsing: entity declarations and the parser's size limits.
+  // before parsing (xml_preparse_check.h): an encoding other than UTF-8, UTF-16, ISO-8859-x and
+  // Windows-125x, an internal DTD subset, an element with more than kXmlMaxAttributesPerElement
+  // attributes; while parsing: entity declarations and the parser's size limits.
   bool Load(const QString& fileName);
   // The text is taken as the characters it holds; an encoding in its declaration is ignored.
   bool LoadXml(const QString& xml);

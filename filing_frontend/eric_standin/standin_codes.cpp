@@ -28,6 +28,11 @@ const char* StandinCodeText(std::int32_t code) {
       return "Der Datensatz deklariert Entitäten (DOCTYPE); solche Datensätze nimmt die Gegenstelle nicht an.";
     case kTooManyAttributes:
       return "Ein Element des Datensatzes hat mehr Attribute, als ein ELSTER-Datensatz haben kann.";
+    case kDtdDeclared:
+      return "Der Datensatz enthält eine DTD in seinem DOCTYPE; solche Datensätze nimmt die Gegenstelle nicht an.";
+    case kUnreadableEncoding:
+      return "Der Datensatz ist in einer Zeichenkodierung geschrieben, die die Gegenstelle nicht liest (sie liest "
+             "UTF-8, UTF-16, ISO-8859-x und Windows-125x).";
     case kKeystoreUnreadable:
       return "Die Zertifikatsdatei kann nicht gelesen werden oder ist keine PKCS#12-Datei.";
     case kWrongPin:

@@ -18,6 +18,8 @@ enum StandinCode : std::int32_t {
   kPrintFailed = 610101006,
   kEntitiesDeclared = 610101007,
   kTooManyAttributes = 610101008,
+  kDtdDeclared = 610101009,
+  kUnreadableEncoding = 610101010,
   kKeystoreUnreadable = 610201001,
   kWrongPin = 610201002,
   kUnknownCertificate = 610201003,

@@ -1,6 +1,6 @@
 #include "filing_frontend/eric_standin/standin_frame.h"
 
-#include "platform/xml_attribute_scan.h"
+#include "platform/xml_preparse_check.h"
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -85,11 +85,26 @@ ElsterFrame CheckElsterFrame(const char* data, std::size_t length) {
     frame.Errors.push_back("Der Datensatz ist zu groß.");
     return frame;
   }
-  if (const int line = XmlLineOfElementWithTooManyAttributes(data, length)) {
-    frame.Refused = kTooManyAttributes;
-    frame.Errors.push_back("Ein Element des Datensatzes hat mehr als " + std::to_string(kXmlMaxAttributesPerElement) +
-                           " Attribute (Zeile " + std::to_string(line) + "); kein ELSTER-Datensatz hat so viele.");
-    return frame;
+  const TXmlPreparseFinding finding = CheckXmlBeforeParsing(data, length);
+  switch (finding.Kind) {
+    case TXmlPreparseFinding::xpNone:
+      break;
+    case TXmlPreparseFinding::xpUnreadableEncoding:
+      frame.Refused = kUnreadableEncoding;
+      frame.Errors.push_back("Der Datensatz ist in der Zeichenkodierung '" + finding.Encoding +
+                             "' geschrieben; die Gegenstelle liest UTF-8, UTF-16, ISO-8859-x und Windows-125x.");
+      return frame;
+    case TXmlPreparseFinding::xpInternalSubset:
+      frame.Refused = kDtdDeclared;
+      frame.Errors.push_back("Der Datensatz enthält eine DTD in seinem DOCTYPE (Zeile " + std::to_string(finding.Line) +
+                             "); solche Datensätze nimmt die Gegenstelle nicht an.");
+      return frame;
+    case TXmlPreparseFinding::xpTooManyAttributes:
+      frame.Refused = kTooManyAttributes;
+      frame.Errors.push_back("Ein Element des Datensatzes hat mehr als " + std::to_string(kXmlMaxAttributesPerElement) +
+                             " Attribute (Zeile " + std::to_string(finding.Line) +
+                             "); kein ELSTER-Datensatz hat so viele.");
+      return frame;
   }
   xmlParserCtxtPtr context = xmlNewParserCtxt();
   if (!context) {

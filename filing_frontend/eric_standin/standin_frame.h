@@ -15,8 +15,8 @@ namespace eric_standin {
 
 struct ElsterFrame {
   bool WellFormed = false;
-  // A document the stand-in refuses to parse (kEntitiesDeclared, kTooManyAttributes); its reason
-  // is in Errors. kOk otherwise.
+  // A document the stand-in refuses to parse (kUnreadableEncoding, kDtdDeclared,
+  // kEntitiesDeclared, kTooManyAttributes); its reason is in Errors. kOk otherwise.
   StandinCode Refused = kOk;
   std::vector<std::string> Errors;            // empty when the frame is complete
   std::map<std::string, std::string> Header;  // TransferHeader child elements found, trimmed text
@@ -28,9 +28,10 @@ struct ElsterFrame {
 // The header elements the frame requires, in order.
 extern const char* const RequiredHeaderElements[4];
 
-// Parses the document (no network, no entity expansion) and checks its frame. A document that
-// declares entities, or whose element has more attributes than any ELSTER document has
-// (kXmlMaxAttributesPerElement), is refused.
+// Parses the document (no network, no entity expansion) and checks its frame. Refused: a document
+// in an encoding the checks before parsing cannot read, one with an internal DTD subset, one that
+// declares entities, and one whose element has more attributes than any ELSTER document has
+// (kXmlMaxAttributesPerElement).
 ElsterFrame CheckElsterFrame(const char* data, std::size_t length);
 
 }  // namespace eric_standin

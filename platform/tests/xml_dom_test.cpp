@@ -1,5 +1,6 @@
 #include "platform/xml_dom.h"
 
+#include "tests/support/costly_xml.h"
 #include "tests/support/qt_printers.h"
 #include "tests/support/test_environment.h"
 
@@ -9,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+
+#include <functional>
 
 namespace {
 
@@ -66,19 +69,18 @@ TEST(XmlDom, HostileDocumentsAreRefusedWithTheirLineAndLimit) {
   } cases[] = {
       {"nested 300 deep", deep, "The document nests its elements deeper than the limit of 257 levels (line 258)."},
       {"entities expanding each other", laughs,
-       "The document declares entities in its DOCTYPE (line 2); a document with entity declarations is not accepted."},
-      {"an entity in a loop",
-       QStringLiteral("<!DOCTYPE r [<!ENTITY a \"&b;\"><!ENTITY b \"&a;\">]><r>&a;</r>"),
-       "The document declares entities in its DOCTYPE (line 1); a document with entity declarations is not accepted."},
+       "The document declares a DTD in its DOCTYPE (line 1); a document with an internal DTD subset is not accepted."},
+      {"an entity in a loop", QStringLiteral("<!DOCTYPE r [<!ENTITY a \"&b;\"><!ENTITY b \"&a;\">]><r>&a;</r>"),
+       "The document declares a DTD in its DOCTYPE (line 1); a document with an internal DTD subset is not accepted."},
       {"an external entity",
-       QStringLiteral("<?xml version=\"1.0\"?>\n<!DOCTYPE r [\n\n<!ENTITY x SYSTEM \"file:///etc/hostname\">]><r>&x;</r>"),
-       "The document declares entities in its DOCTYPE (line 4); a document with entity declarations is not accepted."},
-      {"a parameter entity",
-       QStringLiteral("<!DOCTYPE r [<!ENTITY % p \"<!ENTITY q 'x'>\"> %p;]><r>&q;</r>"),
-       "The document declares entities in its DOCTYPE (line 1); a document with entity declarations is not accepted."},
+       QStringLiteral(
+           "<?xml version=\"1.0\"?>\n<!DOCTYPE r [\n\n<!ENTITY x SYSTEM \"file:///etc/hostname\">]><r>&x;</r>"),
+       "The document declares a DTD in its DOCTYPE (line 2); a document with an internal DTD subset is not accepted."},
+      {"a parameter entity", QStringLiteral("<!DOCTYPE r [<!ENTITY % p \"<!ENTITY q 'x'>\"> %p;]><r>&q;</r>"),
+       "The document declares a DTD in its DOCTYPE (line 1); a document with an internal DTD subset is not accepted."},
       {"an unparsed entity",
        QStringLiteral("<!DOCTYPE r [<!NOTATION n SYSTEM \"n\"><!ENTITY u SYSTEM \"u\" NDATA n>]><r/>"),
-       "The document declares entities in its DOCTYPE (line 1); a document with entity declarations is not accepted."},
+       "The document declares a DTD in its DOCTYPE (line 1); a document with an internal DTD subset is not accepted."},
       {"an entity of an external DTD", QStringLiteral("<!DOCTYPE r SYSTEM \"r.dtd\">\n<r>&x;</r>"),
        "Entity 'x' not defined"},
       {"a name too long", QStringLiteral("<r>\n<") + QString(50001, QLatin1Char('n')) + QStringLiteral("/></r>"),
@@ -119,8 +121,8 @@ TEST(XmlDom, AnElementWithTooManyAttributesIsRefusedBeforeParsing) {
            element(10, QString(1000, u'=')) + QString(1000, u'=') + QStringLiteral("<![CDATA[") + QString(1000, u'=') +
            QStringLiteral("]]></r>"),
        QString()},
-      {"a DOCTYPE whose comment holds a quote",
-       QStringLiteral("<!DOCTYPE r [<!-- don't --><!ELEMENT r ANY>]>\n<r>") + element(300) + QStringLiteral("</r>"),
+      {"a DOCTYPE whose identifier holds a quote",
+       QStringLiteral("<!DOCTYPE r SYSTEM \"don't.dtd\">\n<r>") + element(300) + QStringLiteral("</r>"),
        refused.arg(2)},
   };
   for (const auto& c : cases) {
@@ -141,11 +143,126 @@ TEST(XmlDom, AnElementWithTooManyAttributesIsRefusedBeforeParsing) {
   EXPECT_EQ(doc.ParseError().Reason, refused.arg(1));
 }
 
+// Refused in milliseconds, where the parser would take tens of seconds or minutes: an internal DTD
+// subset (its attribute defaults are added to every element of their name), however the DOCTYPE
+// or the declaration before it is broken, for the parser reads on after such faults; and an
+// encoding in which the checks cannot read the document as the parser will.
+TEST(XmlDom, ADtdOrAnEncodingTheChecksCannotReadIsRefusedBeforeParsing) {
+  using dovrin::test::Converted;
+  using dovrin::test::InEncoding;
+  const QString dtd = QStringLiteral(
+      "The document declares a DTD in its DOCTYPE (line %1); a document with an internal DTD subset is not accepted.");
+  const QString encoding = QStringLiteral(
+      "The document is in the encoding \"%1\", which is not accepted; a document is read in UTF-8, UTF-16, "
+      "ISO-8859-x or Windows-125x.");
+  const QByteArray crowded = "<r><e" + dovrin::test::ManyAttributes(100000) + "/></r>\n";
+  const QByteArray attlist = "[<!ATTLIST r a CDATA \"x\">]><r/>";
+  const struct {
+    const char* name;
+    QByteArray xml;
+    QString reason;
+  } cases[] = {
+      {"200,000 attribute defaults",
+       "<?xml version=\"1.0\"?>\n" + dovrin::test::DoctypeWithAttributeDefaults("r", "r", 200000) + "\n<r/>",
+       dtd.arg(2)},
+      {"an empty subset", "<!DOCTYPE r []><r/>", dtd.arg(1)},
+      {"a subset after the DOCTYPE's end", "<!DOCTYPE r>" + attlist, dtd.arg(1)},
+      {"a name the parser ends early", "<!DOCTYPE r x" + attlist, dtd.arg(1)},
+      {"a public identifier the parser ends early", "<!DOCTYPE r PUBLIC 'a\">\"" + attlist, dtd.arg(1)},
+      {"a control character in the system identifier", "<!DOCTYPE r SYSTEM \"a\x01" + attlist, dtd.arg(1)},
+      {"after a broken declaration", "<?xml version=\"1.0\" >\n<!DOCTYPE r " + attlist + "?>", dtd.arg(2)},
+      {"after a processing instruction without a target", "<?\n\n<!DOCTYPE r " + attlist, dtd.arg(3)},
+      {"in UTF-16", QByteArray("\xFF\xFE", 2) + Converted("<!DOCTYPE r " + attlist, "UTF-16LE"), dtd.arg(1)},
+      {"UTF-7", InEncoding(crowded, "UTF-7", true), encoding.arg(QStringLiteral("UTF-7"))},
+      {"EBCDIC", InEncoding(crowded, "IBM037"), encoding.arg(QStringLiteral("IBM037"))},
+      {"UTF-32BE", InEncoding(crowded, "UTF-32BE"), encoding.arg(QStringLiteral("UTF-32BE"))},
+      {"UTF-32LE, undeclared", Converted(crowded, "UTF-32LE"), encoding.arg(QStringLiteral("UTF-32LE"))},
+      {"ISO-2022-JP", InEncoding(crowded, "ISO-2022-JP"), encoding.arg(QStringLiteral("ISO-2022-JP"))},
+      {"UTF-16 declared in a document of bytes",
+       "<?xml version=\"1.0\" encoding=\"UTF-16LE\"?>" + Converted(crowded, "UTF-16LE"),
+       encoding.arg(QStringLiteral("UTF-16LE"))},
+      {"UTF-16 declared in the other byte order",
+       QByteArray("\xFF\xFE", 2) + Converted("<?xml version=\"1.0\" encoding=\"UTF-16BE\"?>", "UTF-16LE") +
+           Converted(crowded, "UTF-16BE"),
+       encoding.arg(QStringLiteral("UTF-16BE"))},
+  };
+  for (const auto& c : cases) {
+    TDomDocument doc;
+    QElapsedTimer timer;
+    timer.start();
+    const bool loaded = doc.LoadXmlBytes(c.xml);
+    EXPECT_LT(timer.elapsed(), 2000) << c.name;
+    EXPECT_FALSE(loaded) << c.name;
+    EXPECT_EQ(doc.ParseError().Reason, c.reason) << c.name;
+    EXPECT_TRUE(doc.DocumentElement().IsNull()) << c.name;
+  }
+}
+
+// Documents in the encodings that reporting documents and ELSTER files come in load as before, and
+// the attributes of their elements are counted as the parser reads them. A text given as
+// characters loads whatever encoding its declaration names.
+TEST(XmlDom, DocumentsInTheAcceptedEncodingsLoadWithTheirAttributesCounted) {
+  using dovrin::test::Converted;
+  using dovrin::test::InEncoding;
+  const auto element = [](const QString& text, int attributes) {
+    return "<r t=\"" + text.toUtf8() + "\"" + dovrin::test::ManyAttributes(attributes - 1) + ">" + text.toUtf8() +
+           "</r>";
+  };
+  const QByteArray mark16le("\xFF\xFE", 2);
+  const QByteArray mark16be("\xFE\xFF", 2);
+  const QString refused =
+      QStringLiteral("An element of the document has more attributes than the limit of 256 (line %1).");
+  const struct {
+    const char* name;
+    std::function<QByteArray(const QByteArray&)> write;
+    QString text;
+    int line;  // of the element
+  } cases[] = {
+      {"UTF-8, undeclared", [](const QByteArray& e) { return e; }, QStringLiteral("Größe €"), 1},
+      {"UTF-8 with its byte-order mark", [](const QByteArray& e) { return "\xEF\xBB\xBF" + InEncoding(e, "UTF-8"); },
+       QStringLiteral("Größe €"), 2},
+      {"UTF-16LE with its byte-order mark",
+       [&](const QByteArray& e) {
+         return mark16le + Converted("<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n" + e, "UTF-16LE");
+       },
+       QStringLiteral("Größe €"), 2},
+      {"UTF-16BE with its byte-order mark",
+       [&](const QByteArray& e) {
+         return mark16be + Converted("<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n" + e, "UTF-16BE");
+       },
+       QStringLiteral("Größe €"), 2},
+      {"UTF-16LE with its declaration alone", [](const QByteArray& e) { return InEncoding(e, "UTF-16LE"); },
+       QStringLiteral("Größe €"), 2},
+      {"ISO-8859-1", [](const QByteArray& e) { return InEncoding(e, "ISO-8859-1"); }, QStringLiteral("Größe"), 2},
+      {"ISO-8859-15", [](const QByteArray& e) { return InEncoding(e, "ISO-8859-15"); }, QStringLiteral("Größe €"), 2},
+      {"windows-1252", [](const QByteArray& e) { return InEncoding(e, "windows-1252"); }, QStringLiteral("Größe €"), 2},
+      {"WINDOWS-1250", [](const QByteArray& e) { return InEncoding(e, "WINDOWS-1250"); }, QStringLiteral("Łódź €"), 2},
+      {"ISO-8859-13", [](const QByteArray& e) { return InEncoding(e, "ISO-8859-13"); }, QStringLiteral("Šiauliai"), 2},
+  };
+  for (const auto& c : cases) {
+    TDomDocument doc;
+    ASSERT_TRUE(doc.LoadXmlBytes(c.write(element(c.text, 256))))
+        << c.name << ": " << doc.ParseError().Reason.toStdString();
+    EXPECT_EQ(doc.DocumentElement().Text(), c.text) << c.name;
+    EXPECT_EQ(doc.DocumentElement().GetAttribute(QStringLiteral("t")), c.text) << c.name;
+    EXPECT_EQ(doc.DocumentElement().Attributes().size(), 256u) << c.name;
+    EXPECT_FALSE(doc.LoadXmlBytes(c.write(element(c.text, 257)))) << c.name;
+    EXPECT_EQ(doc.ParseError().Reason, refused.arg(c.line)) << c.name;
+  }
+  for (const char* declared : {"UTF-16", "UTF-7", "IBM037"}) {
+    TDomDocument doc;
+    EXPECT_TRUE(
+        doc.LoadXml(QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\"?><r>Größe</r>").arg(QLatin1String(declared))))
+        << declared << ": " << doc.ParseError().Reason.toStdString();
+    EXPECT_EQ(doc.DocumentElement().Text(), QStringLiteral("Größe")) << declared;
+  }
+}
+
 TEST(XmlDom, NothingOfADoctypeIsKeptOrWritten) {
   const QString file = QDir(dovrin::test::NewTempFolder()).filePath(QStringLiteral("doctype.xml"));
   QFile out(file);
   ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-  out.write("<?xml version=\"1.0\"?>\n<!DOCTYPE r SYSTEM \"r.dtd\" [<!ELEMENT r (#PCDATA)>]>\n<r>a &amp; b</r>\n");
+  out.write("<?xml version=\"1.0\"?>\n<!DOCTYPE r PUBLIC \"-//Example//DTD R 1.0//EN\" \"r.dtd\">\n<r>a &amp; b</r>\n");
   out.close();
   TDomDocument doc;
   ASSERT_TRUE(doc.Load(file)) << doc.ParseError().Reason.toStdString();

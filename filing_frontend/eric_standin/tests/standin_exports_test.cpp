@@ -1,11 +1,13 @@
 // The stand-in's exported entry points are C functions: a C++ exception inside one never reaches
 // the caller. Each is called straight through the loaded library with the first allocation it
 // makes failing; it answers with the code of an internal error and writes the fault to eric.log.
+// Documents handed to it as bytes in an encoding of their own are checked as the parser reads them.
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 
 #include <cstdlib>
@@ -14,6 +16,7 @@
 
 #include "filing_frontend/eric/eric_entry_points.h"
 #include "filing_frontend/eric_standin/standin_codes.h"
+#include "tests/support/costly_xml.h"
 #include "tests/support/test_environment.h"
 
 namespace {
@@ -134,6 +137,72 @@ TEST_F(StandinExports, AFaultInsideAnEntryPointIsAnsweredWithTheInternalErrorCod
   EXPECT_EQ(Entry<TEricHoleFehlerText>("EricHoleFehlerText")(internal, buffer), 0);
   EXPECT_STRNE(Entry<TEricRueckgabepufferInhalt>("EricRueckgabepufferInhalt")(buffer), "");
   EXPECT_EQ(Entry<TEricRueckgabepufferFreigeben>("EricRueckgabepufferFreigeben")(buffer), 0);
+}
+
+// A document with a DTD, or in an encoding the stand-in cannot check as the parser reads it, is
+// refused in milliseconds (the parser alone would take tens of seconds); one in ISO-8859-15, in
+// which ELSTER documents also come, is read and has its attributes counted.
+TEST_F(StandinExports, DocumentsWithADtdOrInAnEncodingTheChecksCannotReadAreRefusedFast) {
+  using dovrin::test::InEncoding;
+  const auto document = [](const QByteArray& doctype, const QByteArray& attributes,
+                           const QByteArray& supplier = "Baeckerei") {
+    return doctype +
+           "<Elster xmlns=\"http://www.elster.de/elsterxml/schema/v11\"><TransferHeader version=\"11\">"
+           "<Verfahren>ElsterAnmeldung</Verfahren><DatenArt>UStVA</DatenArt><Vorgang>send-Auth</Vorgang>"
+           "<HerstellerID>74931</HerstellerID><DatenLieferant>" +
+           supplier + "</DatenLieferant></TransferHeader>\n<DatenTeil><Nutzdatenblock><Anmeldungssteuern" + attributes +
+           "><Jahr>2014</Jahr></Anmeldungssteuern></Nutzdatenblock></DatenTeil></Elster>\n";
+  };
+  const QByteArray crowded = document("", dovrin::test::ManyAttributes(100000));
+  const QByteArray umlaut = "Bäckerei €";
+  const auto unreadable = [](const char* name) {
+    return "Der Datensatz ist in der Zeichenkodierung '" + std::string(name) +
+           "' geschrieben; die Gegenstelle liest UTF-8, UTF-16, ISO-8859-x und Windows-125x.";
+  };
+  const struct {
+    const char* name;
+    QByteArray bytes;
+    std::int32_t code;
+    std::string mentioned;
+  } cases[] = {
+      {"200,000 attribute defaults",
+       document("<?xml version=\"1.0\"?>\n" +
+                    dovrin::test::DoctypeWithAttributeDefaults("Elster", "Anmeldungssteuern", 200000) + "\n",
+                ""),
+       eric_standin::kDtdDeclared,
+       "Der Datensatz enthält eine DTD in seinem DOCTYPE (Zeile 2); solche Datensätze nimmt die Gegenstelle nicht an."},
+      {"UTF-7", InEncoding(crowded, "UTF-7", true), eric_standin::kUnreadableEncoding, unreadable("UTF-7")},
+      {"EBCDIC", InEncoding(crowded, "IBM037"), eric_standin::kUnreadableEncoding, unreadable("IBM037")},
+      {"ISO-2022-JP", InEncoding(crowded, "ISO-2022-JP"), eric_standin::kUnreadableEncoding, unreadable("ISO-2022-JP")},
+      {"ISO-8859-15, 257 attributes",
+       InEncoding(document("", dovrin::test::ManyAttributes(257), umlaut), "ISO-8859-15"),
+       eric_standin::kTooManyAttributes, "Ein Element des Datensatzes hat mehr als 256 Attribute (Zeile 3)"},
+      {"ISO-8859-15, 256 attributes",
+       InEncoding(document("", dovrin::test::ManyAttributes(256), umlaut), "ISO-8859-15"), eric_standin::kOk, ""},
+  };
+  const auto process = Entry<TEricBearbeiteVorgang>("EricBearbeiteVorgang");
+  const auto create = Entry<TEricRueckgabepufferErzeugen>("EricRueckgabepufferErzeugen");
+  const auto contents = Entry<TEricRueckgabepufferInhalt>("EricRueckgabepufferInhalt");
+  const auto release = Entry<TEricRueckgabepufferFreigeben>("EricRueckgabepufferFreigeben");
+  for (const auto& c : cases) {
+    ASSERT_FALSE(c.bytes.contains('\0')) << c.name;
+    const TEricBufferHandle returned = create();
+    const TEricBufferHandle answer = create();
+    TEricHandle transfer = 0;
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(process(c.bytes.constData(), "UStVA_2014", ERIC_VALIDIERE, nullptr, nullptr, &transfer, returned, answer),
+              c.code)
+        << c.name;
+    EXPECT_LT(timer.elapsed(), 2000) << c.name;
+    const std::string errors = contents(returned);
+    EXPECT_NE(errors.find(c.mentioned), std::string::npos) << c.name << ": " << errors;
+    if (c.code == eric_standin::kOk) {
+      EXPECT_EQ(errors, "") << c.name;
+    }
+    release(returned);
+    release(answer);
+  }
 }
 
 }  // namespace

@@ -1,10 +1,10 @@
 // Cost of the binding against libxml2 alone: loading, walking every line and saving a document
 // of 10,000 invoice lines (with as many VAT-return lines), and building a document of 1,000
-// lines; the check of the attributes per element that each load makes first, beside the bare
-// parse of the same document. Before the timed runs, each scenario runs once in a child process so that its peak
-// memory can be reported beside the time.
+// lines; the checks before parsing that each load makes first (encoding, DTD, attributes per
+// element), beside the bare parse of the same document. Before the timed runs, each scenario runs once in a child
+// process so that its peak memory can be reported beside the time.
 
-#include "platform/xml_attribute_scan.h"
+#include "platform/xml_preparse_check.h"
 #include "reporting_document/binding/reporting_document_binding.h"
 
 #include <QDir>
@@ -165,8 +165,7 @@ void BM_Binding_LoadWalkSave10000(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(LoadWalkSave(out));
 }
 
-// The check of the attributes per element that every load makes before parsing, beside the
-// bare parse of the same bytes.
+// The checks that every load makes before parsing, beside the bare parse of the same bytes.
 QByteArray FileBytes() {
   QFile file(gFile);
   file.open(QIODevice::ReadOnly);
@@ -181,10 +180,10 @@ void BM_Libxml2_Parse10000(benchmark::State& state) {
   }
 }
 
-void BM_AttributeBound_Check10000(benchmark::State& state) {
+void BM_PreparseCheck_Check10000(benchmark::State& state) {
   const QByteArray bytes = FileBytes();
   for (auto _ : state)
-    benchmark::DoNotOptimize(XmlLineOfElementWithTooManyAttributes(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    benchmark::DoNotOptimize(CheckXmlBeforeParsing(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
 void BM_Libxml2_Build1000(benchmark::State& state) {
@@ -198,7 +197,7 @@ void BM_Binding_Build1000(benchmark::State& state) {
 BENCHMARK(BM_Libxml2_ParseSave10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Binding_LoadWalkSave10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Libxml2_Parse10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AttributeBound_Check10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PreparseCheck_Check10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Libxml2_Build1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Binding_Build1000)->Unit(benchmark::kMillisecond);
 

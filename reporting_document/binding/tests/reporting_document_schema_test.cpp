@@ -5,11 +5,13 @@
 
 #include "foundation/program_folders.h"
 #include "platform/numeric_locale.h"
+#include "tests/support/costly_xml.h"
 #include "tests/support/process_locale.h"
 #include "tests/support/qt_printers.h"
 #include "tests/support/test_environment.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -544,29 +546,78 @@ TEST(ReportingDocumentSchema, ElementsTheBindingDoesNotKnowKeepTheirPlace) {
   EXPECT_EQ(result.ErrorCode, 0) << result.Reason.toStdString();
 }
 
-// A reporting document has no DTD: one that declares entities is refused when it is loaded.
+// A reporting document has no DTD, and is written in UTF-8, UTF-16 or a single-byte code page:
+// a file with an internal DTD subset, or in an encoding the checks before parsing cannot read, is
+// refused when it is loaded, before the parser spends tens of seconds on it.
 TEST(ReportingDocumentSchema, HostileDocumentsAreRefusedAtLoad) {
+  using dovrin::test::InEncoding;
   QByteArray deep = "<ReportingDocument>";
   for (int i = 0; i < 300; ++i) deep += "<ExtraDocumentData>";
   for (int i = 0; i < 300; ++i) deep += "</ExtraDocumentData>";
   deep += "</ReportingDocument>";
+  const QByteArray crowded = "<ReportingDocument><InvoiceProperties>\n<AdditionalDocumentReference" +
+                             dovrin::test::ManyAttributes(100000) + "/></InvoiceProperties></ReportingDocument>\n";
+  const QString encoding = QStringLiteral(
+      "The document is in the encoding \"%1\", which is not accepted; a document is read in UTF-8, UTF-16, "
+      "ISO-8859-x or Windows-125x.");
   const struct {
     const char* name;
     QByteArray xml;
-    const char* failure;
+    QString failure;
   } cases[] = {
-      {"entities", "<?xml version=\"1.0\"?>\n<!DOCTYPE ReportingDocument [\n<!ENTITY who SYSTEM \"file:///etc/passwd\">\n]>\n"
-                   "<ReportingDocument><ReporterID>&who;</ReporterID></ReportingDocument>",
-       "The document declares entities in its DOCTYPE (line 3); a document with entity declarations is not accepted."},
-      {"depth", deep, "The document nests its elements deeper than the limit of 257 levels (line 1)."},
+      {"entities",
+       "<?xml version=\"1.0\"?>\n<!DOCTYPE ReportingDocument [\n<!ENTITY who SYSTEM \"file:///etc/passwd\">\n]>\n"
+       "<ReportingDocument><ReporterID>&who;</ReporterID></ReportingDocument>",
+       QStringLiteral("The document declares a DTD in its DOCTYPE (line 2); a document with an internal DTD subset is "
+                      "not accepted.")},
+      {"200,000 attribute defaults",
+       "<?xml version=\"1.0\"?>\n" +
+           dovrin::test::DoctypeWithAttributeDefaults("ReportingDocument", "ReportingDocument", 200000) +
+           "\n<ReportingDocument><VATCode>1</VATCode></ReportingDocument>",
+       QStringLiteral("The document declares a DTD in its DOCTYPE (line 2); a document with an internal DTD subset is "
+                      "not accepted.")},
+      {"UTF-7", InEncoding(crowded, "UTF-7", true), encoding.arg(QStringLiteral("UTF-7"))},
+      {"EBCDIC", InEncoding(crowded, "IBM037"), encoding.arg(QStringLiteral("IBM037"))},
+      {"UTF-32BE", InEncoding(crowded, "UTF-32BE"), encoding.arg(QStringLiteral("UTF-32BE"))},
+      {"ISO-2022-JP", InEncoding(crowded, "ISO-2022-JP"), encoding.arg(QStringLiteral("ISO-2022-JP"))},
+      {"depth", deep, QStringLiteral("The document nests its elements deeper than the limit of 257 levels (line 1).")},
   };
   for (const auto& c : cases) {
+    const QString file = WriteFile(c.xml);
+    QElapsedTimer timer;
+    timer.start();
     EXPECT_EQ(Outcome([&] {
-                LoadReportingDocument(WriteFile(c.xml));
+                LoadReportingDocument(file);
                 return QStringLiteral("(loaded)");
               }),
-              QStringLiteral("error: ") + QString::fromUtf8(c.failure))
+              QStringLiteral("error: ") + c.failure)
         << c.name;
+    EXPECT_LT(timer.elapsed(), 2000) << c.name;
+  }
+}
+
+// Files in the encodings reporting documents come in load with their texts, an external DOCTYPE
+// (never read) included.
+TEST(ReportingDocumentSchema, DocumentsInTheAcceptedEncodingsLoad) {
+  const QString code = QStringLiteral("Größe €");
+  const QByteArray document = "<ReportingDocument><VATCode>" + code.toUtf8() + "</VATCode></ReportingDocument>";
+  const QByteArray utf16 = "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n";
+  const struct {
+    const char* name;
+    QByteArray xml;
+  } cases[] = {
+      {"UTF-8", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + document},
+      {"UTF-16LE with its byte-order mark",
+       QByteArray("\xFF\xFE", 2) + dovrin::test::Converted(utf16 + document, "UTF-16LE")},
+      {"UTF-16BE with its byte-order mark",
+       QByteArray("\xFE\xFF", 2) + dovrin::test::Converted(utf16 + document, "UTF-16BE")},
+      {"windows-1252", dovrin::test::InEncoding(document, "windows-1252")},
+      {"ISO-8859-15", dovrin::test::InEncoding(document, "ISO-8859-15")},
+      {"an external DOCTYPE",
+       "<?xml version=\"1.0\"?>\n<!DOCTYPE ReportingDocument SYSTEM \"ReportingDocument.dtd\">\n" + document},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Outcome([&] { return LoadReportingDocument(WriteFile(c.xml))->VATCode(); }), code) << c.name;
   }
 }
 

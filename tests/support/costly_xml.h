@@ -1,0 +1,25 @@
+#pragma once
+// Documents that would keep an XML parser busy for tens of seconds, and documents in other
+// encodings, for the tests of the checks that every reader makes before parsing.
+
+#include <QByteArray>
+
+namespace dovrin::test {
+
+// " a0=\"1\" a1=\"1\" ..." with that many attributes.
+QByteArray ManyAttributes(int count);
+
+// "<!DOCTYPE root [<!ATTLIST element a0 CDATA \"x\" ...>]>" giving the element that many default
+// attributes.
+QByteArray DoctypeWithAttributeDefaults(const QByteArray& root, const QByteArray& element, int count);
+
+// The UTF-8 text in the encoding (an iconv name), after the declaration
+// <?xml version="1.0" encoding="<encoding>"?> and a line end, which is written in the encoding too
+// unless asciiDeclaration: then only what follows it is converted. Fails the test when iconv
+// cannot convert the text.
+QByteArray InEncoding(const QByteArray& utf8, const char* encoding, bool asciiDeclaration = false);
+
+// The UTF-8 text converted by iconv, with nothing added.
+QByteArray Converted(const QByteArray& utf8, const char* encoding);
+
+}  // namespace dovrin::test
