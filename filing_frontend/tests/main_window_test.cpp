@@ -24,6 +24,7 @@
 #include "foundation/program_folders.h"
 #include "foundation/secret_protection.h"
 #include "platform/registry.h"
+#include "tests/support/costly_xml.h"
 #include "tests/support/scripted_user_interface.h"
 #include "tests/support/test_environment.h"
 
@@ -249,6 +250,44 @@ TEST_F(MainWindowTest, DocumentThatIsNotTextInItsEncodingIsRefused) {
   ASSERT_EQ(ui_.Dialogs.size(), 1u);
   EXPECT_EQ(ui_.Dialogs[0].Text, QStringLiteral("The document is not valid UTF-8 text"));
   EXPECT_FALSE(Log().contains(QStringLiteral("*** Validiere Steuerdatensatz ***")));
+}
+
+// A document that would keep ERiC's parser busy for tens of seconds is refused at once, and the
+// run ends not OK: one with a DTD, and one with a crowded element in any encoding the window
+// reads, for the window hands ERiC the text in UTF-8, where every attribute is counted.
+TEST_F(MainWindowTest, DocumentWithADtdOrACrowdedElementIsRefusedAtOnceInAnyEncoding) {
+  const QByteArray crowded = Document("700000004", "<Anmeldungssteuern" + dovrin::test::ManyAttributes(100000) +
+                                                       "><Jahr>2014</Jahr></Anmeldungssteuern>");
+  const QByteArray undeclared = crowded.mid(crowded.indexOf('\n') + 1);
+  const QByteArray tooManyAttributes = "Fehler kode 610101008";
+  const struct {
+    const char* name;
+    QByteArray document;
+    QByteArray code;
+  } cases[] = {
+      {"200,000 attribute defaults",
+       Document("700000004")
+           .replace("<Elster xmlns",
+                    dovrin::test::DoctypeWithAttributeDefaults("Elster", "Elster", 200000) + "\r\n<Elster xmlns"),
+       "Fehler kode 610101009"},
+      {"UTF-8", crowded, tooManyAttributes},
+      {"UTF-7", dovrin::test::InEncoding(undeclared, "UTF-7", true), tooManyAttributes},
+      {"UTF-32BE", dovrin::test::InEncoding(undeclared, "UTF-32BE"), tooManyAttributes},
+      {"ISO-2022-JP", dovrin::test::InEncoding(undeclared, "ISO-2022-JP"), tooManyAttributes},
+  };
+  for (const auto& c : cases) {
+    QElapsedTimer timer;
+    timer.start();
+    Submit(c.document);
+    EXPECT_LT(timer.elapsed(), 5000) << c.name;
+    const QString log = Log();
+    EXPECT_TRUE(log.contains(QStringLiteral("steuersatz.xml: nicht ok"))) << c.name;
+    EXPECT_TRUE(
+        log.contains(QStringLiteral("Fehler in Funktion 'EricBearbeiteVorgang', ") + QString::fromLatin1(c.code)))
+        << c.name << ": " << log.right(2000).toStdString();
+    EXPECT_TRUE(log.trimmed().endsWith(QStringLiteral("* END *  not OK"))) << c.name;
+  }
+  EXPECT_TRUE(ui_.Dialogs.empty());
 }
 
 // An installed program run by an ordinary user: nothing is written beside the executable. The
