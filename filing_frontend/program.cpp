@@ -180,7 +180,12 @@ int RunProgram(int argc, char** argv) {
     SetUserInterface(Unattended() ? static_cast<IUserInterface*>(&unattended) : &ui);
     result = RunProgramBody();
     SetUserInterface(nullptr);
+    // The modules shut down while the application object lives: its end closes every database
+    // connection still registered, and a connection closed there, before its owner let go of its
+    // statements, would stay open and keep the warehouse's write-ahead log beside the file. Freed
+    // here, each data module closes its own connection, and the last one on a file folds the log
+    // into it.
+    ShutDownModules();
   }
-  ShutDownModules();
   return result;
 }

@@ -18,6 +18,7 @@
 #include <QSqlQuery>
 #include <QTimer>
 
+#include <map>
 #include <memory>
 #include <utility>
 
@@ -285,6 +286,50 @@ TEST(ProgramTest, AFirstStartInAnOpenDataFolderLeavesOnlyPrivateFiles) {
     ++count;
   }
   EXPECT_GE(count, 1);
+}
+
+// The number of rows of every table of an SQLite file, opened where it lies.
+std::map<QString, int> RowsPerTable(const QString& file) {
+  std::map<QString, int> rows;
+  const QString name = QStringLiteral("rows-") + file;
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+    db.setDatabaseName(file);
+    EXPECT_TRUE(db.open()) << file.toStdString();
+    QStringList tables;
+    QSqlQuery list(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"), db);
+    while (list.next()) tables << list.value(0).toString();
+    for (const QString& table : tables) {
+      QSqlQuery count(QStringLiteral("SELECT COUNT(*) FROM [%1]").arg(table), db);
+      rows[table] = count.next() ? count.value(0).toInt() : -1;
+    }
+  }
+  QSqlDatabase::removeDatabase(name);
+  return rows;
+}
+
+// After a normal end the warehouse file alone holds everything the run wrote: nothing waits in a
+// write-ahead log beside it, so a copy of the file alone holds the rows that the whole folder does.
+TEST(ProgramTest, AfterANormalEndTheWarehouseFileAloneHoldsEveryRow) {
+  TProgramStart start;
+  start.dataFolder = dovrin::test::NewTempFolder(QStringLiteral("enddata"));
+  TRunningProgram running = StartDovrin(start);
+  const TProgramRun run = FinishDovrin(running);
+  ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+  ASSERT_FALSE(run.log.isEmpty());
+  EXPECT_EQ(run.log.last(), QStringLiteral("Ready"));
+  const QString file = start.dataFolder + QStringLiteral("/EngineWarehouse.mdb");
+  EXPECT_FALSE(QFile::exists(file + QStringLiteral("-wal")));
+  EXPECT_FALSE(QFile::exists(file + QStringLiteral("-shm")));
+  const QString whole = dovrin::test::NewTempFolder(QStringLiteral("whole"));
+  for (const QString& name : QDir(start.dataFolder).entryList(QDir::Files))
+    ASSERT_TRUE(QFile::copy(start.dataFolder + QLatin1Char('/') + name, whole + QLatin1Char('/') + name));
+  const QString alone = dovrin::test::NewTempFolder(QStringLiteral("alone")) + QStringLiteral("/EngineWarehouse.mdb");
+  ASSERT_TRUE(QFile::copy(file, alone));
+  const std::map<QString, int> rows = RowsPerTable(whole + QStringLiteral("/EngineWarehouse.mdb"));
+  EXPECT_GT(rows.count(QStringLiteral("ReportingSettings")) ? rows.at(QStringLiteral("ReportingSettings")) : 0, 1)
+      << "a first start writes the settings";
+  EXPECT_EQ(RowsPerTable(alone), rows);
 }
 
 // An installed program run by an ordinary user: its folder gets nothing written into it, and the
