@@ -1,8 +1,8 @@
 #include "filing_frontend/frontend_environment.h"
 
+#include <QCoreApplication>
 #include <QMetaObject>
 #include <QObject>
-#include <QProcess>
 #include <QStandardPaths>
 #include <exception>
 
@@ -12,6 +12,7 @@
 #include "foundation/program_folders.h"
 #include "foundation/registry_utils.h"
 #include "foundation/secret_protection.h"
+#include "platform/detached_process.h"
 
 namespace {
 
@@ -61,42 +62,34 @@ QString PrintFileName() {
          QStringLiteral("ericprint.pdf");
 }
 
-void OpenWithShell(const QString& file, const QString& workingFolder, QObject* context,
+void OpenWithShell(const QString& file, const QString& workingFolder,
                    const std::function<void(const QString& reason)>& failed) {
+  QObject* application = QCoreApplication::instance();
+  const auto fail = [application, failed](const QString& reason) {
+    QMetaObject::invokeMethod(application, [failed, reason] { failed(reason); }, Qt::QueuedConnection);
+  };
   const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
   if (opener.isEmpty()) {
-    QMetaObject::invokeMethod(
-        context, [failed] { failed(QStringLiteral("the desktop's opener xdg-open is not installed")); },
-        Qt::QueuedConnection);
+    fail(QStringLiteral("the desktop's opener xdg-open is not installed"));
     return;
   }
-  auto* process = new QProcess(context);
-  process->setProgram(opener);
-  process->setArguments({file});
-  process->setWorkingDirectory(workingFolder);
-  // The program it starts may outlive this process object: it gets no pipe that closes under it.
-  process->setStandardInputFile(QProcess::nullDevice());
-  process->setStandardOutputFile(QProcess::nullDevice());
-  process->setStandardErrorFile(QProcess::nullDevice());
-  QObject::connect(process, &QProcess::errorOccurred, process, [process, failed](QProcess::ProcessError error) {
-    if (error != QProcess::FailedToStart) return;
-    failed(QStringLiteral("the desktop's opener xdg-open cannot be started"));
-    process->deleteLater();
-  });
-  QObject::connect(process, &QProcess::finished, process,
-                   [process, failed](int exitCode, QProcess::ExitStatus status) {
-                     // The opener's exit codes, as its manual gives them.
-                     if (status != QProcess::NormalExit)
-                       failed(QStringLiteral("the desktop's opener xdg-open stopped unexpectedly"));
-                     else if (exitCode == 2)
-                       failed(QStringLiteral("the file does not exist"));
-                     else if (exitCode == 3)
-                       failed(QStringLiteral("no program to open this kind of file is installed"));
-                     else if (exitCode == 4)
-                       failed(QStringLiteral("the program that opens it reported a failure"));
-                     else if (exitCode != 0)
-                       failed(QStringLiteral("the desktop's opener xdg-open ended with code %1").arg(exitCode));
-                     process->deleteLater();
-                   });
-  process->start();
+  // Started apart from this program: the opener waits for the viewer on some desktops, and neither
+  // closing the window nor the program's end may stop it. While the program runs, its end tells
+  // whether it could open the file.
+  const auto finished = [failed](int exitCode, bool normalExit) {
+    // The opener's exit codes, as its manual gives them.
+    if (!normalExit)
+      failed(QStringLiteral("the desktop's opener xdg-open stopped unexpectedly"));
+    else if (exitCode == 2)
+      failed(QStringLiteral("the file does not exist"));
+    else if (exitCode == 3)
+      failed(QStringLiteral("no program to open this kind of file is installed"));
+    else if (exitCode == 4)
+      failed(QStringLiteral("the program that opens it reported a failure"));
+    else if (exitCode != 0)
+      failed(QStringLiteral("the desktop's opener xdg-open ended with code %1").arg(exitCode));
+  };
+  QString error;
+  if (!TDetachedProcess::Start(opener, {file}, workingFolder, application, finished, error))
+    fail(QStringLiteral("the desktop's opener xdg-open cannot be started"));
 }

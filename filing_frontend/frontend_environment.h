@@ -7,8 +7,6 @@
 
 #include <functional>
 
-class QObject;
-
 // A remembered value of the window; a missing value is created empty.
 QString ReadRememberedValue(const QString& name);
 void WriteRememberedValue(const QString& name, const QString& value);
@@ -29,8 +27,9 @@ QString ReadLogFolderSetting();
 // instance below the user's own folder, so that two copies never show each other's file.
 QString PrintFileName();
 
-// Opens a file with the desktop's opener (xdg-open, found on PATH) in a process of its own, which
-// context owns. When the opener is missing, or ends saying that it could not open the file,
-// failed is called later on the main thread with the reason.
-void OpenWithShell(const QString& file, const QString& workingFolder, QObject* context,
+// Opens a file with the desktop's opener (xdg-open, found on PATH), started apart from this
+// program: closing the window or ending the program never stops it. When the opener is missing,
+// cannot be started, or ends saying that it could not open the file while the program runs,
+// failed is called later on the main thread with the reason. Needs the application object.
+void OpenWithShell(const QString& file, const QString& workingFolder,
                    const std::function<void(const QString& reason)>& failed);

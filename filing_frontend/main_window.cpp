@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
@@ -626,9 +627,15 @@ void TFormMain::ButtonCreateTHClick() {
 }
 
 void TFormMain::ShellOpen(const QString& file, const QString& workingFolder) {
-  // Nothing shows on screen when no program opens the file: the log says which file and why.
-  OpenWithShell(file, workingFolder, this, [this, file](const QString& reason) {
-    LogLine(QStringLiteral("Cannot open ") + file + QStringLiteral(": ") + reason);
+  // Nothing shows on screen when no program opens the file: the log says which file and why. The
+  // answer may come after the window has gone; then only the application log gets it.
+  const QPointer<TFormMain> window(this);
+  OpenWithShell(file, workingFolder, [window, file](const QString& reason) {
+    const QString line = QStringLiteral("Cannot open ") + file + QStringLiteral(": ") + reason;
+    if (window)
+      window->LogLine(line);
+    else
+      LogMessage(line);
   });
 }
 

@@ -77,7 +77,7 @@ class TFormMain : public QWidget {
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
-  // Opens a file with the shell's "open"; a failure is not reported.
+  // Opens a file with the shell's "open"; a failure is written to the log, not shown in a box.
   virtual void ShellOpen(const QString& file, const QString& workingFolder);
 
  private:

@@ -5,6 +5,7 @@
 #include <openssl/evp.h>
 #include <openssl/pkcs12.h>
 #include <openssl/x509.h>
+#include <signal.h>
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -13,7 +14,6 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
 #include <utility>
@@ -532,7 +532,7 @@ TEST_F(MainWindowTest, FileThatNoProgramOpensIsNamedInTheLog) {
     if (c.opener) {
       QFile script(bin + QStringLiteral("/xdg-open"));
       ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-      script.write("#!/bin/sh\n: > '" + marker.toLocal8Bit() + "'\n" + QByteArray(c.opener) + "\n");
+      script.write("#!/bin/sh\necho $$ > '" + marker.toLocal8Bit() + "'\n" + QByteArray(c.opener) + "\n");
       script.close();
       script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
@@ -546,8 +546,11 @@ TEST_F(MainWindowTest, FileThatNoProgramOpensIsNamedInTheLog) {
     const QString file = c.viewEricLog ? window_->EricLogFileName() : window_->PrintFile();
     const QString expected = QStringLiteral("Cannot open ") + file + QStringLiteral(": ") + c.reason;
     if (c.reason.isEmpty()) {
+      // Once the window has collected the opener's end, its process is gone.
       EXPECT_TRUE(WaitFor([&] {
-        return QFile::exists(marker) && window_->findChildren<QProcess*>().isEmpty();
+        QFile ran(marker);
+        const int pid = ran.open(QIODevice::ReadOnly) ? ran.readAll().trimmed().toInt() : 0;
+        return pid > 0 && ::kill(pid, 0) != 0;
       })) << c.name;
       EXPECT_EQ(LogLines(window_->RichEditLog).size(), linesBefore) << c.name << ": " << Log().toStdString();
     } else {

@@ -21,7 +21,9 @@
 #include <map>
 #include <memory>
 #include <utility>
+#include <vector>
 
+#include <signal.h>
 #include <sys/stat.h>
 
 #include "filing_frontend/program.h"
@@ -69,19 +71,27 @@ struct TProgramStart {
   // With no log folder: the copy reads the machine hive in its program folder's "settings", as an
   // installed program does (no DOVRIN_REGISTRY_DIR).
   bool programFolderHive = false;
+  // The executable in the program folder: dovrin, or a test child that runs the program with a user.
+  QString executable = QStringLiteral("dovrin");
+  // False: nothing closes the window at once (the test child's user does).
+  bool unattended = true;
+  // Variables set for the copy besides (an empty value removes the variable).
+  std::vector<std::pair<QString, QString>> environment;
 };
 
 // A copy of dovrin under way: started from another working directory, unattended and offscreen.
 struct TRunningProgram {
   std::unique_ptr<QProcess> process;
   QString logFolder;
+  QString executable;  // whose name the log file carries
 };
 
 TRunningProgram StartDovrin(const TProgramStart& start = TProgramStart()) {
   TRunningProgram running;
+  running.executable = start.executable;
   running.process = std::make_unique<QProcess>();
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert(QStringLiteral("DOVRIN_EXIT_AFTER_START"), QStringLiteral("1"));
+  if (start.unattended) environment.insert(QStringLiteral("DOVRIN_EXIT_AFTER_START"), QStringLiteral("1"));
   environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
   if (start.logFolder.isEmpty()) {
     const QString user = dovrin::test::NewTempFolder(QStringLiteral("user"));
@@ -98,9 +108,15 @@ TRunningProgram StartDovrin(const TProgramStart& start = TProgramStart()) {
     running.logFolder = start.logFolder;
   }
   if (!start.dataFolder.isEmpty()) environment.insert(QStringLiteral("DOVRIN_DATA_DIR"), start.dataFolder);
+  for (const auto& [name, value] : start.environment) {
+    if (value.isEmpty())
+      environment.remove(name);
+    else
+      environment.insert(name, value);
+  }
   running.process->setProcessEnvironment(environment);
   running.process->setWorkingDirectory(dovrin::test::NewTempFolder(QStringLiteral("start")));
-  running.process->start(start.programFolder + QStringLiteral("/dovrin"), {});
+  running.process->start(start.programFolder + QLatin1Char('/') + start.executable, {});
   return running;
 }
 
@@ -119,7 +135,8 @@ TProgramRun FinishDovrin(TRunningProgram& running) {
   run.errors = QString::fromLocal8Bit(process.readAllStandardError());
   QStringList files;
   for (const QString& name : QDir(logFolder).entryList(QDir::Files))
-    if (name.startsWith(QStringLiteral("Log dovrin (")) && !name.endsWith(QStringLiteral("-EXCEPT-.txt")))
+    if (name.startsWith(QStringLiteral("Log ") + running.executable + QStringLiteral(" (")) &&
+        !name.endsWith(QStringLiteral("-EXCEPT-.txt")))
       files << name;
   if (files.size() != 1) {
     ADD_FAILURE() << "expected one log file in " << logFolder.toStdString() << ", found " << files.size() << ": "
@@ -330,6 +347,46 @@ TEST(ProgramTest, AfterANormalEndTheWarehouseFileAloneHoldsEveryRow) {
   EXPECT_GT(rows.count(QStringLiteral("ReportingSettings")) ? rows.at(QStringLiteral("ReportingSettings")) : 0, 1)
       << "a first start writes the settings";
   EXPECT_EQ(RowsPerTable(alone), rows);
+}
+
+// The user closes the window while the print file's opener still runs (an opener that waits for
+// its viewer, as xdg-open does on a plain desktop): the program ends normally, leaves the opener
+// running and logs no failure for it.
+TEST(ProgramTest, WindowClosedWhileTheOpenerRunsEndsCleanlyAndLeavesTheOpenerRunning) {
+  const QString bin = dovrin::test::NewTempFolder(QStringLiteral("openerbin"));
+  const QString started = bin + QStringLiteral("/started");
+  {
+    QFile opener(bin + QStringLiteral("/xdg-open"));
+    ASSERT_TRUE(opener.open(QIODevice::WriteOnly));
+    // Its process id first, then it stays as long as a viewer would.
+    opener.write("#!/bin/sh\necho $$ > '" + started.toLocal8Bit() + ".part'\nmv '" + started.toLocal8Bit() +
+                 ".part' '" + started.toLocal8Bit() + "'\nexec sleep 120\n");
+    opener.close();
+    opener.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  }
+  TProgramStart start;
+  start.executable = QStringLiteral("dovrin_view_and_close");
+  start.unattended = false;
+  start.dataFolder = dovrin::test::NewTempFolder(QStringLiteral("viewdata"));
+  start.environment = {{QStringLiteral("PATH"), bin + QLatin1Char(':') + qEnvironmentVariable("PATH")},
+                       {QStringLiteral("DOVRIN_OPENER_STARTED"), started}};
+  TRunningProgram running = StartDovrin(start);
+  const TProgramRun run = FinishDovrin(running);
+  QFile pidFile(started);
+  const bool openerStarted = pidFile.open(QIODevice::ReadOnly);
+  const pid_t opener = openerStarted ? pidFile.readAll().trimmed().toInt() : 0;
+  const bool openerRuns = opener > 0 && ::kill(opener, 0) == 0;
+  if (opener > 0) ::kill(opener, SIGKILL);
+  ASSERT_TRUE(openerStarted) << run.errors.toStdString();
+  EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+  EXPECT_FALSE(run.errors.contains(QStringLiteral("QProcess"))) << run.errors.toStdString();
+  EXPECT_FALSE(run.errors.contains(QStringLiteral("no print file"))) << run.errors.toStdString();
+  ASSERT_FALSE(run.log.isEmpty());
+  EXPECT_EQ(run.log.last(), QStringLiteral("Ready")) << run.log.join(u'\n').toStdString();
+  EXPECT_GE(IndexOf(run.log, QStringLiteral("* END *  OK")), 0) << run.log.join(u'\n').toStdString();
+  for (const QString& line : run.log) EXPECT_FALSE(line.startsWith(QStringLiteral("Cannot open"))) << line.toStdString();
+  EXPECT_TRUE(openerRuns) << "the program's end does not stop the opener";
+  EXPECT_FALSE(QFile::exists(start.dataFolder + QStringLiteral("/EngineWarehouse.mdb-wal")));
 }
 
 // An installed program run by an ordinary user: its folder gets nothing written into it, and the
