@@ -53,6 +53,12 @@ QString VersionText(const QString& contents) {
          CleanVersionNumber(GetTagValue(contents, QStringLiteral("Produktversion")));
 }
 
+// What the loader said about the last call that failed, or that it gave no reason.
+QString LoaderError() {
+  const char* text = dlerror();
+  return text ? QString::fromLocal8Bit(text) : QStringLiteral("no reason given");
+}
+
 template <typename F>
 void Resolve(void* library, const char* name, F& field) {
   field = reinterpret_cast<F>(dlsym(library, name));
@@ -92,7 +98,10 @@ TEricDLL::TEricDLL() {
   fLibraryPath = QDir::current().absoluteFilePath(QStringLiteral("dll/") + EricLibraryFileName());
   void* library = dlopen(QFile::encodeName(fLibraryPath).constData(), RTLD_NOW | RTLD_LOCAL);
   hHandleDLL = reinterpret_cast<std::uintptr_t>(library);
-  if (!library) return;
+  if (!library) {
+    fLoadError = LoaderError();
+    return;
+  }
   fNeedsInitialisation = dlsym(library, "EricInitialisiere") != nullptr;
   Resolve(library, "EricBearbeiteVorgang", FfuncEricBearbeiteVorgang);
   Resolve(library, "EricCloseHandleToCertificate", FfuncEricCloseHandleToCertificate);
@@ -131,7 +140,8 @@ void TEricDLL::Destroy() {
 
 QString TEricDLL::CheckHealth() const {
   const QString library = EricLibraryFileName();
-  if (hHandleDLL == 0) return QStringLiteral("Error loading \"%1\"").arg(library);
+  if (hHandleDLL == 0)
+    return QStringLiteral("Error loading \"%1\": the library cannot be loaded (%2)").arg(library, fLoadError);
   const void* entries[12] = {reinterpret_cast<const void*>(FfuncEricBearbeiteVorgang),
                              reinterpret_cast<const void*>(FfuncEricCloseHandleToCertificate),
                              reinterpret_cast<const void*>(FfuncEricEinstellungSetzen),
@@ -145,9 +155,13 @@ QString TEricDLL::CheckHealth() const {
                              reinterpret_cast<const void*>(FfuncEricCreateTH),
                              reinterpret_cast<const void*>(FfuncEricPruefeSteuernummer)};
   for (int i = 0; i < 12; ++i) {
-    if (!entries[i])
-      return QStringLiteral("(%1) Error loading DLL function \"%2\"")
-          .arg(library, QString::fromLatin1(EricEntryPointNames[i]));
+    if (!entries[i]) {
+      // The loader's own words for the missing function.
+      dlerror();
+      dlsym(reinterpret_cast<void*>(hHandleDLL), EricEntryPointNames[i]);
+      return QStringLiteral("(%1) Error loading DLL function \"%2\": the library does not export it (%3)")
+          .arg(library, QString::fromLatin1(EricEntryPointNames[i]), LoaderError());
+    }
   }
   if (fNeedsInitialisation)
     return QStringLiteral(

@@ -29,7 +29,8 @@ class TEricDLL {
   TEricDLL& operator=(const TEricDLL&) = delete;
 
   // Empty when the library and all twelve entry points are there and it speaks the interface this
-  // binding is written for, else one line naming the first problem. A library that exports
+  // binding is written for, else one line naming the first problem; a library that cannot be
+  // loaded and a missing entry point come with the loader's reason. A library that exports
   // "EricInitialisiere" (the releases that want an initialisation call before any other and
   // parameter records that begin with a version field) is refused: its records would be misread.
   QString CheckHealth() const;
@@ -66,6 +67,7 @@ class TEricDLL {
 
   std::uintptr_t hHandleDLL = 0;
   QString fLibraryPath;
+  QString fLoadError;  // why the library could not be loaded, in the loader's words
   bool fNeedsInitialisation = false;  // the library exports "EricInitialisiere"
   TEricBearbeiteVorgang FfuncEricBearbeiteVorgang = nullptr;
   TEricCloseHandleToCertificate FfuncEricCloseHandleToCertificate = nullptr;

@@ -716,34 +716,53 @@ TEST(MainWindowProxyTest, ProxyGoesToEricWithThePasswordMasked) {
 }
 
 // A library the binding cannot use: the log line, then a box that says so, then the window closes.
+// A library that cannot be loaded, and a missing function, come with the loader's reason.
 TEST(MainWindowHealthTest, UnusableLibraryIsShownInABoxAndClosesTheWindow) {
+  const QString missing = dovrin::test::NewTempFolder(QStringLiteral("nolibrary"));
+  const QString damaged = dovrin::test::NewTempFolder(QStringLiteral("damagedlibrary"));
+  ASSERT_TRUE(QDir(damaged).mkdir(QStringLiteral("dll")));
+  {
+    QFile library(damaged + QStringLiteral("/dll/libericapi.so"));
+    ASSERT_TRUE(library.open(QIODevice::WriteOnly));
+    library.write(QByteArray("Not a library, a note about one.\n").repeated(20));
+  }
+  const QString incomplete = QString::fromUtf8(DOVRIN_ERIC_INCOMPLETE_DIR);
   struct Case {
-    const char* folder;
+    QString folder;
     QString line;
   };
   const Case cases[] = {
+      {missing, QStringLiteral("Error loading \"libericapi.so\": the library cannot be loaded (%1/dll/libericapi.so: "
+                               "cannot open shared object file: No such file or directory)")
+                    .arg(missing)},
+      {damaged, QStringLiteral("Error loading \"libericapi.so\": the library cannot be loaded (%1/dll/libericapi.so: "
+                               "invalid ELF header)")
+                    .arg(damaged)},
       // The line names the version the library reports.
-      {DOVRIN_ERIC_INCOMPLETE_DIR,
-       QStringLiteral("(libericapi.so) Error loading DLL function \"EricPruefeSteuernummer\" - "
-                      "Dovrin local ERiC stand-in (transmits nothing) version 1.0.0.0")},
+      {incomplete, QStringLiteral("(libericapi.so) Error loading DLL function \"EricPruefeSteuernummer\": the library "
+                                  "does not export it (%1/dll/libericapi.so: undefined symbol: EricPruefeSteuernummer)"
+                                  " - Dovrin local ERiC stand-in (transmits nothing) version 1.0.0.0")
+                       .arg(incomplete)},
       // A release of the current interface.
-      {DOVRIN_ERIC_INITIALISING_DIR,
+      {QString::fromUtf8(DOVRIN_ERIC_INITIALISING_DIR),
        QStringLiteral("(libericapi.so) This ERiC release needs \"EricInitialisiere\" before any other call and "
                       "parameter records that begin with a version field; this program speaks the interface "
                       "without them")},
   };
   for (const Case& c : cases) {
-    WorkingDirectory cwd(QString::fromUtf8(c.folder));
+    WorkingDirectory cwd(c.folder);
     dovrin::test::ScriptedUserInterface ui;
+    const qsizetype logBefore = ApplicationLogText().size();
     TFormMain window;
     window.show();
-    EXPECT_TRUE(WaitFor([&] { return !window.isVisible(); }, 5)) << c.folder;
+    EXPECT_TRUE(WaitFor([&] { return !window.isVisible(); }, 5)) << c.folder.toStdString();
     EXPECT_TRUE(window.RichEditLog->toPlainText().contains(c.line)) << window.RichEditLog->toPlainText().toStdString();
+    EXPECT_TRUE(ApplicationLogText().mid(logBefore).contains(c.line.toLocal8Bit())) << c.folder.toStdString();
     EXPECT_TRUE(window.EricLibraryProblem().startsWith(c.line)) << window.EricLibraryProblem().toStdString();
-    ASSERT_EQ(ui.Dialogs.size(), 1u) << c.folder;
+    ASSERT_EQ(ui.Dialogs.size(), 1u) << c.folder.toStdString();
     EXPECT_EQ(ui.Dialogs[0].DlgType, mtError);
     EXPECT_TRUE(ui.Dialogs[0].Text.contains(c.line)) << ui.Dialogs[0].Text.toStdString();
-    EXPECT_TRUE(ui.Dialogs[0].Text.contains(QString::fromUtf8(c.folder) + QStringLiteral("/dll/libericapi.so")))
+    EXPECT_TRUE(ui.Dialogs[0].Text.contains(c.folder + QStringLiteral("/dll/libericapi.so cannot be used")))
         << ui.Dialogs[0].Text.toStdString();
   }
 }

@@ -178,8 +178,9 @@ TEST(ProgramTest, NormalRunLogsItsStepsInOrder) {
   EXPECT_EQ(run.log[2], QStringLiteral("Creating ReportingSettings"));
   EXPECT_EQ(run.log[run.log.size() - 2], QStringLiteral("CoUninitialize"));
   EXPECT_EQ(run.log.last(), QStringLiteral("Ready"));
-  EXPECT_EQ(IndexOf(run.log, QStringLiteral("Error loading \"libericapi.so\"")), -1)
-      << "started elsewhere, the program still finds the library beside it";
+  for (const QString& line : run.log)
+    EXPECT_FALSE(line.startsWith(QStringLiteral("Error loading"))) << "started elsewhere, the program still finds "
+                                                                      "the library beside it: " << line.toStdString();
   for (const QString& line : run.log)
     EXPECT_FALSE(line.contains(QStringLiteral("ReportingDocument.xsd"))) << "the schema beside it loads";
 }
@@ -199,8 +200,11 @@ TEST(ProgramTest, SecondCopyLogsUnderTheNumberedInstanceName) {
 TEST(ProgramTest, UnusableEricLibraryEndsWithItsReasonAndANonZeroExitCode) {
   const QString initialising = BareProgramFolder();
   QFile::link(QStringLiteral(DOVRIN_ERIC_INITIALISING_DIR "/dll"), initialising + QStringLiteral("/dll"));
+  const QString bare = BareProgramFolder();
   const std::pair<QString, QString> cases[] = {
-      {BareProgramFolder(), QStringLiteral("Error loading \"libericapi.so\"")},
+      {bare, QStringLiteral("Error loading \"libericapi.so\": the library cannot be loaded (%1/dll/libericapi.so: "
+                            "cannot open shared object file: No such file or directory)")
+                 .arg(QFileInfo(bare).canonicalFilePath())},
       {initialising, QStringLiteral("(libericapi.so) This ERiC release needs \"EricInitialisiere\" before any other "
                                     "call and parameter records that begin with a version field; this program speaks "
                                     "the interface without them")},

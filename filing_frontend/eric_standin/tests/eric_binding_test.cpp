@@ -118,14 +118,21 @@ TEST(EricHealthTest, ReportsMissingLibraryAndFirstMissingEntryPoint) {
     WorkingDirectory cwd(ProgramDir());
     EXPECT_EQ(TEricDLL().CheckHealth(), QString());
   }
+  // Each with the loader's reason.
   {
-    WorkingDirectory cwd(dovrin::test::NewTempFolder());
-    EXPECT_EQ(TEricDLL().CheckHealth(), QStringLiteral("Error loading \"libericapi.so\""));
+    const QString folder = dovrin::test::NewTempFolder();
+    WorkingDirectory cwd(folder);
+    EXPECT_EQ(TEricDLL().CheckHealth(),
+              QStringLiteral("Error loading \"libericapi.so\": the library cannot be loaded (%1/dll/libericapi.so: "
+                             "cannot open shared object file: No such file or directory)")
+                  .arg(folder));
   }
   {
     WorkingDirectory cwd(QStringLiteral(DOVRIN_ERIC_INCOMPLETE_DIR));
     EXPECT_EQ(TEricDLL().CheckHealth(),
-              QStringLiteral("(libericapi.so) Error loading DLL function \"EricPruefeSteuernummer\""));
+              QStringLiteral("(libericapi.so) Error loading DLL function \"EricPruefeSteuernummer\": the library does "
+                             "not export it (" DOVRIN_ERIC_INCOMPLETE_DIR
+                             "/dll/libericapi.so: undefined symbol: EricPruefeSteuernummer)"));
   }
 }
 
