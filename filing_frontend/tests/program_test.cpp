@@ -18,6 +18,7 @@
 #include <QSqlQuery>
 #include <QTimer>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <utility>
@@ -480,11 +481,17 @@ TEST(ProgramTest, WarehouseFileThatIsNotADatabaseIsNamedWithTheWayOut) {
   TRunningProgram running = StartDovrin(start);
   const TProgramRun run = FinishDovrin(running);
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_TRUE(run.errors.contains(QStringLiteral("The warehouse file ") + file +
-                                  QStringLiteral(" cannot be read as a database (file is not a database). Move the "
-                                                 "file away, and the next start creates a new, empty warehouse in its "
-                                                 "place")))
-      << run.errors.toStdString();
+  const QString message = QStringLiteral("The warehouse file ") + file +
+                          QStringLiteral(" cannot be read as a database (file is not a database). Move the file away, "
+                                         "and the next start creates a new, empty warehouse in its place");
+  EXPECT_TRUE(run.errors.contains(message)) << run.errors.toStdString();
+  // The application log has it too, before the run's last line.
+  const qsizetype logged =
+      std::find_if(run.log.begin(), run.log.end(), [&](const QString& line) { return line.startsWith(message); }) -
+      run.log.begin();
+  EXPECT_LT(logged, run.log.size()) << run.log.join(u'\n').toStdString();
+  ASSERT_FALSE(run.log.isEmpty());
+  EXPECT_EQ(run.log.last(), QStringLiteral("CoUninitialize"));
   QFile warehouse(file);
   ASSERT_TRUE(warehouse.open(QIODevice::ReadOnly));
   EXPECT_EQ(warehouse.readAll(), garbage);

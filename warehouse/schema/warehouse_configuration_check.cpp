@@ -148,10 +148,14 @@ void TEngineWarehouseDataModule::CheckDatabaseConfiguration() {
       const QString reason = UnreadableDatabaseReason(*fConnection);
       if (!reason.isEmpty()) {
         if (opened) fConnection->Close();
-        throw Exception(QStringLiteral("The warehouse file %1 cannot be read as a database (%2). Move the file "
-                                       "away, and the next start creates a new, empty warehouse in its place; the "
-                                       "file moved away keeps what it holds.")
-                            .arg(QDir::toNativeSeparators(file), reason));
+        const QString message =
+            QStringLiteral("The warehouse file %1 cannot be read as a database (%2). Move the file away, and the "
+                           "next start creates a new, empty warehouse in its place; the file moved away keeps what "
+                           "it holds.")
+                .arg(QDir::toNativeSeparators(file), reason);
+        // The application log keeps it too, after the box is gone.
+        LogMessage(message);
+        throw Exception(message);
       }
     }
     // A file without a single table is new: a first start that was killed while it made the
