@@ -1,9 +1,11 @@
 #include "filing_frontend/program.h"
 
 #include <QApplication>
+#include <QByteArray>
 #include <QDir>
 #include <QTimer>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <memory>
 
@@ -69,6 +71,35 @@ class TUnattendedUserInterface : public IUserInterface {
  private:
   IUserInterface& ui_;
 };
+
+// While the application object is made: the handler of Qt's messages before it, whether the
+// window system said that the display does not answer, and the name the program was started by.
+QtMessageHandler g_previousMessageHandler = nullptr;
+bool g_displayUnreachable = false;
+QByteArray g_startedAs;
+
+// A display that does not answer ends the run with the ways to start the program without one,
+// where the platform would abort with advice that does not fit.
+void WindowSystemStartMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (type == QtFatalMsg && g_displayUnreachable) {
+    const QByteArray display = qgetenv("DISPLAY");
+    if (display.isEmpty())
+      std::fprintf(stderr, "There is no display to show the window on (DISPLAY is not set).\n");
+    else
+      std::fprintf(stderr, "There is no display to show the window on: the display %s does not answer.\n",
+                   display.constData());
+    std::fprintf(stderr, "Start it on a virtual display:  xvfb-run -a %s\n", g_startedAs.constData());
+    std::fprintf(stderr, "or without any window system:  QT_QPA_PLATFORM=offscreen %s\n", g_startedAs.constData());
+    std::fflush(stderr);
+    // Nothing has been written yet that an orderly end would complete; the application object
+    // cannot be left half made in any other way.
+    std::_Exit(1);
+  }
+  if (context.category && qstrcmp(context.category, "qt.qpa.xcb") == 0 &&
+      message.startsWith(QLatin1String("could not connect to display")))
+    g_displayUnreachable = true;
+  g_previousMessageHandler(type, context, message);
+}
 
 // COM has no counterpart here; the calls keep their place in the order of the run.
 void CoInitialize() {}
@@ -170,7 +201,10 @@ int RunProgram(int argc, char** argv) {
   StartUpModules();
   int result = 0;
   {
+    g_startedAs = argc > 0 ? QByteArray(argv[0]) : QByteArrayLiteral("dovrin");
+    g_previousMessageHandler = qInstallMessageHandler(WindowSystemStartMessage);
     QApplication application(argc, argv);
+    qInstallMessageHandler(g_previousMessageHandler);
     // The application object took the user's numeric conventions for the C library; the engine
     // and its libraries read and write numbers in C's.
     KeepCNumericLocale();

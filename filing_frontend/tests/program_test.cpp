@@ -225,6 +225,37 @@ TEST(ProgramTest, UnusableEricLibraryEndsWithItsReasonAndANonZeroExitCode) {
   }
 }
 
+// A display number that no X server of this computer holds.
+QString UnusedDisplay() {
+  for (int n = 99;; ++n)
+    if (!QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) &&
+        !QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
+      return QStringLiteral(":%1").arg(n);
+}
+
+// A display that does not answer: the program says how to start it without one and ends with 1,
+// rather than abort with the platform's advice to reinstall it.
+TEST(ProgramTest, DisplayThatDoesNotAnswerEndsWithTheWaysToStartWithoutOne) {
+  TProgramStart start;
+  start.unattended = false;
+  const QString display = UnusedDisplay();
+  start.environment = {{QStringLiteral("QT_QPA_PLATFORM"), QString()},
+                       {QStringLiteral("WAYLAND_DISPLAY"), QString()},
+                       {QStringLiteral("DISPLAY"), display}};
+  TRunningProgram running = StartDovrin(start);
+  ASSERT_TRUE(running.process->waitForFinished(60000));
+  EXPECT_EQ(running.process->exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(running.process->exitCode(), 1);
+  const QString errors = QString::fromLocal8Bit(running.process->readAllStandardError());
+  const QString program = start.programFolder + QStringLiteral("/dovrin");
+  EXPECT_TRUE(errors.contains(QStringLiteral("There is no display to show the window on: the display %1 does not "
+                                             "answer.\nStart it on a virtual display:  xvfb-run -a %2\nor without any "
+                                             "window system:  QT_QPA_PLATFORM=offscreen %2\n")
+                                  .arg(display, program)))
+      << errors.toStdString();
+  EXPECT_FALSE(errors.contains(QStringLiteral("Reinstalling"))) << errors.toStdString();
+}
+
 // The installation names an Access warehouse at that file, for as long as the object lives.
 class ConfiguredAccessWarehouse {
  public:
