@@ -8,9 +8,11 @@
 #include "platform/system_info.h"
 
 namespace {
+// Never destroyed: the guard below runs at exit after the objects made during the run are gone,
+// and still finds the handles.
 std::vector<int>& InstanceMutexes() {
-  static std::vector<int> handles;
-  return handles;
+  static auto* const handles = new std::vector<int>;
+  return *handles;
 }
 
 // Releases the held names when the process ends normally.
