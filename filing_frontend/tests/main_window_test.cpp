@@ -25,6 +25,7 @@
 #include "foundation/secret_protection.h"
 #include "platform/registry.h"
 #include "tests/support/costly_xml.h"
+#include "tests/support/loader_reason.h"
 #include "tests/support/scripted_user_interface.h"
 #include "tests/support/test_environment.h"
 
@@ -732,17 +733,16 @@ TEST(MainWindowHealthTest, UnusableLibraryIsShownInABoxAndClosesTheWindow) {
     QString line;
   };
   const Case cases[] = {
-      {missing, QStringLiteral("Error loading \"libericapi.so\": the library cannot be loaded (%1/dll/libericapi.so: "
-                               "cannot open shared object file: No such file or directory)")
-                    .arg(missing)},
-      {damaged, QStringLiteral("Error loading \"libericapi.so\": the library cannot be loaded (%1/dll/libericapi.so: "
-                               "invalid ELF header)")
-                    .arg(damaged)},
+      {missing, QStringLiteral("Error loading \"libericapi.so\": the library cannot be loaded (%1)")
+                    .arg(dovrin::test::LoaderReason(missing + QStringLiteral("/dll/libericapi.so")))},
+      {damaged, QStringLiteral("Error loading \"libericapi.so\": the library cannot be loaded (%1)")
+                    .arg(dovrin::test::LoaderReason(damaged + QStringLiteral("/dll/libericapi.so")))},
       // The line names the version the library reports.
       {incomplete, QStringLiteral("(libericapi.so) Error loading DLL function \"EricPruefeSteuernummer\": the library "
-                                  "does not export it (%1/dll/libericapi.so: undefined symbol: EricPruefeSteuernummer)"
-                                  " - Dovrin local ERiC stand-in (transmits nothing) version 1.0.0.0")
-                       .arg(incomplete)},
+                                  "does not export it (%1) - Dovrin local ERiC stand-in (transmits nothing) version "
+                                  "1.0.0.0")
+                       .arg(dovrin::test::LoaderReason(incomplete + QStringLiteral("/dll/libericapi.so"),
+                                                       "EricPruefeSteuernummer"))},
       // A release of the current interface.
       {QString::fromUtf8(DOVRIN_ERIC_INITIALISING_DIR),
        QStringLiteral("(libericapi.so) This ERiC release needs \"EricInitialisiere\" before any other call and "

@@ -33,6 +33,7 @@
 #include "foundation/instance_name.h"
 #include "foundation/reporting_settings_persistence.h"
 #include "platform/registry.h"
+#include "tests/support/loader_reason.h"
 #include "tests/support/qt_printers.h"
 #include "tests/support/scripted_user_interface.h"
 #include "tests/support/test_environment.h"
@@ -203,9 +204,9 @@ TEST(ProgramTest, UnusableEricLibraryEndsWithItsReasonAndANonZeroExitCode) {
   QFile::link(QStringLiteral(DOVRIN_ERIC_INITIALISING_DIR "/dll"), initialising + QStringLiteral("/dll"));
   const QString bare = BareProgramFolder();
   const std::pair<QString, QString> cases[] = {
-      {bare, QStringLiteral("Error loading \"libericapi.so\": the library cannot be loaded (%1/dll/libericapi.so: "
-                            "cannot open shared object file: No such file or directory)")
-                 .arg(QFileInfo(bare).canonicalFilePath())},
+      {bare, QStringLiteral("Error loading \"libericapi.so\": the library cannot be loaded (%1)")
+                 .arg(dovrin::test::LoaderReason(QFileInfo(bare).canonicalFilePath() +
+                                                 QStringLiteral("/dll/libericapi.so")))},
       {initialising, QStringLiteral("(libericapi.so) This ERiC release needs \"EricInitialisiere\" before any other "
                                     "call and parameter records that begin with a version field; this program speaks "
                                     "the interface without them")},

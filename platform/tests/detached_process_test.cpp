@@ -3,6 +3,7 @@
 #include "platform/detached_process.h"
 
 #include <gtest/gtest.h>
+#include <cerrno>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,6 +17,7 @@
 #include <optional>
 #include <utility>
 
+#include "tests/support/loader_reason.h"
 #include "tests/support/test_environment.h"
 
 namespace {
@@ -93,8 +95,8 @@ TEST(DetachedProcess, ProgramThatCannotBeStartedGivesTheReason) {
     file.write("#!/bin/sh\nexit 0\n");
   }
   const std::pair<QString, QString> cases[] = {
-      {folder + QStringLiteral("/missing"), QStringLiteral("No such file or directory")},
-      {plain, QStringLiteral("Permission denied")},
+      {folder + QStringLiteral("/missing"), dovrin::test::SystemErrorText(ENOENT)},
+      {plain, dovrin::test::SystemErrorText(EACCES)},
   };
   for (const auto& [program, reason] : cases) {
     QString error;
@@ -106,7 +108,7 @@ TEST(DetachedProcess, ProgramThatCannotBeStartedGivesTheReason) {
   EXPECT_EQ(TDetachedProcess::Start(QStringLiteral("/bin/sh"), {}, folder + QStringLiteral("/no-folder"), nullptr,
                                     nullptr, error),
             nullptr);
-  EXPECT_EQ(error, QStringLiteral("No such file or directory"));
+  EXPECT_EQ(error, dovrin::test::SystemErrorText(ENOENT));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "filing_frontend/eric/eric_dll.h"
 #include "filing_frontend/eric_standin/standin_codes.h"
+#include "tests/support/loader_reason.h"
 #include "tests/support/test_environment.h"
 
 namespace {
@@ -123,16 +124,16 @@ TEST(EricHealthTest, ReportsMissingLibraryAndFirstMissingEntryPoint) {
     const QString folder = dovrin::test::NewTempFolder();
     WorkingDirectory cwd(folder);
     EXPECT_EQ(TEricDLL().CheckHealth(),
-              QStringLiteral("Error loading \"libericapi.so\": the library cannot be loaded (%1/dll/libericapi.so: "
-                             "cannot open shared object file: No such file or directory)")
-                  .arg(folder));
+              QStringLiteral("Error loading \"libericapi.so\": the library cannot be loaded (%1)")
+                  .arg(dovrin::test::LoaderReason(folder + QStringLiteral("/dll/libericapi.so"))));
   }
   {
     WorkingDirectory cwd(QStringLiteral(DOVRIN_ERIC_INCOMPLETE_DIR));
     EXPECT_EQ(TEricDLL().CheckHealth(),
               QStringLiteral("(libericapi.so) Error loading DLL function \"EricPruefeSteuernummer\": the library does "
-                             "not export it (" DOVRIN_ERIC_INCOMPLETE_DIR
-                             "/dll/libericapi.so: undefined symbol: EricPruefeSteuernummer)"));
+                             "not export it (%1)")
+                  .arg(dovrin::test::LoaderReason(QStringLiteral(DOVRIN_ERIC_INCOMPLETE_DIR "/dll/libericapi.so"),
+                                                  "EricPruefeSteuernummer")));
   }
 }
 
