@@ -27,6 +27,7 @@
 #include "tests/support/costly_xml.h"
 #include "tests/support/loader_reason.h"
 #include "tests/support/scripted_user_interface.h"
+#include "tests/support/wait_for.h"
 #include "tests/support/test_environment.h"
 
 namespace {
@@ -53,17 +54,7 @@ class TestFormMain : public TFormMain {
   }
 };
 
-// Lets the window's events run until the condition holds or the seconds have passed.
-template <typename Condition>
-bool WaitFor(Condition condition, int seconds = 20) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!condition() && timer.elapsed() < seconds * 1000) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  }
-  return condition();
-}
+using dovrin::test::WaitFor;
 
 // The lines of the on-screen log.
 QStringList LogLines(const QPlainTextEdit* log) { return log->toPlainText().split(QLatin1Char('\n')); }
