@@ -547,10 +547,10 @@ void BindSqlite(sqlite3_stmt* q, int index, const QVariant& v) {
   }
 }
 
-// The names of the ":Name" placeholders of a server statement, each once, as the text spells
-// them; a colon inside a quoted literal or name, or after a word or another colon, starts none.
-QStringList Placeholders(const QString& sql) {
-  QStringList names;
+// Calls found(start, end, name) for each ":Name" placeholder of a server statement, in the order of
+// the text; a colon inside a quoted literal or name, or after a word or another colon, starts none.
+template <typename Found>
+void ForEachPlaceholder(const QString& sql, Found found) {
   const int n = static_cast<int>(sql.size());
   auto word = [](QChar c) { return c.isLetterOrNumber() || c == u'_'; };
   for (int i = 0; i < n; ++i) {
@@ -565,11 +565,73 @@ QStringList Placeholders(const QString& sql) {
     if (i > 0 && (word(sql[i - 1]) || sql[i - 1] == u':')) continue;
     int j = i + 1;
     while (j < n && word(sql[j])) ++j;
-    const QString name = sql.mid(i + 1, j - i - 1);
-    if (!names.contains(name)) names << name;
+    found(i, j, sql.mid(i + 1, j - i - 1));
     i = j - 1;
   }
+}
+
+// The names of the ":Name" placeholders of a server statement, each once, as the text spells them.
+QStringList Placeholders(const QString& sql) {
+  QStringList names;
+  ForEachPlaceholder(sql, [&](int, int, const QString& name) {
+    if (!names.contains(name)) names << name;
+  });
   return names;
+}
+
+// A parameter's value as a MySQL literal. Texts and bytes are written in hexadecimal, so that no
+// character of theirs is read as SQL whatever the server's escaping rules; numbers are written
+// exactly (a real with all its digits, as an approximate-value literal); dates and times as the
+// texts the server reads them from.
+QString MySqlLiteral(const QVariant& value, const QString& sql) {
+  if (!value.isValid() || value.isNull()) return QStringLiteral("NULL");
+  auto hex = [](const QByteArray& bytes) { return u'X' + (u'\'' + QString::fromLatin1(bytes.toHex()) + u'\''); };
+  switch (value.typeId()) {
+    case QMetaType::Bool: return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::Short:
+    case QMetaType::Int:
+    case QMetaType::Long:
+    case QMetaType::LongLong: return QString::number(value.toLongLong());
+    case QMetaType::UChar:
+    case QMetaType::UShort:
+    case QMetaType::UInt:
+    case QMetaType::ULong:
+    case QMetaType::ULongLong: return QString::number(value.toULongLong());
+    case QMetaType::Float:
+    case QMetaType::Double: {
+      const double number = value.toDouble();
+      if (!std::isfinite(number)) throw EADOError(QStringLiteral("A parameter is no finite number\nStatement: %1").arg(sql));
+      return QString::number(number, 'e', 16);
+    }
+    case QMetaType::QByteArray: return hex(value.toByteArray());
+    case QMetaType::QDate: return u'\'' + value.toDate().toString(QStringLiteral("yyyy-MM-dd")) + u'\'';
+    case QMetaType::QTime: return u'\'' + value.toTime().toString(QStringLiteral("HH:mm:ss.zzz")) + u'\'';
+    case QMetaType::QDateTime: {
+      const QDateTime at = value.toDateTime();
+      return u'\'' + at.date().toString(QStringLiteral("yyyy-MM-dd")) + u' ' +
+             at.time().toString(QStringLiteral("HH:mm:ss.zzz")) + u'\'';
+    }
+    default: return QStringLiteral("_utf8mb4 ") + hex(value.toString().toUtf8());
+  }
+}
+
+// A server statement of the MySQL client with its parameters written into the text. The client's
+// prepared statements give every date and time of their results back as invalid in some releases
+// of the client library (Debian 12's 10.11.18 among them), so statements with parameters run as
+// plain texts there, with the same values.
+QString InlineMySqlParameters(const QString& sql, const TADOParameters& params) {
+  QString text;
+  int copied = 0;
+  ForEachPlaceholder(sql, [&](int start, int end, const QString& name) {
+    if (!params.Has(name)) return;
+    text += QStringView(sql).mid(copied, start - copied);
+    text += MySqlLiteral(params.Value(name), sql);
+    copied = end;
+  });
+  text += QStringView(sql).mid(copied);
+  return text;
 }
 
 // A column of the current row as QtSql's SQLite driver reads it.
@@ -1096,7 +1158,9 @@ RunResult RunStatement(TADOConnection::Impl& d, bool jet, const QString& sql, co
     QSqlQuery q(d.Db());
     q.setForwardOnly(true);
     bool ok;
-    if (params.Count() > 0) {
+    if (params.Count() > 0 && d.provider == TADOProvider::MySQL) {
+      ok = q.exec(InlineMySqlParameters(sql, params));
+    } else if (params.Count() > 0) {
       if (!q.prepare(sql)) Fail(QStringLiteral("The statement cannot be prepared"), q.lastError(), sql);
       // A parameter's name ignores letter case, the driver's placeholders do not: each is bound
       // as the statement spells it.
