@@ -4,6 +4,7 @@
 #include "platform/exception.h"
 #include "warehouse/schema/warehouse_ddl.h"
 
+#include <QSet>
 #include <QSqlDatabase>
 
 namespace {
@@ -47,11 +48,13 @@ std::vector<TWarehouseTable> MakeTables() {
   return tables;
 }
 
-// A view of the name stands in for the table as well (an ERP extraction may be read through one).
-bool HasTable(TADOConnection& Connection, const QString& Name) {
+// The names of the file's tables and views, in lower case: a view of the name stands in for the
+// table as well (an ERP extraction may be read through one).
+QSet<QString> TableNames(TADOConnection& Connection) {
+  QSet<QString> names;
   for (const QString& table : Connection.Database().tables(QSql::TableType(QSql::Tables | QSql::Views)))
-    if (table.compare(Name, Qt::CaseInsensitive) == 0) return true;
-  return false;
+    names.insert(table.toLower());
+  return names;
 }
 
 }  // namespace
@@ -68,9 +71,10 @@ QStringList EmbeddedSetUpTableStatements() {
 }
 
 QStringList EnsureEmbeddedSetUpTables(TADOConnection& Connection) {
+  const QSet<QString> present = TableNames(Connection);
   std::vector<const TWarehouseTable*> missing;
   for (const TWarehouseTable& table : EmbeddedSetUpTables())
-    if (!HasTable(Connection, QString::fromLatin1(table.Name))) missing.push_back(&table);
+    if (!present.contains(QString::fromLatin1(table.Name).toLower())) missing.push_back(&table);
   QStringList created;
   if (missing.empty()) return created;
   TADOTransaction transaction(Connection);
