@@ -92,8 +92,8 @@ constexpr const char16_t* kGermanStates[100] = {
 
 // Two-digit postcode areas that lie in more than one state (for example 63 holds Hanau in
 // Hesse and Aschaffenburg in Bavaria, 89 Ulm and Neu-Ulm, 55 Mainz and the Wiesbaden districts
-// Mainz-Kastel and Mainz-Kostheim): their state comes from the German postcode table of the
-// reference database, never from the first two digits alone.
+// Mainz-Kastel and Mainz-Kostheim): a German postcode table that holds the postcode names its
+// state; otherwise the state of the first two digits stands.
 constexpr int kGermanAreasAcrossStates[] = {1,  4,  6,  7,  12, 14, 17, 19, 21, 22, 23, 27, 28, 29, 34, 36, 37,
                                             38, 48, 49, 53, 55, 57, 63, 65, 66, 68, 69, 76, 88, 89, 96, 97};
 
@@ -211,13 +211,14 @@ QString TZIPCode::GermanRegion() {
   int area = 0;
   if (!TryStrToInt(FZIPCode.left(2), area) || area < 0 || area > 99) return QString();
   if (CrossesGermanStates(area)) {
-    // Only the postcode table can tell; a database without one leaves the state unknown.
+    // A reference database without a German postcode table, or one without the postcode, leaves
+    // the state of the area.
     try {
       FIntrastatRegion = RegionFromTable();
     } catch (const Exception&) {
       FIntrastatRegion.clear();
     }
-    return FIntrastatRegion;
+    if (!FIntrastatRegion.isEmpty()) return FIntrastatRegion;
   }
   const char16_t* state = kGermanStates[area];
   return state ? QString::fromUtf16(state) : QString();

@@ -8,6 +8,8 @@
 #include "intrastat/reference/tests/reference_database_fixture.h"
 #include "tests/support/qt_printers.h"
 
+#include <QMap>
+
 namespace dovrin::test {
 namespace {
 
@@ -97,27 +99,67 @@ TEST_F(Postcodes, BelgianRegionsAreSwappedAlsoWithoutTheDataModule) {
   EXPECT_EQ(cities, QStringList{QStringLiteral("Liège")});
 }
 
-TEST_F(Postcodes, GermanAreasAcrossStatesTakeTheirStateFromThePostcodeTable) {
-  // Without a German table the state of Hanau (63450, Hesse) is not guessed from "63", nor that
-  // of Mainz-Kastel (55252), a part of Wiesbaden in Hesse, from the Rhineland-Palatinate "55".
-  for (const char* zip : {"ZIP_63450", "ZIP_55252"}) {
-    EXPECT_EQ(Region(laDE, zip), QString()) << zip;
-    EXPECT_EQ(Region(laDE, zip, false), QString()) << zip;
+// The German states by the first two digits of a postcode, as the statistics office lists them.
+const std::pair<const char*, const char*> kGermanStateRows[] = {
+    {"01", "23, 24, 25"},
+    {"02", "20, 21, 22"},
+    {"03", "26, 29, 30, 31, 37, 38, 49"},
+    {"04", "27, 28"},
+    {"05", "32, 33, 40, 41, 42, 44 to 48, 50 to 53, 57, 58, 59"},
+    {"06", "34, 35, 36, 60, 61, 64, 65"},
+    {"07", "54, 55, 56, 67"},
+    {"08", "68 to 79, 88, 89"},
+    {"09", "63, 80 to 87, 90 to 97"},
+    {"10", "66"},
+    {"11", "10, 12, 13"},
+    {"12", "3, 14, 15, 16"},
+    {"13", "17, 18, 19"},
+    {"14", "1, 2, 4, 8, 9"},
+    {"15", "6, 39"},
+    {"16", "7, 98, 99"},
+    {"", "0, 5, 11, 43, 62"},
+};
+
+TEST_F(Postcodes, EveryGermanAreaGivesTheStateOfItsFirstTwoDigits) {
+  QMap<int, QString> expected;
+  for (const auto& [state, areas] : kGermanStateRows)
+    for (const QString& item : QString::fromUtf8(areas).split(QStringLiteral(", "))) {
+      const QStringList bounds = item.split(QStringLiteral(" to "));
+      for (int area = bounds.first().toInt(); area <= bounds.last().toInt(); ++area) {
+        EXPECT_FALSE(expected.contains(area)) << area;
+        expected.insert(area, QString::fromUtf8(state));
+      }
+    }
+  ASSERT_EQ(expected.size(), 100);
+  // The reference database has no German postcode table.
+  for (int area = 0; area <= 99; ++area) {
+    const QString zip = QStringLiteral("%1").arg(area, 2, 10, QLatin1Char('0')) + QStringLiteral("345");
+    TZIPCode code(laDE, zip);
+    EXPECT_EQ(code.GetIntrastatRegion(), expected.value(area)) << zip.toStdString();
+    code.SetZIPDataModule(module.get());
+    EXPECT_EQ(code.GetIntrastatRegion(), expected.value(area)) << zip.toStdString();
   }
+  // Dresden, Mainz, Wiesbaden and Ulm given as postcodes; 62 holds no postcodes.
+  for (const auto& [zip, state] : {std::pair{"ZIP_01067", "14"}, std::pair{"ZIP_55116", "07"},
+                                   std::pair{"ZIP_65183", "06"}, std::pair{"ZIP_89073", "08"},
+                                   std::pair{"ZIP_62000", ""}}) {
+    EXPECT_EQ(Region(laDE, zip), QString::fromUtf8(state)) << zip;
+    EXPECT_EQ(Region(laDE, zip, false), QString::fromUtf8(state)) << zip;
+  }
+}
+
+TEST_F(Postcodes, AGermanPostcodeTableNamesTheStateOfThePostcodesItHolds) {
   AddPostcodeTable("DE");
   AddPostcode("DE", 1, "63450", "Hanau", "06");
-  AddPostcode("DE", 2, "63739", "Aschaffenburg", "09");
-  AddPostcode("DE", 3, "89231", "Neu-Ulm", "09");
-  AddPostcode("DE", 4, "89073", "Ulm", "08");
-  AddPostcode("DE", 5, "55252", "Wiesbaden", "06");
-  AddPostcode("DE", 6, "55116", "Mainz", "07");
+  AddPostcode("DE", 2, "89231", "Neu-Ulm", "09");
+  AddPostcode("DE", 3, "55246", "Mainz-Kostheim", "06");
   struct Case {
     const char* zip;
     const char* state;
   };
+  // 63739 (Aschaffenburg) and 89073 (Ulm) are not in the table: the state of their area stands.
   for (const Case& c : {Case{"ZIP_63450", "06"}, Case{"ZIP_63739", "09"}, Case{"ZIP_89231", "09"},
-                        Case{"ZIP_89073", "08"}, Case{"ZIP_55252", "06"}, Case{"ZIP_55116", "07"},
-                        Case{"ZIP_88131", ""}}) {
+                        Case{"ZIP_89073", "08"}, Case{"ZIP_55246", "06"}, Case{"ZIP_55116", "07"}}) {
     EXPECT_EQ(Region(laDE, c.zip), QString::fromUtf8(c.state)) << c.zip;
     EXPECT_EQ(Region(laDE, c.zip, false), QString::fromUtf8(c.state)) << c.zip;
   }
