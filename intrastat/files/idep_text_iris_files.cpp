@@ -132,14 +132,13 @@ QString IDEPRow(const IIntrastatLine& L, TIntrastatReportType ReturnType, TCount
     region = Reference->GetRegionIDEPValue(rc, L.GetRegion());
   }
   // The table of every country: a line without delivery terms leaves the column empty.
-  const QString terms = L.GetDeliveryConditions() == kNoDeliveryConditions ? QString()
-                                                                           : L.TermsOfDeliveryCode(rc, L.GetPeriod());
+  const QString terms = L.TermsOfDeliveryCode(rc, L.GetPeriod());
   const int mode = L.GetModeOfTransport();
   const bool port = (Country == laPT || Country == laES) && (mode == mtSea || mode == mtAir);
   const QStringList columns = {
       L.GetVATNumber(),
       Country == laDE ? code1.left(1) : GetNatureOfTransactionA(tt, rc),
-      Country == laDE ? code1.mid(1, 1) : GetNatureOfTransactionB(tt, terms.isEmpty() ? itXXX : DeliveryTerms(L), rc),
+      Country == laDE ? code1.mid(1, 1) : GetNatureOfTransactionB(tt, L.HasDeliveryTerms() ? DeliveryTerms(L) : itXXX, rc),
       L.GetIntrastatCode(),
       L.GetAdditionDescription(),
       CountryToCode(L.GetActionCountry()),

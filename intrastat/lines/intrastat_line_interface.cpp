@@ -3,7 +3,6 @@
 #include "foundation/text_utils.h"
 #include "foundation/number_text.h"
 #include "intrastat/lines/intrastat_reference_data.h"
-#include "platform/exception.h"
 
 namespace {
 
@@ -40,9 +39,7 @@ QString IIntrastatLine::GetFieldAsText(int FieldNumber, IIntrastatReferenceData*
     case 12: return FormatFixed(GetStatisticalValue(), 2);
     case 13: return CurrencyToCode(GetCurrency());
     case 14: return ModeOfTransportToCode(GetModeOfTransport(), GetReportCountry());
-    case 15:
-      return GetDeliveryConditions() == kNoDeliveryConditions ? QString()
-                                                              : TermsOfDeliveryCode(GetReportCountry(), GetPeriod());
+    case 15: return TermsOfDeliveryCode(GetReportCountry(), GetPeriod());
     case 16: return CountryToCode(GetCountryOrigin());
     case 17: return GetHarbour();
     case 18: return GetVATNumber();
@@ -63,18 +60,19 @@ QString IIntrastatLine::GetFieldAsText(int FieldNumber, IIntrastatReferenceData*
   }
 }
 
-QString IIntrastatLine::TermsOfDeliveryCode(TCountry Country, TDateTime Date) const {
+bool IIntrastatLine::HasDeliveryTerms() const {
   const int conditions = GetDeliveryConditions();
-  if (conditions < itDAF || conditions > itDAP)
-    throw Exception(QStringLiteral("The Intrastat %1 has no delivery terms.").arg(LineCaption()));
-  return GetTermsOfDeliveryCode(static_cast<TDeliveryConditions>(conditions), Country, Date);
+  return conditions >= itDAF && conditions <= itDAP;
+}
+
+QString IIntrastatLine::TermsOfDeliveryCode(TCountry Country, TDateTime Date) const {
+  if (!HasDeliveryTerms()) return QString();
+  return GetTermsOfDeliveryCode(static_cast<TDeliveryConditions>(GetDeliveryConditions()), Country, Date);
 }
 
 QString IIntrastatLine::IncotermCode() const {
-  const int conditions = GetDeliveryConditions();
-  if (conditions < itDAF || conditions > itDAP)
-    throw Exception(QStringLiteral("The Intrastat %1 has no delivery terms.").arg(LineCaption()));
-  return IncotermToCode(static_cast<TDeliveryConditions>(conditions));
+  if (!HasDeliveryTerms()) return QString();
+  return IncotermToCode(static_cast<TDeliveryConditions>(GetDeliveryConditions()));
 }
 
 QString IIntrastatLine::LineCaption() const {

@@ -122,10 +122,13 @@ class IIntrastatLine {
   QString AsTextCSVHU(TIntrastatReportType ReturnType) const;
   QString AsTextXLS(TIntrastatReportType ReturnType) const;
 
-  // The code of the line's delivery terms in the country's convention at the date; a line without
-  // delivery terms raises a message that names the line.
+  // Whether the line names its delivery terms (a line may have none: the files then leave the
+  // field empty).
+  bool HasDeliveryTerms() const;
+  // The code of the line's delivery terms in the country's convention at the date; empty for a
+  // line without delivery terms.
   QString TermsOfDeliveryCode(TCountry Country, TDateTime Date) const;
-  // The Incoterm code of the line's delivery terms; a line without them raises as above.
+  // The Incoterm code of the line's delivery terms; empty for a line without them.
   QString IncotermCode() const;
   // "line 3 (goods code 84713000)": how messages name the line.
   QString LineCaption() const;

@@ -166,6 +166,23 @@ TEST_F(IntrastatReturnTest, RowsThatCannotBeTakenAreReportedAndLeftOut) {
   EXPECT_EQ(return_->GetLine(laES, 1, it_Sales)->Harbour, QString());
 }
 
+TEST_F(IntrastatReturnTest, EmptyDeliveryTermsAreRefusedOnlyForFiveCountries) {
+  const TCountry refusing[] = {laBE, laFR, laGB, laPT, laES};
+  const TCountry keeping[] = {laDE, laCZ, laEE, laIE, laMT, laSE};
+  Calculate([&](TIntrastatQueryRowList& rows) {
+    for (TCountry country : refusing) rows.push_back(Row(country, 1, QStringLiteral("1"), 1, 1));
+    for (TCountry country : keeping) rows.push_back(Row(country, 1, QStringLiteral("1"), 1, 1));
+    for (auto& row : rows) row->DeliveryCondition.clear();
+  });
+  ASSERT_EQ(ui_.Dialogs.size(), std::size(refusing));
+  for (const auto& dialog : ui_.Dialogs) EXPECT_TRUE(dialog.Text.endsWith(QLatin1String("\r\nInvalid incoterm")));
+  for (TCountry country : refusing) EXPECT_EQ(return_->GetNumberOfLines(country, it_Sales), 0);
+  for (TCountry country : keeping) {
+    ASSERT_EQ(return_->GetNumberOfLines(country, it_Sales), 1) << CountryToCode(country).toStdString();
+    EXPECT_FALSE(return_->GetLine(country, 1, it_Sales)->HasDeliveryTerms());
+  }
+}
+
 TEST_F(IntrastatReturnTest, LineWithoutDeliveryTermsKeepsNone) {
   Calculate([](TIntrastatQueryRowList& rows) {
     rows.push_back(Row(laDE, 1, QStringLiteral("1"), 1, 1));
@@ -178,7 +195,7 @@ TEST_F(IntrastatReturnTest, LineWithoutDeliveryTermsKeepsNone) {
   EXPECT_TRUE(ui_.Dialogs.empty());
   const TIntrastatLine* german = return_->GetLine(laDE, 1, it_Sales);
   EXPECT_EQ(german->DeliveryConditions, kNoDeliveryConditions);
-  EXPECT_THROW(german->TermsOfDeliveryCode(laDE, german->Period), Exception);
+  EXPECT_EQ(german->TermsOfDeliveryCode(laDE, german->Period), QString());
   EXPECT_EQ(return_->GetLine(laES, 1, it_Sales)->Harbour, QStringLiteral("ESBCN"));
   EXPECT_EQ(return_->GetLine(laES, 2, it_Sales)->ModeOfTransport, kNoModeOfTransport);
 }

@@ -117,10 +117,15 @@ TEST(HungarianWorkbook, SevenPurchaseLinesOnTwoPages) {
 
 TEST(HungarianWorkbook, SalesAndOtherCalls) {
   const auto r = SevenLines(it_Sales);
+  r->Lines(laHU, it_Sales)[6]->SetDeliveryConditions(kNoDeliveryConditions);
   const QString file = OutputPath(QStringLiteral("Dispatch.xlsx"));
   ASSERT_TRUE(TIntrastatHungarianWorkbook(*r).SaveAsRichXLSFile(laHU, it_Sales, file));
   const TWorkbookCells book = ReadWorkbook(file);
   EXPECT_FALSE(book.Has(1, 24, 40));
+  // Line 7 without delivery terms: three blanks in their cell.
+  EXPECT_TRUE(book.Has(2, 34, 18));
+  EXPECT_EQ(book.At(2, 34, 18).trimmed(), QString());
+  EXPECT_EQ(book.At(2, 24, 18), QStringLiteral("DDP"));
   EXPECT_EQ(book.At(1, 24, 33), QStringLiteral("FR"));
   EXPECT_FALSE(TIntrastatHungarianWorkbook(*r).SaveAsRichXLSFile(laSK, it_Sales, OutputPath(QStringLiteral("sk.xlsx"))));
   EXPECT_FALSE(TIntrastatHungarianWorkbook(*r).SaveAsRichXLSFile(laHU, it_Correction, OutputPath(QStringLiteral("c.xlsx"))));

@@ -2,6 +2,7 @@
 
 #include "intrastat/xml/instat_xml_files.h"
 
+#include "intrastat/files/intrastat_file_frame.h"
 #include "intrastat/files/tests/intrastat_file_fixture.h"
 #include "intrastat/xml/instat_xml_binding.h"
 #include "tests/support/qt_printers.h"
@@ -100,13 +101,16 @@ TEST(InstatXMLFiles, GoldenLithuanianFile) {
 TEST(InstatXMLFiles, AFailureIsReportedAndNoFileWritten) {
   ScriptedUserInterface ui;
   const auto r = FixtureReturn(laLT, it_Sales);
-  r->Lines(laLT, it_Sales)[3]->SetDeliveryConditions(kNoDeliveryConditions);
-  const QString file = OutputPath(QStringLiteral("failed.xml"));
+  // The folder named for the file is a file.
+  const QString blocker = OutputPath(QStringLiteral("blocker"));
+  WriteFileAtOnce(blocker, QByteArrayLiteral("x"));
+  const QString file = blocker + QStringLiteral("/failed.xml");
   TInstatXMLFiles(*r).SaveAsInstatFileLT(nullptr, it_Sales, file);
   EXPECT_FALSE(QFileInfo::exists(file));
   ASSERT_EQ(ui.Dialogs.size(), 2u);
   EXPECT_EQ(ui.Dialogs[0].Caption, QStringLiteral("Error saving to INSTAT file..."));
-  EXPECT_TRUE(ui.Dialogs[0].Text.startsWith(QLatin1String("An error has occurred: 'The Intrastat line 4")));
+  EXPECT_TRUE(ui.Dialogs[0].Text.startsWith(QLatin1String("An error has occurred: 'Cannot write the file")))
+      << ui.Dialogs[0].Text.toStdString();
   EXPECT_EQ(ui.Dialogs[1].DlgType, mtInformation);
 }
 
