@@ -17,14 +17,11 @@ namespace {
 // The extra info's value of a key, trimmed.
 QString ExtraInfoValue(const QStringList* extraInfo, const QString& key) { return AdditionalDataValue(extraInfo, key).trimmed(); }
 
-// A delimited field: written as it is unless it holds the separator, a double quote or a line
-// break; such a field is enclosed in double quotes with its quotes doubled, so that it cannot
-// shift the fields after it.
+// A delimited field: written as it is unless it holds the separator or a line break, which would
+// shift the fields or records after it; such a field is enclosed in double quotes with its quotes
+// doubled. A double quote alone leaves the field as it is (Firma "Nord").
 QString Field(const QString& value, QChar separator) {
-  if (!value.contains(separator) && !value.contains(QLatin1Char('"')) && !value.contains(QLatin1Char('\n')) &&
-      !value.contains(QLatin1Char('\r'))) {
-    return value;
-  }
+  if (!value.contains(separator) && !value.contains(QLatin1Char('\n')) && !value.contains(QLatin1Char('\r'))) return value;
   QString quoted = value;
   quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
   return QLatin1Char('"') + quoted + QLatin1Char('"');

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 std::unique_ptr<TRefundLine> Line(const char* code, double basis, double vat, double deductible, double proRata = 100) {
@@ -64,16 +66,38 @@ TEST(RefundFiles, GermanRecordsOfTheExampleInvoiceAndAnOtherLine) {
   EXPECT_TRUE(out.isEmpty());
 }
 
-TEST(RefundFiles, ASeparatorInsideAValueDoesNotShiftTheFields) {
-  TRefundListing l;
-  l.fRefundDocuments.push_back(Invoice());
-  l.fRefundDocuments[0]->SupplierName = QStringLiteral("Muster, \"Nord\" GmbH");
-  QStringList out;
-  l.GetRefundListingAsCSV(laDE, nullptr, out);
-  EXPECT_TRUE(out[0].startsWith(QStringLiteral("1,1,R,\"Muster, \"\"Nord\"\" GmbH\",Musterweg,")));
-  l.fRefundDocuments[0]->SupplierName = QStringLiteral("Muster; Nord");
-  l.GetRefundListingAsCSV(laDK, nullptr, out);
-  EXPECT_TRUE(out[0].contains(QStringLiteral(";DE777;\"Muster; Nord\";Musterweg;")));
+// Only a value that would break the file is quoted: one holding the file's separator or a line
+// break, its quotes doubled. A double quote alone is written as it is, so that a reader splitting
+// at the separator gets the name unchanged.
+TEST(RefundFiles, OnlyAValueThatWouldBreakTheFileIsQuoted) {
+  const struct {
+    const char* name;
+    const char* danish;  // the name's field in the Danish record
+    const char* german;  // and in the German one
+  } cases[] = {
+      {"Firma \"Nord\"", "Firma \"Nord\"", "Firma \"Nord\""},
+      {"\"Nord\" GmbH", "\"Nord\" GmbH", "\"Nord\" GmbH"},
+      {"Muster; \"Nord\"", "\"Muster; \"\"Nord\"\"\"", "Muster; \"Nord\""},
+      {"Muster, \"Nord\" GmbH", "Muster, \"Nord\" GmbH", "\"Muster, \"\"Nord\"\" GmbH\""},
+      {"Muster\nNord", "\"Muster\nNord\"", "\"Muster\nNord\""},
+      {"Muster\r\nNord", "\"Muster\r\nNord\"", "\"Muster\r\nNord\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TRefundListing l;
+    l.fRefundDocuments.push_back(Invoice());
+    l.fRefundDocuments[0]->SupplierName = QString::fromLatin1(c.name);
+    QStringList out;
+    l.GetRefundListingAsCSV(laDK, nullptr, out);
+    ASSERT_EQ(out.size(), 1);
+    EXPECT_EQ(out[0].toStdString(),
+              std::string("Faktura;A17;04-05-2013;Momsnummer;DE777;") + c.danish +
+                  ";Musterweg;5;;20457;Hamburg;DE;EUR;100;19;100;19;1;1.1;1.1.1;");
+    l.GetRefundListingAsCSV(laDE, nullptr, out);
+    ASSERT_EQ(out.size(), 2);
+    EXPECT_EQ(out[0].toStdString(), std::string("1,1,R,") + c.german +
+                                        ",Musterweg,5,,20457,Hamburg,DE,777,04.05.2013,A17,100.00,19.00,19.00,inv17.pdf");
+  }
 }
 
 TEST(RefundFiles, ADocumentWithoutLinesDoesNotFail) {
