@@ -366,18 +366,16 @@ const TTables& Tables() {
   return tables;
 }
 
-// The code as the table keys it: trimmed; with FillUp, a text of whole two-digit parts is filled
-// with "0" to six characters. A text of odd length names no code.
-int CodeRow(const QString& code, bool fillUp) {
-  int b = 0, e = code.size();
+// The code trimmed of characters up to blank; with FillUp, filled to six places.
+QString TrimmedCode(const QString& code) {
+  qsizetype b = 0, e = code.size();
   while (b < e && code[b].unicode() <= 32) ++b;
   while (e > b && code[e - 1].unicode() <= 32) --e;
-  QString c = code.mid(b, e - b);
-  if (fillUp && c.size() < 6) {
-    if (c.size() % 2 != 0) return -1;
-    c = c.leftJustified(6, QLatin1Char('0'));
-  }
-  return RowOf(Tables(), c);
+  return code.mid(b, e - b);
+}
+
+int CodeRow(const QString& code, bool fillUp) {
+  return RowOf(Tables(), fillUp ? NatureOfItemInSixPlaces(code) : TrimmedCode(code));
 }
 
 TPairState State(int row, TCountry country) {
@@ -386,6 +384,8 @@ TPairState State(int row, TCountry country) {
 }
 
 }  // namespace
+
+QString NatureOfItemInSixPlaces(const QString& Code) { return TrimmedCode(Code).leftJustified(6, QLatin1Char('0')); }
 
 bool TNatureOfItemForRefundCombinations::IsValidNatureOfItem(const QString& NatureOfItemCode, TCountry RefundingCountry) {
   return State(CodeRow(NatureOfItemCode, false), RefundingCountry) != psNotUsable;

@@ -12,8 +12,8 @@ class TNatureOfItemForRefundCombinations {
  public:
   // The code is trimmed; it must be the full six digits.
   static bool IsValidNatureOfItem(const QString& NatureOfItemCode, TCountry RefundingCountry);
-  // The other questions fill a shorter code of whole two-digit parts with "0" ("01" is 010000); a
-  // code of odd length ("1") names no code.
+  // The other questions fill a shorter code with "0" to six characters ("01" is 010000, "1" is
+  // 100000).
   static bool NatureOfItemHasFixedPercentage(const QString& NatureOfItemCode, TCountry Country);
   // The fixed rate, 100 where the rate is explained by a note, and 0 for a code the country does
   // not accept (nothing is deductible on it).
@@ -22,3 +22,8 @@ class TNatureOfItemForRefundCombinations {
   // Non-empty exactly when the code is valid for the country and its rate is not fixed.
   static QString GetNatureOfItemPercentageDescription(const QString& NatureOfItemCode, TCountry Country);
 };
+
+// The code as the tables read it: characters up to blank (blanks, tabs, line breaks) removed
+// around it and a shorter text filled on the right with "0" to six places, so "01" is 010000 and
+// "1" is 100000. A longer text stays as it is.
+QString NatureOfItemInSixPlaces(const QString& Code);

@@ -20,13 +20,29 @@ TEST(NatureOfItem, ValidityNeedsTheFullCode) {
   EXPECT_FALSE(N::IsValidNatureOfItem(QStringLiteral("0101010"), laFR));
 }
 
-TEST(NatureOfItem, ShortCodesAreFilledByWholeParts) {
-  EXPECT_EQ(N::GetNatureOfItemDescription(QStringLiteral("01")), QStringLiteral(" Fuel"));
-  EXPECT_EQ(N::GetNatureOfItemDescription(QStringLiteral("010101")), QStringLiteral(" Petrol"));
-  // A single digit is no code: it does not stand for 100000 ("Other").
-  EXPECT_EQ(N::GetNatureOfItemDescription(QStringLiteral("1")), QString());
-  EXPECT_FALSE(N::NatureOfItemHasFixedPercentage(QStringLiteral("1"), laDE));
+// A shorter code is filled with "0" to six places: "01" is 010000, "0101" is 010100, "1" is
+// 100000 ("Other") and an empty text 000000, which is no code.
+TEST(NatureOfItem, ShortCodesAreFilledToSixPlaces) {
+  const struct {
+    const char* code;
+    const char* description;
+  } cases[] = {
+      {"01", " Fuel"},
+      {"0101", " Fuel for means of transport with a mass greater than 3.500kg, other than means of transport for paying "
+               "passengers"},
+      {"010101", " Petrol"},
+      {"1", " Other"},
+      {" 1\t", " Other"},
+      {"", ""},
+      {"0101010", ""},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(N::GetNatureOfItemDescription(QLatin1String(c.code)), QString::fromLatin1(c.description)) << c.code;
+  EXPECT_FALSE(N::IsValidNatureOfItem(QStringLiteral("1"), laDE));
+  EXPECT_TRUE(N::NatureOfItemHasFixedPercentage(QStringLiteral("1"), laDE));
   EXPECT_TRUE(N::NatureOfItemHasFixedPercentage(QStringLiteral("10"), laDE));
+  EXPECT_FALSE(N::NatureOfItemHasFixedPercentage(QStringLiteral("1"), laIT));
+  EXPECT_FALSE(N::GetNatureOfItemPercentageDescription(QStringLiteral("1"), laIT).isEmpty());
 }
 
 struct RateCase {
@@ -47,6 +63,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, Rate,
                                            RateCase{"010201", laPT, 50}, RateCase{"010202", laFR, 80},
                                            RateCase{"101200", laHU, 70}, RateCase{"050300", laLV, 60},
                                            RateCase{"011400", laBE, 50}, RateCase{"080000", laDE, 100},
+                                           // a one-character code reads as 100000 ("Other")
+                                           RateCase{"1", laDE, 100}, RateCase{"1", laBE, 0}, RateCase{"09", laNL, 0},
                                            // a code the country does not accept refunds nothing
                                            RateCase{"010201", laDE, 0}, RateCase{"010101", laNoCountry, 0},
                                            // valid and explained by a note: the full rate

@@ -6,10 +6,12 @@
 #include "foundation/returns_formatting.h"
 #include "foundation/xml_text.h"
 #include "platform/exception.h"
+#include "refunds/nature_of_item_codes.h"
 
 #include <QDate>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -56,17 +58,15 @@ QString DocumentLetter(TRefundType Type) {
   return QString();
 }
 
-// The nature-of-item code in the six places of a refund code.
+// The nature-of-item code in the six places of a refund code, read as the code tables read it.
 QString NatureOfItemPlaces(const QString& NatureOfItem) {
-  qsizetype begin = 0, end = NatureOfItem.size();
-  while (begin < end && NatureOfItem[begin].unicode() <= 32) ++begin;
-  while (end > begin && NatureOfItem[end - 1].unicode() <= 32) --end;
-  const QString code = NatureOfItem.mid(begin, end - begin);
-  if (code.isEmpty() || code.size() > 6 || code.size() % 2 != 0)
+  const QString code = NatureOfItemInSixPlaces(NatureOfItem);
+  const bool empty = std::all_of(NatureOfItem.begin(), NatureOfItem.end(), [](QChar c) { return c.unicode() <= 32; });
+  if (empty || code.size() > 6)
     throw Exception(QStringLiteral("The nature-of-item code \"%1\" of a refund line cannot be written in a refund "
-                                   "code: it needs two, four or six characters")
+                                   "code: it needs one to six characters")
                         .arg(NatureOfItem));
-  return code.leftJustified(6, u'0');
+  return code;
 }
 
 }  // namespace

@@ -11,9 +11,9 @@
 // I simplified invoice), "K", the rate times ten in three digits, "E", the nature-of-item code in
 // its six places and, unless it is 100, the pro-rata percentage times 100. The reader of refund
 // codes finds each part by its place, so a code that cannot be written in them is refused: a
-// document without a document type, and a nature-of-item code that is not two, four or six
-// characters once blanks around it are dropped (a shorter one fills up with "0", "06" as 060000,
-// as nature-of-item codes are read).
+// document without a document type, and a nature-of-item code that is empty or longer than six
+// characters once blanks around it are dropped (a shorter one fills up with "0" as the code tables
+// read it: "06" as 060000, "1" as 100000).
 QString ManualRefundLineVATCode(const TManualRefundDocument& Document, const TManualRefundDocumentLine& Line);
 
 // The document as one text without line breaks, each element preceded by the tabs of its depth;

@@ -72,15 +72,15 @@ TEST(ManualRefundDocument, RefundCodesSpellOutTheLine) {
 }
 
 // What the manual refund import writes, the refund codes read back: the nature-of-item code in
-// its six places ("06" fills up to 060000) and the pro rata as written. A code that cannot fill
-// its places so is refused.
+// its six places, a shorter one filled with "0" as the code tables read it ("1" is 100000), and
+// the pro rata as written. Only a code that is empty or longer than six is refused.
 TEST(ManualRefundDocument, RefundCodesReadBackAsWritten) {
   const struct {
     const char* nature;
     const char* refundType;  // null: refused
   } cases[] = {
-      {"1", nullptr},       {"06", "060000"},     {"060", nullptr},   {"0604", "060400"}, {"06040", nullptr},
-      {"060401", "060401"}, {" 0604\t", "060400"}, {"0604011", nullptr}, {"", nullptr},
+      {"1", "100000"},      {"06", "060000"},       {"060", "060000"},  {"0604", "060400"}, {"06040", "060400"},
+      {"060401", "060401"}, {" 0604\t", "060400"}, {"0604011", nullptr}, {"", nullptr},     {" \t ", nullptr},
   };
   for (const auto& c : cases) {
     for (const double proRata : {50.0, 100.0, 12.5}) {
@@ -89,7 +89,14 @@ TEST(ManualRefundDocument, RefundCodesReadBackAsWritten) {
       Fill(d, rftInvoice);
       const auto line = Line(6, QString::fromLatin1(c.nature), proRata);
       if (!c.refundType) {
-        EXPECT_THROW(ManualRefundLineVATCode(d, *line), Exception);
+        try {
+          ManualRefundLineVATCode(d, *line);
+          ADD_FAILURE() << "not refused";
+        } catch (const Exception& e) {
+          EXPECT_EQ(e.Message(), QStringLiteral("The nature-of-item code \"%1\" of a refund line cannot be written in a "
+                                                "refund code: it needs one to six characters")
+                                     .arg(QString::fromLatin1(c.nature)));
+        }
         continue;
       }
       TGenericTaxCodes::TCombinations read;
@@ -102,9 +109,13 @@ TEST(ManualRefundDocument, RefundCodesReadBackAsWritten) {
       EXPECT_DOUBLE_EQ(read[0]->ProRata(), proRata);
     }
   }
+  // A Belgian invoice line at 6 % with a one-character code and full pro rata, as a document.
   TManualRefundDocument d;
   Fill(d, rftInvoice);
   d.GetLine(1)->NatureOfItem = QStringLiteral("1");
+  EXPECT_EQ(Text(GenerateManualRefundDocumentXML(d), "/ReportingDocument/InvoiceProperties/InvoiceLines/LineVATCode"),
+            "BEPK060E100000");
+  d.GetLine(1)->NatureOfItem.clear();
   EXPECT_THROW(GenerateManualRefundDocumentXML(d), Exception);
 }
 
