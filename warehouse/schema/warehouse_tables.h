@@ -1,8 +1,11 @@
 #pragma once
-// The warehouse tables as they stand at schema version 435: every table with its columns in
-// their order, their builder types, nullability, defaults and the version that created them,
-// and the keys and indexes each database system carries. The DDL of a new warehouse and the
-// schema checks are made from this one description.
+// The warehouse tables as the upgrade steps leave them at schema version 435: every table with
+// its columns in their order, their builder types, nullability, defaults and the version that
+// created them, and the keys and indexes each database system carries. A new warehouse takes
+// these tables from this description (all at once, or its base tables and then the steps), and
+// the schema tests hold the steps' result to it. The tables that no step creates are a second
+// list, the set-up tables of the embedded warehouse (embedded_setup_tables.h), which a new
+// embedded warehouse gets as well and every start of one adds where they are missing.
 
 #include "platform/database_type.h"
 
