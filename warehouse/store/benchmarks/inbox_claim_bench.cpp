@@ -3,9 +3,14 @@
 // UPDATE committed on its own, by
 //   - bare prepared SQLite statements of the same text on the same rows (the baseline),
 //   - one copy through the inbox topic of a data module,
-//   - two copies at once, each a process with its own connection, both trying every row.
+//   - two copies at once, each a process with its own connection, both trying every row and
+//     working a millisecond on each row it got before releasing it, as a real copy validates and
+//     stores a document; neither goes on past its first claim before the other has made one.
+//     Without that work the copy that falls behind waits on the lock for the other's commits and
+//     meets only rows already taken, so one copy would claim them all.
 // Prints claims per second of each, the ratio of the one-copy rate to the bare rate, and for the
-// two copies how many rows each got and how many were claimed twice or not at all.
+// two copies their ratio to two bare claimers doing the same work side by side without waiting
+// for each other, how many rows each got and how many were claimed twice or not at all.
 //
 //   dovrin_warehouse_store_inbox_claim_bench [<documents>]
 
@@ -95,6 +100,9 @@ double OneCopyRun(TEngineWarehouseDataModule& Module, int First, int Last) {
   return claimed == Last - First + 1 ? seconds : -1;
 }
 
+// The work of a running copy on each row it got, between its claim and its release.
+constexpr int kCopyWorkMicroseconds = 1000;
+
 struct TTwoCopies {
   double Rate = 0;
   int Got[2] = {0, 0};
@@ -111,7 +119,8 @@ TTwoCopies TwoCopiesRun(const QString& File, int First, int Last) {
     auto process = std::make_unique<QProcess>();
     process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process->start(QStringLiteral(DOVRIN_INBOX_CLAIMER),
-                   {File, go, QStringLiteral("ids"), QString::number(First), QString::number(Last)});
+                   {File, go, QStringLiteral("ids"), QString::number(First), QString::number(Last),
+                    QString::number(kCopyWorkMicroseconds), QStringLiteral("2")});
     if (!process->waitForStarted(10000)) result.Failed = true;
     copies.push_back(std::move(process));
   }
@@ -214,8 +223,12 @@ bool Measure(const QString& Folder, const char* Label, int Documents) {
     std::printf("  two copies: a copy failed\n");
     return false;
   }
+  // Two bare claimers that each work on their half of the rows and never meet.
+  const double pairedBareRate = 2 / (kCopyWorkMicroseconds / 1e6 + 1 / bareRate);
   std::printf("  two copies (two processes at once):        %8.0f claims/s, copies got %d and %d, doubled %d, lost %d\n",
               two.Rate, two.Got[0], two.Got[1], two.Doubled, two.Lost);
+  std::printf("    with %d us of work on every row they got: %.2f of two bare claimers with that work apart (%.0f claims/s)\n",
+              kCopyWorkMicroseconds, two.Rate / pairedBareRate, pairedBareRate);
   return two.Doubled == 0 && two.Lost == 0;
 }
 

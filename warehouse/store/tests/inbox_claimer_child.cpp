@@ -2,7 +2,7 @@
 // that run several copies on one warehouse file at once:
 //
 //   dovrin_inbox_claimer <warehouse file> <go file> collect [<work microseconds> [<copies>]]
-//   dovrin_inbox_claimer <warehouse file> <go file> ids <first ID> <last ID>
+//   dovrin_inbox_claimer <warehouse file> <go file> ids <first ID> <last ID> [<work microseconds> [<copies>]]
 //
 // It takes its instance name, prints "ready <instance name>", waits until the go file exists and
 // then tries to claim every queue row (those the collection returns, or the IDs of the range),
@@ -35,15 +35,18 @@ int main(int argc, char** argv) {
   QCoreApplication application(argc, argv);
   KeepCNumericLocale();
   const QStringList args = application.arguments();
-  const bool range = args.size() == 6 && args[3] == QLatin1String("ids");
+  const bool range = args.size() >= 6 && args.size() <= 8 && args[3] == QLatin1String("ids");
   const bool collect = args.size() >= 4 && args.size() <= 6 && args[3] == QLatin1String("collect");
   if (!range && !collect) {
-    std::fprintf(stderr, "usage: %s <warehouse file> <go file> collect [<work us> [<copies>]] | ids <first> <last>\n",
+    std::fprintf(stderr,
+                 "usage: %s <warehouse file> <go file> collect | ids <first> <last>, then [<work us> [<copies>]]\n",
                  argv[0]);
     return 2;
   }
-  const unsigned long work = collect && args.size() >= 5 ? args[4].toULong() : 0;
-  const int copies = collect && args.size() == 6 ? args[5].toInt() : 0;
+  // The work time and the number of copies follow the arguments of the mode.
+  const qsizetype more = range ? 6 : 4;
+  const unsigned long work = args.size() > more ? args[more].toULong() : 0;
+  const int copies = args.size() > more + 1 ? args[more + 1].toInt() : 0;
   try {
     MakeInstanceNameUnique();
     const QString me = InstanceName();
