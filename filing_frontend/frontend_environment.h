@@ -1,11 +1,9 @@
 #pragma once
 // What the filing window takes from the engine around it: the program folder, its
 // remembered values under HKEY_CURRENT_USER (the PIN protected for this user), the log
-// folder setting, the place of the print file and the shell.
+// folder setting and the place of the print file.
 
 #include <QString>
-
-#include <functional>
 
 // A remembered value of the window; a missing value is created empty.
 QString ReadRememberedValue(const QString& name);
@@ -26,10 +24,3 @@ QString ReadLogFolderSetting();
 // The print file ERiC writes for this copy of the program: "ericprint.pdf" in a folder of this
 // instance below the user's own folder, so that two copies never show each other's file.
 QString PrintFileName();
-
-// Opens a file with the desktop's opener (xdg-open, found on PATH), started apart from this
-// program: closing the window or ending the program never stops it. When the opener is missing,
-// cannot be started, or ends saying that it could not open the file while the program runs,
-// failed is called later on the main thread with the reason. Needs the application object.
-void OpenWithShell(const QString& file, const QString& workingFolder,
-                   const std::function<void(const QString& reason)>& failed);

@@ -28,6 +28,7 @@
 #include "foundation/log.h"
 #include "foundation/program_folders.h"
 #include "platform/exception.h"
+#include "platform/shell_open.h"
 #include "platform/user_interface.h"
 
 namespace {
@@ -630,7 +631,7 @@ void TFormMain::ShellOpen(const QString& file, const QString& workingFolder) {
   // Nothing shows on screen when no program opens the file: the log says which file and why. The
   // answer may come after the window has gone; then only the application log gets it.
   const QPointer<TFormMain> window(this);
-  OpenWithShell(file, workingFolder, [window, file](const QString& reason) {
+  ::ShellOpen(file, QString(), false, workingFolder, [window, file](const QString& reason) {
     const QString line = QStringLiteral("Cannot open ") + file + QStringLiteral(": ") + reason;
     if (window)
       window->LogLine(line);

@@ -1,23 +1,69 @@
 #include "platform/shell_open.h"
 
-#include <QDesktopServices>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QGuiApplication>
+#include <QMetaObject>
+#include <QStandardPaths>
 #include <QUrl>
 
-int ShellOpen(const QString& fileName, const QString& parameters, bool /*hidden*/) {
-  QUrl url = QUrl(fileName, QUrl::StrictMode);
-  const bool isAddress = url.isValid() && url.scheme().size() > 1;
-  if (!isAddress) {
-    const QFileInfo info(fileName);
-    if (!info.exists()) return QDir(info.absolutePath()).exists() ? SE_ERR_FNF : SE_ERR_PNF;
-    url = QUrl::fromLocalFile(info.absoluteFilePath());
-  } else if (!parameters.isEmpty()) {
-    url.setQuery(url.hasQuery() ? url.query() + QLatin1Char('&') + parameters : parameters);
+#include "platform/detached_process.h"
+
+namespace {
+
+// Why the opener said it could not open the file, by its exit codes as its manual gives them;
+// empty when it opened it.
+QString OpenerEndReason(int exitCode, bool normalExit) {
+  if (!normalExit) return QStringLiteral("the desktop's opener xdg-open stopped unexpectedly");
+  switch (exitCode) {
+    case 0:
+      return QString();
+    case 2:
+      return QStringLiteral("the file does not exist");
+    case 3:
+      return QStringLiteral("no program to open this kind of file is installed");
+    case 4:
+      return QStringLiteral("the program that opens it reported a failure");
+    default:
+      return QStringLiteral("the desktop's opener xdg-open ended with code %1").arg(exitCode);
   }
-  // Without a window system there is nobody to hand the address to; as with a missing handler,
-  // this is not reported.
-  if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) QDesktopServices::openUrl(url);
+}
+
+}  // namespace
+
+int ShellOpen(const QString& fileName, const QString& parameters, bool /*hidden*/, const QString& workingFolder,
+              const TShellOpenFailed& failed) {
+  QObject* application = QCoreApplication::instance();
+  const auto fail = [application, &failed](int result, const QString& reason) {
+    if (failed && application)
+      QMetaObject::invokeMethod(application, [failed, reason] { failed(reason); }, Qt::QueuedConnection);
+    return result;
+  };
+  QUrl url = QUrl(fileName, QUrl::StrictMode);
+  QString target;
+  if (url.isValid() && url.scheme().size() > 1) {
+    if (!parameters.isEmpty())
+      url.setQuery(url.hasQuery() ? url.query() + QLatin1Char('&') + parameters : parameters);
+    target = url.toString(QUrl::FullyEncoded);
+  } else {
+    const QFileInfo info(fileName);
+    if (!info.exists())
+      return QDir(info.absolutePath()).exists() ? fail(SE_ERR_FNF, QStringLiteral("the file does not exist"))
+                                                : fail(SE_ERR_PNF, QStringLiteral("the folder does not exist"));
+    target = info.absoluteFilePath();
+  }
+  // Nothing could watch the opener's end.
+  if (!application) return SE_ERR_NOASSOC;
+  const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+  if (opener.isEmpty()) return fail(SE_ERR_NOASSOC, QStringLiteral("the desktop's opener xdg-open is not installed"));
+  QString error;
+  TDetachedProcess::TFinished finished;
+  if (failed)
+    finished = [failed](int exitCode, bool normalExit) {
+      const QString reason = OpenerEndReason(exitCode, normalExit);
+      if (!reason.isEmpty()) failed(reason);
+    };
+  if (!TDetachedProcess::Start(opener, {target}, workingFolder, application, std::move(finished), error))
+    return fail(SE_ERR_NOASSOC, QStringLiteral("the desktop's opener xdg-open cannot be started (%1)").arg(error));
   return SE_SUCCESS;
 }

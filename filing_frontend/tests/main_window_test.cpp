@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <cerrno>
 #include <utility>
 #include <vector>
 
@@ -510,9 +511,14 @@ TEST_F(MainWindowTest, FileThatNoProgramOpensIsNamedInTheLog) {
     const char* opener;  // the script standing in for xdg-open; nullptr: none on PATH
     bool viewEricLog;
     QString reason;  // empty: nothing is logged
+    bool script = true;  // false: the opener is a file of that text that no system can start
   };
   const Case cases[] = {
       {"no opener", nullptr, false, QStringLiteral("the desktop's opener xdg-open is not installed")},
+      {"opener that cannot be started", "neither a script nor a program", false,
+       QStringLiteral("the desktop's opener xdg-open cannot be started (%1)")
+           .arg(dovrin::test::SystemErrorText(ENOEXEC)),
+       false},
       {"no program for the file", "echo \"xdg-open: no method available for opening '$1'\" >&2; exit 3", true,
        QStringLiteral("no program to open this kind of file is installed")},
       {"program failed", "exit 4", false, QStringLiteral("the program that opens it reported a failure")},
@@ -522,11 +528,8 @@ TEST_F(MainWindowTest, FileThatNoProgramOpensIsNamedInTheLog) {
     const QString bin = dovrin::test::NewTempFolder(QStringLiteral("bin"));
     const QString marker = bin + QStringLiteral("/ran");
     if (c.opener) {
-      QFile script(bin + QStringLiteral("/xdg-open"));
-      ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-      script.write("#!/bin/sh\necho $$ > '" + marker.toLocal8Bit() + "'\n" + QByteArray(c.opener) + "\n");
-      script.close();
-      script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+      const QByteArray start = c.script ? "#!/bin/sh\necho $$ > '" + marker.toLocal8Bit() + "'\n" : QByteArray();
+      ASSERT_TRUE(dovrin::test::WriteExecutableFile(bin + QStringLiteral("/xdg-open"), start + c.opener + "\n"));
     }
     qputenv("PATH", bin.toLocal8Bit());
     window_->UseDesktopOpener = true;

@@ -3,6 +3,7 @@
 // configuration, state and runtime folders point into a fresh temporary directory
 // that is removed when the program ends. Nothing a test does touches the real user.
 
+#include <QByteArray>
 #include <QString>
 
 namespace dovrin::test {
@@ -17,5 +18,9 @@ QString TestRoot();
 
 // A new empty folder below the temporary root, unique within the run.
 QString NewTempFolder(const QString& hint = QStringLiteral("t"));
+
+// Writes a file only its owner may read, write and run (a script standing in for a program);
+// true when it was written.
+bool WriteExecutableFile(const QString& path, const QByteArray& contents);
 
 }  // namespace dovrin::test
