@@ -1,10 +1,17 @@
 #include "filing_frontend/program.h"
 
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QByteArray>
 #include <QDir>
+#include <QSocketNotifier>
 #include <QTimer>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <exception>
 #include <memory>
@@ -95,11 +102,72 @@ void WindowSystemStartMessage(QtMsgType type, const QMessageLogContext& context,
     // cannot be left half made in any other way.
     std::_Exit(1);
   }
+  // Once the display is known not to answer, the platform's line that its plugin "could not be
+  // loaded even though it was found" only misleads: the program's own message, which follows,
+  // says what is wrong.
+  if (g_displayUnreachable && context.category && qstrcmp(context.category, "qt.qpa.plugin") == 0 &&
+      message.startsWith(QLatin1String("Could not load the Qt platform plugin")))
+    return;
   if (context.category && qstrcmp(context.category, "qt.qpa.xcb") == 0 &&
       message.startsWith(QLatin1String("could not connect to display")))
     g_displayUnreachable = true;
   g_previousMessageHandler(type, context, message);
 }
+
+// A logout, a kill or Ctrl+C (SIGTERM, SIGHUP, SIGINT) ends the run as closing the window does.
+// The handler only writes the signal's number into a pipe; the window's event loop reads it and
+// closes the windows. Until the loop runs the number waits in the pipe, and after the loop has
+// ended it is not read: a signal never cuts the start or the shut-down short.
+constexpr int kEndSignals[] = {SIGTERM, SIGHUP, SIGINT};
+int g_endSignalPipe[2] = {-1, -1};
+
+extern "C" void NoteEndSignal(int signal) {
+  const int saved = errno;
+  const unsigned char number = static_cast<unsigned char>(signal);
+  [[maybe_unused]] const ssize_t written = ::write(g_endSignalPipe[1], &number, 1);
+  errno = saved;
+}
+
+// For the whole run, before anything is started. A signal this process was started with ignored
+// (nohup) stays ignored.
+void CatchEndSignals() {
+  // Without the pipe the signals end the run at once, as they would without this.
+  if (::pipe2(g_endSignalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+  struct sigaction note {};
+  note.sa_handler = NoteEndSignal;
+  sigemptyset(&note.sa_mask);
+  note.sa_flags = SA_RESTART;
+  for (const int signal : kEndSignals) {
+    struct sigaction previous {};
+    if (::sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler != SIG_IGN)
+      ::sigaction(signal, &note, nullptr);
+  }
+}
+
+// While the window's event loop runs: an end signal that came, before or now, closes every window
+// once, as the user closing the window does; closing the last one ends the loop.
+class TEndOnSignal {
+ public:
+  TEndOnSignal() {
+    if (g_endSignalPipe[0] < 0) return;
+    notifier_ = std::make_unique<QSocketNotifier>(g_endSignalPipe[0], QSocketNotifier::Read);
+    QObject::connect(notifier_.get(), &QSocketNotifier::activated, notifier_.get(), [this] { Read(); });
+  }
+
+ private:
+  void Read() {
+    unsigned char number = 0;
+    int signal = 0;
+    while (::read(g_endSignalPipe[0], &number, 1) == 1) signal = number;
+    if (signal == 0 || ended_) return;
+    ended_ = true;
+    LogMessage(QStringLiteral("The program ends on the signal SIG") + QString::fromLatin1(sigabbrev_np(signal)));
+    QApplication::closeAllWindows();
+  }
+
+  std::unique_ptr<QSocketNotifier> notifier_;
+  bool ended_ = false;
+};
 
 // COM has no counterpart here; the calls keep their place in the order of the run.
 void CoInitialize() {}
@@ -166,7 +234,10 @@ int RunProgramBody() {
       TFormMain window;
       window.show();
       if (Unattended()) QTimer::singleShot(0, &window, &QWidget::close);
-      QApplication::exec();
+      {
+        const TEndOnSignal endOnSignal;
+        QApplication::exec();
+      }
       // The window showed why the library cannot be used; whoever started the program learns it too.
       if (!window.EricLibraryProblem().isEmpty()) {
         std::fprintf(stderr, "%s\n", window.EricLibraryProblem().toLocal8Bit().constData());
@@ -198,6 +269,7 @@ int RunProgram(int argc, char** argv) {
   // The program runs in its own folder, where it finds dll/ with the ERiC library, whatever
   // folder it was started from.
   QDir::setCurrent(ProgramFolder());
+  CatchEndSignals();
   StartUpModules();
   int result = 0;
   {

@@ -24,9 +24,15 @@
 #include <utility>
 #include <vector>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <string.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include "filing_frontend/frontend_environment.h"
+#include "filing_frontend/main_window.h"
 #include "filing_frontend/program.h"
 #include "foundation/dialogs/dialogs_user_interface.h"
 #include "foundation/dialogs/message_dialog.h"
@@ -37,6 +43,7 @@
 #include "tests/support/qt_printers.h"
 #include "tests/support/scripted_user_interface.h"
 #include "tests/support/test_environment.h"
+#include "tests/support/wait_for.h"
 #include "warehouse/schema/warehouse_data_module_factory.h"
 
 namespace {
@@ -117,15 +124,50 @@ TRunningProgram StartDovrin(const TProgramStart& start = TProgramStart()) {
       environment.insert(name, value);
   }
   running.process->setProcessEnvironment(environment);
+  // As from a desktop, whatever this test program was started with: the signals that end a run
+  // have their default handling.
+  running.process->setChildProcessModifier([] {
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT}) ::signal(signal, SIG_DFL);
+  });
   running.process->setWorkingDirectory(dovrin::test::NewTempFolder(QStringLiteral("start")));
   running.process->start(start.programFolder + QLatin1Char('/') + start.executable, {});
   return running;
 }
 
+// The names of the copy's application logs in its log folder.
+QStringList LogFileNames(const TRunningProgram& running) {
+  QStringList files;
+  for (const QString& name : QDir(running.logFolder).entryList(QDir::Files))
+    if (name.startsWith(QStringLiteral("Log ") + running.executable + QStringLiteral(" (")) &&
+        !name.endsWith(QStringLiteral("-EXCEPT-.txt")))
+      files << name;
+  return files;
+}
+
+// The texts of an application log, time stamps removed.
+QStringList LogLines(const QString& fileName) {
+  QStringList lines;
+  QFile file(fileName);
+  if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return lines;
+  static const QRegularExpression stamp(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d - \\d\\d:\\d\\d:\\d\\d\\.\\d{3}  "));
+  for (QString line : QString::fromLocal8Bit(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+    line.remove(stamp);
+    lines << line;
+  }
+  return lines;
+}
+
+// True once the application log of a copy under way has a line that starts with text.
+bool LogHasLine(const TRunningProgram& running, const QString& text) {
+  for (const QString& name : LogFileNames(running))
+    for (const QString& line : LogLines(running.logFolder + QLatin1Char('/') + name))
+      if (line.startsWith(text)) return true;
+  return false;
+}
+
 // Waits for the copy's end and reads its application log.
 TProgramRun FinishDovrin(TRunningProgram& running) {
   QProcess& process = *running.process;
-  const QString& logFolder = running.logFolder;
   TProgramRun run;
   if (!process.waitForFinished(60000)) {
     process.kill();
@@ -135,24 +177,14 @@ TProgramRun FinishDovrin(TRunningProgram& running) {
   }
   run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
   run.errors = QString::fromLocal8Bit(process.readAllStandardError());
-  QStringList files;
-  for (const QString& name : QDir(logFolder).entryList(QDir::Files))
-    if (name.startsWith(QStringLiteral("Log ") + running.executable + QStringLiteral(" (")) &&
-        !name.endsWith(QStringLiteral("-EXCEPT-.txt")))
-      files << name;
+  const QStringList files = LogFileNames(running);
   if (files.size() != 1) {
-    ADD_FAILURE() << "expected one log file in " << logFolder.toStdString() << ", found " << files.size() << ": "
-                  << run.errors.toStdString();
+    ADD_FAILURE() << "expected one log file in " << running.logFolder.toStdString() << ", found " << files.size()
+                  << ": " << run.errors.toStdString();
     return run;
   }
   run.logFileName = files.first();
-  QFile file(logFolder + QLatin1Char('/') + run.logFileName);
-  EXPECT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
-  static const QRegularExpression stamp(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d - \\d\\d:\\d\\d:\\d\\d\\.\\d{3}  "));
-  for (QString line : QString::fromLocal8Bit(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-    line.remove(stamp);
-    run.log << line;
-  }
+  run.log = LogLines(running.logFolder + QLatin1Char('/') + run.logFileName);
   return run;
 }
 
@@ -255,6 +287,7 @@ TEST(ProgramTest, DisplayThatDoesNotAnswerEndsWithTheWaysToStartWithoutOne) {
                                   .arg(display, program)))
       << errors.toStdString();
   EXPECT_FALSE(errors.contains(QStringLiteral("Reinstalling"))) << errors.toStdString();
+  EXPECT_FALSE(errors.contains(QStringLiteral("Could not load the Qt platform plugin"))) << errors.toStdString();
 }
 
 // The installation names an Access warehouse at that file, for as long as the object lives.
@@ -386,21 +419,64 @@ TEST(ProgramTest, AfterANormalEndTheWarehouseFileAloneHoldsEveryRow) {
   EXPECT_EQ(RowsPerTable(alone), rows);
 }
 
+// A logout, a kill or Ctrl+C ends the program as closing its window does, whether the signal comes
+// once the window is up or while the start still waits for the warehouse: the window's values are
+// remembered, the warehouse's log is folded into its file, the run logs "Ready" and exits with 0.
+TEST(ProgramTest, AnEndSignalEndsTheRunAsClosingTheWindowDoes) {
+  struct Case {
+    int signal;
+    bool duringTheStart;
+  };
+  const Case cases[] = {{SIGTERM, false}, {SIGHUP, false}, {SIGINT, false}, {SIGTERM, true}};
+  for (const Case& c : cases) {
+    const QString name = QString::fromLatin1(sigabbrev_np(c.signal)) + (c.duringTheStart ? " during the start" : "");
+    // Left in clear by an earlier version: the window's end stores it protected.
+    WriteRememberedValue(QString::fromLatin1(RememberedPin), QStringLiteral("4711"));
+    TProgramStart start;
+    start.unattended = false;
+    start.logFolder = dovrin::test::NewTempFolder(QStringLiteral("signallog"));
+    start.dataFolder = dovrin::test::NewTempFolder(QStringLiteral("signaldata"));
+    const QString file = start.dataFolder + QStringLiteral("/EngineWarehouse.mdb");
+    // Holding the warehouse's lock, as a copy that creates it does, keeps the start waiting.
+    const int lock =
+        c.duringTheStart ? ::open(QFile::encodeName(file + QStringLiteral(".lock")).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)
+                         : -1;
+    if (c.duringTheStart) {
+      ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+    }
+    TRunningProgram running = StartDovrin(start);
+    const QString signalledAt = c.duringTheStart ? QStringLiteral("Another copy is creating or upgrading the warehouse")
+                                                 : QStringLiteral("ERiC library = ");
+    const bool reached = dovrin::test::WaitFor([&] { return LogHasLine(running, signalledAt); }, 60);
+    if (reached) ::kill(static_cast<pid_t>(running.process->processId()), c.signal);
+    if (lock >= 0) ::close(lock);
+    const TProgramRun run = FinishDovrin(running);
+    ASSERT_TRUE(reached) << name.toStdString() << ": " << run.errors.toStdString();
+    EXPECT_EQ(run.exitCode, 0) << name.toStdString() << ": " << run.errors.toStdString();
+    ASSERT_FALSE(run.log.isEmpty()) << name.toStdString();
+    EXPECT_GE(IndexOf(run.log, QStringLiteral("The program ends on the signal SIG") + sigabbrev_np(c.signal)), 0)
+        << name.toStdString() << ": " << run.log.join(u'\n').toStdString();
+    EXPECT_EQ(run.log.last(), QStringLiteral("Ready")) << name.toStdString();
+    const QString storedPin = ReadRememberedValue(QString::fromLatin1(RememberedPin));
+    EXPECT_TRUE(IsPinProtected(storedPin)) << name.toStdString() << ": " << storedPin.toStdString();
+    EXPECT_EQ(UnprotectPin(storedPin), QStringLiteral("4711")) << name.toStdString();
+    EXPECT_TRUE(QFile::exists(file)) << name.toStdString();
+    EXPECT_FALSE(QFile::exists(file + QStringLiteral("-wal"))) << name.toStdString();
+    EXPECT_FALSE(QFile::exists(file + QStringLiteral("-shm"))) << name.toStdString();
+  }
+}
+
 // The user closes the window while the print file's opener still runs (an opener that waits for
 // its viewer, as xdg-open does on a plain desktop): the program ends normally, leaves the opener
 // running and logs no failure for it.
 TEST(ProgramTest, WindowClosedWhileTheOpenerRunsEndsCleanlyAndLeavesTheOpenerRunning) {
   const QString bin = dovrin::test::NewTempFolder(QStringLiteral("openerbin"));
   const QString started = bin + QStringLiteral("/started");
-  {
-    QFile opener(bin + QStringLiteral("/xdg-open"));
-    ASSERT_TRUE(opener.open(QIODevice::WriteOnly));
-    // Its process id first, then it stays as long as a viewer would.
-    opener.write("#!/bin/sh\necho $$ > '" + started.toLocal8Bit() + ".part'\nmv '" + started.toLocal8Bit() +
-                 ".part' '" + started.toLocal8Bit() + "'\nexec sleep 120\n");
-    opener.close();
-    opener.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-  }
+  // Its process id first, then it stays as long as a viewer would.
+  ASSERT_TRUE(dovrin::test::WriteExecutableFile(bin + QStringLiteral("/xdg-open"),
+                                                "#!/bin/sh\necho $$ > '" + started.toLocal8Bit() + ".part'\nmv '" +
+                                                    started.toLocal8Bit() + ".part' '" + started.toLocal8Bit() +
+                                                    "'\nexec sleep 120\n"));
   TProgramStart start;
   start.executable = QStringLiteral("dovrin_view_and_close");
   start.unattended = false;
