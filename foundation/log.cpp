@@ -5,6 +5,7 @@
 #include "foundation/program_data.h"
 #include "foundation/program_folders.h"
 #include "foundation/system_utils.h"
+#include "platform/problem_report.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -243,6 +244,8 @@ TLog* EnsureApplicationLog() {
     }
     log = std::make_unique<TLog>();
     log->setSaveFilename(folder, prefix);
+    // The platform's problems that no caller hears of come into the log while it is open.
+    SetPlatformProblemSink(&LogMessage);
   }
   return log.get();
 }
@@ -265,6 +268,7 @@ void LogMessage(const QString& text) {
 TLog* ApplicationLog() { return GlobalLog().get(); }
 
 void FreeApplicationLog() {
+  SetPlatformProblemSink(nullptr);
   GlobalLog().reset();
   gLoggingSwitch = -1;
   gLogFileName.clear();

@@ -1,34 +1,35 @@
 #include "listings/listing_file.h"
 
 #include "platform/exception.h"
+#include "platform/save_file.h"
 #include "platform/shell_open.h"
 #include "platform/user_interface.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <utility>
 
-bool SaveListingFileBytes(const QByteArray& Bytes, const QString& FileName) {
-  QSaveFile file(FileName);
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  if (file.write(Bytes) != Bytes.size()) {
-    file.cancelWriting();
-    return false;
-  }
-  return file.commit();
+bool SaveListingFileBytes(const QByteArray& Bytes, const QString& FileName, QString* Reason) {
+  QString reason;
+  if (SaveFileAtOnce(FileName, Bytes, reason)) return true;
+  if (Reason) *Reason = reason;
+  return false;
 }
 
-bool SaveListingTextFile(const QStringList& Lines, const QString& FileName, TNationalFileEncoder Encoder) {
-  if (!SaveListingFileBytes(Encoder.EncodeLines(Lines), FileName)) return false;
+void RaiseListingFileNotSaved(const QString& FileName, const QString& Reason) {
+  throw Exception(QStringLiteral("Error saving the file: ") + FileName + QStringLiteral(": ") + Reason);
+}
+
+bool SaveListingTextFile(const QStringList& Lines, const QString& FileName, TNationalFileEncoder Encoder,
+                         QString* Reason) {
+  if (!SaveListingFileBytes(Encoder.EncodeLines(Lines), FileName, Reason)) return false;
   Encoder.LogWrittenFile(FileName);
   return true;
 }
 
 void SaveListingTextFileOrRaise(const QStringList& Lines, const QString& FileName, TNationalFileEncoder Encoder) {
-  if (!SaveListingTextFile(Lines, FileName, std::move(Encoder))) {
-    throw Exception(QStringLiteral("Error saving the file: ") + FileName);
-  }
+  QString reason;
+  if (!SaveListingTextFile(Lines, FileName, std::move(Encoder), &reason)) RaiseListingFileNotSaved(FileName, reason);
 }
 
 QString HashEnclosed(const QString& Text) {

@@ -11,12 +11,16 @@
 #include <QStringList>
 
 // Writes the bytes through a temporary file that replaces FileName only when complete; false
-// when the file could not be written.
-bool SaveListingFileBytes(const QByteArray& Bytes, const QString& FileName);
+// when the file could not be written (it then keeps its former content), with the system's
+// reason in Reason where given.
+bool SaveListingFileBytes(const QByteArray& Bytes, const QString& FileName, QString* Reason = nullptr);
+// Raises Exception "Error saving the file: " + FileName, with the system's reason after it.
+[[noreturn]] void RaiseListingFileNotSaved(const QString& FileName, const QString& Reason);
 // The lines in the encoder's code page (a character it lacks as its base letter or "?"); a saved
 // file is logged with its code page and the characters replaced.
-bool SaveListingTextFile(const QStringList& Lines, const QString& FileName, TNationalFileEncoder Encoder);
-// The same, raising Exception "Error saving the file: " + FileName on failure.
+bool SaveListingTextFile(const QStringList& Lines, const QString& FileName, TNationalFileEncoder Encoder,
+                         QString* Reason = nullptr);
+// The same, raising as RaiseListingFileNotSaved on failure.
 void SaveListingTextFileOrRaise(const QStringList& Lines, const QString& FileName, TNationalFileEncoder Encoder);
 
 // A text field of the Romanian files, between two "#"; a "#" of the text itself would end the

@@ -11,9 +11,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <functional>
+
+#include "platform/problem_report.h"
+#include "platform/save_file.h"
 
 namespace {
 
@@ -141,8 +143,11 @@ class HiveLock {
 
 // Loads the writable hive under its lock, lets change() edit it (with the program folder's keys
 // beside it) and, when it says so, writes the hive atomically. Returns false when the hive cannot
-// be read or written. The program folder's hive is never written.
-bool ModifyHive(HKEY root, const std::function<bool(HiveContents&, const QJsonObject&)>& change) {
+// be read or written; a hive that cannot be written keeps its former content, the failure is
+// reported (see problem_report.h), and writeFailure (where given) gets the file and the reason.
+// The program folder's hive is never written.
+bool ModifyHive(HKEY root, const std::function<bool(HiveContents&, const QJsonObject&)>& change,
+                QString* writeFailure = nullptr) {
   QDir().mkpath(WritableHiveFolder());
   HiveLock lock(root);
   if (!lock.Held()) return false;
@@ -152,12 +157,17 @@ bool ModifyHive(HKEY root, const std::function<bool(HiveContents&, const QJsonOb
   QJsonObject top;
   top.insert(QStringLiteral("keys"), own.keys);
   if (!own.deleted.isEmpty()) top.insert(QStringLiteral("deleted"), QJsonArray::fromStringList(own.deleted));
-  QSaveFile file(TRegistry::HiveFileName(root));
-  if (!file.open(QIODevice::WriteOnly)) return false;
+  const QString fileName = TRegistry::HiveFileName(root);
+  QString reason;
   // Both hives are the user's alone.
-  file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-  file.write(QJsonDocument(top).toJson(QJsonDocument::Indented));
-  return file.commit();
+  if (SaveFileAtOnce(fileName, QJsonDocument(top).toJson(QJsonDocument::Indented), reason,
+                     QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+    return true;
+  const QString failure = QStringLiteral("The settings file \"%1\" cannot be written: %2").arg(fileName, reason);
+  // Most callers go on without the value; whoever runs the program learns that it was not kept.
+  ReportPlatformProblem(QStringLiteral("Error: ") + failure + QStringLiteral("; it keeps its former content"));
+  if (writeFailure) *writeFailure = failure;
+  return false;
 }
 
 void EnsureKey(QJsonObject& keys, const QString& path) {
@@ -221,8 +231,10 @@ bool AllowsWriting(unsigned access) { return (access & (KEY_WRITE & ~0x20000u)) 
 [[noreturn]] void RaiseGetFailed(const QString& name) {
   throw ERegistryException(QStringLiteral("Failed to get data for '%1'").arg(name));
 }
-[[noreturn]] void RaiseSetFailed(const QString& name) {
-  throw ERegistryException(QStringLiteral("Failed to set data for '%1'").arg(name));
+// reason: why the hive could not be written, where that is known.
+[[noreturn]] void RaiseSetFailed(const QString& name, const QString& reason = QString()) {
+  throw ERegistryException(QStringLiteral("Failed to set data for '%1'").arg(name) +
+                           (reason.isEmpty() ? QString() : QStringLiteral(": ") + reason));
 }
 
 }  // namespace
@@ -370,6 +382,7 @@ void TRegistry::WriteValue(const QString& name, TRegDataType type, const QString
   QJsonValue data(text);
   if (type == rdInteger) data = QJsonValue(static_cast<qint64>(text.toLongLong()));
   const QString path = current_;
+  QString failure;
   const bool ok = ModifyHive(root_, [&](HiveContents& own, const QJsonObject&) {
     QJsonObject& keys = own.keys;
     EnsureKey(keys, path);
@@ -383,8 +396,8 @@ void TRegistry::WriteValue(const QString& name, TRegDataType type, const QString
     key.insert(QStringLiteral("values"), values);
     keys.insert(Lower(path), key);
     return true;
-  });
-  if (!ok) RaiseSetFailed(name);
+  }, &failure);
+  if (!ok) RaiseSetFailed(name, failure);
 }
 
 void TRegistry::WriteString(const QString& name, const QString& value) { WriteValue(name, rdString, value); }

@@ -7,10 +7,10 @@
 #include "foundation/number_text.h"
 #include "foundation/returns_formatting.h"
 #include "platform/exception.h"
+#include "platform/save_file.h"
 #include "refunds/refund_model.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace {
 
@@ -314,8 +314,8 @@ bool TRefundListing::SaveDebugRefundReturn(TCountry aCountry, const QString& aFi
   }
   TNationalFileEncoder encoder(aCountry);
   const QByteArray bytes = encoder.Encode(text);
-  QSaveFile file(aFilename);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) return false;
+  QString reason;
+  if (!SaveFileAtOnce(aFilename, bytes, reason)) return false;
   encoder.LogWrittenFile(aFilename);
   return true;
 }

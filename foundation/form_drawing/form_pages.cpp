@@ -1,13 +1,13 @@
 #include "foundation/form_drawing/form_pages.h"
 
 #include "platform/exception.h"
+#include "platform/save_file.h"
 
 #include <QBuffer>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 #include <cmath>
 #include <memory>
@@ -36,9 +36,9 @@ void DrawFormToPdf(const QString& FileName, const TFormDrawing& Drawing, int Res
     Drawing(&painter, page.width(), page.height(), 1.0, next);
     painter.end();
   }
-  QSaveFile file(FileName);
-  if (!file.open(QIODevice::WriteOnly) || file.write(buffer.data()) != buffer.data().size() || !file.commit())
-    throw Exception(QStringLiteral("The PDF file could not be written: ") + FileName);
+  QString reason;
+  if (!SaveFileAtOnce(FileName, buffer.data(), reason))
+    throw Exception(QStringLiteral("The PDF file could not be written: ") + FileName + QStringLiteral(": ") + reason);
 }
 
 std::vector<QImage> DrawFormToImages(int Width, const TFormDrawing& Drawing) {

@@ -2,28 +2,20 @@
 
 #include "foundation/national_text_file.h"
 #include "platform/exception.h"
+#include "platform/save_file.h"
 
-#include <QSaveFile>
 
 #include <cmath>
 
 void WriteFileAtOnce(const QString& FileName, const QByteArray& Bytes) {
-  QSaveFile file(FileName);
-  if (!file.open(QIODevice::WriteOnly) || file.write(Bytes) != Bytes.size() || !file.commit())
-    throw Exception(QStringLiteral("Cannot write the file \"%1\": %2").arg(FileName, file.errorString()));
+  QString reason;
+  if (!SaveFileAtOnce(FileName, Bytes, reason))
+    throw Exception(QStringLiteral("Cannot write the file \"%1\": %2").arg(FileName, reason));
 }
 
 void TIntrastatFileText::SaveToFile(const QString& FileName, TCountry Country) const {
-  // Written line by line into a temporary file that replaces the file only once it is complete.
   TNationalFileEncoder encoder(Country);
-  QSaveFile file(FileName);
-  bool written = file.open(QIODevice::WriteOnly);
-  for (qsizetype i = 0; written && i < FLines.size(); ++i) {
-    const QByteArray bytes = encoder.Encode(FLines.at(i) + QStringLiteral("\r\n"));
-    written = file.write(bytes) == bytes.size();
-  }
-  if (!written || !file.commit())
-    throw Exception(QStringLiteral("Cannot write the file \"%1\": %2").arg(FileName, file.errorString()));
+  WriteFileAtOnce(FileName, encoder.EncodeLines(FLines));
   encoder.LogWrittenFile(FileName);
 }
 

@@ -2,10 +2,10 @@
 
 #include "foundation/program_folders.h"
 #include "platform/exception.h"
+#include "platform/save_file.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 namespace {
 
@@ -63,8 +63,7 @@ void WriteLightSchema(const QString& SchemaFileName, QString& LightFileName, con
   if (!schema.open(QIODevice::ReadOnly)) throw Exception(QStringLiteral("Cannot read the file \"%1\"").arg(SchemaFileName));
   const QString relaxed = Relax(QString::fromUtf8(schema.readAll()));
 
-  QSaveFile out(LightFileName);
-  if (!out.open(QIODevice::WriteOnly) || out.write(relaxed.toUtf8()) < 0 || !out.commit()) {
-    throw Exception(QStringLiteral("Cannot write the file \"%1\"").arg(LightFileName));
-  }
+  QString reason;
+  if (!SaveFileAtOnce(LightFileName, relaxed.toUtf8(), reason))
+    throw Exception(QStringLiteral("Cannot write the file \"%1\": %2").arg(LightFileName, reason));
 }

@@ -55,7 +55,8 @@ void SaveAsXFDF(const TECListing& Listing, TCountry Country, const QString& File
   xml.Add(field, QStringLiteral("value"), script);
   QByteArray bytes = xml.ToBytes();
   bytes.replace("\n", "\r\n");
-  if (!SaveListingFileBytes(bytes, FileName)) throw Exception(QStringLiteral("Error saving the file: ") + FileName);
+  QString reason;
+  if (!SaveListingFileBytes(bytes, FileName, &reason)) RaiseListingFileNotSaved(FileName, reason);
 }
 
 bool SaveDebugECListing(const TECListing& Listing, TCountry aCountry, const QString& aFilename) {
