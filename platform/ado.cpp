@@ -9,12 +9,14 @@
 #include "platform/jet/jet_tokenizer.h"
 #include "platform/jet/jet_translator.h"
 #include "platform/jet/jet_yes_no.h"
+#include "platform/problem_report.h"
 
 #include <sqlite3.h>
 
 #include <QAtomicInteger>
 #include <QFileInfo>
 #include <QHash>
+#include <QMutex>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -31,12 +33,39 @@
 #include <list>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 
 namespace {
 
 bool IsNullValue(const QVariant& v) { return !v.isValid() || v.isNull(); }
 
 QString NumberText(double v) { return QString::number(v, 'g', 15); }
+
+// The connections of this process open on each Access file, by the file's canonical name: the
+// close of the last of them folds the file's write-ahead log into it.
+struct TOpenJetFiles {
+  QMutex mutex;
+  QHash<QString, int> connections;
+};
+TOpenJetFiles& OpenJetFiles() {
+  static TOpenJetFiles files;
+  return files;
+}
+void NoteJetFileOpened(const QString& key) {
+  TOpenJetFiles& files = OpenJetFiles();
+  const QMutexLocker lock(&files.mutex);
+  ++files.connections[key];
+}
+// True for the close of the process's last connection on the file.
+bool NoteJetFileClosing(const QString& key) {
+  TOpenJetFiles& files = OpenJetFiles();
+  const QMutexLocker lock(&files.mutex);
+  const auto it = files.connections.find(key);
+  if (it == files.connections.end()) return false;
+  if (--*it > 0) return false;
+  files.connections.erase(it);
+  return true;
+}
 
 QString OdbcValue(const QString& v) {
   if (!v.contains(u';') && !v.contains(u'{') && !v.contains(u'}')) return v;
@@ -355,6 +384,7 @@ struct TADOConnection::Impl {
     }
   };
   sqlite3* sqlite = nullptr;
+  QString jetFile;  // the Access file's canonical name while it is open
   TRecentCache<std::shared_ptr<Prepared>> prepared{128};
   std::shared_ptr<Prepared> lastPrepared;  // the statement used last
   QString lastPreparedSql;
@@ -840,9 +870,12 @@ void TADOConnection::Open() {
         PrepareJetConnection(sqlite);
         SetUpJetJournal(sqlite, jetFile, jetFileWasEmpty);
         d_->sqlite = sqlite;
+        const QFileInfo opened(jetFile);
+        d_->jetFile = opened.canonicalFilePath().isEmpty() ? opened.absoluteFilePath() : opened.canonicalFilePath();
         d_->catalogue = std::make_unique<TJetSqliteCatalogue>(sqlite);
         // The connection checks the schema cookie itself, once per transaction (see RunStatement).
         d_->catalogue->SetCheckedByOwner(true);
+        NoteJetFileOpened(d_->jetFile);
       }
     }
     if (provider == TADOProvider::MySQL || (driver == QLatin1String("QODBC") && OdbcServerIsMySQLFamily(db))) {
@@ -871,10 +904,14 @@ void TADOConnection::Close() {
   d_->translations.Clear();
   d_->shapes.Clear();
   d_->catalogue.reset();
-  d_->sqlite = nullptr;
+  sqlite3* const sqlite = std::exchange(d_->sqlite, nullptr);
   {
     QSqlDatabase db = d_->Db();
     if (d_->inTransaction && !d_->beginPending) db.rollback();
+    if (sqlite && NoteJetFileClosing(d_->jetFile)) {
+      const QString reason = FoldJetJournal(sqlite);
+      if (!reason.isEmpty()) ReportPlatformProblem(JetJournalNotFolded(d_->jetFile, reason));
+    }
     db.close();
   }
   QSqlDatabase::removeDatabase(d_->qtName);

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstring>
+
 namespace {
 
 // The f_type of statfs for the file systems whose files other computers share.
@@ -117,4 +119,26 @@ TJetJournal CurrentJetJournal(void* SqliteHandle, const QString& FileName) {
     journal.Reason = QStringLiteral("the write-ahead log cannot be set, the journal mode is %1").arg(mode);
   }
   return journal;
+}
+
+QString FoldJetJournal(void* SqliteHandle) {
+  auto* db = static_cast<sqlite3*>(SqliteHandle);
+  QString mode;
+  if (!db || !RunPragma(db, "PRAGMA journal_mode", mode) || mode != QLatin1String("wal")) return QString();
+  // A transaction of another program is not waited for: the connection is closing.
+  sqlite3_busy_timeout(db, 0);
+  const int rc = sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+  if (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED) return QString();
+  QString reason = QString::fromUtf8(sqlite3_errmsg(db));
+  if (const int error = sqlite3_system_errno(db))
+    reason += QStringLiteral(" (%1)").arg(QString::fromLocal8Bit(std::strerror(error)));
+  return reason;
+}
+
+QString JetJournalNotFolded(const QString& FileName, const QString& Reason) {
+  const QString name = QFileInfo(FileName).fileName();
+  return QStringLiteral("Error: The write-ahead log cannot be folded into the database file \"%1\": %2. The log stays "
+                        "beside the file as \"%3-wal\" and \"%3-shm\": the file holds its latest data only together "
+                        "with them, so keep them with it until an end with room on the disk folds them in.")
+      .arg(FileName, Reason, name);
 }

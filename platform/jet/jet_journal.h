@@ -30,3 +30,13 @@ TJetJournal SetUpJetJournal(void* SqliteHandle, const QString& FileName, bool Fi
 // The journal that a connection to the file runs in now, with the reason for a rollback journal
 // as far as it can be told afterwards (a network file system, or the write-ahead log refused).
 TJetJournal CurrentJetJournal(void* SqliteHandle, const QString& FileName);
+
+// Folds the write-ahead log into the file, as the close of the last connection on the file does,
+// before that connection closes (which would fold it without a word about a failure). Returns why
+// it could not: the log then stays beside the file. Empty when it was folded, when the file runs
+// in the rollback journal, and when another program's transaction holds the log (that program
+// folds it at its own end).
+QString FoldJetJournal(void* SqliteHandle);
+
+// The report of a log that FoldJetJournal could not fold into the file, for the reason given.
+QString JetJournalNotFolded(const QString& FileName, const QString& Reason);
