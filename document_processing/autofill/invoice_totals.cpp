@@ -3,6 +3,7 @@
 #include "foundation/number_utils.h"
 #include "platform/exception.h"
 #include "document_processing/autofill/element_order.h"
+#include "reporting_document/binding/reporting_document_nodes.h"
 #include "warehouse/store/store_support.h"
 
 #include <QStringList>
@@ -16,20 +17,12 @@ namespace {
 
 const QString kProperties = QStringLiteral("./ReportingDocument/InvoiceProperties");
 
-// An order of child elements as the schema's sequence names them, in lower case.
-QStringList Order(std::initializer_list<const char*> Names) {
+// The schema's sequence of the children of the element at the path, in lower case.
+QStringList SchemaOrder(const char* Path) {
   QStringList order;
-  for (const char* name : Names) order << QString::fromLatin1(name).toLower();
+  for (const char* name : ReportingDocumentChildOrder(QString::fromLatin1(Path))) order << QString::fromLatin1(name).toLower();
   return order;
 }
-
-// The children of the root in the order of the reporting-document schema; a name the schema
-// does not know goes first.
-const QStringList kRootOrder =
-    Order({"ReporterID", "ReporterData", "CountryVATNumberUsedByReporter", "VATCode", "VATCode2", "TransactionDate",
-           "IncomingPostingDate", "InvoiceProperties", "VATReturn", "Ledger", "IntrastatReturn",
-           "QuarterlySalesListing", "CutomerListing", "ReverseChargeListing", "ExtrastatReturn", "RefundReturn",
-           "MossReturn", "OwnReference", "ZarnUUID"});
 
 // The elements below the root that the pass adds children to, each with the order of the
 // schema's sequence for its children. Neighbouring children that the order names are put in
@@ -40,57 +33,17 @@ struct TChildOrder {
 };
 
 const std::vector<TChildOrder>& ChildOrders() {
-  static const std::vector<TChildOrder> orders = {
-      {QStringLiteral("ReportingDocument/InvoiceProperties"),
-       Order({"InvoiceNumber", "InvoiceDate", "ExchangeRateDate", "SupplierID", "SupplierData",
-              "CountryVATNumberUsedBySupplier", "CustomerID", "CustomerData", "CountryVATNumberUsedByCustomer",
-              "DocumentType", "OriginalDocumentType", "InvoiceValues", "DocumentCurrency", "TaxCurrency",
-              "ReferenceInvoiceNumber", "ReferenceInvoiceDate", "AdditionalDocumentReference", "IntrastatDocumentData",
-              "InvoiceLines", "AutoFatturaNumber", "SupplierInvoiceNumber", "CreditNoteCertificate",
-              "CreditNoteOriginalDocument", "CreditNoteReason", "DocumentIndicator", "CashRegisterNumber",
-              "BookingInformation", "ExtraDocumentData"})},
-      {QStringLiteral("ReportingDocument/InvoiceProperties/CustomerData/VATNumber"),
-       Order({"VATNumber", "VATNumberCountry", "VATNumberType", "NameRepresentative", "AddressRepresentative",
-              "HouseNumberRepresentative", "ZIPRepresentative", "CityRepresentative", "TelephoneRepresentative",
-              "FaxRepresentative", "EmailRepresentative", "TaxNumber", "TaxNumberCountry"})},
-      {QStringLiteral("ReportingDocument/InvoiceProperties/InvoiceValues"),
-       Order({"Currency", "TotalValueExclVAT", "TotalValue", "TotalValueDeductibleVAT", "TotalValueNonDeductibleVAT",
-              "TotalValueReversed", "TotalValueVAT"})},
-      {QStringLiteral("ReportingDocument/InvoiceProperties/InvoiceLines"),
-       Order({"Description", "ValueExclVAT", "ItemType", "GoodType", "ValueTaxableBasis", "ValueVAT",
-              "ValueDeductibleVAT", "ValueNonDeductibleVAT", "VATReversed", "AppliedVATRate", "AppliedVATCode",
-              "CountryAppliedVAT", "ExemptionReason", "IntrastatData", "LineFlowType", "LineVATCode", "LineVATCode2",
-              "SequenceNumberToUse", "AccountNumber", "AccountNumberVAT", "AccountNumberDeductVAT",
-              "AccountNumberNonDeductVAT", "AccountNumberReversedVAT", "LineGenericVATCode", "Flow", "RefundData",
-              "ServiceCode", "TransactionID", "ReferenceTaxableBasis", "ReferenceVAT", "CountryMainTransaction",
-              "Quantity", "Unit", "ItemIdentifier", "ReverseChargeDocument", "AdditionalLineInfo",
-              "ExtraDocumentData"})},
-      {QStringLiteral("ReportingDocument/InvoiceProperties/InvoiceLines/IntrastatData/DetailValues"),
-       Order({"CommercialValue", "StatisticalValue", "HireWorkValue"})},
-      {QStringLiteral("ReportingDocument/VATReturn"),
-       Order({"VATReturnCountry", "BoxName", "BoxValue", "BoxType", "DeclarationType", "ProducedByInvoiceItem",
-              "ProducedByVATCode"})},
-      {QStringLiteral("ReportingDocument/Ledger"),
-       Order({"LedgerCountry", "LedgerType", "ECommerceData", "SequenceNumberToUse", "ProducedByInvoiceItem",
-              "VATCodeExtraDescription"})},
-      {QStringLiteral("ReportingDocument/IntrastatReturn"),
-       Order({"IntrastatCountry", "ReportingType", "TransactionType", "AdditionalTransactionType", "CountryDispatch",
-              "CountryArrival", "VATNumberSupplier", "VATNumberCustomer", "FiscalNumber", "IntrastatDetails",
-              "ProducedByInvoiceItem"})},
-      {QStringLiteral("ReportingDocument/QuarterlySalesListing"),
-       Order({"QuarterlySalesListingCountry", "VATNumber", "Triangulation", "Amount", "ProducedByInvoiceItem",
-              "ListingType", "ListingLineType", "ServiceCode"})},
-      {QStringLiteral("ReportingDocument/CutomerListing"),
-       Order({"CustomerListingCountry", "VATNumberCustomer", "ProducedByInvoiceItem", "ListingType"})},
-      {QStringLiteral("ReportingDocument/ReverseChargeListing"),
-       Order({"ReverseChargeListingCountry", "VATNumberCustomer", "ProducedByInvoiceItem", "ListingType", "Currency",
-              "TaxableBasis", "VATReversed"})},
-      {QStringLiteral("ReportingDocument/RefundReturn"),
-       Order({"RefundCountry", "NatureOfItem", "Description", "DescriptionLanguage", "TaxableBasis", "VAT",
-              "VATAmount", "VATDeductible", "Currency", "DeductionRate", "SupplierVATNumberIssuedBy",
-              "SupplierCountry", "RefundDocumentType", "RefundingCountry", "ImportDocumentNumber",
-              "ImportReferenceInformation", "ProRata", "ProducedByVATCode"})},
-  };
+  static const std::vector<TChildOrder> orders = [] {
+    std::vector<TChildOrder> result;
+    for (const char* path :
+         {"ReportingDocument/InvoiceProperties", "ReportingDocument/InvoiceProperties/CustomerData/VATNumber",
+          "ReportingDocument/InvoiceProperties/InvoiceValues", "ReportingDocument/InvoiceProperties/InvoiceLines",
+          "ReportingDocument/InvoiceProperties/InvoiceLines/IntrastatData/DetailValues", "ReportingDocument/VATReturn",
+          "ReportingDocument/Ledger", "ReportingDocument/IntrastatReturn", "ReportingDocument/QuarterlySalesListing",
+          "ReportingDocument/CutomerListing", "ReportingDocument/ReverseChargeListing", "ReportingDocument/RefundReturn"})
+      result.push_back({QLatin1StringView(path), SchemaOrder(path)});
+    return result;
+  }();
   return orders;
 }
 
@@ -207,7 +160,9 @@ void RestoreElementOrder(TAutoFillPass& Pass) {
   TDomDocument& dom = Pass.WorkingDOM;
   const TDomNode root = dom.DocumentElement();
   if (root.IsNull()) return;
-  SortElementsByOrder(kRootOrder, root, 1, root.ChildCount());
+  // The children of the root take the schema's order; a name the schema does not know goes first.
+  static const QStringList rootOrder = SchemaOrder("ReportingDocument");
+  SortElementsByOrder(rootOrder, root, 1, root.ChildCount());
   for (const TChildOrder& order : ChildOrders())
     for (const TDomNode& parent : dom.SelectNodes(order.Path)) SortListedRuns(order.Order, parent);
 }

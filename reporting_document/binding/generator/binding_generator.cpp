@@ -1,8 +1,9 @@
 // Build-time generator of the reporting-document binding. Reads the property tables
 // (tables/*.table) and writes the node interfaces and classes (header and source) and the
 // schema of the format, so that element names, kinds and order live in one place: the schema's
-// sequences and the child order by which the node layer places the elements it creates are
-// both the table order.
+// sequences, the child order by which the node layer places the elements it creates and the
+// child order that ReportingDocumentChildOrder gives for an element's path are all the table
+// order.
 //
 // Usage: binding_generator <out.h> <out.cpp> <out.xsd> <table>...
 //
@@ -181,13 +182,17 @@ void WriteHeader(std::ostream& h, const std::vector<Type>& types, const std::set
        "// Node interfaces and classes of the reporting-document XML, generated from the property\n"
        "// tables of reporting_document/binding/tables. Do not edit: edit the tables.\n\n"
        "#include \"reporting_document/binding/xml_node.h\"\n\n"
-       "#include <QString>\n\n#include <memory>\n\n";
+       "#include <QString>\n#include <QStringView>\n\n#include <memory>\n#include <span>\n\n";
   for (const Type& t : types) h << "class IXML" << t.name << ";\n";
   for (const std::string& item : listItems) h << "class IXML" << item << "List;\n";
   for (const std::string& nl : nolists) h << "class IXML" << nl << ";\n";
   for (const Type& t : types) h << "class TXML" << t.name << ";\n";
   for (const std::string& item : listItems) h << "class TXML" << item << "List;\n";
-  h << "\n";
+  h << "\n"
+       "// The schema's sequence of the child elements of the element at Path: the element names from\n"
+       "// the document's root element down, \"/\" between them (\"ReportingDocument/InvoiceProperties\").\n"
+       "// Empty for a path the format does not have and for an element whose content is no sequence.\n"
+       "std::span<const char* const> ReportingDocumentChildOrder(QStringView Path);\n\n";
   // Node interfaces: getters in table order, then setters of the writable properties.
   for (const Type& t : types) {
     h << "class IXML" << t.name << " : public virtual IXMLNode {\n public:\n";
@@ -237,6 +242,31 @@ void WriteHeader(std::ostream& h, const std::vector<Type>& types, const std::set
   }
 }
 
+// The path of every element below a root element of the format whose content is a sequence,
+// with that sequence: the node and list rows followed from each type that names a root.
+void WriteChildOrderPaths(std::ostream& c, const std::vector<Type>& types) {
+  std::map<std::string, const Type*> byName;
+  for (const Type& t : types) byName[t.name] = &t;
+  c << "struct TChildOrderPath {\n  const char* Path;\n  std::span<const char* const> Order;\n};\n\n"
+       "const TChildOrderPath kChildOrderPaths[] = {\n";
+  std::vector<std::string> inside;
+  std::function<void(const Type&, const std::string&)> walk = [&](const Type& t, const std::string& path) {
+    for (const std::string& name : inside) {
+      if (name == t.name) Fail(t.file, 0, "node type contains itself: " + t.name);
+    }
+    if (HasChildOrder(t)) c << "    {\"" << path << "\", k" << t.name << "Order},\n";
+    inside.push_back(t.name);
+    for (const Row& r : t.rows) {
+      if (r.kind == "node" || r.kind == "list") walk(*byName.at(r.type), path + "/" + r.name);
+    }
+    inside.pop_back();
+  };
+  for (const Type& t : types) {
+    if (!t.root.empty()) walk(t, t.root);
+  }
+  c << "};\n\n";
+}
+
 void WriteSource(std::ostream& c, const std::vector<Type>& types) {
   c << "// Generated from the property tables of reporting_document/binding/tables. Do not edit.\n\n"
        "#include \"reporting_document/binding/reporting_document_nodes.h\"\n\n"
@@ -259,7 +289,13 @@ void WriteSource(std::ostream& c, const std::vector<Type>& types) {
     }
     c << "};\n\n";
   }
+  WriteChildOrderPaths(c, types);
   c << "}  // namespace\n\n";
+  c << "std::span<const char* const> ReportingDocumentChildOrder(QStringView Path) {\n"
+       "  for (const TChildOrderPath& entry : kChildOrderPaths)\n"
+       "    if (Path == QLatin1StringView(entry.Path)) return entry.Order;\n"
+       "  return {};\n"
+       "}\n\n";
   for (const Type& t : types) {
     const std::string cls = "TXML" + t.name;
     if (HasChildOrder(t)) c << cls << "::" << cls << "() { SetChildOrder(k" << t.name << "Order); }\n\n";
