@@ -33,7 +33,9 @@
 #endif
 
 #include <QDate>
+#include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QElapsedTimer>
 #include <functional>
 
@@ -289,6 +291,47 @@ std::unique_ptr<TRoadWarehouse> NewRoadWarehouse(const TWarehouseKind& Kind,
   if (!Database->Ready()) return nullptr;
   warehouse_test::CreateServerWarehouse(dt_MySQL, Database->ConnectionString());
   return std::make_unique<TRoadWarehouse>(dt_MySQL, Database->ConnectionString());
+}
+
+QString TRoadWarehouse::StoredRows() {
+  // The columns that hold the moment of the run, name the computer and its user, or the versions
+  // of the program and the warehouse.
+  static const QStringList momentColumns = {QStringLiteral("uDate"),          QStringLiteral("ProcessingDate"),
+                                            QStringLiteral("uMachine"),       QStringLiteral("uUserName"),
+                                            QStringLiteral("Owner"),          QStringLiteral("Error Log.Date"),
+                                            QStringLiteral("DatabaseVersion"), QStringLiteral("ProcessedV")};
+  // The tables that the documents do not write.
+  static const QStringList otherTables = {QStringLiteral("Database State"), QStringLiteral("DatabaseUpdateHistory"),
+                                          QStringLiteral("ReportingSettings"), QStringLiteral("UserRoleFunctions"),
+                                          QStringLiteral("UserRoles")};
+  QSqlDatabase db = module_->EngineWarehouseConnection().Database();
+  QStringList tables;
+  QSqlQuery list(db);
+  if (!list.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%' ORDER BY name")))
+    return QStringLiteral("(the tables cannot be listed: %1)").arg(list.lastError().text());
+  while (list.next()) tables << list.value(0).toString();
+  QString text;
+  for (const QString& table : tables) {
+    if (otherTables.contains(table)) continue;
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT * FROM [%1] ORDER BY rowid").arg(table))) continue;
+    bool any = false;
+    while (q.next()) {
+      if (!any) {
+        text += QStringLiteral("--- ") + table + u'\n';
+        any = true;
+      }
+      QStringList values;
+      const QSqlRecord record = q.record();
+      for (int i = 0; i < record.count(); ++i) {
+        const QString name = record.fieldName(i);
+        if (momentColumns.contains(name) || momentColumns.contains(table + u'.' + name)) continue;
+        values << name + u'=' + (q.value(i).isNull() ? QStringLiteral("NULL") : q.value(i).toString());
+      }
+      text += values.join(QStringLiteral(" | ")) + u'\n';
+    }
+  }
+  return text;
 }
 
 QStringList TRoadWarehouse::Findings() {

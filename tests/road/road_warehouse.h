@@ -111,6 +111,12 @@ class TRoadWarehouse {
   // The findings of the error log as "message" lines, oldest first.
   QStringList Findings();
 
+  // Every row of every table that documents write, table by table in the order written, as
+  // "column=value" texts, without the columns that change from run to run (the moment of the
+  // run, the computer and its user, the versions of the program and the warehouse). For the
+  // embedded warehouse only.
+  QString StoredRows();
+
  private:
   QString file_;
   std::unique_ptr<TEngineWarehouseDataModule> module_;

@@ -6,9 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QSqlQuery>
-#include <QSqlRecord>
-
 #include "document_processing/validation/content_validation.h"
 #include "foundation/log.h"
 #include "reporting_document/document/reporting_document.h"
@@ -29,17 +26,6 @@ struct TCase {
   QString Name;
   QString XML;
 };
-
-// The columns that hold the moment of the run, name the computer and its user, or the versions
-// of the program and the warehouse.
-const QStringList kMomentColumns = {QStringLiteral("uDate"),          QStringLiteral("ProcessingDate"),
-                                     QStringLiteral("uMachine"),       QStringLiteral("uUserName"),
-                                     QStringLiteral("Owner"),          QStringLiteral("Error Log.Date"),
-                                     QStringLiteral("DatabaseVersion"), QStringLiteral("ProcessedV")};
-// The tables that the documents do not write.
-const QStringList kOtherTables = {QStringLiteral("Database State"), QStringLiteral("DatabaseUpdateHistory"),
-                                  QStringLiteral("ReportingSettings"), QStringLiteral("UserRoleFunctions"),
-                                  QStringLiteral("UserRoles")};
 
 QString ReplaceFirst(QString Text, const QString& From, const QString& To) {
   const qsizetype at = Text.indexOf(From);
@@ -136,38 +122,6 @@ TEST_F(DocumentCopies, ValidationWithAutoFillLeavesTheDocumentsAsBefore) {
   dovrin::test::ExpectMatchesGoldenBytes(Golden("document_copies_autofill.txt"), report.toUtf8());
 }
 
-// Every row of every table the documents write, in the order written, without the columns that
-// change from run to run.
-QString TableRows(road::TRoadWarehouse& w) {
-  QSqlDatabase db = w.Module().EngineWarehouseConnection().Database();
-  QStringList tables;
-  QSqlQuery list(db);
-  EXPECT_TRUE(list.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%' ORDER BY name")));
-  while (list.next()) tables << list.value(0).toString();
-  QString text;
-  for (const QString& table : tables) {
-    if (kOtherTables.contains(table)) continue;
-    QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("SELECT * FROM [%1] ORDER BY rowid").arg(table))) continue;
-    bool any = false;
-    while (q.next()) {
-      if (!any) {
-        text += QStringLiteral("--- ") + table + u'\n';
-        any = true;
-      }
-      QStringList values;
-      const QSqlRecord record = q.record();
-      for (int i = 0; i < record.count(); ++i) {
-        const QString name = record.fieldName(i);
-        if (kMomentColumns.contains(name) || kMomentColumns.contains(table + u'.' + name)) continue;
-        values << name + u'=' + (q.value(i).isNull() ? QStringLiteral("NULL") : q.value(i).toString());
-      }
-      text += values.join(QStringLiteral(" | ")) + u'\n';
-    }
-  }
-  return text;
-}
-
 TEST_F(DocumentCopies, TheRoadStoresTheSameRowsAsBefore) {
   road::TRoadWarehouse& w = *warehouse_;
   TReportingDocumentGenerator generator(kSeed);
@@ -181,7 +135,7 @@ TEST_F(DocumentCopies, TheRoadStoresTheSameRowsAsBefore) {
   const road::TInboxRun run = w.ProcessInbox();
   QString report = QStringLiteral("claimed %1, stored %2\n").arg(run.Claimed).arg(run.Stored);
   report += run.NotStored.join(u'\n') + u'\n';
-  report += TableRows(w);
+  report += w.StoredRows();
   dovrin::test::ExpectMatchesGoldenBytes(Golden("document_copies_road_rows.txt"), report.toUtf8());
 }
 

@@ -2,10 +2,16 @@
 // ReportingDocument.xsd, plain ones that auto-fill completes with VAT-return, ledger, listing,
 // Intrastat and MOSS lines and completed ones, are validated with auto-fill: every document that
 // comes out accepted passes the schema as auto-fill left it; and the same documents taken from
-// the database inbox are stored with the schema check exactly as without it.
+// the database inbox are stored with the schema check exactly as without it. Documents of every
+// kind (listings, Intrastat, MOSS, reverse charge, refunds, comments) leave the same rows with the
+// check as without it.
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+#include <QSqlQuery>
+
+#include <algorithm>
 #include <iostream>
 #include <set>
 
@@ -138,6 +144,171 @@ TEST(SchemaValidationRoad, TheInboxStoresTheSameDocumentsWithTheSchemaCheck) {
   const QStringList without = NotStored(false);
   if (without == QStringList{QStringLiteral("(no road)")}) GTEST_SKIP();
   EXPECT_EQ(NotStored(true), without);
+}
+
+// One kind of document: the generated document it starts from, the change made to it, and the
+// tables that get rows of the reporting lines auto-fill writes into it.
+struct TDocumentKind {
+  const char* Name;
+  bool Plain;
+  int Lines;
+  bool (*Takes)(const TGeneratedDocument&);
+  QString (*Edit)(const TGeneratedDocument&);  // nullptr: as generated
+  QStringList Tables;
+};
+
+bool AnyLine(const TGeneratedDocument& D, bool (*Test)(const dovrin::test::TGeneratedLine&)) {
+  return std::any_of(D.Lines.begin(), D.Lines.end(), Test);
+}
+bool IsInvoice(const TGeneratedDocument& D) { return D.DocumentType <= 1; }
+bool DomesticPartner(const TGeneratedDocument& D) { return D.Partner.Country == QLatin1String("BE"); }
+bool EUPartner(const TGeneratedDocument& D) { return !DomesticPartner(D) && !D.Partner.VATNumber.isEmpty(); }
+bool GoodsAcrossTheBorder(const TGeneratedDocument& D) {
+  return IsInvoice(D) && EUPartner(D) && AnyLine(D, [](const auto& l) { return !l.IntrastatCode.isEmpty(); });
+}
+
+// Every line's VAT code replaced: refunds are claimed with a code of their own.
+QString WithRefundCode(const TGeneratedDocument& D) {
+  QString xml = D.XML;
+  xml.replace(QRegularExpression(QStringLiteral("<LineVATCode>[^<]*</LineVATCode>")),
+              QStringLiteral("<LineVATCode>DEREF</LineVATCode>"));
+  return xml.replace(QRegularExpression(QStringLiteral("<CountryMainTransaction>[^<]*</CountryMainTransaction>")),
+                     QStringLiteral("<CountryMainTransaction>DE</CountryMainTransaction>"));
+}
+// The exempt domestic lines made supplies whose VAT the customer owes.
+QString WithDomesticReverseCharge(const TGeneratedDocument& D) {
+  return QString(D.XML).replace(QStringLiteral("<LineVATCode>BEV00</LineVATCode>"),
+                                QStringLiteral("<LineVATCode>BEDRC</LineVATCode>"));
+}
+QString WithComments(const TGeneratedDocument& D) {
+  QString xml = QString(D.XML).replace(QLatin1String("<ReportingDocument>"),
+                                       QLatin1String("<!-- sent by the test --><ReportingDocument>"));
+  xml.replace(QLatin1String("</InvoiceLines>"), QLatin1String("<!-- end of the line --></InvoiceLines>"));
+  return xml.replace(QLatin1String("</InvoiceProperties>"),
+                     QLatin1String("<!-- end of the properties --></InvoiceProperties>"));
+}
+
+const std::vector<TDocumentKind>& DocumentKinds() {
+  static const std::vector<TDocumentKind> kinds = {
+      {"plain domestic sale", true, 3,
+       [](const TGeneratedDocument& D) { return D.Sale && IsInvoice(D) && DomesticPartner(D); }, nullptr,
+       {QStringLiteral("VAT Returns"), QStringLiteral("Ledgers"), QStringLiteral("Customer Listing")}},
+      {"intra-EU sale of goods", true, 3, [](const TGeneratedDocument& D) { return D.Sale && GoodsAcrossTheBorder(D); },
+       nullptr, {QStringLiteral("Quarterly Sales Listing"), QStringLiteral("Intrastat")}},
+      {"intra-EU purchase of goods", true, 3,
+       [](const TGeneratedDocument& D) { return !D.Sale && GoodsAcrossTheBorder(D); }, nullptr,
+       {QStringLiteral("VAT Returns"), QStringLiteral("Intrastat")}},
+      {"services to another member state", true, 2,
+       [](const TGeneratedDocument& D) {
+         return D.Sale && IsInvoice(D) && AnyLine(D, [](const auto& l) { return l.VATCode.endsWith(QLatin1String("SER")); });
+       },
+       // The store keeps no rows of the MOSS lines: the binding gives no list of them.
+       nullptr, {QStringLiteral("VAT Returns")}},
+      {"reverse-charge purchase", true, 2,
+       [](const TGeneratedDocument& D) {
+         return IsInvoice(D) && AnyLine(D, [](const auto& l) { return l.VATCode.endsWith(QLatin1String("RCS")); });
+       },
+       nullptr, {QStringLiteral("VAT Returns")}},
+      {"domestic reverse-charge sale", true, 3,
+       [](const TGeneratedDocument& D) {
+         return D.Sale && IsInvoice(D) && DomesticPartner(D) &&
+                AnyLine(D, [](const auto& l) { return l.VATCode == QLatin1String("BEV00"); });
+       },
+       WithDomesticReverseCharge, {QStringLiteral("ReverseChargeListing")}},
+      {"refund", true, 1,
+       [](const TGeneratedDocument& D) {
+         return !D.Sale && IsInvoice(D) && D.Currencies.size() == 1 && D.Lines.front().Rate == 21;
+       },
+       WithRefundCode, {QStringLiteral("RefundListing")}},
+      {"completed document", false, 3, [](const TGeneratedDocument& D) { return D.Sale && IsInvoice(D); }, nullptr,
+       {QStringLiteral("VAT Returns")}},
+      {"comments", true, 2, [](const TGeneratedDocument& D) { return IsInvoice(D); }, WithComments,
+       {QStringLiteral("VAT Returns")}},
+  };
+  return kinds;
+}
+
+// The road with the set-up the kinds need besides the road's own: a domestic reverse-charge
+// code and a code whose VAT is claimed back from Germany, where the reporter has no number.
+std::unique_ptr<road::TRoadWarehouse> NewRoadForEveryKind(TReportingDocumentGenerator& Generator, bool SchemaCheck) {
+  auto road = NewRoad(Generator, SchemaCheck);
+  TEngineWarehouseDataModule& m = road->Module();
+  const QString columns = QStringLiteral(
+      "ID, UserID, VATCode, Country, VATRate, CombinationID, CombinationIDCredit, IntrastatIncoming, IntrastatOutgoing, "
+      "QuarterlySalesListing, FlowType, MainVATCode, DeductibleVAT, VATCodeFlow, ZarnTransactionID, RefundVATCode, Refund_Type");
+  m.ExecuteQuery(QStringLiteral("INSERT INTO ReportingCombinations (%1) SELECT ID + 100, UserID, 'BEDRC', Country, 0, 7, 13, "
+                                "0, 0, 0, 'DRC', 1, 100, 0, 0, 0, NULL FROM ReportingCombinations WHERE VATCode = 'BEV00'")
+                     .arg(columns));
+  m.ExecuteQuery(QStringLiteral("INSERT INTO ReportingCombinations (%1) SELECT ID + 200, UserID, 'DEREF', 'DE', 21, 0, 0, "
+                                "0, 0, 0, 'PUR', 1, 100, 1, 0, 1, '030000' FROM ReportingCombinations WHERE VATCode = 'BEP21'")
+                     .arg(columns));
+  NoteReportingCombinationsChanged();
+  return road;
+}
+
+// The tables that hold rows of the document whose invoice number is Number, of those that the
+// reporting lines go to.
+QStringList TablesWithRows(road::TRoadWarehouse& Road, const QString& Number) {
+  QSqlDatabase db = Road.Module().EngineWarehouseConnection().Database();
+  QSqlQuery document(db);
+  document.prepare(QStringLiteral("SELECT [Document ID] FROM [Invoice Properties] WHERE [Invoice Number] = ?"));
+  document.addBindValue(Number);
+  if (!document.exec() || !document.next()) return {};
+  const int id = document.value(0).toInt();
+  QStringList tables;
+  for (const char* table : {"VAT Returns", "Ledgers", "Intrastat", "Quarterly Sales Listing", "Customer Listing"}) {
+    QSqlQuery q(db);
+    if (q.exec(QStringLiteral("SELECT COUNT(*) FROM [%1] WHERE [Document ID] = %2").arg(QLatin1String(table)).arg(id)) &&
+        q.next() && q.value(0).toInt() > 0)
+      tables << QLatin1String(table);
+  }
+  for (const char* table : {"ReverseChargeListing", "RefundListing"}) {
+    QSqlQuery q(db);
+    if (q.exec(QStringLiteral("SELECT COUNT(*) FROM [%1] WHERE DocumentID = %2").arg(QLatin1String(table)).arg(id)) &&
+        q.next() && q.value(0).toInt() > 0)
+      tables << QLatin1String(table);
+  }
+  return tables;
+}
+
+// Each kind of document goes through auto-fill and is stored with the schema check as without
+// it, and the rows of the warehouse are the same.
+TEST(SchemaValidationRoad, EveryKindOfDocumentIsStoredTheSameWithTheSchemaCheck) {
+  QString rows[2];
+  for (const bool check : {false, true}) {
+    SCOPED_TRACE(check ? "with the schema check" : "without the schema check");
+    TReportingDocumentGenerator generator(kSeed + 2);
+    generator.SetDateRange(QDate(2021, 1, 1), QDate(2021, 3, 31));
+    const auto road = NewRoadForEveryKind(generator, check);
+    if (SkipWithoutTheRoad(*road)) GTEST_SKIP();
+    std::vector<QString> numbers;
+    for (const TDocumentKind& kind : DocumentKinds()) {
+      generator.SetPlainDocuments(kind.Plain);
+      TGeneratedDocument document = generator.Next(kind.Lines);
+      for (int tries = 0; !kind.Takes(document) && tries < 500; ++tries) document = generator.Next(kind.Lines);
+      ASSERT_TRUE(kind.Takes(document)) << kind.Name;
+      if (kind.Edit) document.XML = kind.Edit(document);
+      ASSERT_TRUE(road->Queue(document, QLatin1String(kind.Name) + QStringLiteral(".xml")));
+      numbers.push_back(document.InvoiceNumber);
+    }
+    const road::TInboxRun run = road->ProcessInbox();
+    EXPECT_EQ(run.Stored, static_cast<int>(DocumentKinds().size())) << run.NotStored.join(u'\n').toStdString();
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+      const TDocumentKind& kind = DocumentKinds()[i];
+      const QStringList tables = TablesWithRows(*road, numbers[i]);
+      for (const QString& table : kind.Tables)
+        EXPECT_TRUE(tables.contains(table)) << kind.Name << ": no row in " << table.toStdString();
+    }
+    rows[check ? 1 : 0] = road->StoredRows();
+  }
+  // The rows that only one of the runs stored.
+  const QStringList without = rows[0].split(u'\n'), with = rows[1].split(u'\n');
+  QStringList differences;
+  for (const QString& row : without)
+    if (!with.contains(row)) differences << QStringLiteral("only without: ") + row;
+  for (const QString& row : with)
+    if (!without.contains(row)) differences << QStringLiteral("only with: ") + row;
+  EXPECT_TRUE(rows[1] == rows[0]) << differences.mid(0, 20).join(u'\n').toStdString();
 }
 
 }  // namespace
