@@ -61,72 +61,33 @@ void DropBlankText(xmlNodePtr first) {
   }
 }
 
-// What one parse met: the first error or warning the parser raised, and where the document's
-// DOCTYPE first declared an entity (the parse stops there).
-struct ParseWatch {
-  bool hasError = false;
-  int code = 0;
-  int line = 0;
-  int column = 0;
-  QString message;
-  int entityLine = 0;
-};
-
-ParseWatch& WatchOf(void* parserContext) {
-  return *static_cast<ParseWatch*>(static_cast<xmlParserCtxtPtr>(parserContext)->_private);
-}
-
-void NoteError(void* parserContext, xmlErrorPtr error) {
-  ParseWatch& watch = WatchOf(parserContext);
-  if (error == nullptr || watch.hasError) return;
-  watch.hasError = true;
-  watch.code = error->code;
-  watch.line = error->line;
-  watch.column = error->int2;
-  watch.message = QString::fromUtf8(error->message).trimmed();
-}
-
-// A document that declares entities is refused: their references cannot be kept as text, and a
-// declared external entity would be written back out when the document is saved.
-void StopAtEntity(void* parserContext) {
-  auto* ctxt = static_cast<xmlParserCtxtPtr>(parserContext);
-  ParseWatch& watch = WatchOf(parserContext);
-  if (watch.entityLine == 0) watch.entityLine = ctxt->input != nullptr && ctxt->input->line > 0 ? ctxt->input->line : 1;
-  xmlStopParser(ctxt);
-}
-
-void OnEntityDecl(void* ctx, const xmlChar*, int, const xmlChar*, const xmlChar*, xmlChar*) { StopAtEntity(ctx); }
-void OnUnparsedEntityDecl(void* ctx, const xmlChar*, const xmlChar*, const xmlChar*, const xmlChar*) {
-  StopAtEntity(ctx);
-}
-
 // The parser's safety limits, as the engine reports them.
-QString LimitMessage(const ParseWatch& watch) {
-  const QString line = QString::number(watch.line);
-  if (watch.message.startsWith(QLatin1String("Excessive depth in document")) ||
-      (watch.message.contains(QLatin1String("depth")) && watch.message.contains(QLatin1String("too deep")))) {
+QString LimitMessage(const TXmlParseWatch& watch, const QString& message) {
+  const QString line = QString::number(watch.Line);
+  if (message.startsWith(QLatin1String("Excessive depth in document")) ||
+      (message.contains(QLatin1String("depth")) && message.contains(QLatin1String("too deep")))) {
     // The parser lets the document element hold that many levels below it.
     return QStringLiteral("The document nests its elements deeper than the limit of %1 levels (line %2).")
         .arg(xmlParserMaxDepth + 1)
         .arg(line);
   }
-  if (watch.code == XML_ERR_NAME_TOO_LONG || watch.message.startsWith(QLatin1String("Name too long"))) {
+  if (watch.Code == XML_ERR_NAME_TOO_LONG || message.startsWith(QLatin1String("Name too long"))) {
     return QStringLiteral("A name in the document is longer than the limit of %1 characters (line %2).")
         .arg(XML_MAX_NAME_LENGTH)
         .arg(line);
   }
-  if (watch.message.startsWith(QLatin1String("AttValue length too long"))) {
+  if (message.startsWith(QLatin1String("AttValue length too long"))) {
     return QStringLiteral("An attribute value in the document is longer than the limit of %1 characters (line %2).")
         .arg(XML_MAX_TEXT_LENGTH)
         .arg(line);
   }
-  if (watch.message.startsWith(QLatin1String("CData section too big")) ||
-      watch.message.contains(QLatin1String("huge text node")) || watch.message.contains(QLatin1String("text too long"))) {
+  if (message.startsWith(QLatin1String("CData section too big")) ||
+      message.contains(QLatin1String("huge text node")) || message.contains(QLatin1String("text too long"))) {
     return QStringLiteral("A text in the document is longer than the limit of %1 characters (line %2).")
         .arg(XML_MAX_TEXT_LENGTH)
         .arg(line);
   }
-  if (watch.message.startsWith(QLatin1String("Huge input lookup"))) {
+  if (message.startsWith(QLatin1String("Huge input lookup"))) {
     return QStringLiteral("A markup item of the document is longer than the limit of %1 characters (line %2).")
         .arg(XML_MAX_LOOKUP_LIMIT)
         .arg(line);
@@ -134,28 +95,29 @@ QString LimitMessage(const ParseWatch& watch) {
   return QString();
 }
 
-TDomParseError FailureOf(const ParseWatch& watch, const QString& url) {
+TDomParseError FailureOf(const TXmlParseWatch& watch, const QString& url) {
   TDomParseError result;
   result.Url = url;
-  if (watch.entityLine != 0) {
+  if (watch.EntityLine != 0) {
     result.ErrorCode = -8;
-    result.Line = watch.entityLine;
+    result.Line = watch.EntityLine;
     result.Reason = QStringLiteral(
                         "The document declares entities in its DOCTYPE (line %1); a document with entity "
                         "declarations is not accepted.")
-                        .arg(watch.entityLine);
+                        .arg(watch.EntityLine);
     return result;
   }
-  if (!watch.hasError || watch.code == 0) {
+  if (watch.Level == 0 || watch.Code == 0) {
     result.ErrorCode = -1;
     result.Reason = QStringLiteral("The document could not be parsed.");
     return result;
   }
-  result.ErrorCode = watch.code;
-  result.Line = watch.line;
-  result.LinePos = watch.column;
-  const QString limit = LimitMessage(watch);
-  result.Reason = limit.isEmpty() ? watch.message : limit;
+  result.ErrorCode = watch.Code;
+  result.Line = watch.Line;
+  result.LinePos = watch.Column;
+  const QString message = QString::fromStdString(watch.Message);
+  const QString limit = LimitMessage(watch, message);
+  result.Reason = limit.isEmpty() ? message : limit;
   return result;
 }
 
@@ -243,7 +205,8 @@ void DocumentImpl::Link(xmlNodePtr parent, xmlNodePtr node, xmlNodePtr before) {
 
 bool DocumentImpl::ParseBytes(const QByteArray& bytes, const QString& url, const char* forcedEncoding) {
   // Checked before the parser sees the document: it takes time by the square of the attributes
-  // of an element, including those an internal DTD subset adds.
+  // of an element, including those an internal DTD subset adds. The parse stops at its first fatal
+  // error, before it reads on through markup the check read otherwise.
   const TXmlPreparseFinding finding =
       CheckXmlBeforeParsing(bytes.constData(), static_cast<std::size_t>(bytes.size()), forcedEncoding);
   if (finding.Kind != TXmlPreparseFinding::xpNone) {
@@ -252,12 +215,19 @@ bool DocumentImpl::ParseBytes(const QByteArray& bytes, const QString& url, const
     lastError.Line = finding.Line;
     switch (finding.Kind) {
       case TXmlPreparseFinding::xpUnreadableEncoding:
+      case TXmlPreparseFinding::xpEncodingDisagrees:
         lastError.ErrorCode = -11;
         lastError.Line = 1;
-        lastError.Reason = QStringLiteral(
-                               "The document is in the encoding \"%1\", which is not accepted; a document is read in "
-                               "UTF-8, UTF-16, ISO-8859-x or Windows-125x.")
-                               .arg(QString::fromStdString(finding.Encoding));
+        lastError.Reason =
+            finding.Kind == TXmlPreparseFinding::xpUnreadableEncoding
+                ? QStringLiteral("The document is in the encoding \"%1\", which is not accepted; a document is read "
+                                 "in UTF-8, UTF-16, ISO-8859-x or Windows-125x.")
+                      .arg(QString::fromStdString(finding.Encoding))
+                : QStringLiteral("The document declares the encoding \"%1\", but its bytes are written in %2; a "
+                                 "document whose declaration and bytes disagree is not accepted.")
+                      .arg(QString::fromStdString(finding.Encoding),
+                           finding.BytesEncoding.empty() ? QStringLiteral("UTF-8 or a single-byte encoding")
+                                                         : QString::fromStdString(finding.BytesEncoding));
         break;
       case TXmlPreparseFinding::xpInternalSubset:
         lastError.ErrorCode = -10;
@@ -279,19 +249,13 @@ bool DocumentImpl::ParseBytes(const QByteArray& bytes, const QString& url, const
   }
   xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
   if (ctxt == nullptr) throw EDomError(QStringLiteral("Out of memory"));
-  ParseWatch watch;
-  ctxt->_private = &watch;
-  ctxt->sax->serror = &NoteError;
-  ctxt->sax->entityDecl = &OnEntityDecl;
-  ctxt->sax->unparsedEntityDecl = &OnUnparsedEntityDecl;
+  TXmlParseWatch watch;
+  WatchXmlParse(ctxt, watch);
   const QByteArray urlBytes = QFile::encodeName(url);
   xmlDocPtr parsed = xmlCtxtReadMemory(ctxt, bytes.constData(), static_cast<int>(bytes.size()),
                                        url.isEmpty() ? nullptr : urlBytes.constData(), forcedEncoding,
                                        kParseOptions);
-  // A reference to an entity that no declaration read here defines (a DOCTYPE naming an
-  // external DTD, which is never read) would be saved as a reference nothing declares.
-  const bool undeclaredEntity = watch.hasError && watch.code == XML_WAR_UNDECLARED_ENTITY;
-  if (parsed == nullptr || !ctxt->wellFormed || watch.entityLine != 0 || undeclaredEntity) {
+  if (parsed == nullptr || !ctxt->wellFormed || watch.Stopped) {
     lastError = FailureOf(watch, url);
     if (parsed != nullptr) xmlFreeDoc(parsed);
     xmlFreeParserCtxt(ctxt);

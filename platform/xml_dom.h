@@ -146,8 +146,10 @@ class TDomDocument {
   // Load a file or a text. On failure the document is left empty and the result is false;
   // ParseError() tells why. Whitespace-only text nodes are dropped (CDATA is kept). Refused
   // before parsing (xml_preparse_check.h): an encoding other than UTF-8, UTF-16, ISO-8859-x and
-  // Windows-125x, an internal DTD subset, an element with more than kXmlMaxAttributesPerElement
-  // attributes; while parsing: entity declarations and the parser's size limits.
+  // Windows-125x or one the bytes disagree with, an internal DTD subset, an element with more
+  // than kXmlMaxAttributesPerElement attributes; while parsing: entity declarations, references to
+  // entities nothing read here declares and the parser's size limits. The reason is the parser's
+  // first error of the highest level (an error before a warning); the parse stops at a fatal one.
   bool Load(const QString& fileName);
   // The text is taken as the characters it holds; an encoding in its declaration is ignored.
   bool LoadXml(const QString& xml);

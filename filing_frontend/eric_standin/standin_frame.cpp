@@ -51,28 +51,6 @@ void CollectDataFields(const xmlNode* node, std::vector<std::pair<std::string, s
   }
 }
 
-// The line of the first entity declaration the parser met, 0 for none. The parse stops there:
-// the stand-in reads texts with their references followed, so a declared entity could blow a
-// small document up to gigabytes.
-struct EntityWatch {
-  int line = 0;
-};
-
-void StopAtEntity(void* parserContext) {
-  auto* context = static_cast<xmlParserCtxtPtr>(parserContext);
-  auto* watch = static_cast<EntityWatch*>(context->_private);
-  if (watch->line == 0) watch->line = context->input && context->input->line > 0 ? context->input->line : 1;
-  xmlStopParser(context);
-}
-
-void OnEntityDecl(void* context, const xmlChar*, int, const xmlChar*, const xmlChar*, xmlChar*) {
-  StopAtEntity(context);
-}
-
-void OnUnparsedEntityDecl(void* context, const xmlChar*, const xmlChar*, const xmlChar*, const xmlChar*) {
-  StopAtEntity(context);
-}
-
 }  // namespace
 
 ElsterFrame CheckElsterFrame(const char* data, std::size_t length) {
@@ -94,6 +72,12 @@ ElsterFrame CheckElsterFrame(const char* data, std::size_t length) {
       frame.Errors.push_back("Der Datensatz ist in der Zeichenkodierung '" + finding.Encoding +
                              "' geschrieben; die Gegenstelle liest UTF-8, UTF-16, ISO-8859-x und Windows-125x.");
       return frame;
+    case TXmlPreparseFinding::xpEncodingDisagrees:
+      frame.Refused = kUnreadableEncoding;
+      frame.Errors.push_back("Der Datensatz gibt die Zeichenkodierung '" + finding.Encoding +
+                             "' an, seine Bytes sind aber in " + (finding.BytesEncoding.empty() ? "UTF-8 oder einer Ein-Byte-Kodierung" : finding.BytesEncoding) +
+                             " geschrieben; Angabe und Bytes müssen übereinstimmen.");
+      return frame;
     case TXmlPreparseFinding::xpInternalSubset:
       frame.Refused = kDtdDeclared;
       frame.Errors.push_back("Der Datensatz enthält eine DTD in seinem DOCTYPE (Zeile " + std::to_string(finding.Line) +
@@ -111,27 +95,22 @@ ElsterFrame CheckElsterFrame(const char* data, std::size_t length) {
     frame.Errors.push_back("Der XML-Parser konnte nicht angelegt werden.");
     return frame;
   }
-  EntityWatch entities;
-  context->_private = &entities;
-  context->sax->entityDecl = &OnEntityDecl;
-  context->sax->unparsedEntityDecl = &OnUnparsedEntityDecl;
+  TXmlParseWatch watch;
+  WatchXmlParse(context, watch);
   xmlDocPtr document = xmlCtxtReadMemory(context, data, static_cast<int>(length), "datensatz.xml", nullptr,
                                          XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
-  if (entities.line != 0) {
+  if (watch.EntityLine != 0) {
     frame.Refused = kEntitiesDeclared;
     frame.Errors.push_back("Der Datensatz deklariert Entitäten in seinem DOCTYPE (Zeile " +
-                           std::to_string(entities.line) + "); solche Datensätze nimmt die Gegenstelle nicht an.");
-    if (document) xmlFreeDoc(document);
-    xmlFreeParserCtxt(context);
-    return frame;
-  }
-  if (!document) {
-    const xmlError* error = xmlCtxtGetLastError(context);
+                           std::to_string(watch.EntityLine) + "); solche Datensätze nimmt die Gegenstelle nicht an.");
+  } else if (!document || !context->wellFormed || watch.Stopped) {
+    // An entity that no declaration read here defines (one of an external DTD) has no known text.
     std::string message = "Der Datensatz ist kein wohlgeformtes XML";
-    if (error && error->message) {
-      message += " (Zeile " + std::to_string(error->line) + "): " + Trimmed(error->message);
-    }
+    if (watch.Level != 0) message += " (Zeile " + std::to_string(watch.Line) + "): " + watch.Message;
     frame.Errors.push_back(message);
+  }
+  if (!frame.Errors.empty()) {
+    if (document) xmlFreeDoc(document);
     xmlFreeParserCtxt(context);
     return frame;
   }

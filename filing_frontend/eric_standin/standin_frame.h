@@ -29,9 +29,10 @@ struct ElsterFrame {
 extern const char* const RequiredHeaderElements[4];
 
 // Parses the document (no network, no entity expansion) and checks its frame. Refused: a document
-// in an encoding the checks before parsing cannot read, one with an internal DTD subset, one that
-// declares entities, and one whose element has more attributes than any ELSTER document has
-// (kXmlMaxAttributesPerElement).
+// in an encoding the checks before parsing cannot read or one its declaration disagrees with, one
+// with an internal DTD subset, one that declares entities, and one whose element has more
+// attributes than any ELSTER document has (kXmlMaxAttributesPerElement). One that refers to an
+// entity nothing read here declares is not well-formed here, as in the DOM.
 ElsterFrame CheckElsterFrame(const char* data, std::size_t length);
 
 }  // namespace eric_standin

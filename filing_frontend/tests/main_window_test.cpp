@@ -246,8 +246,9 @@ TEST_F(MainWindowTest, DocumentThatIsNotTextInItsEncodingIsRefused) {
 }
 
 // A document that would keep ERiC's parser busy for tens of seconds is refused at once, and the
-// run ends not OK: one with a DTD, and one with a crowded element in any encoding the window
-// reads, for the window hands ERiC the text in UTF-8, where every attribute is counted.
+// run ends not OK: one with a DTD, one with a crowded element in any encoding the window reads,
+// for the window hands ERiC the text in UTF-8, where every attribute is counted, and one with a
+// crowded element behind a fault the parser would read on after.
 TEST_F(MainWindowTest, DocumentWithADtdOrACrowdedElementIsRefusedAtOnceInAnyEncoding) {
   const QByteArray crowded = Document("700000004", "<Anmeldungssteuern" + dovrin::test::ManyAttributes(100000) +
                                                        "><Jahr>2014</Jahr></Anmeldungssteuern>");
@@ -267,6 +268,9 @@ TEST_F(MainWindowTest, DocumentWithADtdOrACrowdedElementIsRefusedAtOnceInAnyEnco
       {"UTF-7", dovrin::test::InEncoding(undeclared, "UTF-7", true), tooManyAttributes},
       {"UTF-32BE", dovrin::test::InEncoding(undeclared, "UTF-32BE"), tooManyAttributes},
       {"ISO-2022-JP", dovrin::test::InEncoding(undeclared, "ISO-2022-JP"), tooManyAttributes},
+      {"behind a processing instruction without a target",
+       Document("700000004", "<? <y" + dovrin::test::ManyAttributes(200000) + "/> ?><Jahr>2014</Jahr>"),
+       "Fehler kode 610101001"},
   };
   for (const auto& c : cases) {
     QElapsedTimer timer;

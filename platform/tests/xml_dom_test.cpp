@@ -145,8 +145,8 @@ TEST(XmlDom, AnElementWithTooManyAttributesIsRefusedBeforeParsing) {
 
 // Refused in milliseconds, where the parser would take tens of seconds or minutes: an internal DTD
 // subset (its attribute defaults are added to every element of their name), however the DOCTYPE
-// or the declaration before it is broken, for the parser reads on after such faults; and an
-// encoding in which the checks cannot read the document as the parser will.
+// is broken; an encoding in which the checks cannot read the document as the parser will, and a
+// declared one that the bytes are not written in.
 TEST(XmlDom, ADtdOrAnEncodingTheChecksCannotReadIsRefusedBeforeParsing) {
   using dovrin::test::Converted;
   using dovrin::test::InEncoding;
@@ -155,6 +155,9 @@ TEST(XmlDom, ADtdOrAnEncodingTheChecksCannotReadIsRefusedBeforeParsing) {
   const QString encoding = QStringLiteral(
       "The document is in the encoding \"%1\", which is not accepted; a document is read in UTF-8, UTF-16, "
       "ISO-8859-x or Windows-125x.");
+  const QString disagreeing = QStringLiteral(
+      "The document declares the encoding \"%1\", but its bytes are written in %2; a document whose declaration "
+      "and bytes disagree is not accepted.");
   const QByteArray crowded = "<r><e" + dovrin::test::ManyAttributes(100000) + "/></r>\n";
   const QByteArray attlist = "[<!ATTLIST r a CDATA \"x\">]><r/>";
   const struct {
@@ -170,8 +173,6 @@ TEST(XmlDom, ADtdOrAnEncodingTheChecksCannotReadIsRefusedBeforeParsing) {
       {"a name the parser ends early", "<!DOCTYPE r x" + attlist, dtd.arg(1)},
       {"a public identifier the parser ends early", "<!DOCTYPE r PUBLIC 'a\">\"" + attlist, dtd.arg(1)},
       {"a control character in the system identifier", "<!DOCTYPE r SYSTEM \"a\x01" + attlist, dtd.arg(1)},
-      {"after a broken declaration", "<?xml version=\"1.0\" >\n<!DOCTYPE r " + attlist + "?>", dtd.arg(2)},
-      {"after a processing instruction without a target", "<?\n\n<!DOCTYPE r " + attlist, dtd.arg(3)},
       {"in UTF-16", QByteArray("\xFF\xFE", 2) + Converted("<!DOCTYPE r " + attlist, "UTF-16LE"), dtd.arg(1)},
       {"UTF-7", InEncoding(crowded, "UTF-7", true), encoding.arg(QStringLiteral("UTF-7"))},
       {"EBCDIC", InEncoding(crowded, "IBM037"), encoding.arg(QStringLiteral("IBM037"))},
@@ -180,11 +181,14 @@ TEST(XmlDom, ADtdOrAnEncodingTheChecksCannotReadIsRefusedBeforeParsing) {
       {"ISO-2022-JP", InEncoding(crowded, "ISO-2022-JP"), encoding.arg(QStringLiteral("ISO-2022-JP"))},
       {"UTF-16 declared in a document of bytes",
        "<?xml version=\"1.0\" encoding=\"UTF-16LE\"?>" + Converted(crowded, "UTF-16LE"),
-       encoding.arg(QStringLiteral("UTF-16LE"))},
+       disagreeing.arg(QStringLiteral("UTF-16LE"), QStringLiteral("UTF-8 or a single-byte encoding"))},
       {"UTF-16 declared in the other byte order",
        QByteArray("\xFF\xFE", 2) + Converted("<?xml version=\"1.0\" encoding=\"UTF-16BE\"?>", "UTF-16LE") +
            Converted(crowded, "UTF-16BE"),
-       encoding.arg(QStringLiteral("UTF-16BE"))},
+       disagreeing.arg(QStringLiteral("UTF-16BE"), QStringLiteral("UTF-16LE"))},
+      {"a single-byte encoding declared in UTF-16",
+       QByteArray("\xFF\xFE", 2) + Converted("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + crowded, "UTF-16LE"),
+       disagreeing.arg(QStringLiteral("ISO-8859-1"), QStringLiteral("UTF-16LE"))},
   };
   for (const auto& c : cases) {
     TDomDocument doc;
@@ -196,6 +200,92 @@ TEST(XmlDom, ADtdOrAnEncodingTheChecksCannotReadIsRefusedBeforeParsing) {
     EXPECT_EQ(doc.ParseError().Reason, c.reason) << c.name;
     EXPECT_TRUE(doc.DocumentElement().IsNull()) << c.name;
   }
+}
+
+// The parser reads on after a fault, through markup that the checks before parsing read as the
+// grammar does: the parse ends at the fault, before it reaches an element of 200,000 attributes
+// or a DTD of 200,000 attribute defaults hidden behind it (libxml2 alone spends 17 s on the one
+// and a minute on the other here).
+TEST(XmlDom, MarkupTheChecksReadOtherwiseEndsTheParseAtItsFault) {
+  const QByteArray dtd = dovrin::test::DoctypeWithAttributeDefaults("r", "r", 200000) + "<r/>";
+  struct Case {
+    std::string name;
+    QByteArray xml;
+    QString reason;
+    int line;
+  };
+  std::vector<Case> cases = {
+      {"a broken declaration before a DTD", "<?xml version=\"1.0\" >\n" + dtd + "?>",
+       QStringLiteral("parsing XML declaration: '?>' expected"), 1},
+      {"a processing instruction without a target before a DTD", "<?\n\n" + dtd,
+       QStringLiteral("xmlParsePI : no target name"), 1},
+  };
+  for (const auto& form : dovrin::test::MarkupHiding("<y" + dovrin::test::ManyAttributes(200000) + "/>"))
+    cases.push_back({form.name, "<r>\n" + form.xml + "\n</r>", QString::fromUtf8(form.fault), 2});
+  for (const auto& c : cases) {
+    TDomDocument doc;
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_FALSE(doc.LoadXmlBytes(c.xml)) << c.name;
+    EXPECT_LT(timer.elapsed(), 2000) << c.name;
+    EXPECT_EQ(doc.ParseError().Reason, c.reason) << c.name;
+    EXPECT_EQ(doc.ParseError().Line, c.line) << c.name;
+  }
+}
+
+// What the parser reads as well-formed without a DTD loads: a "<!DOCTYPE" that is only text in a
+// comment, a processing instruction or a CDATA section, before the document element or inside it
+// (as in the conformance suite's oasis/p15pass1, p16pass1 and p18pass1); an external DOCTYPE with
+// a name beyond ASCII (japanese/weekly-utf-8); ISO-8859-1 by its other names.
+TEST(XmlDom, WhatTheParserReadsAsWellFormedWithoutADtdLoads) {
+  using dovrin::test::Converted;
+  const QByteArray weekly = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE 週報 SYSTEM \"weekly-utf-8.dtd\">\n"
+                            "<週報><年月週><年度>1997</年度></年月週></週報>\n";
+  const struct {
+    const char* name;
+    QByteArray xml;
+    QString root;
+    QString text;
+  } cases[] = {
+      {"a DOCTYPE in a comment before the document element",
+       "<!--a <!DOCTYPE <?- ]]>-<[ CDATA [ \"- -'- -<doc>--><!---->\n<doc/>", QStringLiteral("doc"), QString()},
+      {"a DOCTYPE in a processing instruction", "<?pi some data ? > <!DOCTYPE doc [ <?" "?>\n<doc/>",
+       QStringLiteral("doc"), QString()},
+      {"a DOCTYPE in a CDATA section",
+       "<doc><![CDATA[<foo><!DOCTYPE doc [<!ATTLIST doc a CDATA \"x\">]>]]></doc>", QStringLiteral("doc"),
+       QStringLiteral("<foo><!DOCTYPE doc [<!ATTLIST doc a CDATA \"x\">]>")},
+      {"a DOCTYPE in a comment inside the document element",
+       "<Elster><!-- <!DOCTYPE Elster [<!ATTLIST Elster a CDATA \"x\">]> -->x</Elster>", QStringLiteral("Elster"),
+       QStringLiteral("x")},
+      {"an external DOCTYPE named beyond ASCII", "<!DOCTYPE é SYSTEM \"x.dtd\"><é>e</é>", QStringLiteral("é"),
+       QStringLiteral("e")},
+      {"a Japanese document with its external DOCTYPE", weekly, QStringLiteral("週報"), QStringLiteral("1997")},
+      {"the same in UTF-16",
+       QByteArray("\xFF\xFE", 2) + Converted(QByteArray(weekly).replace("UTF-8", "UTF-16"), "UTF-16LE"),
+       QStringLiteral("週報"), QStringLiteral("1997")},
+      {"ISO-8859-1 named L1", dovrin::test::InEncoding("<r>Größe</r>", "L1"), QStringLiteral("r"),
+       QStringLiteral("Größe")},
+      {"ISO-8859-1 named IBM819", dovrin::test::InEncoding("<r>Größe</r>", "IBM819"), QStringLiteral("r"),
+       QStringLiteral("Größe")},
+  };
+  for (const auto& c : cases) {
+    TDomDocument doc;
+    const bool loaded = doc.LoadXmlBytes(c.xml);
+    EXPECT_TRUE(loaded) << c.name << ": " << doc.ParseError().Reason.toStdString();
+    if (!loaded) continue;
+    EXPECT_EQ(doc.DocumentElement().NodeName(), c.root) << c.name;
+    EXPECT_EQ(doc.DocumentElement().Text(), c.text) << c.name;
+  }
+}
+
+// The reason is the parser's error, not a warning it gave before (conformance suite's ibm02n58:
+// an XML 1.1 document with a byte that is not UTF-8).
+TEST(XmlDom, TheReasonIsTheParsersErrorRatherThanAnEarlierWarning) {
+  TDomDocument doc;
+  EXPECT_FALSE(doc.LoadXmlBytes("<?xml version=\"1.1\"?>\n<r>\x85</r>"));
+  EXPECT_TRUE(doc.ParseError().Reason.startsWith(QStringLiteral("Input is not proper UTF-8")))
+      << doc.ParseError().Reason.toStdString();
+  EXPECT_EQ(doc.ParseError().Line, 2);
 }
 
 // Documents in the encodings that reporting documents and ELSTER files come in load as before, and

@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 #include <iconv.h>
 
-#include <vector>
-
 namespace dovrin::test {
 
 QByteArray ManyAttributes(int count) {
@@ -17,6 +15,16 @@ QByteArray DoctypeWithAttributeDefaults(const QByteArray& root, const QByteArray
   QByteArray doctype = "<!DOCTYPE " + root + " [<!ATTLIST " + element;
   for (int i = 0; i < count; ++i) doctype += " a" + QByteArray::number(i) + " CDATA \"x\"";
   return doctype + ">]>";
+}
+
+std::vector<TMarkupHiding> MarkupHiding(const QByteArray& element) {
+  return {
+      {"a declaration in content", "<!x \" " + element + " \">", "StartTag: invalid element name"},
+      {"a processing instruction without a target", "<? " + element + " ?>", "xmlParsePI : no target name"},
+      {"a CDATA section in lower case", "<![cdata[ " + element + " ]]>", "StartTag: invalid element name"},
+      {"a quote among the attributes", "<a \" " + element + " \"></a>", "error parsing attribute name"},
+      {"a comment with one dash", "<!-x " + element, "StartTag: invalid element name"},
+  };
 }
 
 QByteArray Converted(const QByteArray& utf8, const char* encoding) {

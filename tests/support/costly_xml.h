@@ -3,6 +3,7 @@
 // encodings, for the tests of the checks that every reader makes before parsing.
 
 #include <QByteArray>
+#include <vector>
 
 namespace dovrin::test {
 
@@ -12,6 +13,15 @@ QByteArray ManyAttributes(int count);
 // "<!DOCTYPE root [<!ATTLIST element a0 CDATA \"x\" ...>]>" giving the element that many default
 // attributes.
 QByteArray DoctypeWithAttributeDefaults(const QByteArray& root, const QByteArray& element, int count);
+
+// Markup that a reading by the grammar takes as one item, but that the parser, after the fault it
+// raises at its start, reads on into: each form holding the element, to stand in content.
+struct TMarkupHiding {
+  const char* name;
+  QByteArray xml;
+  const char* fault;  // the parser's message at the start of the form
+};
+std::vector<TMarkupHiding> MarkupHiding(const QByteArray& element);
 
 // The UTF-8 text in the encoding (an iconv name), after the declaration
 // <?xml version="1.0" encoding="<encoding>"?> and a line end, which is written in the encoding too

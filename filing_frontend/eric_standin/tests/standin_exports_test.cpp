@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <functional>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "filing_frontend/eric/eric_entry_points.h"
 #include "filing_frontend/eric_standin/standin_codes.h"
@@ -139,9 +141,11 @@ TEST_F(StandinExports, AFaultInsideAnEntryPointIsAnsweredWithTheInternalErrorCod
   EXPECT_EQ(Entry<TEricRueckgabepufferFreigeben>("EricRueckgabepufferFreigeben")(buffer), 0);
 }
 
-// A document with a DTD, or in an encoding the stand-in cannot check as the parser reads it, is
-// refused in milliseconds (the parser alone would take tens of seconds); one in ISO-8859-15, in
-// which ELSTER documents also come, is read and has its attributes counted.
+// A document with a DTD, in an encoding the stand-in cannot check as the parser reads it, or with
+// an element of 200,000 attributes behind a fault the parser reads on after, is refused in
+// milliseconds (the parser alone would take tens of seconds); one in ISO-8859-15, in which ELSTER
+// documents also come, is read and has its attributes counted. What the parser reads as
+// well-formed without a DTD is read; an entity that only an external DTD could declare is not.
 TEST_F(StandinExports, DocumentsWithADtdOrInAnEncodingTheChecksCannotReadAreRefusedFast) {
   using dovrin::test::InEncoding;
   const auto document = [](const QByteArray& doctype, const QByteArray& attributes,
@@ -159,12 +163,13 @@ TEST_F(StandinExports, DocumentsWithADtdOrInAnEncodingTheChecksCannotReadAreRefu
     return "Der Datensatz ist in der Zeichenkodierung '" + std::string(name) +
            "' geschrieben; die Gegenstelle liest UTF-8, UTF-16, ISO-8859-x und Windows-125x.";
   };
-  const struct {
-    const char* name;
+  struct Case {
+    std::string name;
     QByteArray bytes;
     std::int32_t code;
     std::string mentioned;
-  } cases[] = {
+  };
+  std::vector<Case> cases = {
       {"200,000 attribute defaults",
        document("<?xml version=\"1.0\"?>\n" +
                     dovrin::test::DoctypeWithAttributeDefaults("Elster", "Anmeldungssteuern", 200000) + "\n",
@@ -179,7 +184,23 @@ TEST_F(StandinExports, DocumentsWithADtdOrInAnEncodingTheChecksCannotReadAreRefu
        eric_standin::kTooManyAttributes, "Ein Element des Datensatzes hat mehr als 256 Attribute (Zeile 3)"},
       {"ISO-8859-15, 256 attributes",
        InEncoding(document("", dovrin::test::ManyAttributes(256), umlaut), "ISO-8859-15"), eric_standin::kOk, ""},
+      {"UTF-16 declared in UTF-8", "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n" + document("", ""),
+       eric_standin::kUnreadableEncoding,
+       "Der Datensatz gibt die Zeichenkodierung 'UTF-16' an, seine Bytes sind aber in UTF-8 oder einer "
+       "Ein-Byte-Kodierung geschrieben; Angabe und Bytes müssen übereinstimmen."},
+      {"ISO-8859-1 named L1", InEncoding(document("", "", "Bäckerei"), "L1"), eric_standin::kOk, ""},
+      {"a DOCTYPE in a comment", document("<!-- <!DOCTYPE Elster [<!ATTLIST Elster a CDATA \"x\">]> -->\n", ""),
+       eric_standin::kOk, ""},
+      {"a DOCTYPE in a CDATA section",
+       document("", "").replace("<Jahr>", "<![CDATA[<!DOCTYPE Elster [ ]>]]><Jahr>"), eric_standin::kOk, ""},
+      {"an entity of an external DTD",
+       document("<!DOCTYPE Elster SYSTEM \"elster.dtd\">\n", "").replace("2014", "&x;"),
+       eric_standin::kXmlNotWellFormed, "Der Datensatz ist kein wohlgeformtes XML (Zeile 3): Entity 'x' not defined"},
   };
+  for (const auto& form : dovrin::test::MarkupHiding("<y" + dovrin::test::ManyAttributes(200000) + "/>")) {
+    cases.push_back({form.name, document("", "").replace("<Jahr>", form.xml + "<Jahr>"), eric_standin::kXmlNotWellFormed,
+                     std::string("Der Datensatz ist kein wohlgeformtes XML (Zeile 2): ") + form.fault});
+  }
   const auto process = Entry<TEricBearbeiteVorgang>("EricBearbeiteVorgang");
   const auto create = Entry<TEricRueckgabepufferErzeugen>("EricRueckgabepufferErzeugen");
   const auto contents = Entry<TEricRueckgabepufferInhalt>("EricRueckgabepufferInhalt");

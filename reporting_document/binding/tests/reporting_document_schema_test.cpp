@@ -547,8 +547,9 @@ TEST(ReportingDocumentSchema, ElementsTheBindingDoesNotKnowKeepTheirPlace) {
 }
 
 // A reporting document has no DTD, and is written in UTF-8, UTF-16 or a single-byte code page:
-// a file with an internal DTD subset, or in an encoding the checks before parsing cannot read, is
-// refused when it is loaded, before the parser spends tens of seconds on it.
+// a file with an internal DTD subset, in an encoding the checks before parsing cannot read, or
+// with an element of 200,000 attributes behind a fault the parser reads on after, is refused when
+// it is loaded, before the parser spends tens of seconds on it.
 TEST(ReportingDocumentSchema, HostileDocumentsAreRefusedAtLoad) {
   using dovrin::test::InEncoding;
   QByteArray deep = "<ReportingDocument>";
@@ -560,11 +561,12 @@ TEST(ReportingDocumentSchema, HostileDocumentsAreRefusedAtLoad) {
   const QString encoding = QStringLiteral(
       "The document is in the encoding \"%1\", which is not accepted; a document is read in UTF-8, UTF-16, "
       "ISO-8859-x or Windows-125x.");
-  const struct {
-    const char* name;
+  struct Case {
+    std::string name;
     QByteArray xml;
     QString failure;
-  } cases[] = {
+  };
+  std::vector<Case> cases = {
       {"entities",
        "<?xml version=\"1.0\"?>\n<!DOCTYPE ReportingDocument [\n<!ENTITY who SYSTEM \"file:///etc/passwd\">\n]>\n"
        "<ReportingDocument><ReporterID>&who;</ReporterID></ReportingDocument>",
@@ -582,6 +584,9 @@ TEST(ReportingDocumentSchema, HostileDocumentsAreRefusedAtLoad) {
       {"ISO-2022-JP", InEncoding(crowded, "ISO-2022-JP"), encoding.arg(QStringLiteral("ISO-2022-JP"))},
       {"depth", deep, QStringLiteral("The document nests its elements deeper than the limit of 257 levels (line 1).")},
   };
+  for (const auto& form : dovrin::test::MarkupHiding("<y" + dovrin::test::ManyAttributes(200000) + "/>")) {
+    cases.push_back({form.name, "<ReportingDocument>" + form.xml + "</ReportingDocument>", QString::fromUtf8(form.fault)});
+  }
   for (const auto& c : cases) {
     const QString file = WriteFile(c.xml);
     QElapsedTimer timer;
@@ -597,7 +602,7 @@ TEST(ReportingDocumentSchema, HostileDocumentsAreRefusedAtLoad) {
 }
 
 // Files in the encodings reporting documents come in load with their texts, an external DOCTYPE
-// (never read) included.
+// (never read) and a "<!DOCTYPE" that is only the text of a comment included.
 TEST(ReportingDocumentSchema, DocumentsInTheAcceptedEncodingsLoad) {
   const QString code = QStringLiteral("Größe €");
   const QByteArray document = "<ReportingDocument><VATCode>" + code.toUtf8() + "</VATCode></ReportingDocument>";
@@ -615,6 +620,8 @@ TEST(ReportingDocumentSchema, DocumentsInTheAcceptedEncodingsLoad) {
       {"ISO-8859-15", dovrin::test::InEncoding(document, "ISO-8859-15")},
       {"an external DOCTYPE",
        "<?xml version=\"1.0\"?>\n<!DOCTYPE ReportingDocument SYSTEM \"ReportingDocument.dtd\">\n" + document},
+      {"a DOCTYPE in a comment",
+       QByteArray(document).replace("<VATCode>", "<!-- <!DOCTYPE ReportingDocument [ ]> --><VATCode>")},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Outcome([&] { return LoadReportingDocument(WriteFile(c.xml))->VATCode(); }), code) << c.name;

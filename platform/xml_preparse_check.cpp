@@ -1,0 +1,468 @@
+#include "platform/xml_preparse_check.h"
+
+#include <libxml/parser.h>
+#include <libxml/xmlerror.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// The document's bytes read as code units of one width: bytes, UTF-16 or UCS-4 in either order.
+template <int Width, bool BigEndian>
+struct Units {
+  const unsigned char* data;
+  std::size_t count;
+  unsigned At(std::size_t i) const {
+    if constexpr (Width == 1) {
+      return data[i];
+    } else if constexpr (Width == 2) {
+      const unsigned char* p = data + 2 * i;
+      return BigEndian ? (p[0] << 8 | p[1]) : (p[1] << 8 | p[0]);
+    } else {
+      const unsigned char* p = data + 4 * i;
+      return BigEndian ? (unsigned{p[0]} << 24 | p[1] << 16 | p[2] << 8 | p[3])
+                       : (unsigned{p[3]} << 24 | p[2] << 16 | p[1] << 8 | p[0]);
+    }
+  }
+  // The first position from `from` before `to` holding the character, `to` when there is none.
+  std::size_t Find(unsigned c, std::size_t from, std::size_t to) const {
+    if constexpr (Width == 1) {
+      if (from >= to) return to;
+      const void* hit = std::memchr(data + from, static_cast<int>(c), to - from);
+      return hit ? static_cast<std::size_t>(static_cast<const unsigned char*>(hit) - data) : to;
+    } else {
+      while (from < to && At(from) != c) ++from;
+      return from;
+    }
+  }
+  std::size_t Find(unsigned c, std::size_t from) const { return Find(c, from, count); }
+  // The position just after the first occurrence of the ASCII text from `from`, `count` when none.
+  std::size_t After(const char* text, std::size_t from) const {
+    const std::size_t length = std::strlen(text);
+    for (std::size_t at = Find(static_cast<unsigned char>(text[0]), from); at < count;
+         at = Find(static_cast<unsigned char>(text[0]), at + 1)) {
+      std::size_t k = 1;
+      while (k < length && at + k < count && At(at + k) == static_cast<unsigned char>(text[k])) ++k;
+      if (k == length) return at + length;
+    }
+    return count;
+  }
+  // The first position from `from` that holds a character that matters inside a tag: a quote,
+  // "=", "<" or ">"; `count` when there is none.
+  std::size_t TagStop(std::size_t from) const {
+    static constexpr struct Table {
+      bool stop[256] = {};
+      constexpr Table() {
+        for (const char c : {'"', '\'', '=', '<', '>'}) stop[static_cast<unsigned char>(c)] = true;
+      }
+    } table;
+    if constexpr (Width == 1) {
+      while (from < count && !table.stop[data[from]]) ++from;
+    } else {
+      for (; from < count; ++from) {
+        const unsigned c = At(from);
+        if (c < 256 && table.stop[c]) break;
+      }
+    }
+    return from;
+  }
+  bool StartsWith(const char* text, std::size_t at) const {
+    for (std::size_t k = 0; text[k]; ++k)
+      if (at + k >= count || At(at + k) != static_cast<unsigned char>(text[k])) return false;
+    return true;
+  }
+};
+
+// The position of the first start tag with more than `limit` attributes, `count` when none has.
+// Markup the parser would refuse anyway is only skipped, never judged.
+template <typename U>
+std::size_t FirstCrowdedTag(const U& u, int limit) {
+  std::size_t i = 0;
+  while ((i = u.Find('<', i)) < u.count) {
+    const std::size_t tag = i++;
+    if (u.StartsWith("!--", i)) {
+      i = u.After("-->", i + 3);
+    } else if (u.StartsWith("![CDATA[", i)) {
+      i = u.After("]]>", i + 8);
+    } else if (u.StartsWith("?", i)) {
+      i = u.After("?>", i + 1);
+    } else if (u.StartsWith("!", i)) {
+      // A declaration (DOCTYPE with its internal subset): its end is the ">" outside quotes,
+      // comments, processing instructions and brackets.
+      int depth = 0;
+      for (; i < u.count; ++i) {
+        const unsigned c = u.At(i);
+        if (c == '<' && u.StartsWith("!--", i + 1)) {
+          i = u.After("-->", i + 4) - 1;
+        } else if (c == '<' && u.StartsWith("?", i + 1)) {
+          i = u.After("?>", i + 2) - 1;
+        } else if (c == '"' || c == '\'') {
+          i = u.Find(c, i + 1);
+          if (i >= u.count) break;
+        } else if (c == '[') {
+          ++depth;
+        } else if (c == ']') {
+          --depth;
+        } else if (c == '>' && depth <= 0) {
+          break;
+        }
+      }
+    } else {
+      // A start or end tag: each attribute has the one "=" outside the quoted values.
+      int attributes = 0;
+      for (; (i = u.TagStop(i)) < u.count; ++i) {
+        const unsigned c = u.At(i);
+        if (c == '"' || c == '\'') {
+          i = u.Find(c, i + 1);
+          if (i >= u.count) break;
+        } else if (c == '=') {
+          if (++attributes > limit) return tag;
+        } else if (c == '>' || c == '<') {
+          break;
+        }
+      }
+    }
+  }
+  return u.count;
+}
+
+template <typename U>
+int LineAt(const U& u, std::size_t position) {
+  int line = 1;
+  for (std::size_t i = u.Find('\n', 0); i < position; i = u.Find('\n', i + 1)) ++line;
+  return line;
+}
+
+template <typename U>
+int LineOfCrowdedTag(const U& u, int limit) {
+  // A crowded start tag holds more "=" than the limit with no "<" among them (an attribute value
+  // may not hold "<"): a document without such a run of "=" has none, and nearly every document
+  // is let through by this quick look alone.
+  int run = 0;
+  bool crowded = false;
+  for (std::size_t last = 0, i = u.Find('=', 0); i < u.count && !crowded; last = i, i = u.Find('=', i + 1)) {
+    run = run > 0 && u.Find('<', last, i) < i ? 1 : run + 1;
+    crowded = run > limit;
+  }
+  if (!crowded) return 0;
+  const std::size_t at = FirstCrowdedTag(u, limit);
+  return at < u.count ? LineAt(u, at) : 0;
+}
+
+// An EBCDIC document's bytes with the characters of an XML declaration read as ASCII (they are
+// the same in every EBCDIC code page), anything else as 0.
+struct EbcdicUnits {
+  const unsigned char* data;
+  std::size_t count;
+  unsigned At(std::size_t i) const {
+    const unsigned c = data[i];
+    if (c >= 0x81 && c <= 0x89) return 'a' + (c - 0x81);
+    if (c >= 0x91 && c <= 0x99) return 'j' + (c - 0x91);
+    if (c >= 0xA2 && c <= 0xA9) return 's' + (c - 0xA2);
+    if (c >= 0xC1 && c <= 0xC9) return 'A' + (c - 0xC1);
+    if (c >= 0xD1 && c <= 0xD9) return 'J' + (c - 0xD1);
+    if (c >= 0xE2 && c <= 0xE9) return 'S' + (c - 0xE2);
+    if (c >= 0xF0 && c <= 0xF9) return '0' + (c - 0xF0);
+    switch (c) {
+      case 0x40:
+        return ' ';
+      case 0x4B:
+        return '.';
+      case 0x4C:
+        return '<';
+      case 0x60:
+        return '-';
+      case 0x6D:
+        return '_';
+      case 0x6E:
+        return '>';
+      case 0x6F:
+        return '?';
+      case 0x7D:
+        return '\'';
+      case 0x7E:
+        return '=';
+      case 0x7F:
+        return '"';
+      default:
+        return 0;
+    }
+  }
+};
+
+bool IsBlank(unsigned c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool IsAsciiLetter(unsigned c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsAsciiDigit(unsigned c) { return c >= '0' && c <= '9'; }
+
+template <typename U>
+bool HasAt(const U& u, const char* text, std::size_t at) {
+  for (std::size_t k = 0; text[k]; ++k)
+    if (at + k >= u.count || u.At(at + k) != static_cast<unsigned char>(text[k])) return false;
+  return true;
+}
+
+// The encoding names of the XML declaration that begins at `at`. Every "encoding" before the
+// declaration's first ">" is read, wherever the parser takes the name from: it reads on after
+// faults in the declaration.
+template <typename U>
+std::vector<std::string> DeclaredEncodings(const U& u, std::size_t at) {
+  std::vector<std::string> names;
+  if (!HasAt(u, "<?xml", at)) return names;
+  for (std::size_t i = at + 5; i < u.count && u.At(i) != '>'; ++i) {
+    if (!HasAt(u, "encoding", i)) continue;
+    std::size_t j = i + 8;
+    while (j < u.count && IsBlank(u.At(j))) ++j;
+    if (j >= u.count || u.At(j) != '=') continue;
+    for (++j; j < u.count && IsBlank(u.At(j));) ++j;
+    if (j >= u.count || (u.At(j) != '"' && u.At(j) != '\'')) continue;
+    const unsigned quote = u.At(j++);
+    std::string name;
+    for (; j < u.count; ++j) {
+      const unsigned c = u.At(j);
+      const bool nameChar =
+          IsAsciiLetter(c) || (!name.empty() && (IsAsciiDigit(c) || c == '.' || c == '_' || c == '-'));
+      if (!nameChar) break;
+      name += static_cast<char>(c);
+    }
+    if (!name.empty() && j < u.count && u.At(j) == quote) names.push_back(name);
+  }
+  return names;
+}
+
+enum class EncodingKind { SingleByte, Utf16, Utf16LE, Utf16BE, Other };
+
+// What an encoding name stands for, its case, "-" and "_" aside: UTF-8, ASCII, ISO-8859-x (also by
+// the names Latin-1 to Latin-10, L1 to L10 and IBM819 that the converter knows) and Windows-125x
+// are read byte by byte (each is ASCII below 0x80 and has no byte of a character that matters here
+// inside another character).
+EncodingKind KindOfEncoding(const std::string& name) {
+  std::string n;
+  for (const char c : name)
+    if (c != '-' && c != '_') n += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  const auto numbered = [&n](const char* prefix, int low, int high) {
+    const std::size_t length = std::strlen(prefix);
+    if (n.compare(0, length, prefix) != 0 || n.size() == length || n.size() > length + 4) return false;
+    int number = 0;
+    for (std::size_t k = length; k < n.size(); ++k) {
+      if (!IsAsciiDigit(static_cast<unsigned char>(n[k]))) return false;
+      number = number * 10 + (n[k] - '0');
+    }
+    return number >= low && number <= high;
+  };
+  if (n == "UTF8" || n == "ASCII" || n == "USASCII" || numbered("ISO8859", 1, 16) || numbered("LATIN", 1, 10) ||
+      numbered("L", 1, 10) || n == "IBM819" || n == "CP819" || numbered("WINDOWS", 1250, 1258) ||
+      numbered("CP", 1250, 1258))
+    return EncodingKind::SingleByte;
+  if (n == "UTF16") return EncodingKind::Utf16;
+  if (n == "UTF16LE") return EncodingKind::Utf16LE;
+  if (n == "UTF16BE") return EncodingKind::Utf16BE;
+  return EncodingKind::Other;
+}
+
+bool IsPubidChar(unsigned c) {
+  return c == ' ' || c == '\r' || c == '\n' || IsAsciiLetter(c) || IsAsciiDigit(c) ||
+         (c < 0x80 && c != 0 && std::strchr("-'()+,./:=?;!*#@$_%", static_cast<int>(c)) != nullptr);
+}
+
+// Whether the DOCTYPE whose "<!DOCTYPE" ends at `i` may go on into an internal subset as the
+// parser reads it. Only a declaration of exactly the form  S Name (S ExternalID)? S? ">"  is known
+// to have none, not followed by "[" (every character from 0x80 counts as one of a name or a
+// system literal: one that is not is a fatal error, where the parse stops); anything else counts
+// as a subset, however the parser would read it. One that ends with the document has no subset
+// either.
+template <typename U>
+bool MayOpenInternalSubset(const U& u, std::size_t i) {
+  const auto blanks = [&u, &i] {
+    const std::size_t from = i;
+    while (i < u.count && IsBlank(u.At(i))) ++i;
+    return i > from;
+  };
+  // 1: read, 0: not in the form, -1: the document ends in it.
+  const auto literal = [&u, &i](bool publicId) {
+    if (i >= u.count) return -1;
+    const unsigned quote = u.At(i);
+    if (quote != '"' && quote != '\'') return 0;
+    for (++i; i < u.count; ++i) {
+      const unsigned c = u.At(i);
+      if (c == quote) {
+        ++i;
+        return 1;
+      }
+      if (publicId ? !IsPubidChar(c) : !(c == '\t' || c == '\n' || c == '\r' || c >= 0x20)) return 0;
+    }
+    return -1;
+  };
+  if (!blanks()) return i < u.count;
+  if (i >= u.count) return false;
+  const auto nameStart = [](unsigned c) { return IsAsciiLetter(c) || c == '_' || c == ':' || c >= 0x80; };
+  if (!nameStart(u.At(i))) return true;
+  while (i < u.count && (nameStart(u.At(i)) || IsAsciiDigit(u.At(i)) || u.At(i) == '.' || u.At(i) == '-')) ++i;
+  const bool spaced = blanks();
+  if (i >= u.count) return false;
+  if (spaced && (HasAt(u, "SYSTEM", i) || HasAt(u, "PUBLIC", i))) {
+    const bool publicId = u.At(i) == 'P';
+    i += 6;
+    if (!blanks()) return i < u.count;
+    int read = literal(publicId);
+    if (read <= 0) return read == 0;
+    if (publicId) {
+      if (!blanks()) return i < u.count;
+      read = literal(false);
+      if (read <= 0) return read == 0;
+    }
+    blanks();
+    if (i >= u.count) return false;
+  }
+  if (u.At(i) != '>') return true;
+  return i + 1 < u.count && u.At(i + 1) == '[';
+}
+
+// The position of the first DOCTYPE that may have an internal subset, `count` when none may. A
+// "<!DOCTYPE" inside a comment, a processing instruction or a CDATA section is text; where one of
+// them is not well-formed, the parse stops at its fault.
+template <typename U>
+std::size_t FirstDoctypeWithSubset(const U& u) {
+  for (std::size_t at = u.Find('<', 0); at < u.count;) {
+    std::size_t next = at + 1;
+    if (HasAt(u, "<!--", at)) {
+      next = u.After("-->", at + 4);
+    } else if (HasAt(u, "<?", at)) {
+      next = u.After("?>", at + 2);
+    } else if (HasAt(u, "<![CDATA[", at)) {
+      next = u.After("]]>", at + 9);
+    } else if (HasAt(u, "<!DOCTYPE", at) && MayOpenInternalSubset(u, at + 9)) {
+      return at;
+    }
+    at = u.Find('<', next);
+  }
+  return u.count;
+}
+
+}  // namespace
+
+TXmlPreparseFinding CheckXmlBeforeParsing(const char* data, std::size_t size, const char* forcedEncoding, int limit) {
+  const auto* b = reinterpret_cast<const unsigned char*>(data);
+  TXmlPreparseFinding finding;
+  const auto unreadable = [&finding](const std::string& name) {
+    finding.Kind = TXmlPreparseFinding::xpUnreadableEncoding;
+    finding.Encoding = name;
+    return finding;
+  };
+  const auto first = [](const std::vector<std::string>& names, const char* otherwise) {
+    return names.empty() ? std::string(otherwise) : names.front();
+  };
+  EncodingKind reading = EncodingKind::SingleByte;
+  std::size_t declarationAt = 0;  // in code units, after a byte-order mark
+  if (forcedEncoding != nullptr) {
+    reading = KindOfEncoding(forcedEncoding);
+    if (reading == EncodingKind::Other || reading == EncodingKind::Utf16) return unreadable(forcedEncoding);
+  } else if (size >= 4 && b[0] == 0 && b[1] == 0 && b[2] == 0 && b[3] == '<') {
+    return unreadable(first(DeclaredEncodings(Units<4, true>{b, size / 4}, 0), "UTF-32BE"));
+  } else if (size >= 4 && b[0] == '<' && b[1] == 0 && b[2] == 0 && b[3] == 0) {
+    return unreadable(first(DeclaredEncodings(Units<4, false>{b, size / 4}, 0), "UTF-32LE"));
+  } else if (size >= 4 && ((b[0] == 0 && b[1] == 0 && b[2] == '<' && b[3] == 0) ||
+                           (b[0] == 0 && b[1] == '<' && b[2] == 0 && b[3] == 0))) {
+    return unreadable("UCS-4");
+  } else if (size >= 4 && b[0] == 0x4C && b[1] == 0x6F && b[2] == 0xA7 && b[3] == 0x94) {
+    return unreadable(first(DeclaredEncodings(EbcdicUnits{b, size}, 0), "EBCDIC"));
+  } else if (size >= 4 && b[0] == '<' && b[1] == 0 && b[2] == '?' && b[3] == 0) {
+    reading = EncodingKind::Utf16LE;
+  } else if (size >= 4 && b[0] == 0 && b[1] == '<' && b[2] == 0 && b[3] == '?') {
+    reading = EncodingKind::Utf16BE;
+  } else if (size >= 4 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF) {
+    declarationAt = 3;
+  } else if (size >= 4 && b[0] == 0xFE && b[1] == 0xFF) {
+    reading = EncodingKind::Utf16BE;
+    declarationAt = 1;
+  } else if (size >= 4 && b[0] == 0xFF && b[1] == 0xFE) {
+    reading = EncodingKind::Utf16LE;
+    declarationAt = 1;
+  }
+  const auto check = [&](const auto& u) {
+    if (forcedEncoding == nullptr) {
+      for (const std::string& name : DeclaredEncodings(u, declarationAt)) {
+        const EncodingKind kind = KindOfEncoding(name);
+        const bool readable = reading == EncodingKind::SingleByte ? kind == EncodingKind::SingleByte
+                                                                  : kind == EncodingKind::Utf16 || kind == reading;
+        if (readable) continue;
+        if (kind == EncodingKind::Other) return unreadable(name);
+        finding.Kind = TXmlPreparseFinding::xpEncodingDisagrees;
+        finding.Encoding = name;
+        finding.BytesEncoding = reading == EncodingKind::Utf16LE   ? "UTF-16LE"
+                                : reading == EncodingKind::Utf16BE ? "UTF-16BE"
+                                                                   : "";
+        return finding;
+      }
+    }
+    const std::size_t doctype = FirstDoctypeWithSubset(u);
+    if (doctype < u.count) {
+      finding.Kind = TXmlPreparseFinding::xpInternalSubset;
+      finding.Line = LineAt(u, doctype);
+    } else if (const int line = LineOfCrowdedTag(u, limit)) {
+      finding.Kind = TXmlPreparseFinding::xpTooManyAttributes;
+      finding.Line = line;
+    }
+    return finding;
+  };
+  if (reading == EncodingKind::Utf16LE) return check(Units<2, false>{b, size / 2});
+  if (reading == EncodingKind::Utf16BE) return check(Units<2, true>{b, size / 2});
+  return check(Units<1, false>{b, size});
+}
+
+namespace {
+
+TXmlParseWatch& WatchOf(void* context) {
+  return *static_cast<TXmlParseWatch*>(static_cast<xmlParserCtxtPtr>(context)->_private);
+}
+
+std::string Trimmed(const char* text) {
+  std::string result = text != nullptr ? text : "";
+  const auto first = result.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos) return std::string();
+  return result.substr(first, result.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+void NoteError(void* context, xmlErrorPtr error) {
+  if (error == nullptr) return;
+  TXmlParseWatch& watch = WatchOf(context);
+  ++watch.Errors;
+  if (error->level > watch.Level) {
+    watch.Level = error->level;
+    watch.Code = error->code;
+    watch.Line = error->line;
+    watch.Column = error->int2;
+    watch.Message = Trimmed(error->message);
+  }
+  if (error->code == XML_WAR_UNDECLARED_ENTITY) watch.UndeclaredEntity = true;
+  if (error->level == XML_ERR_FATAL || watch.UndeclaredEntity) {
+    watch.Stopped = true;
+    xmlStopParser(static_cast<xmlParserCtxtPtr>(context));
+  }
+}
+
+void StopAtEntity(void* context) {
+  auto* parser = static_cast<xmlParserCtxtPtr>(context);
+  TXmlParseWatch& watch = WatchOf(context);
+  if (watch.EntityLine == 0)
+    watch.EntityLine = parser->input != nullptr && parser->input->line > 0 ? parser->input->line : 1;
+  watch.Stopped = true;
+  xmlStopParser(parser);
+}
+
+void OnEntityDecl(void* context, const xmlChar*, int, const xmlChar*, const xmlChar*, xmlChar*) {
+  StopAtEntity(context);
+}
+
+void OnUnparsedEntityDecl(void* context, const xmlChar*, const xmlChar*, const xmlChar*, const xmlChar*) {
+  StopAtEntity(context);
+}
+
+}  // namespace
+
+void WatchXmlParse(xmlParserCtxtPtr context, TXmlParseWatch& watch) {
+  context->_private = &watch;
+  context->sax->serror = &NoteError;
+  context->sax->entityDecl = &OnEntityDecl;
+  context->sax->unparsedEntityDecl = &OnUnparsedEntityDecl;
+}
