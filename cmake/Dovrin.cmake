@@ -84,3 +84,16 @@ function(dovrin_test_child target source)
     add_dependencies(${test} ${target})
   endforeach()
 endfunction()
+
+# dovrin_mysql_client_test(<test program target> <gtest filter>)
+# The cases of a test program that the filter names (its MySQL road) once more, on the MySQL
+# client library of Debian 12's main suite (scripts/with_mysql_client.sh): its prepared statements
+# read dates otherwise than the updated one's. Skipped where that library cannot be had outside CI.
+function(dovrin_mysql_client_test target filter)
+  set(name MySQLClientOfDebian12Main.${target})
+  add_test(NAME ${name}
+    COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/with_mysql_client.sh ${PROJECT_BINARY_DIR}/mysql-client
+            $<TARGET_FILE:${target}> --gtest_filter=${filter}
+    WORKING_DIRECTORY ${DOVRIN_PROGRAM_DIR})
+  set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77 ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()

@@ -1,5 +1,6 @@
 #include "platform/ado.h"
 
+#include "platform/ado_server_statement.h"
 #include "platform/jet/jet_bulk_insert.h"
 #include "platform/jet/jet_catalogue.h"
 #include "platform/jet/jet_date_serial.h"
@@ -24,8 +25,6 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QSqlResult>
-
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
@@ -455,6 +454,9 @@ struct TADOConnection::Impl {
 
   QSqlDatabase Db() const { return QSqlDatabase::database(qtName, false); }
 
+  // A server of the MySQL family, through either driver (its comments and literals differ).
+  bool mysqlFamily = false;
+
   // Starts the transaction that BeginTrans opened on an Access file, taking the file's write
   // lock; the connection's busy timeout waits while another program holds it.
   void StartPendingTransaction();
@@ -481,10 +483,7 @@ QString QtOdbcDatabaseName(const QString& text) {
 // the database system (SQL_DBMS_NAME). The driver manager is the one QtSql's driver loaded.
 bool OdbcServerIsMySQLFamily(const QSqlDatabase& db) {
   using TGetInfo = short (*)(void* connection, unsigned short infoType, void* value, short size, short* length);
-  static const TGetInfo getInfo = []() -> TGetInfo {
-    void* manager = dlopen("libodbc.so.2", RTLD_LAZY | RTLD_NOLOAD);
-    return manager ? reinterpret_cast<TGetInfo>(dlsym(manager, "SQLGetInfo")) : nullptr;
-  }();
+  static const auto getInfo = reinterpret_cast<TGetInfo>(OdbcDriverManagerFunction("SQLGetInfo"));
   const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
   if (!getInfo || !handle.isValid() || qstrcmp(handle.typeName(), "void*") != 0) return false;
   void* connection = *static_cast<void* const*>(handle.constData());
@@ -577,93 +576,6 @@ void BindSqlite(sqlite3_stmt* q, int index, const QVariant& v) {
   }
 }
 
-// Calls found(start, end, name) for each ":Name" placeholder of a server statement, in the order of
-// the text; a colon inside a quoted literal or name, or after a word or another colon, starts none.
-template <typename Found>
-void ForEachPlaceholder(const QString& sql, Found found) {
-  const int n = static_cast<int>(sql.size());
-  auto word = [](QChar c) { return c.isLetterOrNumber() || c == u'_'; };
-  for (int i = 0; i < n; ++i) {
-    const QChar c = sql[i];
-    if (c == u'\'' || c == u'"' || c == u'`' || c == u'[') {
-      const QChar close = c == u'[' ? QChar(u']') : c;
-      for (++i; i < n && sql[i] != close; ++i) {
-      }
-      continue;
-    }
-    if (c != u':' || i + 1 >= n || !(sql[i + 1].isLetter() || sql[i + 1] == u'_')) continue;
-    if (i > 0 && (word(sql[i - 1]) || sql[i - 1] == u':')) continue;
-    int j = i + 1;
-    while (j < n && word(sql[j])) ++j;
-    found(i, j, sql.mid(i + 1, j - i - 1));
-    i = j - 1;
-  }
-}
-
-// The names of the ":Name" placeholders of a server statement, each once, as the text spells them.
-QStringList Placeholders(const QString& sql) {
-  QStringList names;
-  ForEachPlaceholder(sql, [&](int, int, const QString& name) {
-    if (!names.contains(name)) names << name;
-  });
-  return names;
-}
-
-// A parameter's value as a MySQL literal. Texts and bytes are written in hexadecimal, so that no
-// character of theirs is read as SQL whatever the server's escaping rules; numbers are written
-// exactly (a real with all its digits, as an approximate-value literal); dates and times as the
-// texts the server reads them from.
-QString MySqlLiteral(const QVariant& value, const QString& sql) {
-  if (!value.isValid() || value.isNull()) return QStringLiteral("NULL");
-  auto hex = [](const QByteArray& bytes) { return u'X' + (u'\'' + QString::fromLatin1(bytes.toHex()) + u'\''); };
-  switch (value.typeId()) {
-    case QMetaType::Bool: return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::Short:
-    case QMetaType::Int:
-    case QMetaType::Long:
-    case QMetaType::LongLong: return QString::number(value.toLongLong());
-    case QMetaType::UChar:
-    case QMetaType::UShort:
-    case QMetaType::UInt:
-    case QMetaType::ULong:
-    case QMetaType::ULongLong: return QString::number(value.toULongLong());
-    case QMetaType::Float:
-    case QMetaType::Double: {
-      const double number = value.toDouble();
-      if (!std::isfinite(number)) throw EADOError(QStringLiteral("A parameter is no finite number\nStatement: %1").arg(sql));
-      return QString::number(number, 'e', 16);
-    }
-    case QMetaType::QByteArray: return hex(value.toByteArray());
-    case QMetaType::QDate: return u'\'' + value.toDate().toString(QStringLiteral("yyyy-MM-dd")) + u'\'';
-    case QMetaType::QTime: return u'\'' + value.toTime().toString(QStringLiteral("HH:mm:ss.zzz")) + u'\'';
-    case QMetaType::QDateTime: {
-      const QDateTime at = value.toDateTime();
-      return u'\'' + at.date().toString(QStringLiteral("yyyy-MM-dd")) + u' ' +
-             at.time().toString(QStringLiteral("HH:mm:ss.zzz")) + u'\'';
-    }
-    default: return QStringLiteral("_utf8mb4 ") + hex(value.toString().toUtf8());
-  }
-}
-
-// A server statement of the MySQL client with its parameters written into the text. The client's
-// prepared statements give every date and time of their results back as invalid in some releases
-// of the client library (Debian 12's 10.11.18 among them), so statements with parameters run as
-// plain texts there, with the same values.
-QString InlineMySqlParameters(const QString& sql, const TADOParameters& params) {
-  QString text;
-  int copied = 0;
-  ForEachPlaceholder(sql, [&](int start, int end, const QString& name) {
-    if (!params.Has(name)) return;
-    text += QStringView(sql).mid(copied, start - copied);
-    text += MySqlLiteral(params.Value(name), sql);
-    copied = end;
-  });
-  text += QStringView(sql).mid(copied);
-  return text;
-}
-
 // A column of the current row as QtSql's SQLite driver reads it.
 QVariant SqliteColumnValue(sqlite3_stmt* q, int column) {
   switch (sqlite3_column_type(q, column)) {
@@ -678,13 +590,29 @@ QVariant SqliteColumnValue(sqlite3_stmt* q, int column) {
   }
 }
 
-// True for a statement that reads or writes rows and leaves the schema as it is.
-bool IsDataStatement(const QString& sql) {
+// The first word of a statement, after blanks and opening parentheses.
+QStringView FirstWord(const QString& sql) {
   qsizetype i = 0;
   while (i < sql.size() && (sql[i].isSpace() || sql[i] == u'(')) ++i;
   qsizetype j = i;
   while (j < sql.size() && sql[j].isLetter()) ++j;
-  const QStringView word = QStringView(sql).mid(i, j - i);
+  return QStringView(sql).mid(i, j - i);
+}
+
+// True unless a statement only writes rows (INSERT, UPDATE, DELETE or REPLACE without RETURNING).
+bool ReturnsRows(const QString& sql) {
+  const QStringView word = FirstWord(sql);
+  for (const char* writes : {"INSERT", "UPDATE", "DELETE", "REPLACE"}) {
+    if (word.compare(QLatin1String(writes), Qt::CaseInsensitive) == 0) {
+      return sql.contains(QLatin1String("RETURNING"), Qt::CaseInsensitive);
+    }
+  }
+  return true;
+}
+
+// True for a statement that reads or writes rows and leaves the schema as it is.
+bool IsDataStatement(const QString& sql) {
+  const QStringView word = FirstWord(sql);
   for (const char* known : {"SELECT", "INSERT", "UPDATE", "DELETE", "WITH", "VALUES"}) {
     if (word.compare(QLatin1String(known), Qt::CaseInsensitive) == 0) return true;
   }
@@ -878,7 +806,9 @@ void TADOConnection::Open() {
         NoteJetFileOpened(d_->jetFile);
       }
     }
-    if (provider == TADOProvider::MySQL || (driver == QLatin1String("QODBC") && OdbcServerIsMySQLFamily(db))) {
+    d_->mysqlFamily =
+        provider == TADOProvider::MySQL || (driver == QLatin1String("QODBC") && OdbcServerIsMySQLFamily(db));
+    if (d_->mysqlFamily) {
       // Quote doubling must be the whole escape: a backslash is an ordinary character.
       QSqlQuery q(db);
       if (!q.exec(QStringLiteral(
@@ -1176,7 +1106,7 @@ RunResult RunStatement(TADOConnection::Impl& d, bool jet, const QString& sql, co
   if (d.statementHook) d.statementHook(sql);
   d.StartPendingTransaction();
   RunResult result;
-  auto fetchInto = [](QSqlQuery& q, QStringList& names, std::vector<std::vector<QVariant>>& rows,
+  auto fetchInto = [&sql](QSqlQuery& q, QStringList& names, std::vector<std::vector<QVariant>>& rows,
                       std::vector<TFieldType>& types) {
     if (!q.isSelect()) return;
     const QSqlRecord rec = q.record();
@@ -1188,6 +1118,8 @@ RunResult RunStatement(TADOConnection::Impl& d, bool jet, const QString& sql, co
       for (int i = 0; i < n; ++i) row[i] = q.value(i);
       rows.push_back(std::move(row));
     }
+    // A row the driver cannot read ends its rows early; the result is not taken for all of them.
+    if (q.lastError().isValid()) Fail(QStringLiteral("The rows cannot be read"), q.lastError(), sql);
     TypesFromValues(types, rows);
   };
   auto fetchAll = [&](QSqlQuery& q) { fetchInto(q, result.names, result.rows, result.types); };
@@ -1195,16 +1127,29 @@ RunResult RunStatement(TADOConnection::Impl& d, bool jet, const QString& sql, co
     QSqlQuery q(d.Db());
     q.setForwardOnly(true);
     bool ok;
-    if (params.Count() > 0 && d.provider == TADOProvider::MySQL) {
-      ok = q.exec(InlineMySqlParameters(sql, params));
-    } else if (params.Count() > 0) {
-      if (!q.prepare(sql)) Fail(QStringLiteral("The statement cannot be prepared"), q.lastError(), sql);
-      // A parameter's name ignores letter case, the driver's placeholders do not: each is bound
-      // as the statement spells it.
-      for (const QString& placeholder : Placeholders(sql)) {
-        if (params.Has(placeholder)) q.bindValue(u':' + placeholder, params.Value(placeholder));
+    TOdbcParameters odbcValues;  // bound to the statement until it has run
+    if (params.Count() > 0) {
+      const TServerStatement statement = SplitServerStatement(sql, params, d.mysqlFamily);
+      // The MySQL driver's prepared statements give back what they read wrongly: every date of
+      // the result with some releases of the client library (Debian 12's 10.11.18 among them),
+      // and with every release no row at all where a column is a parameter's value. A statement
+      // that returns rows runs with its values written into its text; one that stores them is
+      // prepared, which takes every value the server's packet holds.
+      if (d.provider == TADOProvider::MySQL && fetch && ReturnsRows(sql)) {
+        ok = q.exec(statement.MySqlText(sql));
+      } else {
+        if (!PrepareAsItStands(q, statement.PositionalText())) {
+          Fail(QStringLiteral("The statement cannot be prepared"), q.lastError(), sql);
+        }
+        if (d.provider == TADOProvider::MySQL) {
+          for (std::size_t i = 0; i < statement.Values.size(); ++i) {
+            q.bindValue(static_cast<int>(i), statement.Values[i]);
+          }
+        } else {
+          odbcValues.Bind(q, statement.Values, sql);
+        }
+        ok = q.exec();
       }
-      ok = q.exec();
     } else {
       ok = q.exec(sql);
     }

@@ -6,7 +6,9 @@
 // translation of jet/jet_translator.h), MySQL goes through QMYSQL (a "Socket" item names the
 // socket file of a server on this computer), SQL Server, Oracle and DB2 through QODBC where a
 // driver is installed. A MySQL-family server takes backslashes as ordinary characters on both
-// roads, as the statement builders write them.
+// roads, as the statement builders write them. On a server, each ":Name" of a statement with
+// parameters (outside literals, quoted names and comments) must have a value, a text must be one
+// that a character set holds, and a null text, byte array, date or time is stored as NULL.
 //
 // On an Access file the connection keeps the translations of the statement texts it ran and their
 // prepared statements (the least recently used ones make way), and checks what the translation

@@ -1,5 +1,7 @@
 #include "sql/query_field.h"
 
+#include "platform/sql_literal.h"
+
 #include <QChar>
 
 #include <cmath>
@@ -33,21 +35,6 @@ bool NeedsBrackets(const QString& name) {
   }
   return name.compare(QLatin1String("DATE"), Qt::CaseInsensitive) == 0 ||
          name.compare(QLatin1String("CURRENCY"), Qt::CaseInsensitive) == 0;
-}
-
-QString Quoted(const QString& text) {
-  QString r;
-  r.reserve(text.size() + 8);
-  r += u'\'';
-  qsizetype from = 0;
-  for (qsizetype quote = text.indexOf(u'\''); quote >= 0; quote = text.indexOf(u'\'', from)) {
-    r += QStringView(text).mid(from, quote + 1 - from);
-    r += u'\'';
-    from = quote + 1;
-  }
-  r += QStringView(text).mid(from);
-  r += u'\'';
-  return r;
 }
 
 struct Parts {
@@ -209,23 +196,25 @@ QString TQueryField::FormatYearFunctionFieldName(const QString& FieldName, TData
   return QStringLiteral("Year(%1)").arg(FieldName);
 }
 
-QString TQueryField::FormatQueryStringValue(const QString& FieldValue, TDatabaseType) { return Quoted(FieldValue); }
+QString TQueryField::FormatQueryStringValue(const QString& FieldValue, TDatabaseType) {
+  return SqlQuotedText(FieldValue);
+}
 
 QString TQueryField::FormatQueryUnicodeStringValue(const QString& FieldValue, TDatabaseType DatabaseType) {
   // A MySQL-family server reads N'…' in its three-byte utf8, which refuses the characters beyond
   // the Basic Multilingual Plane; a plain literal is read in the connection's utf8mb4.
-  if (DatabaseType == dt_Access || DatabaseType == dt_MySQL) return Quoted(FieldValue);
-  return u'N' + Quoted(FieldValue);
+  if (DatabaseType == dt_Access || DatabaseType == dt_MySQL) return SqlQuotedText(FieldValue);
+  return u'N' + SqlQuotedText(FieldValue);
 }
 
 QString TQueryField::FormatQueryDateValue(TDateTime FieldValue, TDatabaseType DatabaseType) {
   const Parts p = Decode(FieldValue);
   switch (DatabaseType) {
     case dt_Access: return u'#' + Ymd(p, u'-') + u'#';
-    case dt_SqlServer: return Quoted(Ymd(p, QChar()));
-    case dt_Oracle: return QStringLiteral("to_date(%1, 'yyyy/mm/dd')").arg(Quoted(Ymd(p, u'/')));
-    case dt_MySQL:
-    case dt_DB2: return Quoted(Ymd(p, u'-'));
+    case dt_SqlServer: return SqlQuotedText(Ymd(p, QChar()));
+    case dt_Oracle: return QStringLiteral("to_date(%1, 'yyyy/mm/dd')").arg(SqlQuotedText(Ymd(p, u'/')));
+    case dt_MySQL: return MySqlDateLiteral(QDate(p.y, p.m, p.d));
+    case dt_DB2: return SqlQuotedText(Ymd(p, u'-'));
   }
   return QString();
 }
@@ -249,8 +238,8 @@ QString TQueryField::FormatQueryDateTimeValue(TDateTime FieldValue, TDatabaseTyp
     PutNumber(r, p.s, 2);
   };
   switch (DatabaseType) {
+    case dt_MySQL: return MySqlDateTimeLiteral(QDate(p.y, p.m, p.d), QTime(p.h, p.n, p.s));
     case dt_Access:
-    case dt_MySQL:
       r += u'\'';
       ymd(u'-');
       r += u' ';
@@ -350,8 +339,8 @@ QString TQueryField::FormatQuerySearchFieldWildcards(const QString& FieldValue, 
   // A MySQL-family server takes a backslash in a pattern as its escape character, also where
   // the literal itself keeps it; doubled, it stands for itself.
   if (DatabaseType == dt_MySQL) text.replace(u'\\', QLatin1String("\\\\"));
-  if (text.startsWith(u'%') || text.endsWith(u'%')) return Quoted(text);
-  return Quoted(u'%' + text + u'%');
+  if (text.startsWith(u'%') || text.endsWith(u'%')) return SqlQuotedText(text);
+  return SqlQuotedText(u'%' + text + u'%');
 }
 
 QString TQueryField::FormatQuaryParameterName(const QString& ParameterName, TDatabaseType) {

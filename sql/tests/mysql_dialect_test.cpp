@@ -6,6 +6,7 @@
 #include "sql/modify_table_query.h"
 #include "sql/query.h"
 #include "sql/query_field.h"
+#include "tests/support/qt_printers.h"
 #include "tests/support/server_database.h"
 
 #include <gtest/gtest.h>
@@ -14,15 +15,10 @@
 
 #include <memory>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 
-struct Road {
-  const char* name;
-  const char* variable;
-};
-void PrintTo(const Road& road, std::ostream* os) { *os << road.name; }
+using dovrin::test::ServerRoad;
 
 // Backslashes and quotes in every position, the quote doubled by the builders, the backslash
 // kept as it is.
@@ -30,7 +26,7 @@ const QString kTricky = QStringLiteral("back\\slash 'quote' \\' end\\");
 // Letters outside Latin-1, and one outside the Basic Multilingual Plane.
 const QString kUnicode = QStringLiteral("Łódź – Ἀθῆναι € ") + QString::fromUcs4(U"\U0001D11E", 1);
 
-class MySQLDialectTest : public ::testing::TestWithParam<Road> {
+class MySQLDialectTest : public ::testing::TestWithParam<ServerRoad> {
  protected:
   void SetUp() override {
     server_ = std::make_unique<dovrin::test::ServerDatabase>(GetParam().variable);
@@ -352,7 +348,7 @@ TEST_P(MySQLDialectTest, TheDriversItemsMayStandInExtendedProperties) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, MySQLDialectTest,
-                         ::testing::Values(Road{"MySQL", "DOVRIN_MYSQL_TEST"}, Road{"ODBC", "DOVRIN_ODBC_TEST"}),
+                         ::testing::ValuesIn(dovrin::test::kServerRoads),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

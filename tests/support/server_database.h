@@ -10,7 +10,18 @@
 
 #include <QString>
 
+#include <ostream>
+
 namespace dovrin::test {
+
+// One road to the server of the test command: the driver's name and the variable that holds the
+// connection string. The tests of both roads take kServerRoads as their parameters.
+struct ServerRoad {
+  const char* name;
+  const char* variable;
+};
+inline void PrintTo(const ServerRoad& road, std::ostream* os) { *os << road.name; }
+inline constexpr ServerRoad kServerRoads[] = {{"MySQL", "DOVRIN_MYSQL_TEST"}, {"ODBC", "DOVRIN_ODBC_TEST"}};
 
 class ServerDatabase {
  public:

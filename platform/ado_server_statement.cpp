@@ -1,0 +1,354 @@
+#include "platform/ado_server_statement.h"
+
+#include <dlfcn.h>
+
+#include <QDateTime>
+#include <QSqlResult>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "platform/sql_literal.h"
+
+namespace {
+
+// Calls found(start, end, name) for each ":Name" placeholder of a server statement, in the order of
+// the text; a colon inside a quoted literal or name or a comment, or after a word or another
+// colon, starts none.
+template <typename Found>
+void ForEachPlaceholder(const QString& sql, bool mysqlFamily, Found found) {
+  const qsizetype n = sql.size();
+  auto word = [](QChar c) { return c.isLetterOrNumber() || c == u'_'; };
+  auto lineEnd = [&](qsizetype i) {
+    while (i < n && sql[i] != u'\n') ++i;
+    return i;
+  };
+  for (qsizetype i = 0; i < n; ++i) {
+    const QChar c = sql[i];
+    if (c == u'\'' || c == u'"' || c == u'`' || c == u'[') {
+      const QChar close = c == u'[' ? QChar(u']') : c;
+      for (++i; i < n && sql[i] != close; ++i) {
+      }
+      continue;
+    }
+    const QChar next = i + 1 < n ? sql[i + 1] : QChar();
+    // MySQL takes "--" as a comment only before a blank or a control character.
+    if (c == u'-' && next == u'-' && (!mysqlFamily || i + 2 >= n || sql[i + 2].isSpace() || sql[i + 2] < u' ')) {
+      i = lineEnd(i);
+      continue;
+    }
+    if (c == u'#' && mysqlFamily) {
+      i = lineEnd(i);
+      continue;
+    }
+    if (c == u'/' && next == u'*') {
+      // MySQL's "/*! … */" and MariaDB's "/*M! … */" hold statement text.
+      const bool code =
+          mysqlFamily && i + 2 < n && (sql[i + 2] == u'!' || (sql[i + 2] == u'M' && i + 3 < n && sql[i + 3] == u'!'));
+      if (code) {
+        ++i;
+        continue;
+      }
+      const qsizetype close = sql.indexOf(QLatin1String("*/"), i + 2);
+      i = close < 0 ? n : close + 1;
+      continue;
+    }
+    if (c != u':' || !(next.isLetter() || next == u'_')) continue;
+    if (i > 0 && (word(sql[i - 1]) || sql[i - 1] == u':')) continue;
+    qsizetype j = i + 1;
+    while (j < n && word(sql[j])) ++j;
+    found(i, j, sql.mid(i + 1, j - i - 1));
+    i = j - 1;
+  }
+}
+
+// Raises for a text that no character set holds: half of a surrogate pair.
+void CheckEncodable(const QString& name, const QVariant& value, const QString& sql) {
+  if (value.typeId() != QMetaType::QString) return;
+  const QString& text = *static_cast<const QString*>(value.constData());
+  if (QStringView(text).isValidUtf16()) return;
+  qsizetype at = 0;
+  while (at < text.size()) {
+    if (text[at].isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate()) {
+      at += 2;
+    } else if (text[at].isSurrogate()) {
+      break;
+    } else {
+      ++at;
+    }
+  }
+  throw EADOError(QStringLiteral("Parameter %1 holds a text that cannot be stored: its character %2 (U+%3) is half "
+                                 "of a surrogate pair\nStatement: %4")
+                      .arg(name)
+                      .arg(at + 1)
+                      .arg(QString::number(text[at].unicode(), 16).toUpper(), sql));
+}
+
+// A parameter's value as a MySQL literal: numbers exactly (a real with all its digits, as an
+// approximate-value literal), everything else through the literals of sql_literal.h.
+QString MySqlLiteral(const QVariant& value, const QString& sql) {
+  if (IsServerNull(value)) return QStringLiteral("NULL");
+  switch (value.typeId()) {
+    case QMetaType::Bool:
+      return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::Short:
+    case QMetaType::Int:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+      return QString::number(value.toLongLong());
+    case QMetaType::UChar:
+    case QMetaType::UShort:
+    case QMetaType::UInt:
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+      return QString::number(value.toULongLong());
+    case QMetaType::Float:
+    case QMetaType::Double: {
+      const double number = value.toDouble();
+      if (!std::isfinite(number))
+        throw EADOError(QStringLiteral("A parameter is no finite number\nStatement: %1").arg(sql));
+      return QString::number(number, 'e', 16);
+    }
+    case QMetaType::QByteArray:
+      return MySqlBytesLiteral(value.toByteArray());
+    case QMetaType::QDate:
+      return MySqlDateLiteral(value.toDate());
+    case QMetaType::QTime:
+      return MySqlTimeLiteral(value.toTime());
+    case QMetaType::QDateTime: {
+      const QDateTime at = value.toDateTime();
+      return MySqlDateTimeLiteral(at.date(), at.time());
+    }
+    default:
+      return SqlQuotedText(value.toString());
+  }
+}
+
+// QSqlResult::prepare, which QSqlQuery::prepare reaches only through QtSql's rewriting of ":name".
+struct TResultAccess : QSqlResult {
+  using QSqlResult::prepare;
+};
+
+// The ODBC driver manager's SQLBindParameter, from the library that QtSql's driver loaded.
+using TBindParameter = short (*)(void* statement, unsigned short number, short direction, short valueType,
+                                 short parameterType, unsigned long columnSize, short digits, void* value,
+                                 long bufferLength, long* length);
+
+// Types and codes of the ODBC interface.
+constexpr short kParamInput = 1;
+constexpr long kNullData = -1;
+constexpr short kCWChar = -8, kWVarChar = -9, kWLongVarChar = -10;
+constexpr short kCBinary = -2, kVarBinary = -3, kLongVarBinary = -4;
+constexpr short kCBit = -7, kBit = -7;
+constexpr short kCSLong = -16, kInteger = 4;
+constexpr short kCSBigInt = -25, kCUBigInt = -27, kBigInt = -5;
+constexpr short kCDouble = 8, kDouble = 8;
+constexpr short kTypeDate = 91, kTypeTimestamp = 93;
+
+struct TOdbcDate {
+  std::int16_t year;
+  std::uint16_t month, day;
+};
+struct TOdbcTimestamp {
+  std::int16_t year;
+  std::uint16_t month, day, hour, minute, second;
+  std::uint32_t fraction;  // nanoseconds
+};
+
+template <typename T>
+QByteArray BytesOf(const T& value) {
+  return QByteArray(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+}  // namespace
+
+QString TServerStatement::MySqlText(const QString& sql) const {
+  QString text = Pieces.front();
+  for (std::size_t i = 0; i < Values.size(); ++i) {
+    text += MySqlLiteral(Values[i], sql);
+    text += Pieces[static_cast<qsizetype>(i) + 1];
+  }
+  return text;
+}
+
+TServerStatement SplitServerStatement(const QString& sql, const TADOParameters& params, bool mysqlFamily) {
+  TServerStatement statement;
+  qsizetype copied = 0;
+  ForEachPlaceholder(sql, mysqlFamily, [&](qsizetype start, qsizetype end, const QString& name) {
+    if (!params.Has(name)) {
+      throw EADOError(QStringLiteral("Parameter %1 has no value\nStatement: %2").arg(name, sql));
+    }
+    QVariant value = params.Value(name);
+    CheckEncodable(name, value, sql);
+    statement.Pieces << sql.mid(copied, start - copied);
+    statement.Values.push_back(std::move(value));
+    copied = end;
+  });
+  statement.Pieces << sql.mid(copied);
+  return statement;
+}
+
+bool IsServerNull(const QVariant& value) {
+  if (!value.isValid() || value.isNull()) return true;
+  switch (value.typeId()) {
+    case QMetaType::QString:
+      return static_cast<const QString*>(value.constData())->isNull();
+    case QMetaType::QByteArray:
+      return static_cast<const QByteArray*>(value.constData())->isNull();
+    case QMetaType::QDate:
+      return static_cast<const QDate*>(value.constData())->isNull();
+    case QMetaType::QTime:
+      return static_cast<const QTime*>(value.constData())->isNull();
+    case QMetaType::QDateTime:
+      return static_cast<const QDateTime*>(value.constData())->isNull();
+    default:
+      return false;
+  }
+}
+
+bool PrepareAsItStands(QSqlQuery& q, const QString& text) {
+  auto* result = const_cast<QSqlResult*>(q.result());
+  if (!result) return false;
+  bool (QSqlResult::*prepare)(const QString&) = &TResultAccess::prepare;
+  return (result->*prepare)(text);
+}
+
+void* OdbcDriverManagerFunction(const char* name) {
+  void* manager = dlopen("libodbc.so.2", RTLD_LAZY | RTLD_NOLOAD);
+  return manager ? dlsym(manager, name) : nullptr;
+}
+
+struct TOdbcParameters::Buffers {
+  std::vector<QByteArray> values;
+  std::vector<long> lengths;
+};
+
+TOdbcParameters::TOdbcParameters() : buffers_(std::make_unique<Buffers>()) {}
+TOdbcParameters::~TOdbcParameters() = default;
+
+void TOdbcParameters::Bind(const QSqlQuery& q, const std::vector<QVariant>& values, const QString& sql) {
+  static const auto bindParameter = reinterpret_cast<TBindParameter>(OdbcDriverManagerFunction("SQLBindParameter"));
+  const QVariant handle = q.result() ? q.result()->handle() : QVariant();
+  if (!bindParameter || !handle.isValid() || qstrcmp(handle.typeName(), "void*") != 0) {
+    throw EADOError(
+        QStringLiteral("The parameters cannot be bound: the ODBC driver manager is not at hand\nStatement: ") + sql);
+  }
+  void* statement = *static_cast<void* const*>(handle.constData());
+  Buffers& b = *buffers_;
+  b.values.assign(values.size(), QByteArray());
+  b.lengths.assign(values.size(), 0);
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    const QVariant& v = values[i];
+    QByteArray& data = b.values[i];
+    long& length = b.lengths[i];
+    short cType = kCBinary, sqlType = kVarBinary, digits = 0;
+    unsigned long columnSize = 1;
+    auto text = [&](const QString& t) {
+      data = QByteArray(reinterpret_cast<const char*>(t.utf16()), t.size() * 2);
+      cType = kCWChar;
+      sqlType = t.size() > 4000 ? kWLongVarChar : kWVarChar;
+      columnSize = static_cast<unsigned long>(qMax<qsizetype>(1, t.size()));
+    };
+    if (IsServerNull(v)) {
+      // A null keeps the kind of its value, as the server may convert only some kinds.
+      switch (v.typeId()) {
+        case QMetaType::QString:
+          text(QString());
+          break;
+        case QMetaType::QDate:
+          cType = sqlType = kTypeDate;
+          break;
+        case QMetaType::QDateTime:
+          cType = sqlType = kTypeTimestamp;
+          break;
+        default:
+          break;
+      }
+      data.clear();
+    } else {
+      switch (v.typeId()) {
+        case QMetaType::Bool:
+          data = BytesOf(static_cast<unsigned char>(v.toBool() ? 1 : 0));
+          cType = kCBit;
+          sqlType = kBit;
+          break;
+        case QMetaType::Char:
+        case QMetaType::SChar:
+        case QMetaType::Short:
+        case QMetaType::Int:
+        case QMetaType::UChar:
+        case QMetaType::UShort:
+          data = BytesOf(static_cast<std::int32_t>(v.toInt()));
+          cType = kCSLong;
+          sqlType = kInteger;
+          break;
+        case QMetaType::UInt:
+        case QMetaType::Long:
+        case QMetaType::LongLong:
+          data = BytesOf(static_cast<std::int64_t>(v.toLongLong()));
+          cType = kCSBigInt;
+          sqlType = kBigInt;
+          break;
+        case QMetaType::ULong:
+        case QMetaType::ULongLong:
+          data = BytesOf(static_cast<std::uint64_t>(v.toULongLong()));
+          cType = kCUBigInt;
+          sqlType = kBigInt;
+          break;
+        case QMetaType::Float:
+        case QMetaType::Double:
+          data = BytesOf(v.toDouble());
+          cType = kCDouble;
+          sqlType = kDouble;
+          columnSize = 15;
+          break;
+        case QMetaType::QByteArray:
+          data = v.toByteArray();
+          sqlType = data.size() > 8000 ? kLongVarBinary : kVarBinary;
+          columnSize = static_cast<unsigned long>(qMax<qsizetype>(1, data.size()));
+          break;
+        case QMetaType::QDate: {
+          const QDate d = v.toDate();
+          data = BytesOf(TOdbcDate{static_cast<std::int16_t>(d.year()), static_cast<std::uint16_t>(d.month()),
+                                   static_cast<std::uint16_t>(d.day())});
+          cType = sqlType = kTypeDate;
+          columnSize = 10;
+          break;
+        }
+        case QMetaType::QDateTime: {
+          const QDateTime at = v.toDateTime();
+          const QDate d = at.date();
+          const QTime t = at.time();
+          data = BytesOf(TOdbcTimestamp{static_cast<std::int16_t>(d.year()), static_cast<std::uint16_t>(d.month()),
+                                        static_cast<std::uint16_t>(d.day()), static_cast<std::uint16_t>(t.hour()),
+                                        static_cast<std::uint16_t>(t.minute()), static_cast<std::uint16_t>(t.second()),
+                                        static_cast<std::uint32_t>(t.msec()) * 1000000u});
+          cType = sqlType = kTypeTimestamp;
+          columnSize = 23;
+          digits = 3;
+          break;
+        }
+        // ODBC's time structure has no fraction of a second: a time goes as its text.
+        case QMetaType::QTime:
+          text(SqlTimeText(v.toTime()));
+          break;
+        default:
+          text(v.toString());
+          break;
+      }
+    }
+    length = IsServerNull(v) ? kNullData : static_cast<long>(data.size());
+    // An empty buffer still needs an address that the driver may read from.
+    if (data.isEmpty()) data = QByteArray(2, '\0');
+    const short rc = bindParameter(statement, static_cast<unsigned short>(i + 1), kParamInput, cType, sqlType,
+                                   columnSize, digits, data.data(), static_cast<long>(data.size()), &length);
+    if (rc != 0 && rc != 1) {
+      throw EADOError(QStringLiteral("Parameter %1 of the statement cannot be bound (ODBC result %2)\nStatement: %3")
+                          .arg(i + 1)
+                          .arg(rc)
+                          .arg(sql));
+    }
+  }
+}
