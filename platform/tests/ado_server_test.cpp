@@ -14,23 +14,17 @@
 #include "tests/support/qt_printers.h"
 #include "tests/support/server_database.h"
 
-
 namespace {
 
-using dovrin::test::ServerRoad;
-
-class AdoServerTest : public ::testing::TestWithParam<ServerRoad> {
+class AdoServerTest : public dovrin::test::ServerRoadTest {
  protected:
   void SetUp() override {
-    server_ = std::make_unique<dovrin::test::ServerDatabase>(GetParam().variable);
-    DOVRIN_REQUIRE_SERVER_DATABASE(*server_);
-    db_.SetConnectionString(server_->ConnectionString());
-    db_.Open();
+    ServerRoadTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     db_.Execute(
         QStringLiteral("CREATE TABLE v (id int PRIMARY KEY, s longtext, b longblob, d date, dt datetime(3), "
                        "tm time(3))"));
   }
-  void TearDown() override { db_.Close(); }
 
   // The rows of a statement as the server's client "mariadb" prints them, NULL as "NULL".
   std::vector<QStringList> Client(const QString& sql) {
@@ -70,9 +64,6 @@ class AdoServerTest : public ::testing::TestWithParam<ServerRoad> {
     for (const auto& [name, value] : values) cmd.Parameters().SetValue(name, value);
     return cmd.Execute();
   }
-
-  std::unique_ptr<dovrin::test::ServerDatabase> server_;
-  TADOConnection db_;
 };
 
 // Each value in its column, as the server holds it: HEX and LENGTH of texts and bytes, the

@@ -15,10 +15,7 @@
 
 #include <memory>
 
-
 namespace {
-
-using dovrin::test::ServerRoad;
 
 // Backslashes and quotes in every position, the quote doubled by the builders, the backslash
 // kept as it is.
@@ -26,16 +23,8 @@ const QString kTricky = QStringLiteral("back\\slash 'quote' \\' end\\");
 // Letters outside Latin-1, and one outside the Basic Multilingual Plane.
 const QString kUnicode = QStringLiteral("Łódź – Ἀθῆναι € ") + QString::fromUcs4(U"\U0001D11E", 1);
 
-class MySQLDialectTest : public ::testing::TestWithParam<ServerRoad> {
+class MySQLDialectTest : public dovrin::test::ServerRoadTest {
  protected:
-  void SetUp() override {
-    server_ = std::make_unique<dovrin::test::ServerDatabase>(GetParam().variable);
-    DOVRIN_REQUIRE_SERVER_DATABASE(*server_);
-    db_.SetConnectionString(server_->ConnectionString());
-    db_.Open();
-  }
-  void TearDown() override { db_.Close(); }
-
   QVariant Scalar(const QString& sql) {
     TADOQuery q(&db_);
     q.SetSQL(sql);
@@ -65,9 +54,6 @@ class MySQLDialectTest : public ::testing::TestWithParam<ServerRoad> {
     create.AddUniqueIdentifierColumn(QStringLiteral("Line GUID"), true);
     db_.Execute(create.GetQueryText());
   }
-
-  std::unique_ptr<dovrin::test::ServerDatabase> server_;
-  TADOConnection db_;
 };
 
 TEST_P(MySQLDialectTest, TheSessionTakesBackslashesAsText) {

@@ -8,8 +8,13 @@
 // (DOVRIN_TEST_DATABASE_REQUIRED or CI set): then it fails, with the reason the test command
 // gives in DOVRIN_TEST_DATABASE_ERROR when the server did not start.
 
+#include "platform/ado.h"
+
 #include <QString>
 
+#include <gtest/gtest.h>
+
+#include <memory>
 #include <ostream>
 
 namespace dovrin::test {
@@ -66,3 +71,24 @@ QString WithDatabase(const QString& connectionString, const QString& database);
       GTEST_SKIP() << (database).Problem().toStdString();             \
     }                                                                 \
   } while (0)
+
+namespace dovrin::test {
+
+// A test on one road to the server: SetUp makes the test's database and opens db_ on it, or ends
+// the test as DOVRIN_REQUIRE_SERVER_DATABASE does. A SetUp of its own calls this one first and
+// returns when the test was skipped or failed.
+class ServerRoadTest : public ::testing::TestWithParam<ServerRoad> {
+ protected:
+  void SetUp() override {
+    server_ = std::make_unique<ServerDatabase>(GetParam().variable);
+    DOVRIN_REQUIRE_SERVER_DATABASE(*server_);
+    db_.SetConnectionString(server_->ConnectionString());
+    db_.Open();
+  }
+  void TearDown() override { db_.Close(); }
+
+  std::unique_ptr<ServerDatabase> server_;
+  TADOConnection db_;
+};
+
+}  // namespace dovrin::test
