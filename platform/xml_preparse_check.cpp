@@ -434,8 +434,7 @@ void NoteError(void* context, xmlErrorPtr error) {
     watch.Column = error->int2;
     watch.Message = Trimmed(error->message);
   }
-  if (error->code == XML_WAR_UNDECLARED_ENTITY) watch.UndeclaredEntity = true;
-  if (error->level == XML_ERR_FATAL || watch.UndeclaredEntity) {
+  if (error->level == XML_ERR_FATAL || error->code == XML_WAR_UNDECLARED_ENTITY) {
     watch.Stopped = true;
     xmlStopParser(static_cast<xmlParserCtxtPtr>(context));
   }

@@ -54,11 +54,11 @@ struct TXmlParseWatch {
   int Column = 0;
   std::string Message;  // trimmed
   int EntityLine = 0;   // the line of the first entity declaration, 0 for none
-  // A reference to an entity that no declaration read here defines (one of an external DTD,
-  // which is never read): its text is not known, and it would be saved as a reference nothing
-  // declares.
-  bool UndeclaredEntity = false;
-  bool Stopped = false;  // the parse was stopped before the document's end: it is not accepted
+  // The parse was stopped before the document's end: it is not accepted. Besides a fatal error
+  // and an entity declaration, a reference to an entity that no declaration read here defines
+  // (one of an external DTD, which is never read) stops it: its text is not known, and it would
+  // be saved as a reference nothing declares.
+  bool Stopped = false;
   int Errors = 0;        // errors and warnings reported
 };
 

@@ -366,7 +366,7 @@ const TTables& Tables() {
   return tables;
 }
 
-// The code trimmed of characters up to blank; with FillUp, filled to six places.
+// The code trimmed of characters up to blank.
 QString TrimmedCode(const QString& code) {
   qsizetype b = 0, e = code.size();
   while (b < e && code[b].unicode() <= 32) ++b;

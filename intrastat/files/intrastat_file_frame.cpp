@@ -4,7 +4,6 @@
 #include "platform/exception.h"
 #include "platform/save_file.h"
 
-
 #include <cmath>
 
 void WriteFileAtOnce(const QString& FileName, const QByteArray& Bytes) {
