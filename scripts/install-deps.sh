@@ -10,6 +10,8 @@ packages=(
   # the private database server of the MySQL and ODBC tests, its ODBC driver and driver manager
   mariadb-server mariadb-client odbc-mariadb unixodbc
   iso-codes unzip xauth xvfb fonts-dejavu-core locales
+  # xmllint, which the tests of the reporting-document schema read documents with
+  libxml2-utils
   # the metrics of Arial and Courier New, in which the paper forms are drawn
   fonts-liberation
   # the desktop's opener behind "View" and "View 'eric.log'", and a PDF viewer for the print file

@@ -5,21 +5,29 @@
 
 namespace {
 
-// Whether an entry of an order list equals an ASCII name in lower case.
+char16_t LoweredASCII(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + (u'a' - u'A')) : c; }
+
+// Whether an entry of an order list equals an ASCII name, both in lower case.
 bool EqualsLowered(const QString& entry, const QString& asciiName) {
   if (entry.size() != asciiName.size()) return false;
-  for (qsizetype i = 0; i < entry.size(); ++i) {
-    char16_t c = asciiName[i].unicode();
-    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + (u'a' - u'A'));
-    if (entry[i].unicode() != c) return false;
-  }
+  for (qsizetype i = 0; i < entry.size(); ++i)
+    if (LoweredASCII(entry[i].unicode()) != LoweredASCII(asciiName[i].unicode())) return false;
   return true;
 }
 
 int Place(const QStringList& ElementOrder, const QString& name) {
+  // A name spelled as the list spells it takes that entry's place, so that two entries that
+  // differ only in case (ZarnUUID, ZARNUUID) keep the list's order; any other name is compared
+  // in lower case.
+  if (const qsizetype exact = ElementOrder.indexOf(name); exact >= 0) return static_cast<int>(exact);
   // An ASCII name is lowered letter by letter; any other may lower into more characters.
-  for (const QChar c : name)
-    if (c.unicode() >= 128) return ElementOrder.indexOf(name.toLower());
+  for (const QChar c : name) {
+    if (c.unicode() < 128) continue;
+    const QString lowered = name.toLower();
+    for (qsizetype i = 0; i < ElementOrder.size(); ++i)
+      if (ElementOrder[i].toLower() == lowered) return static_cast<int>(i);
+    return -1;
+  }
   for (qsizetype i = 0; i < ElementOrder.size(); ++i)
     if (EqualsLowered(ElementOrder[i], name)) return static_cast<int>(i);
   return -1;

@@ -1,7 +1,8 @@
 #pragma once
 // The order of child elements that the reporting-document schema expects, given as a list of
-// lower-case element names: comparisons of two names by their places in such a list, and the
-// sort of a run of one element's children by it.
+// element names: comparisons of two names by their places in such a list, and the sort of a run
+// of one element's children by it. A name takes the place of the entry spelled as it is, else of
+// the first entry that equals it in lower case.
 
 #include "platform/xml_dom.h"
 

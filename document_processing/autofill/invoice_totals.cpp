@@ -17,10 +17,10 @@ namespace {
 
 const QString kProperties = QStringLiteral("./ReportingDocument/InvoiceProperties");
 
-// The schema's sequence of the children of the element at the path, in lower case.
+// The schema's sequence of the children of the element at the path.
 QStringList SchemaOrder(const char* Path) {
   QStringList order;
-  for (const char* name : ReportingDocumentChildOrder(QString::fromLatin1(Path))) order << QString::fromLatin1(name).toLower();
+  for (const char* name : ReportingDocumentChildOrder(QString::fromLatin1(Path))) order << QString::fromLatin1(name);
   return order;
 }
 

@@ -9,10 +9,14 @@
 //
 // Table syntax: "# ..." comments; "type <Name> [named] [root=<Element>] [content=text|date|any]
 // [anyattr]" starts a node type (interface IXML<Name>, class TXML<Name>); each indented row is
-// "<kind> [<node type>] <element or @attribute> [max=<length>]" with the kinds text, date,
-// integer, number, boolean (an element, or an attribute when written @kind), node, list,
-// numbers (a list of plain numbers), nolist (a declared list that is never made) and schema
-// (an element the schema allows that has no property).
+// "<kind> [<node type>] <element or @attribute> [options]" with the kinds text, date, integer,
+// number, boolean (an element, or an attribute when written @kind), node, list, numbers (a list
+// of plain numbers), nolist (a declared list that is never made) and schema (an element, or with
+// @schema an attribute, that the schema allows and that has no property). Options: max=<length>
+// (a text row's longest text), many (the element may repeat; a property still reaches the first
+// one), attrs=<name>,... (a text or schema element carries these attributes, none of them a
+// property), as=<kind> (the value kind of a schema row: text unless given) and or=<kind> (the
+// schema takes a value of this other kind too, which the property does not read).
 
 #include <cstdlib>
 #include <fstream>
@@ -32,6 +36,10 @@ struct Row {
   std::string type;  // node/list item type or nolist interface
   std::string name;
   int maxLength = 0;
+  bool many = false;
+  std::vector<std::string> attributes;  // attrs=: attributes of the element, no property
+  std::string schemaKind = "text";      // as=: the value kind of a schema row
+  std::string otherKind;                // or=: a further value kind the schema takes
   int line = 0;
 };
 
@@ -113,17 +121,41 @@ void ReadTable(const std::string& file, std::vector<Type>& types) {
     } else if (!kValueKinds.count(row.kind) && row.kind != "numbers" && row.kind != "schema") {
       Fail(file, number, "unknown kind " + row.kind);
     }
-    if (row.attribute && !kValueKinds.count(row.kind)) Fail(file, number, "bad attribute kind");
+    if (row.attribute && !kValueKinds.count(row.kind) && row.kind != "schema") Fail(file, number, "bad attribute kind");
     if (i >= words.size()) Fail(file, number, "missing name");
     row.name = words[i++];
+    const bool valueElement = !row.attribute && (kValueKinds.count(row.kind) || row.kind == "schema");
     for (; i < words.size(); ++i) {
-      if (words[i].rfind("max=", 0) == 0) {
-        row.maxLength = std::atoi(words[i].c_str() + 4);
+      const std::string& w = words[i];
+      if (w.rfind("max=", 0) == 0) {
+        row.maxLength = std::atoi(w.c_str() + 4);
         if (row.kind != "text" || row.maxLength <= 0) Fail(file, number, "max= needs a text row and a length");
+      } else if (w == "many") {
+        if (!valueElement) Fail(file, number, "many needs an element row of a value");
+        row.many = true;
+      } else if (w.rfind("attrs=", 0) == 0) {
+        if (row.attribute || (row.kind != "text" && row.kind != "schema")) Fail(file, number, "attrs= needs a text element");
+        std::istringstream names(w.substr(6));
+        std::string name;
+        while (std::getline(names, name, ',')) {
+          if (name.empty()) Fail(file, number, "empty attribute name");
+          row.attributes.push_back(name);
+        }
+      } else if (w.rfind("as=", 0) == 0) {
+        row.schemaKind = w.substr(3);
+        if (row.kind != "schema" || (!kValueKinds.count(row.schemaKind) && row.schemaKind != "numbers"))
+          Fail(file, number, "as= needs a schema row and a value kind");
+        if (row.attribute && row.schemaKind == "numbers") Fail(file, number, "an attribute holds one value");
+      } else if (w.rfind("or=", 0) == 0) {
+        row.otherKind = w.substr(3);
+        if (!kValueKinds.count(row.kind) || !kValueKinds.count(row.otherKind) || row.otherKind == row.kind ||
+            row.maxLength > 0)
+          Fail(file, number, "or= needs a row of a value kind, another value kind and no max=");
       } else {
-        Fail(file, number, "unknown row option " + words[i]);
+        Fail(file, number, "unknown row option " + w);
       }
     }
+    if (row.maxLength > 0 && !row.attributes.empty()) Fail(file, number, "max= and attrs= together");
     for (const Row& other : current->rows) {
       if (other.name == row.name && other.attribute == row.attribute) Fail(file, number, "duplicate " + row.name);
     }
@@ -343,12 +375,27 @@ void WriteSource(std::ostream& c, const std::vector<Type>& types) {
 // The schema. Named complex types come first, then the global elements, so that a search for
 // a type name by its "name" attribute meets the type before any element of that name.
 
+std::string KindName(const std::string& Kind) {
+  std::string name = Kind;
+  name[0] = static_cast<char>(std::toupper(name[0]));
+  return name;
+}
+
+// The union that takes the values of both kinds, named after them ("IntegerOrDateText").
+std::string UnionType(const Row& r) { return KindName(r.kind) + "Or" + KindName(r.otherKind) + "Text"; }
+
 // The value types of the properties. Every one takes the empty text, which a read of an absent
 // element or attribute leaves behind; otherwise each holds exactly what the binding reads and
 // writes for its kind: numbers are finite doubles, integers 32-bit, dates "yyyy-mm-dd" of the
 // years 1 to 9999 (the calendar checked, without time zone or surrounding blanks).
 std::string XsType(const Row& r) {
-  if (r.kind == "text" || r.kind == "schema") return "xs:string";
+  if (r.kind == "schema") {
+    Row value = r;
+    value.kind = r.schemaKind;
+    return XsType(value);
+  }
+  if (!r.otherKind.empty()) return UnionType(r);
+  if (r.kind == "text") return "xs:string";
   if (r.kind == "date") return "DateText";
   if (r.kind == "integer") return "IntegerText";
   if (r.kind == "number" || r.kind == "numbers") return "NumberText";
@@ -452,7 +499,8 @@ class SchemaWriter {
   }
 
   void Element(const Row& r, int level) {
-    const bool repeated = r.kind == "list" || r.kind == "numbers" || r.kind == "nolist";
+    const bool repeated = r.kind == "list" || r.kind == "numbers" || r.kind == "nolist" || r.many ||
+                          (r.kind == "schema" && r.schemaKind == "numbers");
     const std::string occurs = std::string(" minOccurs=\"0\"") + (repeated ? " maxOccurs=\"unbounded\"" : "");
     Indent(level);
     if (r.kind == "node" || r.kind == "list") {
@@ -470,6 +518,26 @@ class SchemaWriter {
       free.content = "any";
       out_ << "<xs:element name=\"" << r.name << "\"" << occurs << ">\n";
       ComplexType(free, level + 1, "");
+      Indent(level);
+      out_ << "</xs:element>\n";
+    } else if (!r.attributes.empty()) {
+      out_ << "<xs:element name=\"" << r.name << "\"" << occurs << ">\n";
+      Indent(level + 1);
+      out_ << "<xs:complexType>\n";
+      Indent(level + 2);
+      out_ << "<xs:simpleContent>\n";
+      Indent(level + 3);
+      out_ << "<xs:extension base=\"" << XsType(r) << "\">\n";
+      for (const std::string& name : r.attributes) {
+        Indent(level + 4);
+        out_ << "<xs:attribute name=\"" << name << "\" type=\"xs:string\"/>\n";
+      }
+      Indent(level + 3);
+      out_ << "</xs:extension>\n";
+      Indent(level + 2);
+      out_ << "</xs:simpleContent>\n";
+      Indent(level + 1);
+      out_ << "</xs:complexType>\n";
       Indent(level);
       out_ << "</xs:element>\n";
     } else if (r.maxLength > 0) {
@@ -503,6 +571,18 @@ void WriteSchema(std::ostream& x, const std::vector<Type>& types) {
        "<!-- The reporting-document format and the company-data documents. Generated from the property tables of the binding. -->\n"
        "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" elementFormDefault=\"qualified\">\n";
   x << kValueTypes;
+  std::set<std::string> unions;
+  for (const Type& t : types) {
+    for (const Row& r : t.rows) {
+      if (r.otherKind.empty() || !unions.insert(UnionType(r)).second) continue;
+      Row one = r, other = r;
+      one.otherKind.clear();
+      other.otherKind.clear();
+      other.kind = r.otherKind;
+      x << "  <xs:simpleType name=\"" << UnionType(r) << "\">\n    <xs:union memberTypes=\"" << XsType(one) << " "
+        << XsType(other) << "\"/>\n  </xs:simpleType>\n";
+    }
+  }
   SchemaWriter writer(x, byName);
   // A named type is written after the named types it uses, so that a depth-first search from
   // the schema's root meets each type before any element that refers to it.

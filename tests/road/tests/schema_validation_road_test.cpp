@@ -4,7 +4,9 @@
 // comes out accepted passes the schema as auto-fill left it; and the same documents taken from
 // the database inbox are stored with the schema check exactly as without it. Documents of every
 // kind (listings, Intrastat, MOSS, reverse charge, refunds, comments) leave the same rows with the
-// check as without it.
+// check as without it, and so do SAP extracts (with their line attributes, split per currency,
+// dated by their tax date, with base and tax amounts) and the documents the program itself sends
+// back to the inbox.
 
 #include <gtest/gtest.h>
 
@@ -25,6 +27,7 @@
 #include "tests/support/qt_printers.h"
 #include "tests/support/reporting_document_generator.h"
 #include "warehouse/schema/warehouse_data_module.h"
+#include "warehouse/store/redelivery.h"
 
 namespace {
 
@@ -309,6 +312,166 @@ TEST(SchemaValidationRoad, EveryKindOfDocumentIsStoredTheSameWithTheSchemaCheck)
   for (const QString& row : with)
     if (!without.contains(row)) differences << QStringLiteral("only with: ") + row;
   EXPECT_TRUE(rows[1] == rows[0]) << differences.mid(0, 20).join(u'\n').toStdString();
+}
+
+// The documents of an SAP extract carry a reference with the SAP document type, the tax country
+// of the document and of each line's VAT code, and each line's third currency.
+QString AsSAPExtract(const QString& XML, const QStringList& ThirdCurrencies) {
+  QString xml = XML;
+  xml.replace(QRegularExpression(QStringLiteral("<ZarnUUID>[^<]*</ZarnUUID>")), QString());
+  xml.insert(xml.indexOf(QLatin1String("<InvoiceLines>")),
+             QStringLiteral("<AdditionalDocumentReference ReferenceType=\"FIDocument\" SAPDocumentType=\"KR\" "
+                            "ReferenceDocument=\"5100000123\" TaxCountry=\"BE\">5100000123</AdditionalDocumentReference>"));
+  for (const QString& currency : ThirdCurrencies)
+    xml.replace(xml.indexOf(QLatin1String("<InvoiceLines>")), 14,
+                QStringLiteral("<InvoiceLines ThirdSAPCurrency=\"%1\">").arg(currency));
+  return xml.replace(QLatin1String("<LineVATCode>"), QLatin1String("<LineVATCode TaxCountry=\"BE\">"));
+}
+
+// An SAP FI extract gives each line its base and tax amounts instead of its value elements.
+QString AsSAPFIExtract(const QString& XML) {
+  QString xml = AsSAPExtract(XML, {});
+  xml.replace(QLatin1String("ReferenceType=\"FIDocument\""), QLatin1String("ReferenceType=\"SOURCE\""));
+  xml.replace(QLatin1String(">5100000123</AdditionalDocumentReference>"),
+              QLatin1String(">SAP_FI_Extract_V3</AdditionalDocumentReference>"));
+  static const QRegularExpression base(QStringLiteral("<ValueExclVAT>([^<]*)</ValueExclVAT>"));
+  static const QRegularExpression basis(QStringLiteral("<ValueTaxableBasis>[^<]*</ValueTaxableBasis>"));
+  static const QRegularExpression tax(QStringLiteral("<ValueVAT>([^<]*)</ValueVAT>"));
+  return xml.replace(base, QStringLiteral("<BaseAmount>\\1</BaseAmount>"))
+      .replace(basis, QString())
+      .replace(tax, QStringLiteral("<TaxAmount>\\1</TaxAmount>"));
+}
+
+// The date of a document moved by a day within its quarter.
+QString NextDay(const QString& Date) {
+  const QDate date = QDate::fromString(Date, Qt::ISODate);
+  return (date.month() % 3 == 0 && date.addDays(1).month() != date.month() ? date.addDays(-1) : date.addDays(1))
+      .toString(Qt::ISODate);
+}
+
+struct TSAPKind {
+  const char* Name;
+  bool (*Takes)(const TGeneratedDocument&);
+  QString (*Edit)(const TGeneratedDocument&);
+  QStringList Stored;  // the invoice numbers stored, "%1" standing for the document's own
+};
+
+bool DomesticPurchase(const TGeneratedDocument& D) {
+  return !D.Sale && IsInvoice(D) && DomesticPartner(D) && D.Currencies.size() == 1 &&
+         AnyLine(D, [](const auto& l) { return l.VATCode == QLatin1String("BEP21"); });
+}
+
+// Every line reported in Belgium, whose transactions are dated by their tax date: the pass sends
+// the document back before the first line has any reporting lines.
+bool BelgianPurchase(const TGeneratedDocument& D) {
+  return DomesticPurchase(D) && std::all_of(D.Lines.begin(), D.Lines.end(), [](const auto& l) {
+           return l.VATCode.startsWith(QLatin1String("BE"));
+         });
+}
+
+const std::vector<TSAPKind>& SAPKinds() {
+  static const std::vector<TSAPKind> kinds = {
+      {"SAP extract", DomesticPurchase,
+       [](const TGeneratedDocument& D) { return AsSAPExtract(D.XML, QStringList(D.Lines.size(), QStringLiteral("USD"))); },
+       {QStringLiteral("%1")}},
+      // Its pieces: the line of the first third currency, and the lines of the second.
+      {"SAP extract in two third currencies", DomesticPurchase,
+       [](const TGeneratedDocument& D) {
+         QStringList currencies(D.Lines.size(), QStringLiteral("GBP"));
+         currencies.front() = QStringLiteral("USD");
+         return AsSAPExtract(D.XML, currencies);
+       },
+       {QStringLiteral("%1|1"), QStringLiteral("%1|2")}},
+      // The pass sends it back to the inbox with the tax date as its transaction date.
+      {"SAP extract dated by its tax date", BelgianPurchase,
+       [](const TGeneratedDocument& D) {
+         return AsSAPExtract(D.XML, {}).replace(
+             QLatin1String("<TransactionDate>"),
+             QStringLiteral("<TransactionDate AdditionalTransactionDate=\"%1\">").arg(NextDay(D.TransactionDate)));
+       },
+       {QStringLiteral("%1")}},
+      {"SAP FI extract", DomesticPurchase, [](const TGeneratedDocument& D) { return AsSAPFIExtract(D.XML); },
+       {QStringLiteral("%1")}},
+      // Reported in both countries of the reporter: a transaction for each.
+      {"VAT code with two main combinations", DomesticPurchase,
+       [](const TGeneratedDocument& D) {
+         return QString(D.XML).replace(QLatin1String("<LineVATCode>BEP21</LineVATCode>"),
+                                       QLatin1String("<LineVATCode>BEP2N</LineVATCode>"));
+       },
+       {QStringLiteral("%1")}},
+  };
+  return kinds;
+}
+
+// The invoice numbers of the stored documents, each with the number of its VAT-return rows.
+QStringList StoredDocuments(road::TRoadWarehouse& Road) {
+  QSqlQuery q(Road.Module().EngineWarehouseConnection().Database());
+  q.exec(QStringLiteral("SELECT p.[Invoice Number], (SELECT COUNT(*) FROM [VAT Returns] r WHERE r.[Document ID] = "
+                        "p.[Document ID]) FROM [Invoice Properties] p ORDER BY p.[Invoice Number]"));
+  QStringList documents;
+  while (q.next()) documents << q.value(0).toString() + QStringLiteral(": ") + q.value(1).toString();
+  return documents;
+}
+
+// SAP extracts, and the documents that the pass and the store send back to the inbox, are stored
+// with the schema check as without it.
+TEST(SchemaValidationRoad, SAPExtractsAndDocumentsSentBackAreStoredTheSameWithTheSchemaCheck) {
+  QStringList stored[2];
+  for (const bool check : {false, true}) {
+    SCOPED_TRACE(check ? "with the schema check" : "without the schema check");
+    TReportingDocumentGenerator generator(kSeed + 3);
+    generator.SetDateRange(QDate(2021, 1, 1), QDate(2021, 3, 31));
+    generator.SetPlainDocuments(true);
+    const auto road = NewRoadForEveryKind(generator, check);
+    if (SkipWithoutTheRoad(*road)) GTEST_SKIP();
+    TEngineWarehouseDataModule& m = road->Module();
+    road->SetSetting(rsCompCountryCombinationForTaxDateUse, QStringLiteral("REP1-BE"));
+    const QString columns = QStringLiteral(
+        "ID, UserID, VATCode, Country, VATRate, CombinationID, CombinationIDCredit, IntrastatIncoming, IntrastatOutgoing, "
+        "QuarterlySalesListing, FlowType, MainVATCode, DeductibleVAT, VATCodeFlow, ZarnTransactionID");
+    m.ExecuteQuery(QStringLiteral("INSERT INTO ReportingCombinations (%1) SELECT ID + 300, UserID, 'BEP2N', Country, VATRate, "
+                                  "CombinationID, CombinationIDCredit, 0, 0, 0, FlowType, 1, 100, VATCodeFlow, 0 FROM "
+                                  "ReportingCombinations WHERE VATCode IN ('BEP21', 'NLP21')")
+                       .arg(columns));
+    NoteReportingCombinationsChanged();
+
+    QStringList expected;
+    for (const TSAPKind& kind : SAPKinds()) {
+      TGeneratedDocument document = generator.Next(3);
+      for (int tries = 0; !kind.Takes(document) && tries < 500; ++tries) document = generator.Next(3);
+      ASSERT_TRUE(kind.Takes(document)) << kind.Name;
+      document.XML = kind.Edit(document);
+      ASSERT_TRUE(road->Queue(document, QLatin1String(kind.Name) + QStringLiteral(".xml")));
+      for (const QString& number : kind.Stored) expected << number.arg(document.InvoiceNumber);
+    }
+    // A document without a UUID of its own, which the store keeps with the one it was given.
+    TGeneratedDocument plain = generator.Next(2);
+    plain.XML.replace(QRegularExpression(QStringLiteral("<ZarnUUID>[^<]*</ZarnUUID>")), QString());
+    ASSERT_TRUE(road->Queue(plain, QStringLiteral("without UUID.xml")));
+    expected << plain.InvoiceNumber;
+
+    const road::TInboxRun run = road->ProcessInbox();
+    EXPECT_EQ(run.Failed, 0) << run.NotStored.join(u'\n').toStdString();
+    // The split document and the first run of the one dated by its tax date stop.
+    EXPECT_EQ(run.Stopped, 2) << run.NotStored.join(u'\n').toStdString();
+    QStringList numbers;
+    for (const QString& document : StoredDocuments(*road)) numbers << document.section(QStringLiteral(": "), 0, 0);
+    expected.sort();
+    EXPECT_EQ(numbers, expected);
+
+    // The stored document sent back to the inbox is stored again.
+    QSqlQuery id(m.EngineWarehouseConnection().Database());
+    id.prepare(QStringLiteral("SELECT [Document ID] FROM [Invoice Properties] WHERE [Invoice Number] = ?"));
+    id.addBindValue(plain.InvoiceNumber);
+    ASSERT_TRUE(id.exec() && id.next());
+    QString message;
+    ASSERT_TRUE(TRedelivery(m).RedeliverDocument(id.value(0).toInt(), rdVATCode, message, true, 0))
+        << message.toStdString();
+    const road::TInboxRun again = road->ProcessInbox();
+    EXPECT_EQ(again.Stored, 1) << again.NotStored.join(u'\n').toStdString();
+    stored[check ? 1 : 0] = StoredDocuments(*road);
+  }
+  EXPECT_EQ(stored[1], stored[0]);
 }
 
 }  // namespace
