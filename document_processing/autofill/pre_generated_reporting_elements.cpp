@@ -10,15 +10,40 @@
 #include "document_processing/autofill/invoice_line_amounts.h"
 #include "document_processing/autofill/value_set_conversion.h"
 #include "document_processing/autofill/xml_node_helpers.h"
+#include "reporting_document/binding/reporting_document_nodes.h"
 #include "reporting_document/document/reporting_document.h"
 #include "document_processing/validation/document_nodes.h"
 #include "document_processing/validation/error_recording.h"
 #include "warehouse/imports/intrastat_vat_reference.h"
 #include "warehouse/store/store_support.h"
 
+#include <algorithm>
+#include <cstddef>
+
 namespace {
 
 const QString kIntrastat = QStringLiteral("./ReportingDocument/IntrastatReturn");
+
+// Inserts Element into Parent, an element at Path of the reporting document, where the schema's
+// sequence of Path places it: before the first child element that the sequence names after it,
+// else last.
+void InsertInSchemaPlace(TDomNode Parent, const TDomNode& Element, QStringView Path) {
+  const auto order = ReportingDocumentChildOrder(Path);
+  const auto place = [&](const QString& Name) {
+    const auto found = std::find_if(order.begin(), order.end(), [&](const char* n) { return Name == QLatin1String(n); });
+    return found - order.begin();
+  };
+  const auto own = place(Element.NodeName());
+  for (TDomNode child = Parent.FirstChild(); !child.IsNull(); child = child.NextSibling()) {
+    if (child.NodeType() != TDomNodeType::Element) continue;
+    const auto other = place(child.NodeName());
+    if (other > own && other < static_cast<std::ptrdiff_t>(order.size())) {
+      Parent.InsertBefore(Element, child);
+      return;
+    }
+  }
+  Parent.AppendChild(Element);
+}
 
 bool IsSetting(TReportingSetting Setting) { return StoreSetting(Setting) == QLatin1String("1"); }
 
@@ -158,21 +183,11 @@ void CompleteTransactionTypes(TAutoFillPass& Pass) {
   TDomDocument& dom = Pass.WorkingDOM;
   if (!dom.SelectSingleNode(QStringLiteral("ReportingDocument/InvoiceProperties/IntrastatDocumentData/TransactionType")).IsNull())
     return;
-  const QStringList after = {QStringLiteral("AdditionalTransactionType"), QStringLiteral("CountryDispatch"),
-                             QStringLiteral("CountryArrival"),            QStringLiteral("VATNumberSupplier"),
-                             QStringLiteral("VATNumberCustomer"),         QStringLiteral("FiscalNumber"),
-                             QStringLiteral("IntrastatDetails"),          QStringLiteral("ProducedByInvoiceItem")};
   for (TDomNode element : dom.SelectNodes(kIntrastat)) {
     if (!element.SelectSingleNode(QStringLiteral("./TransactionType")).IsNull()) continue;
     TDomNode type = dom.CreateElement(QStringLiteral("TransactionType"));
     type.AppendChild(dom.CreateTextNode(QStringLiteral("11")));
-    TDomNode next;
-    for (TDomNode child = element.FirstChild(); !child.IsNull() && next.IsNull(); child = child.NextSibling())
-      if (child.NodeType() == TDomNodeType::Element && after.contains(child.NodeName())) next = child;
-    if (next.IsNull())
-      element.AppendChild(type);
-    else
-      element.InsertBefore(type, next);
+    InsertInSchemaPlace(element, type, u"ReportingDocument/IntrastatReturn");
     AddLogLine(Pass, QStringLiteral("IntrastatData - TransactionType node added with the standard transaction 11."));
   }
 }
@@ -185,11 +200,9 @@ void TidyDeliveredElements(TAutoFillPass& Pass) {
   for (const TDomNode& values : dom.SelectNodes(QStringLiteral("ReportingDocument/IntrastatReturn/IntrastatDetails/DetailValues"))) {
     const TDomNode commercial = values.SelectSingleNode(QStringLiteral("./CommercialValue"));
     if (commercial.IsNull() || !values.SelectSingleNode(QStringLiteral("./StatisticalValue")).IsNull()) continue;
-    // The statistical value goes where the reporting-document schema places it: before a
-    // hire-work value, else last.
-    TDomNode statistical = TDomNode(values).InsertBefore(dom.CreateElement(QStringLiteral("StatisticalValue")),
-                                                         values.SelectSingleNode(QStringLiteral("./HireWorkValue")));
-    statistical.SetText(commercial.Text());
+    TDomNode statistical = dom.CreateElement(QStringLiteral("StatisticalValue"));
+    statistical.AppendChild(dom.CreateTextNode(commercial.Text()));
+    InsertInSchemaPlace(values, statistical, u"ReportingDocument/IntrastatReturn/IntrastatDetails/DetailValues");
     AddLogLine(Pass, QStringLiteral("IntrastatData - StatisticalValue node added based upon CommercialValue node."));
   }
   for (TDomNode listing : dom.SelectNodes(QStringLiteral("//QuarterlySalesListing")))

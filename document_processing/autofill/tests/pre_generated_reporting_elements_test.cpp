@@ -193,6 +193,17 @@ TEST_F(PreGenerated, TheAddedStatisticalValueTakesItsPlaceInTheDetailValues) {
   EXPECT_EQ(names, (QStringList{"CommercialValue=100.00", "StatisticalValue=100.00", "HireWorkValue=5.00"}));
 }
 
+TEST_F(PreGenerated, TheAddedTransactionTypeTakesItsPlaceInTheIntrastatLine) {
+  auto document = Sap({}, IntrastatXml({}));
+  ASSERT_EQ(Fill(*document), kAutoFillGoOn);
+  TDomDocument dom;
+  ASSERT_TRUE(dom.LoadXml(document->GetInterface()->OwnerDocument()->XML()));
+  QStringList names;
+  for (const TDomNode& child : dom.SelectSingleNode("//IntrastatReturn").ChildNodes()) names << child.NodeName();
+  EXPECT_EQ(names, (QStringList{"IntrastatCountry", "ReportingType", "TransactionType", "CountryDispatch",
+                                "CountryArrival", "IntrastatDetails"}));
+}
+
 TEST_F(PreGenerated, RefusedExtractsStopAndMaterialMovementsGiveAReconciliationEntry) {
   struct Case {
     const char* name;
