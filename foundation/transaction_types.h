@@ -19,7 +19,9 @@ enum TTransactionType {
 };
 constexpr int kTransactionTypeCount = tt98 + 1;
 
-enum TDeliveryConditions {
+// Of a fixed width, so that a value outside the enumerators (a line without delivery terms) is
+// a value of its own, which GetTermsOfDeliveryCode takes as "any other value".
+enum TDeliveryConditions : int {
   itDAF, itFAS, itFOB, itCFR, itCIF, itDES, itDEQ, itEXW, itFCA, itCPT, itCIP, itDDU, itDDP, itXXX, itDAT, itDAP
 };
 

@@ -66,7 +66,6 @@ bool IIntrastatLine::HasDeliveryTerms() const {
 }
 
 QString IIntrastatLine::TermsOfDeliveryCode(TCountry Country, TDateTime Date) const {
-  if (!HasDeliveryTerms()) return QString();
   return GetTermsOfDeliveryCode(static_cast<TDeliveryConditions>(GetDeliveryConditions()), Country, Date);
 }
 

@@ -125,8 +125,9 @@ class IIntrastatLine {
   // Whether the line names its delivery terms (a line may have none: the files then leave the
   // field empty).
   bool HasDeliveryTerms() const;
-  // The code of the line's delivery terms in the country's convention at the date; empty for a
-  // line without delivery terms.
+  // The code of the line's delivery terms in the country's convention at the date. A line
+  // without delivery terms has an empty code, except in the Czech groups of terms (from 2009),
+  // which give it the group "N" of any terms outside the other three.
   QString TermsOfDeliveryCode(TCountry Country, TDateTime Date) const;
   // The Incoterm code of the line's delivery terms; empty for a line without them.
   QString IncotermCode() const;

@@ -1,9 +1,11 @@
 // A line without delivery terms in every national Intrastat file that carries them: the file is
 // written, the field stays in its place and is empty (blank over its width in a fixed-width
-// record), and the next line keeps its own terms.
+// record), and the next line keeps its own terms. The Czech groups of delivery terms put a line
+// without terms into the group "N" of all terms outside the other three.
 
 #include "intrastat/files/delimited_files.h"
 #include "intrastat/files/fixed_width_files_it_si.h"
+#include "intrastat/files/idep_text_iris_files.h"
 #include "intrastat/files/spreadsheet_text_file.h"
 #include "intrastat/files/tests/intrastat_file_fixture.h"
 #include "intrastat/xml/instat_xml_files.h"
@@ -86,7 +88,20 @@ std::vector<TTermsCase> TermsCases() {
          TIntrastatDelimitedFiles(r).SaveAsCSVFileCZ(it_Sales, file, QStringLiteral("CZ12345678"));
          return Fields(file, 0, u';', 9);
        },
-       {QString(), QStringLiteral("L")}},
+       {QStringLiteral("N"), QStringLiteral("L")}},
+      {"Czech IDEP file", laCZ, it_Sales,
+       [file](TIntrastatReturn& r) {
+         for (auto& line : r.Lines(laCZ, it_Sales)) line->SetRegion(QString());
+         TIntrastatIDEPFiles(r).SaveAsIDEPFile(laCZ, it_Sales, file);
+         return Fields(file, 1, u'\t', 14);
+       },
+       {QStringLiteral("N"), QStringLiteral("L")}},
+      {"German IDEP file", laDE, it_Purchase,
+       [file](TIntrastatReturn& r) {
+         for (auto& line : r.Lines(laDE, it_Purchase)) line->SetRegion(QString());
+         TIntrastatIDEPFiles(r).SaveAsIDEPFile(laDE, it_Purchase, file);
+         return Fields(file, 1, u'\t', 14);
+       }},
       {"Estonian file", laEE, it_Purchase,
        [file, registration](TIntrastatReturn& r) {
          TIntrastatDelimitedFiles(r).SaveAsTXTFileEE(&registration, it_Purchase, file);
@@ -188,7 +203,7 @@ std::vector<TTermsCase> TermsCases() {
 
 }  // namespace
 
-TEST(DeliveryTermsCodes, ALineWithoutTermsLeavesTheFieldEmpty) {
+TEST(DeliveryTermsCodes, ALineWithoutTermsHasAnEmptyFieldOrTheCzechGroupN) {
   ScriptedUserInterface ui;
   auto company = std::make_shared<TMemoryIntrastatData>();
   company->CompanyXML = CompanyXML(QStringLiteral("Bristol Ltd"), QString(), {QStringLiteral("GB=GB123456789")});
