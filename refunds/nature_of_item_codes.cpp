@@ -397,12 +397,8 @@ bool TNatureOfItemForRefundCombinations::NatureOfItemHasFixedPercentage(const QS
 
 double TNatureOfItemForRefundCombinations::GetNatureOfItemPercentage(const QString& NatureOfItemCode, TCountry Country) {
   const int row = CodeRow(NatureOfItemCode, true);
-  switch (State(row, Country)) {
-    case psFixed: return Tables().Percentages[row][Country];
-    case psExplained: return 100;
-    case psNotUsable: break;
-  }
-  return 0;
+  if (State(row, Country) == psFixed) return Tables().Percentages[row][Country];
+  return 100;
 }
 
 QString TNatureOfItemForRefundCombinations::GetNatureOfItemDescription(const QString& NatureOfItemCode) {

@@ -15,8 +15,8 @@ class TNatureOfItemForRefundCombinations {
   // The other questions fill a shorter code with "0" to six characters ("01" is 010000, "1" is
   // 100000).
   static bool NatureOfItemHasFixedPercentage(const QString& NatureOfItemCode, TCountry Country);
-  // The fixed rate, 100 where the rate is explained by a note, and 0 for a code the country does
-  // not accept (nothing is deductible on it).
+  // The fixed rate, or 100 where the country fixes none: where a note explains its rate, and for
+  // a code the country does not accept or that is no code at all.
   static double GetNatureOfItemPercentage(const QString& NatureOfItemCode, TCountry Country);
   static QString GetNatureOfItemDescription(const QString& NatureOfItemCode);
   // Non-empty exactly when the code is valid for the country and its rate is not fixed.

@@ -64,9 +64,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, Rate,
                                            RateCase{"101200", laHU, 70}, RateCase{"050300", laLV, 60},
                                            RateCase{"011400", laBE, 50}, RateCase{"080000", laDE, 100},
                                            // a one-character code reads as 100000 ("Other")
-                                           RateCase{"1", laDE, 100}, RateCase{"1", laBE, 0}, RateCase{"09", laNL, 0},
-                                           // a code the country does not accept refunds nothing
-                                           RateCase{"010201", laDE, 0}, RateCase{"010101", laNoCountry, 0},
+                                           RateCase{"1", laDE, 100}, RateCase{"09", laNL, 0},
+                                           // no fixed rate for a code the country does not accept,
+                                           // for a country outside the tables or for no code at
+                                           // all: the full rate
+                                           RateCase{"1", laBE, 100}, RateCase{"010201", laDE, 100},
+                                           RateCase{"010101", laNoCountry, 100}, RateCase{"090000", laBE, 100},
+                                           RateCase{"010101", laNO, 100}, RateCase{"", laFR, 100},
+                                           RateCase{"0101010", laFR, 100},
                                            // valid and explained by a note: the full rate
                                            RateCase{"060000", laNL, 100}));
 

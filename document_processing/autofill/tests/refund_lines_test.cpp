@@ -77,6 +77,14 @@ TEST_F(RefundLines, DeductionRatesAndShares) {
        "10.000000", "10.000000", "100.00", "100.000000"},
       {"purchase credit note", "NO", "", 100, 3, false, "50.00", "-12.500000", "-12.500000", "100.00", "-100.000000"},
       {"cancelled purchase", "NO", "", 100, 1, true, "50.00", "-12.500000", "-12.500000", "100.00", "-100.000000"},
+      // The rate of the nature of the item in Sweden: 50 for hired cars, 0 for entertainment,
+      // none fixed for petrol, a code of its own that Sweden does not take (only fuel as a whole).
+      {"nature with a rate", "", "<RefundData><RefundNatureOfitem>020200</RefundNatureOfitem></RefundData>", 100, 1,
+       false, "50.00", "12.500000", "12.500000", "100.00", "100.000000"},
+      {"nature with no deduction", "", "<RefundData><RefundNatureOfitem>090300</RefundNatureOfitem></RefundData>", 100,
+       1, false, "0.00", "0.000000", "0.000000", "100.00", "100.000000"},
+      {"nature the country does not take", "", "<RefundData><RefundNatureOfitem> 010101 </RefundNatureOfitem></RefundData>",
+       100, 1, false, "100.00", "25.000000", "25.000000", "100.00", "100.000000"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
