@@ -87,7 +87,7 @@ QString LimitMessage(const TXmlParseWatch& watch, const QString& message) {
         .arg(XML_MAX_TEXT_LENGTH)
         .arg(line);
   }
-  if (message.startsWith(QLatin1String("Huge input lookup"))) {
+  if (message.contains(QLatin1String("Huge input lookup"))) {  // "internal error: Huge input lookup"
     return QStringLiteral("A markup item of the document is longer than the limit of %1 characters (line %2).")
         .arg(XML_MAX_LOOKUP_LIMIT)
         .arg(line);
@@ -205,8 +205,9 @@ void DocumentImpl::Link(xmlNodePtr parent, xmlNodePtr node, xmlNodePtr before) {
 
 bool DocumentImpl::ParseBytes(const QByteArray& bytes, const QString& url, const char* forcedEncoding) {
   // Checked before the parser sees the document: it takes time by the square of the attributes
-  // of an element, including those an internal DTD subset adds. The parse stops at its first fatal
-  // error, before it reads on through markup the check read otherwise.
+  // of an element, including those an internal DTD subset adds. The parser is given no more of the
+  // document after its first fatal error, so that it does not read on through markup the check
+  // read otherwise.
   const TXmlPreparseFinding finding =
       CheckXmlBeforeParsing(bytes.constData(), static_cast<std::size_t>(bytes.size()), forcedEncoding);
   if (finding.Kind != TXmlPreparseFinding::xpNone) {
@@ -247,22 +248,16 @@ bool DocumentImpl::ParseBytes(const QByteArray& bytes, const QString& url, const
     ReplaceDoc(xmlNewDoc(BAD_CAST "1.0"));
     return false;
   }
-  xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
-  if (ctxt == nullptr) throw EDomError(QStringLiteral("Out of memory"));
   TXmlParseWatch watch;
-  WatchXmlParse(ctxt, watch);
   const QByteArray urlBytes = QFile::encodeName(url);
-  xmlDocPtr parsed = xmlCtxtReadMemory(ctxt, bytes.constData(), static_cast<int>(bytes.size()),
-                                       url.isEmpty() ? nullptr : urlBytes.constData(), forcedEncoding,
-                                       kParseOptions);
-  if (parsed == nullptr || !ctxt->wellFormed || watch.Stopped) {
+  xmlDocPtr parsed =
+      ParseXmlWatched(bytes.constData(), static_cast<std::size_t>(bytes.size()),
+                      url.isEmpty() ? nullptr : urlBytes.constData(), forcedEncoding, kParseOptions, watch);
+  if (parsed == nullptr) {
     lastError = FailureOf(watch, url);
-    if (parsed != nullptr) xmlFreeDoc(parsed);
-    xmlFreeParserCtxt(ctxt);
     ReplaceDoc(xmlNewDoc(BAD_CAST "1.0"));
     return false;
   }
-  xmlFreeParserCtxt(ctxt);
   // The document keeps nothing of a DOCTYPE, so that none is ever written.
   for (xmlDtdPtr dtd : {parsed->intSubset, parsed->extSubset}) {
     if (dtd == nullptr) continue;

@@ -148,8 +148,9 @@ class TDomDocument {
   // before parsing (xml_preparse_check.h): an encoding other than UTF-8, UTF-16, ISO-8859-x and
   // Windows-125x or one the bytes disagree with, an internal DTD subset, an element with more
   // than kXmlMaxAttributesPerElement attributes; while parsing: entity declarations, references to
-  // entities nothing read here declares and the parser's size limits. The reason is the parser's
-  // first error of the highest level (an error before a warning); the parse stops at a fatal one.
+  // entities nothing read here declares and the parser's limits on what a document holds (its size
+  // is not bounded). The reason is the first fault as libxml2 names it, a byte the encoding cannot
+  // decode included (before it, the first error of the highest level); the parse stops there.
   bool Load(const QString& fileName);
   // The text is taken as the characters it holds; an encoding in its declaration is ignored.
   bool LoadXml(const QString& xml);

@@ -1,8 +1,10 @@
 #include "platform/xml_preparse_check.h"
 
+#include <libxml/globals.h>
 #include <libxml/parser.h>
 #include <libxml/xmlerror.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -412,8 +414,27 @@ TXmlPreparseFinding CheckXmlBeforeParsing(const char* data, std::size_t size, co
 
 namespace {
 
-TXmlParseWatch& WatchOf(void* context) {
-  return *static_cast<TXmlParseWatch*>(static_cast<xmlParserCtxtPtr>(context)->_private);
+// One watched parse: the document, how much of it the parser has been given, and a fault of the
+// decoder that the parser has not yet reached.
+struct WatchedParse {
+  WatchedParse(TXmlParseWatch& watch, const char* data, std::size_t size, xmlParserCtxtPtr parser)
+      : watch(watch), data(data), size(size), parser(parser) {}
+  TXmlParseWatch& watch;
+  const char* data;
+  std::size_t size;
+  std::size_t given = 0;
+  xmlParserCtxtPtr parser;
+  // The decoder meets a byte it cannot decode ahead of the parser, which reads the text decoded
+  // before it first and may find an earlier fault there: the decoder's is the document's first
+  // fault once the parser reaches the end of what was decoded.
+  bool decoderFault = false;
+  int decoderLevel = 0;
+  int decoderCode = 0;
+  std::string decoderMessage;
+};
+
+WatchedParse& ParseOf(void* context) {
+  return *static_cast<WatchedParse*>(static_cast<xmlParserCtxtPtr>(context)->_private);
 }
 
 std::string Trimmed(const char* text) {
@@ -423,30 +444,55 @@ std::string Trimmed(const char* text) {
   return result.substr(first, result.find_last_not_of(" \t\r\n") - first + 1);
 }
 
+// Whether the parser has read all the text it has been given.
+bool AtEndOfInput(const xmlParserCtxtPtr parser) {
+  return parser->input != nullptr && parser->input->cur != nullptr && parser->input->cur >= parser->input->end;
+}
+
+void KeepFault(TXmlParseWatch& watch, int level, int code, int line, int column, const std::string& message) {
+  watch.Level = level;
+  watch.Code = code;
+  watch.Line = line;
+  watch.Column = column;
+  watch.Message = message;
+}
+
+// The structured error handler, of the parser context and (for what libxml2 reports without one,
+// as its decoders do) of the thread for the length of the parse.
 void NoteError(void* context, xmlErrorPtr error) {
-  if (error == nullptr) return;
-  TXmlParseWatch& watch = WatchOf(context);
+  if (error == nullptr || context == nullptr) return;
+  WatchedParse& parse = ParseOf(context);
+  TXmlParseWatch& watch = parse.watch;
   ++watch.Errors;
-  if (error->level > watch.Level) {
-    watch.Level = error->level;
-    watch.Code = error->code;
-    watch.Line = error->line;
-    watch.Column = error->int2;
-    watch.Message = Trimmed(error->message);
+  if (watch.Stopped) return;
+  if (error->ctxt == nullptr) {
+    // The decoder's: held until the parser reaches the byte.
+    if (error->level == XML_ERR_FATAL && !parse.decoderFault) {
+      parse.decoderFault = true;
+      parse.decoderLevel = error->level;
+      parse.decoderCode = error->code;
+      parse.decoderMessage = Trimmed(error->message);
+    }
+    return;
   }
-  if (error->level == XML_ERR_FATAL || error->code == XML_WAR_UNDECLARED_ENTITY) {
-    watch.Stopped = true;
-    xmlStopParser(static_cast<xmlParserCtxtPtr>(context));
+  // Besides the fatal errors, the tree builder's report that it ran out of room (also where a text
+  // passes its limit) ends the parse, as the undeclared entity does here.
+  const bool stops =
+      error->level == XML_ERR_FATAL || error->code == XML_ERR_NO_MEMORY || error->code == XML_WAR_UNDECLARED_ENTITY;
+  if (stops && parse.decoderFault && AtEndOfInput(parse.parser)) {
+    KeepFault(watch, parse.decoderLevel, parse.decoderCode, error->line, error->int2, parse.decoderMessage);
+  } else if (error->level > watch.Level || stops) {
+    KeepFault(watch, error->level, error->code, error->line, error->int2, Trimmed(error->message));
   }
+  if (stops) watch.Stopped = true;
 }
 
 void StopAtEntity(void* context) {
   auto* parser = static_cast<xmlParserCtxtPtr>(context);
-  TXmlParseWatch& watch = WatchOf(context);
-  if (watch.EntityLine == 0)
-    watch.EntityLine = parser->input != nullptr && parser->input->line > 0 ? parser->input->line : 1;
+  TXmlParseWatch& watch = ParseOf(context).watch;
+  if (watch.Stopped) return;
+  watch.EntityLine = parser->input != nullptr && parser->input->line > 0 ? parser->input->line : 1;
   watch.Stopped = true;
-  xmlStopParser(parser);
 }
 
 void OnEntityDecl(void* context, const xmlChar*, int, const xmlChar*, const xmlChar*, xmlChar*) {
@@ -457,11 +503,59 @@ void OnUnparsedEntityDecl(void* context, const xmlChar*, const xmlChar*, const x
   StopAtEntity(context);
 }
 
+// The parser's input: the document a piece at a time, and nothing more once the watch stopped.
+int GiveMore(void* context, char* buffer, int length) {
+  auto& parse = *static_cast<WatchedParse*>(context);
+  if (parse.watch.Stopped || length <= 0) return 0;
+  const std::size_t piece = std::min({static_cast<std::size_t>(length), parse.size - parse.given, kXmlReadAhead});
+  std::memcpy(buffer, parse.data + parse.given, piece);
+  parse.given += piece;
+  return static_cast<int>(piece);
+}
+
+// Hands what libxml2 reports without a parser context to the parse for as long as it runs.
+class ThreadErrorsToParse {
+ public:
+  explicit ThreadErrorsToParse(xmlParserCtxtPtr parser)
+      : formerHandler_(xmlStructuredError), formerContext_(xmlStructuredErrorContext) {
+    xmlSetStructuredErrorFunc(parser, &NoteError);
+  }
+  ~ThreadErrorsToParse() { xmlSetStructuredErrorFunc(formerContext_, formerHandler_); }
+  ThreadErrorsToParse(const ThreadErrorsToParse&) = delete;
+  ThreadErrorsToParse& operator=(const ThreadErrorsToParse&) = delete;
+
+ private:
+  xmlStructuredErrorFunc formerHandler_;
+  void* formerContext_;
+};
+
 }  // namespace
 
-void WatchXmlParse(xmlParserCtxtPtr context, TXmlParseWatch& watch) {
-  context->_private = &watch;
-  context->sax->serror = &NoteError;
-  context->sax->entityDecl = &OnEntityDecl;
-  context->sax->unparsedEntityDecl = &OnUnparsedEntityDecl;
+xmlDocPtr ParseXmlWatched(const char* data, std::size_t size, const char* url, const char* forcedEncoding, int options,
+                          TXmlParseWatch& watch) {
+  xmlParserCtxtPtr parser = xmlNewParserCtxt();
+  if (parser == nullptr) return nullptr;
+  WatchedParse parse(watch, data, size, parser);
+  parser->_private = &parse;
+  parser->sax->serror = &NoteError;
+  parser->sax->entityDecl = &OnEntityDecl;
+  parser->sax->unparsedEntityDecl = &OnUnparsedEntityDecl;
+  xmlDocPtr document = nullptr;
+  {
+    const ThreadErrorsToParse errors(parser);
+    document = xmlCtxtReadIO(parser, &GiveMore, nullptr, &parse, url, forcedEncoding, options);
+    if (parse.decoderFault && !watch.Stopped) {
+      // The parser found nothing wrong in the text decoded before the byte: it ended there.
+      KeepFault(watch, parse.decoderLevel, parse.decoderCode, parser->input != nullptr ? parser->input->line : 0,
+                parser->input != nullptr ? parser->input->col : 0, parse.decoderMessage);
+      watch.Stopped = true;
+    }
+  }
+  const bool wellFormed = parser->wellFormed != 0;
+  xmlFreeParserCtxt(parser);
+  if (document != nullptr && (!wellFormed || watch.Stopped)) {
+    xmlFreeDoc(document);
+    document = nullptr;
+  }
+  return document;
 }

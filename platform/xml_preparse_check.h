@@ -16,13 +16,13 @@
 //   of an ELSTER document carry a handful (version, art, id and namespace declarations).
 // The checks read the document as the grammar reads it (a "<!DOCTYPE" inside a comment is text).
 // Where a document is not well-formed, the parser reads on after its first fatal error, through
-// markup the checks read otherwise; the watch stops it there (WatchXmlParse), so that nothing the
-// checks did not see is ever parsed.
+// markup the checks read otherwise; the watched parse (ParseXmlWatched) gives it no more of the
+// document from there, so that it reads no further than what it already holds of it.
 
 #include <cstddef>
 #include <string>
 
-struct _xmlParserCtxt;
+struct _xmlDoc;
 
 inline constexpr int kXmlMaxAttributesPerElement = 256;
 
@@ -45,8 +45,8 @@ struct TXmlPreparseFinding {
 TXmlPreparseFinding CheckXmlBeforeParsing(const char* data, std::size_t size, const char* forcedEncoding = nullptr,
                                           int limit = kXmlMaxAttributesPerElement);
 
-// What one parse met: its most severe error (the first of them), and where the document first
-// declared an entity.
+// What one parse met: the fault that stopped it (where none did, the first of its most severe
+// errors), and where the document first declared an entity.
 struct TXmlParseWatch {
   int Level = 0;  // libxml2's xmlErrorLevel of the error kept; 0 for none
   int Code = 0;
@@ -55,14 +55,27 @@ struct TXmlParseWatch {
   std::string Message;  // trimmed
   int EntityLine = 0;   // the line of the first entity declaration, 0 for none
   // The parse was stopped before the document's end: it is not accepted. Besides a fatal error
-  // and an entity declaration, a reference to an entity that no declaration read here defines
-  // (one of an external DTD, which is never read) stops it: its text is not known, and it would
-  // be saved as a reference nothing declares.
+  // (also one of the decoder, at a byte the document's encoding cannot decode), the tree
+  // builder's report that it ran out of room (a text past its limit) and an entity declaration,
+  // a reference to an entity that no declaration read here defines (one of an external DTD,
+  // which is never read) stops it: its text is not known, and it would be saved as a reference
+  // nothing declares. What the parser reports after the stop leaves the fault kept.
   bool Stopped = false;
-  int Errors = 0;        // errors and warnings reported
+  int Errors = 0;  // errors and warnings reported, also after the stop
 };
 
-// Sets the parser context's error handler and entity declaration handlers to note what the parse
-// meets in the watch and to stop the parse at once at its first fatal error, at the first entity
-// declaration and at the first undeclared entity; the watch must outlive the parse.
-void WatchXmlParse(_xmlParserCtxt* context, TXmlParseWatch& watch);
+// The most the parser is given of the document at a time. It asks for more when fewer than 250
+// bytes of what it was given are left to read, so that it never holds more than this and those
+// beyond the point it has read to.
+inline constexpr std::size_t kXmlReadAhead = 4096;
+
+// Parses the document with libxml2's parser as it parses a file (xmlCtxtReadIO with the options
+// given; the encoding forced when one is given) and notes in the watch what the parse meets,
+// libxml2's own reports included (none of them reaches standard error). The parser is given the
+// document a piece at a time; from the first fatal error, the first entity declaration or the
+// first undeclared entity on, it is given nothing more: the document ends there for it, within
+// what it holds, and nothing in libxml2 is halted from inside the parse (a halt frees the text
+// that the function meeting the fault still reads). The tree, or nullptr when the document is not
+// well-formed or the watch stopped the parse.
+_xmlDoc* ParseXmlWatched(const char* data, std::size_t size, const char* url, const char* forcedEncoding, int options,
+                         TXmlParseWatch& watch);

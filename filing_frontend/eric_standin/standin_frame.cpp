@@ -90,20 +90,14 @@ ElsterFrame CheckElsterFrame(const char* data, std::size_t length) {
                              "); kein ELSTER-Datensatz hat so viele.");
       return frame;
   }
-  xmlParserCtxtPtr context = xmlNewParserCtxt();
-  if (!context) {
-    frame.Errors.push_back("Der XML-Parser konnte nicht angelegt werden.");
-    return frame;
-  }
   TXmlParseWatch watch;
-  WatchXmlParse(context, watch);
-  xmlDocPtr document = xmlCtxtReadMemory(context, data, static_cast<int>(length), "datensatz.xml", nullptr,
-                                         XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+  xmlDocPtr document = ParseXmlWatched(data, length, "datensatz.xml", nullptr,
+                                       XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING, watch);
   if (watch.EntityLine != 0) {
     frame.Refused = kEntitiesDeclared;
     frame.Errors.push_back("Der Datensatz deklariert Entitäten in seinem DOCTYPE (Zeile " +
                            std::to_string(watch.EntityLine) + "); solche Datensätze nimmt die Gegenstelle nicht an.");
-  } else if (!document || !context->wellFormed || watch.Stopped) {
+  } else if (!document) {
     // An entity that no declaration read here defines (one of an external DTD) has no known text.
     std::string message = "Der Datensatz ist kein wohlgeformtes XML";
     if (watch.Level != 0) message += " (Zeile " + std::to_string(watch.Line) + "): " + watch.Message;
@@ -111,7 +105,6 @@ ElsterFrame CheckElsterFrame(const char* data, std::size_t length) {
   }
   if (!frame.Errors.empty()) {
     if (document) xmlFreeDoc(document);
-    xmlFreeParserCtxt(context);
     return frame;
   }
   frame.WellFormed = true;
@@ -153,7 +146,6 @@ ElsterFrame CheckElsterFrame(const char* data, std::size_t length) {
     }
   }
   xmlFreeDoc(document);
-  xmlFreeParserCtxt(context);
   return frame;
 }
 

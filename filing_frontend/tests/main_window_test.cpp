@@ -287,6 +287,21 @@ TEST_F(MainWindowTest, DocumentWithADtdOrACrowdedElementIsRefusedAtOnceInAnyEnco
   EXPECT_TRUE(ui_.Dialogs.empty());
 }
 
+// A document with a fault late in it, after a line of more than 128 kB, ends the run not OK with
+// ERiC's answer that it is not well-formed, whichever kind the fault is.
+TEST_F(MainWindowTest, DocumentWithALateFaultEndsTheRunNotOk) {
+  const QByteArray large(140000, 'x');
+  for (const char* fault : {"a]]>b", "<e a=\"<\"/>", "&nope;", "&#xD800;", "</x>"}) {
+    Submit(Document("700000004", "<Jahr>2014</Jahr><Anlage>\r\n" + large + "\r\n" + fault + "</Anlage>"));
+    const QString log = Log();
+    EXPECT_TRUE(log.contains(QStringLiteral("steuersatz.xml: nicht ok"))) << fault;
+    EXPECT_TRUE(log.contains(QStringLiteral("Fehler in Funktion 'EricBearbeiteVorgang', Fehler kode 610101001")))
+        << fault << ": " << log.right(2000).toStdString();
+    EXPECT_TRUE(log.trimmed().endsWith(QStringLiteral("* END *  not OK"))) << fault;
+  }
+  EXPECT_TRUE(ui_.Dialogs.empty());
+}
+
 // An installed program run by an ordinary user: nothing is written beside the executable. The
 // application log, ERiC's log and the print file go to the user's own folder.
 TEST_F(MainWindowTest, NothingIsWrittenIntoTheProgramFolder) {

@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 
 #include <functional>
+#include <string>
 
 namespace {
 
@@ -85,9 +86,11 @@ TEST(XmlDom, HostileDocumentsAreRefusedWithTheirLineAndLimit) {
        "Entity 'x' not defined"},
       {"a name too long", QStringLiteral("<r>\n<") + QString(50001, QLatin1Char('n')) + QStringLiteral("/></r>"),
        "A name in the document is longer than the limit of 50000 characters (line 2)."},
+      {"a text too long", QStringLiteral("<r>\n") + QString(10000001, QLatin1Char('t')) + QStringLiteral("</r>"),
+       "A text in the document is longer than the limit of 10000000 characters (line 2)."},
       {"an attribute value too long",
        QStringLiteral("<r a='") + QString(10000001, QLatin1Char('v')) + QStringLiteral("'/>"),
-       "An attribute value in the document is longer than the limit of 10000000 characters (line 1)."},
+       "A markup item of the document is longer than the limit of 10000000 characters (line 1)."},
   };
   for (const auto& c : cases) {
     TDomDocument doc;
@@ -230,6 +233,27 @@ TEST(XmlDom, MarkupTheChecksReadOtherwiseEndsTheParseAtItsFault) {
     EXPECT_LT(timer.elapsed(), 2000) << c.name;
     EXPECT_EQ(doc.ParseError().Reason, c.reason) << c.name;
     EXPECT_EQ(doc.ParseError().Line, c.line) << c.name;
+  }
+}
+
+// A fault late in a document, after a line of more than 128 kB, is refused with its first fault as
+// libxml2 names it and its line, from bytes and from a text, for every kind of fatal error the
+// parser raises; the parser reads nothing after the halt of a parse, so that none of this takes
+// it into freed memory (the test command runs these tests once more with every allocation a
+// mapping of its own, where such a read faults).
+TEST(XmlDom, ALateFaultIsRefusedWithItsFirstFaultFromBytesAndFromAText) {
+  for (const auto& c : dovrin::test::LateFaults()) {
+    const std::string name = std::string(c.kind) + ": " + c.name;
+    TDomDocument doc;
+    EXPECT_FALSE(doc.LoadXmlBytes(c.xml)) << name;
+    EXPECT_EQ(doc.ParseError().Reason, c.fault) << name;
+    EXPECT_EQ(doc.ParseError().Line, c.line) << name;
+    EXPECT_TRUE(doc.DocumentElement().IsNull()) << name;
+    if (!c.text) continue;
+    TDomDocument text;
+    EXPECT_FALSE(text.LoadXml(QString::fromUtf8(c.xml))) << name;
+    EXPECT_EQ(text.ParseError().Reason, c.fault) << name;
+    EXPECT_EQ(text.ParseError().Line, c.line) << name;
   }
 }
 

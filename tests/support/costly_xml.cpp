@@ -27,6 +27,126 @@ std::vector<TMarkupHiding> MarkupHiding(const QByteArray& element) {
   };
 }
 
+std::vector<TLateFault> LateFaults() {
+  const QByteArray large(140000, 'x');
+  // In the document element, on the line after the large one.
+  const auto inContent = [&large](const QByteArray& markup) { return "<r>\n" + large + "\n" + markup + "</r>\n"; };
+  // In the prolog, after a large comment.
+  const auto inProlog = [&large](const QByteArray& markup) { return "<!--\n" + large + "-->\n" + markup + "<r/>\n"; };
+  const QByteArray externalDtd = "<!DOCTYPE r SYSTEM \"r.dtd\">\n";
+  const QByteArray utf16Start = "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<r>" + large + "\n";
+  const QByteArray mark16le("\xFF\xFE", 2);
+  const QByteArray mark16be("\xFE\xFF", 2);
+  const QByteArray cp1252 = "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<r>" + large + "\n";
+  const auto mismatch = [](int line) {
+    return QStringLiteral("Opening and ending tag mismatch: r line %1 and x").arg(line);
+  };
+  return {
+      {"content", "]]> in text", inContent("a]]>b"), QStringLiteral("Sequence ']]>' not allowed in content"), 3, true},
+      {"content", "a control character", inContent("a\x01"), QStringLiteral("PCDATA invalid Char value 1"), 3, true},
+      {"content", "the end tag of another element", inContent("</x>"), mismatch(1), 3, true},
+      {"content", "a second document element", inContent("</r><r/>"),
+       QStringLiteral("Extra content at the end of the document"), 3, true},
+      {"content", "a double hyphen in a comment", inContent("<!-- a -- b -->"),
+       QStringLiteral("Double hyphen within comment: <!-- a"), 3, true},
+      {"content", "a comment not closed", inContent("<!-- a "), QStringLiteral("Comment not terminated"), 4, true},
+      {"content", "a processing instruction without a target", inContent("<? x?>"),
+       QStringLiteral("xmlParsePI : no target name"), 3, true},
+      {"content", "an XML declaration in the document element", inContent("<?xml version=\"1.0\"?>"),
+       QStringLiteral("XML declaration allowed only at the start of the document"), 3, true},
+      {"content", "a processing instruction not closed", inContent("<?p a "),
+       QStringLiteral("ParsePI: PI p never end ..."), 4, true},
+      {"content", "a CDATA section not closed", inContent("<![CDATA[ a "),
+       QStringLiteral("CData section not finished\n a </r"), 4, true},
+      {"content", "an element name beginning with a digit", inContent("<1a/>"),
+       QStringLiteral("StartTag: invalid element name"), 3, true},
+      {"content", "a declaration in content", inContent("<!x a>"), QStringLiteral("StartTag: invalid element name"), 3,
+       true},
+      {"content", "an end tag not closed", "<r>\n" + large + "\n</r", QStringLiteral("expected '>'"), 3, true},
+      {"content", "the document's end inside an element", "<r>\n" + large + "\n<a>",
+       QStringLiteral("Premature end of data in tag a line 3"), 3, true},
+      {"attribute value", "a \"<\"", inContent("<e a=\"<\"/>"),
+       QStringLiteral("Unescaped '<' not allowed in attributes values"), 3, true},
+      {"attribute value", "an attribute without a value", inContent("<e a/>"),
+       QStringLiteral("Specification mandates value for attribute a"), 3, true},
+      {"attribute value", "an attribute given twice", inContent("<e a=\"1\" a=\"2\"/>"),
+       QStringLiteral("Attribute a redefined"), 3, true},
+      {"attribute value", "a value without quotes", inContent("<e a=1/>"), QStringLiteral("AttValue: \" or ' expected"),
+       3, true},
+      {"attribute value", "no blank between attributes", inContent("<e a=\"1\"b=\"2\"/>"),
+       QStringLiteral("attributes construct error"), 3, true},
+      {"attribute value", "a reference to a control character", inContent("<e a=\"&#1;\"/>"),
+       QStringLiteral("xmlParseCharRef: invalid xmlChar value 1"), 3, true},
+      {"attribute value", "an undeclared entity", inContent("<e a=\"&nope;\"/>"),
+       QStringLiteral("Entity 'nope' not defined"), 3, true},
+      {"attribute value", "an entity only an external DTD could declare", externalDtd + inContent("<e a=\"&nope;\"/>"),
+       QStringLiteral("Entity 'nope' not defined"), 4, true},
+      {"attribute value", "a reference without a name", inContent("<e a=\"&;\"/>"),
+       QStringLiteral("xmlParseEntityRef: no name"), 3, true},
+      {"attribute value", "a fault at the end of a large value", "<r a=\"\n" + large + "\n&#0;\"/>\n",
+       QStringLiteral("xmlParseCharRef: invalid xmlChar value 0"), 3, true},
+      {"reference", "a reference without a name", inContent("&;"), QStringLiteral("xmlParseEntityRef: no name"), 3,
+       true},
+      {"reference", "a reference without its \";\"", inContent("&amp "), QStringLiteral("EntityRef: expecting ';'"), 3,
+       true},
+      {"reference", "an undeclared entity", inContent("&nope;"), QStringLiteral("Entity 'nope' not defined"), 3, true},
+      {"reference", "an entity only an external DTD could declare", externalDtd + inContent("&nope;"),
+       QStringLiteral("Entity 'nope' not defined"), 4, true},
+      {"reference", "a hexadecimal reference that is not one", inContent("&#xZZ;"),
+       QStringLiteral("CharRef: invalid hexadecimal value"), 3, true},
+      {"reference", "a decimal reference that is not one", inContent("&#12a;"),
+       QStringLiteral("CharRef: invalid decimal value"), 3, true},
+      {"reference", "a reference to a surrogate", inContent("&#xD800;"),
+       QStringLiteral("xmlParseCharRef: invalid xmlChar value 55296"), 3, true},
+      {"reference", "a reference beyond Unicode", inContent("&#x110000;"),
+       QStringLiteral("xmlParseCharRef: character reference out of bounds"), 3, true},
+      {"declaration", "an XML declaration after a comment", inProlog("<?xml version=\"1.0\"?>\n"),
+       QStringLiteral("XML declaration allowed only at the start of the document"), 3, true},
+      {"declaration", "a second DOCTYPE", inProlog(externalDtd + externalDtd),
+       QStringLiteral("StartTag: invalid element name"), 4, true},
+      {"declaration", "a DOCTYPE after the document element", "<r>\n" + large + "\n</r>\n" + externalDtd,
+       QStringLiteral("Extra content at the end of the document"), 4, true},
+      {"declaration", "text before the document element", inProlog("text"),
+       QStringLiteral("Start tag expected, '<' not found"), 3, true},
+      {"declaration", "a standalone declaration neither yes nor no",
+       "<?xml version=\"1.0\" standalone=\"maybe\"?>\n" + inProlog(""),
+       QStringLiteral("standalone accepts only 'yes' or 'no'"), 1, true},
+      {"declaration", "an XML declaration without its version", "<?xml encoding=\"UTF-8\"?>\n" + inProlog(""),
+       QStringLiteral("Malformed declaration expecting version"), 1, true},
+      {"declaration", "an XML declaration not closed", "<?xml version=\"1.0\"\n" + inProlog(""),
+       QStringLiteral("parsing XML declaration: '?>' expected"), 2, true},
+      {"encoding", "bytes that are not UTF-8", inContent("\xFF\xFE"),
+       QStringLiteral("Input is not proper UTF-8, indicate encoding !\nBytes: 0xFF 0xFE 0x3C 0x2F"), 3, false},
+      {"encoding", "a UTF-8 sequence cut short", inContent("\xC3"),
+       QStringLiteral("Input is not proper UTF-8, indicate encoding !\nBytes: 0xC3 0x3C 0x2F 0x72"), 3, false},
+      {"encoding", "U+FFFE in UTF-8", inContent("\xEF\xBF\xBE"), QStringLiteral("Char 0xFFFE out of allowed range"), 3,
+       true},
+      {"encoding", "0x81 in windows-1252", cp1252 + "a\x81yz</r>\n",
+       QStringLiteral("input conversion failed due to input error, bytes 0x81 0x79 0x7A 0x3C"), 3, false},
+      {"encoding", "0x81 in windows-1252 after the document element", cp1252 + "</r>\n\x81xyz\n",
+       QStringLiteral("input conversion failed due to input error, bytes 0x81 0x78 0x79 0x7A"), 4, false},
+      {"encoding", "0x81 in windows-1252 in an attribute value", cp1252 + "<e a=\"\x81yz\"/></r>\n",
+       QStringLiteral("input conversion failed due to input error, bytes 0x81 0x79 0x7A 0x22"), 3, false},
+      // The decoder meets the byte first, the parser the mismatch before it.
+      {"encoding", "a fault before 0x81 in windows-1252", cp1252 + "</x>\n\x81xyz</r>\n", mismatch(2), 3, false},
+      {"encoding", "a control character in ISO-8859-1",
+       QByteArray(cp1252).replace("windows-1252", "ISO-8859-1") + "a\x0Cyz</r>\n",
+       QStringLiteral("PCDATA invalid Char value 12"), 3, false},
+      {"encoding", "a lone high surrogate in UTF-16LE",
+       mark16le + Converted(utf16Start + "a", "UTF-16LE") + QByteArray("\x00\xD8", 2) +
+           Converted("bc</r>\n", "UTF-16LE"),
+       QStringLiteral("input conversion failed due to input error, bytes 0x00 0xD8 0x62 0x00"), 3, false},
+      {"encoding", "a lone low surrogate in UTF-16LE",
+       mark16le + Converted(utf16Start + "a", "UTF-16LE") + QByteArray("\x00\xDC", 2) +
+           Converted("bc</r>\n", "UTF-16LE"),
+       QStringLiteral("Char 0xDC00 out of allowed range"), 3, false},
+      {"encoding", "a lone high surrogate in UTF-16BE",
+       mark16be + Converted(utf16Start + "a", "UTF-16BE") + QByteArray("\xD8\x00", 2) +
+           Converted("bc</r>\n", "UTF-16BE"),
+       QStringLiteral("input conversion failed due to input error, bytes 0xD8 0x00 0x00 0x62"), 3, false},
+  };
+}
+
 QByteArray Converted(const QByteArray& utf8, const char* encoding) {
   iconv_t converter = iconv_open(encoding, "UTF-8");
   if (converter == reinterpret_cast<iconv_t>(-1)) {

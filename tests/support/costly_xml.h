@@ -3,6 +3,7 @@
 // encodings, for the tests of the checks that every reader makes before parsing.
 
 #include <QByteArray>
+#include <QString>
 #include <vector>
 
 namespace dovrin::test {
@@ -22,6 +23,22 @@ struct TMarkupHiding {
   const char* fault;  // the parser's message at the start of the form
 };
 std::vector<TMarkupHiding> MarkupHiding(const QByteArray& element);
+
+// A document that is well-formed up to a fault late in it, on its third line after a line of more
+// than 128 kB (where the C library gives a buffer a mapping of its own, so that reading it after
+// the parser freed it faults), one for each kind of fatal error the parser raises in content,
+// attribute values, references, declarations and the decoding of bytes.
+struct TLateFault {
+  const char* kind;  // "content", "attribute value", "reference", "declaration", "encoding"
+  const char* name;
+  QByteArray xml;
+  // The first fault as libxml2 names it: xmllint's message, trimmed; where libxml2's decoder
+  // reports a byte before the parser finds an earlier fault, that fault.
+  QString fault;
+  int line;   // the line libxml2 gives
+  bool text;  // valid UTF-8 that names no other encoding: it can be given as a text too
+};
+std::vector<TLateFault> LateFaults();
 
 // The UTF-8 text in the encoding (an iconv name), after the declaration
 // <?xml version="1.0" encoding="<encoding>"?> and a line end, which is written in the encoding too

@@ -226,4 +226,34 @@ TEST_F(StandinExports, DocumentsWithADtdOrInAnEncodingTheChecksCannotReadAreRefu
   }
 }
 
+// A fault late in a document handed over as a text, after a line of more than 128 kB, is answered
+// as not well-formed with its first fault as libxml2 names it, for every kind of fatal error the
+// parser raises.
+TEST_F(StandinExports, ALateFaultIsAnsweredWithItsFirstFault) {
+  const auto process = Entry<TEricBearbeiteVorgang>("EricBearbeiteVorgang");
+  const auto create = Entry<TEricRueckgabepufferErzeugen>("EricRueckgabepufferErzeugen");
+  const auto contents = Entry<TEricRueckgabepufferInhalt>("EricRueckgabepufferInhalt");
+  const auto release = Entry<TEricRueckgabepufferFreigeben>("EricRueckgabepufferFreigeben");
+  for (const auto& c : dovrin::test::LateFaults()) {
+    if (c.xml.contains('\0')) continue;  // UTF-16: no text of C characters
+    const std::string name = std::string(c.kind) + ": " + c.name;
+    const TEricBufferHandle returned = create();
+    const TEricBufferHandle answer = create();
+    TEricHandle transfer = 0;
+    EXPECT_EQ(process(c.xml.constData(), "UStVA_2014", ERIC_VALIDIERE, nullptr, nullptr, &transfer, returned, answer),
+              eric_standin::kXmlNotWellFormed)
+        << name;
+    const std::string errors = contents(returned);
+    // As the list of errors writes it, in XML.
+    const std::string fault = QString(QStringLiteral("Der Datensatz ist kein wohlgeformtes XML (Zeile %1): ")
+                                          .arg(c.line) +
+                                      c.fault)
+                                  .toHtmlEscaped()
+                                  .toStdString();
+    EXPECT_NE(errors.find(fault), std::string::npos) << name << ": " << errors;
+    release(returned);
+    release(answer);
+  }
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 // binding writes, or leaves behind by reading, validates; what the schema accepts reads back.
 
 #include "reporting_document/binding/reporting_document_binding.h"
+#include "reporting_document/binding/xml_node.h"
 
 #include "foundation/program_folders.h"
 #include "platform/numeric_locale.h"
@@ -598,6 +599,38 @@ TEST(ReportingDocumentSchema, HostileDocumentsAreRefusedAtLoad) {
               QStringLiteral("error: ") + c.failure)
         << c.name;
     EXPECT_LT(timer.elapsed(), 2000) << c.name;
+  }
+}
+
+// A fault late in a file or a text, after a line of more than 128 kB, is refused when it is loaded
+// with its first fault as libxml2 names it and its line, for every kind of fatal error the parser
+// raises.
+TEST(ReportingDocumentSchema, ALateFaultIsRefusedAtLoadWithItsFirstFault) {
+  const auto lineOf = [](const std::function<void()>& load) {
+    try {
+      load();
+    } catch (const EDOMParseError& e) {
+      return e.ParseError().Line;
+    }
+    return 0;
+  };
+  for (const auto& c : dovrin::test::LateFaults()) {
+    const std::string name = std::string(c.kind) + ": " + c.name;
+    const QString file = WriteFile(c.xml);
+    EXPECT_EQ(Outcome([&] {
+                LoadReportingDocument(file);
+                return QStringLiteral("(loaded)");
+              }),
+              QStringLiteral("error: ") + c.fault)
+        << name;
+    EXPECT_EQ(lineOf([&] { LoadReportingDocument(file); }), c.line) << name;
+    if (!c.text) continue;
+    EXPECT_EQ(Outcome([&] {
+                TXMLDocument::Create()->LoadFromXML(QString::fromUtf8(c.xml));
+                return QStringLiteral("(loaded)");
+              }),
+              QStringLiteral("error: ") + c.fault)
+        << name << ", as a text";
   }
 }
 
