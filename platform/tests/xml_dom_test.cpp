@@ -11,6 +11,7 @@
 
 #include <QElapsedTimer>
 
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -254,6 +255,33 @@ TEST(XmlDom, ALateFaultIsRefusedWithItsFirstFaultFromBytesAndFromAText) {
     EXPECT_FALSE(text.LoadXml(QString::fromUtf8(c.xml))) << name;
     EXPECT_EQ(text.ParseError().Reason, c.fault) << name;
     EXPECT_EQ(text.ParseError().Line, c.line) << name;
+  }
+}
+
+// Well-formed documents of 12, 30 and 50 MB load, from bytes in UTF-8, ISO-8859-1 and UTF-16 and
+// from a text, with every line and its text.
+TEST(XmlDom, LargeDocumentsLoadFromBytesAndFromAText) {
+  for (const int megabytes : {12, 30, 50}) {
+    for (const char* encoding : {"UTF-8", "ISO-8859-1", "UTF-16"}) {
+      const std::string name = std::to_string(megabytes) + " MB in " + encoding;
+      const dovrin::test::TLargeDocument large = dovrin::test::LargeDocument(megabytes, encoding);
+      ASSERT_GE(large.xml.size(), megabytes * 1000000) << name;
+      const auto check = [&](TDomDocument& doc, const std::string& route) {
+        const TDomNode root = doc.DocumentElement();
+        ASSERT_FALSE(root.IsNull()) << name << route;
+        EXPECT_EQ(root.ChildCount(), large.lines) << name << route;
+        EXPECT_EQ(root.FirstChild().Text(), large.firstText) << name << route;
+        EXPECT_EQ(root.ChildAt(large.lines - 1).Text(), large.text) << name << route;
+      };
+      TDomDocument doc;
+      ASSERT_TRUE(doc.LoadXmlBytes(large.xml)) << name << ": " << doc.ParseError().Reason.toStdString();
+      check(doc, "");
+      if (std::strcmp(encoding, "UTF-8") != 0) continue;
+      TDomDocument text;
+      ASSERT_TRUE(text.LoadXml(QString::fromUtf8(large.xml)))
+          << name << ", as a text: " << text.ParseError().Reason.toStdString();
+      check(text, ", as a text");
+    }
   }
 }
 

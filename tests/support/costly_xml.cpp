@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <iconv.h>
 
+#include <cstring>
+
 namespace dovrin::test {
 
 QByteArray ManyAttributes(int count) {
@@ -145,6 +147,37 @@ std::vector<TLateFault> LateFaults() {
            Converted("bc</r>\n", "UTF-16BE"),
        QStringLiteral("input conversion failed due to input error, bytes 0xD8 0x00 0x00 0x62"), 3, false},
   };
+}
+
+TLargeDocument LargeDocument(int megabytes, const char* encoding, const QByteArray& before, const QByteArray& after,
+                             const QByteArray& element) {
+  TLargeDocument document;
+  const auto repeated = [](const QString& words) {
+    QString text;
+    while (text.size() < 999) text += words;
+    return text.left(999) + QLatin1Char('.');
+  };
+  document.firstText = repeated(QStringLiteral("Größe Maß Bäckerei Müller "));
+  document.text = repeated(QStringLiteral("Groesse Mass Baeckerei Mueller "));
+  const bool utf16 = std::strcmp(encoding, "UTF-16") == 0;
+  const char* pieces = utf16 ? "UTF-16LE" : encoding;
+  const auto line = [&](const QString& text) {
+    return Converted("<" + element + ">" + text.toUtf8() + "</" + element + ">\n", pieces);
+  };
+  const QByteArray first = line(document.firstText);
+  const QByteArray other = line(document.text);
+  const QByteArray start =
+      Converted("<?xml version=\"1.0\" encoding=\"" + QByteArray(encoding) + "\"?>\n" + before, pieces);
+  const QByteArray end = Converted(after, pieces);
+  const qsizetype size = qsizetype{megabytes} * 1000000;
+  document.lines = static_cast<int>((size - start.size() - first.size() - end.size()) / other.size() + 2);
+  document.xml.reserve(2 + start.size() + first.size() + (document.lines - 1) * other.size() + end.size());
+  if (utf16) document.xml += QByteArray("\xFF\xFE", 2);
+  document.xml += start;
+  document.xml += first;
+  for (int i = 1; i < document.lines; ++i) document.xml += other;
+  document.xml += end;
+  return document;
 }
 
 QByteArray Converted(const QByteArray& utf8, const char* encoding) {

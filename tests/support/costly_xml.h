@@ -40,6 +40,20 @@ struct TLateFault {
 };
 std::vector<TLateFault> LateFaults();
 
+// A well-formed document of at least `megabytes` million bytes in the encoding ("UTF-8",
+// "ISO-8859-1" or "UTF-16", this one little-endian with its byte-order mark), which its
+// declaration names: `before` (UTF-8 markup that opens the document element), then `lines` lines
+// of one `element` each, the first holding `firstText` (umlauts and "ß" among its characters),
+// every other `text` (ASCII), each of 1,000 characters ending in ".", then `after`.
+struct TLargeDocument {
+  QByteArray xml;
+  int lines = 0;
+  QString firstText;
+  QString text;
+};
+TLargeDocument LargeDocument(int megabytes, const char* encoding, const QByteArray& before = "<r>\n",
+                             const QByteArray& after = "</r>\n", const QByteArray& element = "l");
+
 // The UTF-8 text in the encoding (an iconv name), after the declaration
 // <?xml version="1.0" encoding="<encoding>"?> and a line end, which is written in the encoding too
 // unless asciiDeclaration: then only what follows it is converted. Fails the test when iconv

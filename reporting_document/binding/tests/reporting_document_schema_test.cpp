@@ -22,6 +22,7 @@
 #include <clocale>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <numeric>
@@ -631,6 +632,40 @@ TEST(ReportingDocumentSchema, ALateFaultIsRefusedAtLoadWithItsFirstFault) {
               }),
               QStringLiteral("error: ") + c.fault)
         << name << ", as a text";
+  }
+}
+
+// Reporting documents of 12, 30 and 50 MB load from files in UTF-8, ISO-8859-1 and UTF-16 and
+// from a text, with every line and its text.
+TEST(ReportingDocumentSchema, LargeDocumentsLoad) {
+  for (const int megabytes : {12, 30, 50}) {
+    for (const char* encoding : {"UTF-8", "ISO-8859-1", "UTF-16"}) {
+      const std::string name = std::to_string(megabytes) + " MB in " + encoding;
+      const dovrin::test::TLargeDocument large =
+          dovrin::test::LargeDocument(megabytes, encoding, "<ReportingDocument>\n", "</ReportingDocument>\n", "Note");
+      const auto check = [&](const std::shared_ptr<IXMLNode>& root, const std::string& route) {
+        ASSERT_EQ(root->ChildNodeCount(), large.lines) << name << route;
+        EXPECT_EQ(root->ChildNode(0)->Text(), large.firstText) << name << route;
+        EXPECT_EQ(root->ChildNode(large.lines - 1)->Text(), large.text) << name << route;
+      };
+      std::shared_ptr<IXMLReportingDocument> doc;
+      EXPECT_EQ(Outcome([&] {
+                  doc = LoadReportingDocument(WriteFile(large.xml));
+                  return QStringLiteral("(loaded)");
+                }),
+                QStringLiteral("(loaded)"))
+          << name;
+      if (doc) check(doc, "");
+      if (std::strcmp(encoding, "UTF-8") != 0) continue;
+      const auto text = TXMLDocument::Create();
+      EXPECT_EQ(Outcome([&] {
+                  text->LoadFromXML(QString::fromUtf8(large.xml));
+                  return QStringLiteral("(loaded)");
+                }),
+                QStringLiteral("(loaded)"))
+          << name << ", as a text";
+      if (text->DocumentElement()) check(text->DocumentElement(), ", as a text");
+    }
   }
 }
 
