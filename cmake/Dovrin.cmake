@@ -6,7 +6,8 @@ if(DOVRIN_WERROR)
 endif()
 
 # dovrin_library(<target> <alias> [WIDGETS] [PUBLIC libs...] [PRIVATE libs...] [SOURCES extra...]
-#                [SUBFOLDERS folders...] [TEST_LIBS libs...] [TEST_DEFINITIONS NAME=value...])
+#                [SUBFOLDERS folders...] [TEST_LIBS libs...] [TEST_DEFINITIONS NAME=value...]
+#                [XML_TESTS regex])
 # One static library per folder: every .cpp of the folder is a source. Each tests/*_test.cpp
 # becomes a test program linked to the library and the shared test support (a *_gui_test.cpp
 # gets a QGuiApplication, the tests of a WIDGETS library a QApplication); each
@@ -14,9 +15,12 @@ endif()
 # it finds the schema and data files the program finds there. A sub-folder named in SUBFOLDERS is
 # part of the same library, with its own tests/ and benchmarks/. TEST_LIBS are linked to every
 # test and benchmark program besides the library; TEST_DEFINITIONS are compile definitions of
-# each of them (the tests that read files below their source folder are told the folder so).
+# each of them (the tests that read files below their source folder are told the folder so). The
+# cases of each test program whose file name (without .cpp) matches XML_TESTS carry the label
+# "xml": they read XML documents, and the test command runs them once more with every allocation
+# a mapping of its own (MALLOC_MMAP_THRESHOLD_=1), where a read of freed memory faults.
 function(dovrin_library target alias)
-  cmake_parse_arguments(A "WIDGETS" "" "PUBLIC;PRIVATE;SOURCES;TEST_LIBS;TEST_DEFINITIONS;SUBFOLDERS" ${ARGN})
+  cmake_parse_arguments(A "WIDGETS" "XML_TESTS" "PUBLIC;PRIVATE;SOURCES;TEST_LIBS;TEST_DEFINITIONS;SUBFOLDERS" ${ARGN})
   set(dirs ${CMAKE_CURRENT_SOURCE_DIR})
   foreach(sub IN LISTS A_SUBFOLDERS)
     list(APPEND dirs ${CMAKE_CURRENT_SOURCE_DIR}/${sub})
@@ -54,9 +58,13 @@ function(dovrin_library target alias)
     target_compile_options(${test_target} PRIVATE ${DOVRIN_WARNINGS})
     target_compile_definitions(${test_target} PRIVATE ${A_TEST_DEFINITIONS})
     target_link_libraries(${test_target} PRIVATE ${target} ${A_TEST_LIBS} ${this_main} GTest::gtest GTest::gmock)
+    set(test_properties ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    if(DEFINED A_XML_TESTS AND test_name MATCHES "${A_XML_TESTS}")
+      list(APPEND test_properties LABELS xml)
+    endif()
     gtest_discover_tests(${test_target}
       WORKING_DIRECTORY ${DOVRIN_PROGRAM_DIR}
-      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+      PROPERTIES ${test_properties}
       DISCOVERY_TIMEOUT 60)
   endforeach()
   if(DOVRIN_BENCHMARKS)

@@ -3,7 +3,9 @@
 # given, then under the locale of a German desktop (LANG and LC_ALL of de_DE.UTF-8), where no
 # number, date or XML document the program reads or writes may come out otherwise. The MySQL and
 # ODBC tests of both runs use one private MariaDB server that lives for the length of the tests
-# (see scripts/with_test_database.sh). DOVRIN_JOBS sets how many jobs build and test at once (all
+# (see scripts/with_test_database.sh). The tests that read XML documents (label "xml") then run a
+# third time with every allocation a mapping of its own (MALLOC_MMAP_THRESHOLD_=1), so that a read
+# of memory the parser freed faults. DOVRIN_JOBS sets how many jobs build and test at once (all
 # cores when it is not set).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -22,4 +24,6 @@ bash ../scripts/with_test_database.sh "$PWD/test-database" bash -c '
     exit 1
   fi
   LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8 ctest --output-on-failure --parallel "$jobs" --timeout 600 || failed=1
+  echo "-- The XML tests once more with every allocation a mapping of its own"
+  MALLOC_MMAP_THRESHOLD_=1 ctest --output-on-failure --parallel "$jobs" --timeout 600 -L "^xml$" --no-tests=error || failed=1
   exit "$failed"' two-runs "${DOVRIN_JOBS:-$(nproc)}"
