@@ -115,9 +115,9 @@ void WindowSystemStartMessage(QtMsgType type, const QMessageLogContext& context,
 }
 
 // A logout, a kill or Ctrl+C (SIGTERM, SIGHUP, SIGINT) ends the run as closing the window does.
-// The handler only writes the signal's number into a pipe; the window's event loop reads it and
-// closes the windows. Until the loop runs the number waits in the pipe, and after the loop has
-// ended it is not read: a signal never cuts the start or the shut-down short.
+// The handler only writes the signal's number into a pipe, which is read only while the program
+// waits on its user (TEndOnSignal below); until then the number waits in the pipe: a signal never
+// cuts the work of the start or the shut-down short.
 constexpr int kEndSignals[] = {SIGTERM, SIGHUP, SIGINT};
 int g_endSignalPipe[2] = {-1, -1};
 
@@ -144,15 +144,36 @@ void CatchEndSignals() {
   }
 }
 
-// While the window's event loop runs: an end signal that came, before or now, closes every window
-// once, as the user closing the window does; closing the last one ends the loop.
+// Read while the program waits on its user: in the window's event loop and in the loop of every
+// box, also of a box that the start shows before the window's loop runs. The first end signal read
+// ends the run as closing the window does: every window then open is closed (a box as by its close
+// button), and a box or window that opens later closes as soon as its loop runs.
 class TEndOnSignal {
  public:
   TEndOnSignal() {
     if (g_endSignalPipe[0] < 0) return;
     notifier_ = std::make_unique<QSocketNotifier>(g_endSignalPipe[0], QSocketNotifier::Read);
+    notifier_->setEnabled(false);
     QObject::connect(notifier_.get(), &QSocketNotifier::activated, notifier_.get(), [this] { Read(); });
   }
+
+  // For as long as a loop waits on the user.
+  class TListening {
+   public:
+    explicit TListening(TEndOnSignal* end) : end_(end) {
+      if (!end_ || !end_->notifier_) return;
+      if (end_->listeners_++ == 0) end_->notifier_->setEnabled(true);
+      if (end_->ended_) QTimer::singleShot(0, end_->notifier_.get(), [] { QApplication::closeAllWindows(); });
+    }
+    ~TListening() {
+      if (end_ && end_->notifier_ && --end_->listeners_ == 0) end_->notifier_->setEnabled(false);
+    }
+    TListening(const TListening&) = delete;
+    TListening& operator=(const TListening&) = delete;
+
+   private:
+    TEndOnSignal* end_;
+  };
 
  private:
   void Read() {
@@ -166,7 +187,32 @@ class TEndOnSignal {
   }
 
   std::unique_ptr<QSocketNotifier> notifier_;
+  int listeners_ = 0;
   bool ended_ = false;
+};
+
+// The run's reader of the end signals; none where the program body runs without the program
+// (its tests).
+TEndOnSignal* g_endOnSignal = nullptr;
+
+// The user interface of the run: each box listens for the end signals while it waits.
+class TEndSignalUserInterface : public IUserInterface {
+ public:
+  explicit TEndSignalUserInterface(IUserInterface& ui) : ui_(ui) {}
+  int MessageDialog(const TMessageDialogRequest& request) override {
+    const TEndOnSignal::TListening listening(g_endOnSignal);
+    return ui_.MessageDialog(request);
+  }
+  bool InputQuery(const TInputQueryRequest& request, QString& value) override {
+    const TEndOnSignal::TListening listening(g_endOnSignal);
+    return ui_.InputQuery(request, value);
+  }
+  void ShowBusy(const QString& text) override { ui_.ShowBusy(text); }
+  void HideBusy() override { ui_.HideBusy(); }
+  void ProcessMessages() override { ui_.ProcessMessages(); }
+
+ private:
+  IUserInterface& ui_;
 };
 
 // COM has no counterpart here; the calls keep their place in the order of the run.
@@ -235,7 +281,7 @@ int RunProgramBody() {
       window.show();
       if (Unattended()) QTimer::singleShot(0, &window, &QWidget::close);
       {
-        const TEndOnSignal endOnSignal;
+        const TEndOnSignal::TListening listening(g_endOnSignal);
         QApplication::exec();
       }
       // The window showed why the library cannot be used; whoever started the program learns it too.
@@ -283,8 +329,12 @@ int RunProgram(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(true);
     TDialogsUserInterface ui(QStringLiteral("Zarn Dovrin DE"));
     TUnattendedUserInterface unattended(ui);
-    SetUserInterface(Unattended() ? static_cast<IUserInterface*>(&unattended) : &ui);
+    TEndSignalUserInterface endOnSignal(Unattended() ? static_cast<IUserInterface&>(unattended) : ui);
+    SetUserInterface(&endOnSignal);
+    TEndOnSignal end;
+    g_endOnSignal = &end;
     result = RunProgramBody();
+    g_endOnSignal = nullptr;
     SetUserInterface(nullptr);
     // The modules shut down while the application object lives: its end closes every database
     // connection still registered, and a connection closed there, before its owner let go of its

@@ -466,6 +466,56 @@ TEST(ProgramTest, AnEndSignalEndsTheRunAsClosingTheWindowDoes) {
   }
 }
 
+// A logout (SIGHUP, then SIGTERM), a kill or Ctrl+C while the box of a failed start is open, or
+// before the box opens, ends the box as closing it does: the run then ends as a failed start ends,
+// with exit code 1, and its log has the signal's line.
+TEST(ProgramTest, AnEndSignalClosesTheBoxOfAFailedStart) {
+  struct Case {
+    std::vector<int> sent;
+    bool beforeTheBox;  // sent while the start still waits for the warehouse
+  };
+  const Case cases[] = {{{SIGHUP, SIGTERM}, false}, {{SIGTERM}, false}, {{SIGINT}, false}, {{SIGHUP, SIGTERM}, true}};
+  for (const Case& c : cases) {
+    const QString name = QString::fromLatin1(sigabbrev_np(c.sent.front())) + (c.beforeTheBox ? " before the box" : "");
+    TProgramStart start;
+    start.unattended = false;
+    start.dataFolder = dovrin::test::NewTempFolder(QStringLiteral("boxdata"));
+    const QString file = start.dataFolder + QStringLiteral("/EngineWarehouse.mdb");
+    const QByteArray garbage = QByteArray("This is a letter, not a database.\n").repeated(200);
+    {
+      QFile warehouse(file);
+      ASSERT_TRUE(warehouse.open(QIODevice::WriteOnly));
+      warehouse.write(garbage);
+    }
+    // Holding the warehouse's lock, as a copy that creates it does, keeps the start waiting.
+    const int lock = c.beforeTheBox
+                         ? ::open(QFile::encodeName(file + QStringLiteral(".lock")).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)
+                         : -1;
+    if (c.beforeTheBox) {
+      ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+    }
+    TRunningProgram running = StartDovrin(start);
+    // The failed start logs this line just before its box opens.
+    const QString signalledAt = c.beforeTheBox ? QStringLiteral("Another copy is creating or upgrading the warehouse")
+                                               : QStringLiteral("CoUninitialize");
+    const bool reached = dovrin::test::WaitFor([&] { return LogHasLine(running, signalledAt); }, 60);
+    if (reached)
+      for (const int signal : c.sent) ::kill(static_cast<pid_t>(running.process->processId()), signal);
+    if (lock >= 0) ::close(lock);
+    const TProgramRun run = FinishDovrin(running);
+    ASSERT_TRUE(reached) << name.toStdString() << ": " << run.errors.toStdString();
+    EXPECT_EQ(run.exitCode, 1) << name.toStdString() << ": " << run.errors.toStdString();
+    EXPECT_TRUE(run.errors.contains(QStringLiteral("cannot be read as a database"))) << name.toStdString();
+    const QString line = QStringLiteral("The program ends on the signal SIG") + sigabbrev_np(c.sent.front());
+    EXPECT_EQ(std::count(run.log.begin(), run.log.end(), line), 1) << name.toStdString() << ": "
+                                                                   << run.log.join(u'\n').toStdString();
+    EXPECT_EQ(IndexOf(run.log, QStringLiteral("Ready")), -1) << name.toStdString();
+    QFile warehouse(file);
+    ASSERT_TRUE(warehouse.open(QIODevice::ReadOnly));
+    EXPECT_EQ(warehouse.readAll(), garbage) << name.toStdString();
+  }
+}
+
 // The user closes the window while the print file's opener still runs (an opener that waits for
 // its viewer, as xdg-open does on a plain desktop): the program ends normally, leaves the opener
 // running and logs no failure for it.
