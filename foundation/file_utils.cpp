@@ -93,9 +93,10 @@ QString GetUniqueTempFileName(const QString& Extension) {
   return QString();
 }
 
-void ExploreWeb(void* /*Wnd*/, const QString& FileName, const QString& Parameters, bool Hidden) {
-  const int result = ShellOpen(FileName, Parameters, Hidden);
-  if (result > 32) return;
+namespace {
+
+// The box of a failed ExploreWeb, by the shell's result.
+void ShowExploreWebError(int result) {
   QString text;
   switch (result) {
     case 0:
@@ -119,6 +120,12 @@ void ExploreWeb(void* /*Wnd*/, const QString& FileName, const QString& Parameter
   request.Text = text;
   request.DlgType = mtCustom;
   ShowMessageDialog(request);
+}
+
+}  // namespace
+
+void ExploreWeb(void* /*Wnd*/, const QString& FileName, const QString& Parameters, bool Hidden) {
+  ShellOpenReporting(FileName, Parameters, Hidden, ShowExploreWebError);
 }
 
 QString IncludeTrailingPathDelimiter(const QString& Path) {

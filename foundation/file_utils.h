@@ -29,7 +29,8 @@ TDateTime GetFileCreationTime(const QString& FileName);
 // A name "<temporary folder>/~<unique><Extension>" for which no file exists.
 QString GetUniqueTempFileName(const QString& Extension);
 // Opens FileName with the desktop's handler; a failure is shown in a message box captioned
-// "Error ExploreWeb". Wnd (the owner window) may be null.
+// "Error ExploreWeb", also one that the handler reports once it has ended (no program for this
+// kind of file). Wnd (the owner window) may be null.
 void ExploreWeb(void* Wnd, const QString& FileName, const QString& Parameters, bool Hidden);
 
 // Path with a trailing "/" (the path delimiter of this platform).

@@ -138,9 +138,9 @@ bool TGenericFormDeclaration::AfterSave(const QString& /*aFileName*/) {
   const int answer = Message(QStringLiteral("Would you like to go to the website to send the return?"), QStringLiteral("Send return"),
                              mtConfirmation, ButtonSet({mbYes, mbNo}), mbNo, {QStringLiteral("&Yes"), QStringLiteral("&No")});
   if (answer != mrYes) return false;
-  const int result = ShellOpen(url.toString(QUrl::FullyEncoded), QString(), false);
-  if (result <= 32) {
+  // Also when the desktop's opener finds no program for the address once it runs.
+  ShellOpenReporting(url.toString(QUrl::FullyEncoded), QString(), false, [](int result) {
     Message(QStringLiteral("The website could not be opened : %1").arg(result), QString(), mtError, ButtonSet({mbOK}), mbOK, {});
-  }
+  });
   return true;
 }

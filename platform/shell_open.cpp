@@ -29,10 +29,22 @@ QString OpenerEndReason(int exitCode, bool normalExit) {
   }
 }
 
-}  // namespace
+// The shell result that the opener's end amounts to: a failure for the two ends the shell itself
+// reports (no program for the file, no file), success for the others.
+int OpenerEndResult(int exitCode, bool normalExit) {
+  if (!normalExit) return SE_SUCCESS;
+  switch (exitCode) {
+    case 2:
+      return SE_ERR_FNF;
+    case 3:
+      return SE_ERR_NOASSOC;
+    default:
+      return SE_SUCCESS;
+  }
+}
 
-int ShellOpen(const QString& fileName, const QString& parameters, bool /*hidden*/, const QString& workingFolder,
-              const TShellOpenFailed& failed) {
+int Open(const QString& fileName, const QString& parameters, const QString& workingFolder,
+         const TShellOpenFailed& failed, const TShellOpenRefused& refusedLater) {
   QObject* application = QCoreApplication::instance();
   const auto fail = [application, &failed](int result, const QString& reason) {
     if (failed && application)
@@ -58,12 +70,28 @@ int ShellOpen(const QString& fileName, const QString& parameters, bool /*hidden*
   if (opener.isEmpty()) return fail(SE_ERR_NOASSOC, QStringLiteral("the desktop's opener xdg-open is not installed"));
   QString error;
   TDetachedProcess::TFinished finished;
-  if (failed)
-    finished = [failed](int exitCode, bool normalExit) {
+  if (failed || refusedLater)
+    finished = [failed, refusedLater](int exitCode, bool normalExit) {
       const QString reason = OpenerEndReason(exitCode, normalExit);
-      if (!reason.isEmpty()) failed(reason);
+      if (failed && !reason.isEmpty()) failed(reason);
+      const int result = OpenerEndResult(exitCode, normalExit);
+      if (refusedLater && result <= 32) refusedLater(result);
     };
   if (!TDetachedProcess::Start(opener, {target}, workingFolder, application, std::move(finished), error))
     return fail(SE_ERR_NOASSOC, QStringLiteral("the desktop's opener xdg-open cannot be started (%1)").arg(error));
   return SE_SUCCESS;
+}
+
+}  // namespace
+
+int ShellOpen(const QString& fileName, const QString& parameters, bool /*hidden*/, const QString& workingFolder,
+              const TShellOpenFailed& failed) {
+  return Open(fileName, parameters, workingFolder, failed, {});
+}
+
+int ShellOpenReporting(const QString& fileName, const QString& parameters, bool /*hidden*/,
+                       const TShellOpenRefused& refused) {
+  const int result = Open(fileName, parameters, QString(), {}, refused);
+  if (result <= 32 && refused) refused(result);
+  return result;
 }

@@ -26,3 +26,14 @@ using TShellOpenFailed = std::function<void(const QString& reason)>;
 // lives. Needs the application object; without one nothing is started (SE_ERR_NOASSOC).
 int ShellOpen(const QString& fileName, const QString& parameters, bool hidden,
               const QString& workingFolder = QString(), const TShellOpenFailed& failed = {});
+
+// Told a failure to open by the shell result it amounts to (at most 32).
+using TShellOpenRefused = std::function<void(int result)>;
+
+// ShellOpen (no working folder) for a caller that answers every failure by its shell result:
+// refused is told before the return when the result is a failure, and after SE_SUCCESS was
+// returned, while the application object lives, when the opener ends saying that no program for
+// this kind of file is installed (its exit code 3: SE_ERR_NOASSOC, as for a missing opener) or
+// that the file does not exist (2: SE_ERR_FNF). Any other end of the opener counts as opened.
+int ShellOpenReporting(const QString& fileName, const QString& parameters, bool hidden,
+                       const TShellOpenRefused& refused);

@@ -45,6 +45,12 @@ void ShowError(const QString& text) {
   MessageDlgCustom(text, QStringLiteral("Error"), mtError, {mbOK}, {QStringLiteral("OK")}, 0, 50, 0, mrOk);
 }
 
+// The desktop could not open the file: shown as the error of the open is.
+void ShowOpenFailure(const QString& fileName) {
+  ShowError(QStringLiteral("Exception error raised while trying to open the file: \r\n") + fileName +
+            QStringLiteral("\r\nError message: the desktop could not open the file"));
+}
+
 QString ClassNameOf(const std::exception& e) {
   if (dynamic_cast<const Exception*>(&e)) return QStringLiteral("Exception");
   return QString::fromLatin1(typeid(e).name());
@@ -58,9 +64,11 @@ void TPelmoAdvancedSaveDialog::SetOpenFileHandler(std::function<int(const QStrin
   g_openFile = std::move(handler);
 }
 
-int TPelmoAdvancedSaveDialog::OpenWithShell(const QString& fileName) {
-  if (g_openFile) return g_openFile(fileName);
-  return ShellOpen(fileName, QString(), false);
+int TPelmoAdvancedSaveDialog::OpenWithShell(const QString& fileName, const std::function<void(int result)>& refused) {
+  if (!g_openFile) return ShellOpenReporting(fileName, QString(), false, refused);
+  const int result = g_openFile(fileName);
+  if (result <= 32 && refused) refused(result);
+  return result;
 }
 
 TPelmoAdvancedSaveDialog::TPelmoAdvancedSaveDialog(QWidget* parent)
@@ -193,9 +201,7 @@ void TPelmoAdvancedSaveDialog::Button1Click() {
     return;
   }
   if (!fFileName.isEmpty() && QFileInfo::exists(fFileName)) {
-    if (OpenWithShell(fFileName) <= 32)
-      ShowError(QStringLiteral("Exception error raised while trying to open the file: \r\n") + fFileName +
-                QStringLiteral("\r\nError message: the desktop could not open the file"));
+    OpenWithShell(fFileName, [fileName = fFileName](int) { ShowOpenFailure(fileName); });
   } else {
     ShowError(QStringLiteral("Invalid filename: ") + fFileName);
   }
@@ -362,7 +368,7 @@ void TPelmoAdvancedSaveDialog::OpenAsTempFile() {
   }
   try {
     WriteGridFile(fileName);
-    if (OpenWithShell(fileName) <= 32) throw Exception(QStringLiteral("the desktop could not open the file"));
+    OpenWithShell(fileName, [fileName](int) { ShowOpenFailure(fileName); });
   } catch (const std::exception& e) {
     ShowError(ClassNameOf(e) + QStringLiteral(" error raised while trying to open the file: \r\n") + fileName +
               QStringLiteral("\r\nError message: ") + ExceptionMessage(e));

@@ -81,9 +81,10 @@ class TPelmoAdvancedSaveDialog : public QDialog {
   QPlainTextEdit* MemoFormText() const { return memoFormText_; }
 
   // How files are handed to the desktop (the shell's "open"); tests replace it. Returns the
-  // shell's result code (above 32 is success).
+  // shell's result code (above 32 is success); refused, when given, is told every failure, also
+  // one that the desktop's opener reports once it has ended (see ShellOpenReporting).
   static void SetOpenFileHandler(std::function<int(const QString&)> handler);
-  static int OpenWithShell(const QString& fileName);
+  static int OpenWithShell(const QString& fileName, const std::function<void(int result)>& refused = {});
 
  protected:
   void showEvent(QShowEvent* event) override;

@@ -4,10 +4,14 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
+#include <algorithm>
 #include <array>
+#include <vector>
 
 #include "foundation/compression.h"
 #include "foundation/delimited_text.h"
@@ -18,6 +22,7 @@
 #include "tests/support/qt_printers.h"
 #include "tests/support/scripted_user_interface.h"
 #include "tests/support/test_environment.h"
+#include "tests/support/wait_for.h"
 
 namespace {
 
@@ -160,6 +165,56 @@ TEST(FileUtils, ExploreWebReportsAMissingFile) {
   ASSERT_EQ(ui.Dialogs.size(), 1u);
   EXPECT_EQ(ui.Dialogs[0].Caption, QStringLiteral("Error ExploreWeb"));
   EXPECT_EQ(ui.Dialogs[0].Text, QStringLiteral("Error: File not found"));
+}
+
+// The desktop's opener that finds no program for the file says so only when it ends (its exit
+// code 3): the box is the one of a missing opener, the shell's "no association" (31). An opener
+// that opens the file gives no box.
+TEST(FileUtils, ExploreWebReportsAnOpenerWithoutAProgramAsAMissingOne) {
+  const QString bin = dovrin::test::NewTempFolder(QStringLiteral("explorebin"));
+  const QString file = dovrin::test::NewTempFolder(QStringLiteral("explore")) + QStringLiteral("/report.pdf");
+  WriteFile(file, 1);
+  struct Case {
+    const char* name;
+    QByteArray opener;  // the script of xdg-open; empty: there is none
+    QString box;        // empty: none
+  };
+  const Case cases[] = {
+      {"no program for the file", "exit 3", QStringLiteral("Error Nr: 31 in ShellExecute")},
+      {"no opener", "", QStringLiteral("Error Nr: 31 in ShellExecute")},
+      {"opened", "exit 0", QString()},
+  };
+  const QByteArray path = qgetenv("PATH");
+  QObject& application = *QCoreApplication::instance();
+  for (const Case& c : cases) {
+    QFile::remove(bin + QStringLiteral("/xdg-open"));
+    if (!c.opener.isEmpty()) {
+      ASSERT_TRUE(dovrin::test::WriteExecutableFile(bin + QStringLiteral("/xdg-open"), "#!/bin/sh\n" + c.opener + "\n"));
+    }
+    qputenv("PATH", QFile::encodeName(bin));
+    std::vector<QPointer<QObject>> earlier;
+    for (QObject* child : application.children()) earlier.emplace_back(child);
+    dovrin::test::ScriptedUserInterface ui;
+    ExploreWeb(nullptr, file, QString(), false);
+    if (!c.opener.isEmpty()) {
+      EXPECT_TRUE(ui.Dialogs.empty()) << c.name << ": nothing is known before the opener ends";
+    }
+    // The opener's watcher goes once the program has seen the opener end.
+    ASSERT_TRUE(dovrin::test::WaitFor([&] {
+      const QObjectList now = application.children();
+      return std::all_of(now.begin(), now.end(), [&](QObject* child) {
+        return std::find(earlier.begin(), earlier.end(), child) != earlier.end();
+      });
+    })) << c.name;
+    qputenv("PATH", path);
+    if (c.box.isEmpty()) {
+      EXPECT_TRUE(ui.Dialogs.empty()) << c.name;
+      continue;
+    }
+    ASSERT_EQ(ui.Dialogs.size(), 1u) << c.name;
+    EXPECT_EQ(ui.Dialogs[0].Caption, QStringLiteral("Error ExploreWeb")) << c.name;
+    EXPECT_EQ(ui.Dialogs[0].Text, c.box) << c.name;
+  }
 }
 
 TEST(RegistryUtils, ReadersWriteTheirDefaultOnce) {

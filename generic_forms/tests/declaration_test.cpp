@@ -11,6 +11,7 @@
 #include "tests/support/qt_printers.h"
 #include "tests/support/scripted_user_interface.h"
 #include "tests/support/test_environment.h"
+#include "tests/support/wait_for.h"
 
 #include <QFile>
 #include <QTextStream>
@@ -121,6 +122,23 @@ TEST_F(PeriodicReturn, TheAfterSaveAddressIsAskedForAndNotOpenedOnNo) {
   EXPECT_FALSE(declaration->AfterSave(QString()));
   ASSERT_EQ(ui.Dialogs.size(), 1u);
   EXPECT_EQ(ui.Dialogs[0].Text, QStringLiteral("Would you like to go to the website to send the return?"));
+}
+
+// On Yes the address goes to the desktop's opener; one that ends finding no program for the
+// address (its exit code 3) is reported as the shell's "no association" (31), as a missing opener is.
+TEST_F(PeriodicReturn, AnAfterSaveAddressWithoutAProgramIsReported) {
+  const QString bin = dovrin::test::NewTempFolder(QStringLiteral("afterbin"));
+  ASSERT_TRUE(dovrin::test::WriteExecutableFile(bin + QStringLiteral("/xdg-open"), "#!/bin/sh\nexit 3\n"));
+  const QByteArray path = qgetenv("PATH");
+  qputenv("PATH", QFile::encodeName(bin));
+  dovrin::test::ScriptedUserInterface ui;
+  ui.QueueDialogAnswer(mrYes);
+  EXPECT_TRUE(declaration->AfterSave(QString()));
+  const bool reported = dovrin::test::WaitFor([&] { return ui.Dialogs.size() == 2; });
+  qputenv("PATH", path);
+  ASSERT_TRUE(reported);
+  EXPECT_EQ(ui.Dialogs[1].Text, QStringLiteral("The website could not be opened : 31"));
+  EXPECT_EQ(ui.Dialogs[1].DlgType, mtError);
 }
 
 // The three data sources are read once for the declaration, however often their boxes are filled.

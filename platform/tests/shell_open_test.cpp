@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
+#include <algorithm>
 #include <optional>
+#include <vector>
 
 #include "tests/support/test_environment.h"
 #include "tests/support/wait_for.h"
@@ -61,6 +65,76 @@ TEST(ShellOpen, HandsTheOpenerTheFileOrTheAddressWithItsParameters) {
   // Without the opener nothing can open it.
   qputenv("PATH", QFile::encodeName(dovrin::test::NewTempFolder(QStringLiteral("emptybin"))));
   EXPECT_EQ(ShellOpen(file, QString(), false), SE_ERR_NOASSOC);
+  qputenv("PATH", path);
+}
+
+// For a caller that answers failures by the shell's result: the opener's end is such a failure
+// where it says that no program opens this kind of file (its exit code 3, as for a missing
+// opener) or that the file does not exist (2), told once ShellOpenReporting has returned; its
+// other ends count as opened. Failures found before the opener runs are told before the return.
+TEST(ShellOpen, ReportingTellsTheFailuresTheShellReports) {
+  const QString bin = dovrin::test::NewTempFolder(QStringLiteral("reportingbin"));
+  const QString file = dovrin::test::NewTempFolder(QStringLiteral("reporting")) + QStringLiteral("/Erklärung.xlsx");
+  {
+    QFile existing(file);
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+  }
+  struct Case {
+    const char* name;
+    QByteArray script;  // the opener's end
+    std::vector<int> told;
+  };
+  const Case cases[] = {
+      {"opened", "exit 0", {}},
+      {"a syntax error", "exit 1", {}},
+      {"the file is gone", "exit 2", {SE_ERR_FNF}},
+      {"no program for the file", "exit 3", {SE_ERR_NOASSOC}},
+      {"the program failed", "exit 4", {}},
+      {"killed", "kill -KILL $$", {}},
+  };
+  const QByteArray path = qgetenv("PATH");
+  qputenv("PATH", bin.toLocal8Bit() + ':' + path);
+  QObject& application = *QCoreApplication::instance();
+  for (const Case& c : cases) {
+    ASSERT_TRUE(dovrin::test::WriteExecutableFile(bin + QStringLiteral("/xdg-open"), "#!/bin/sh\n" + c.script + "\n"));
+    std::vector<int> told;
+    bool returned = false;
+    std::vector<QPointer<QObject>> earlier;
+    for (QObject* child : application.children()) earlier.emplace_back(child);
+    EXPECT_EQ(ShellOpenReporting(file, QString(), false,
+                                 [&](int result) {
+                                   EXPECT_TRUE(returned) << c.name;
+                                   told.push_back(result);
+                                 }),
+              SE_SUCCESS)
+        << c.name;
+    returned = true;
+    // The opener's watcher goes once it has told the end.
+    ASSERT_TRUE(WaitFor([&] {
+      const QObjectList now = application.children();
+      return std::all_of(now.begin(), now.end(), [&](QObject* child) {
+        return std::find(earlier.begin(), earlier.end(), child) != earlier.end();
+      });
+    })) << c.name;
+    EXPECT_EQ(told, c.told) << c.name;
+  }
+  struct Before {
+    const char* name;
+    QString file;
+    QByteArray path;
+    int result;
+  };
+  const Before before[] = {
+      {"no file", file + QStringLiteral(".missing"), bin.toLocal8Bit(), SE_ERR_FNF},
+      {"no opener", file, QFile::encodeName(dovrin::test::NewTempFolder(QStringLiteral("noopener"))), SE_ERR_NOASSOC},
+  };
+  for (const Before& b : before) {
+    qputenv("PATH", b.path);
+    std::vector<int> told;
+    EXPECT_EQ(ShellOpenReporting(b.file, QString(), false, [&](int result) { told.push_back(result); }), b.result)
+        << b.name;
+    EXPECT_EQ(told, std::vector<int>{b.result}) << b.name;
+  }
   qputenv("PATH", path);
 }
 
