@@ -8,9 +8,13 @@
 //     stores a document; neither goes on past its first claim before the other has made one.
 //     Without that work the copy that falls behind waits on the lock for the other's commits and
 //     meets only rows already taken, so one copy would claim them all.
-// Prints claims per second of each, the ratio of the one-copy rate to the bare rate, and for the
-// two copies their ratio to two bare claimers doing the same work side by side without waiting
-// for each other, how many rows each got and how many were claimed twice or not at all.
+//   - their baseline: two bare claimers at once, each a process of this program with SQLite's own
+//     connection and the same two prepared statements, doing exactly what the copies do (every
+//     row tried, the same work on each row got, the same wait for the other's first claim). The
+//     two pairs run in turns on the same file, twice each (bare, copies, copies, bare).
+// Prints claims per second of each, the ratio of the one-copy rate to the bare rate and of the two
+// copies' rate to the two bare claimers' rate, how many rows each process got and how many were
+// claimed twice or not at all.
 //
 //   dovrin_warehouse_store_inbox_claim_bench [<documents>]
 
@@ -26,14 +30,18 @@
 #include <sqlite3.h>
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QProcess>
 #include <QStringList>
+#include <QThread>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <set>
 #include <vector>
@@ -103,6 +111,86 @@ double OneCopyRun(TEngineWarehouseDataModule& Module, int First, int Last) {
 // The work of a running copy on each row it got, between its claim and its release.
 constexpr int kCopyWorkMicroseconds = 1000;
 
+// The busy timeout of the data module's connection to an Access file.
+constexpr int kBusyTimeoutMilliseconds = TEngineWarehouseDataModule::DefaultConnectionTimeout * 1000;
+
+// How this program runs as one of the two bare claimers:
+//   dovrin_warehouse_store_inbox_claim_bench --bare-claimer <file> <go file> <first ID> <last ID>
+//       <work microseconds> <claimers> <owner>
+// It does what the inbox claimer copy does in its "ids" mode (tests/inbox_claimer_child.cpp) with
+// SQLite's own connection (synchronous=FULL and the busy timeout of the data module's) and the
+// topic's statements prepared once, and prints the same lines.
+const char kBareClaimer[] = "--bare-claimer";
+
+int RunBareClaimer(const QStringList& args) {
+  if (args.size() != 9) return 2;
+  const QByteArray owner = args[8].toUtf8();
+  const int copies = args[7].toInt();
+  const unsigned long work = args[6].toULong();
+  sqlite3* db = nullptr;
+  sqlite3_stmt* claim = nullptr;
+  sqlite3_stmt* release = nullptr;
+  if (sqlite3_open(args[2].toUtf8().constData(), &db) != SQLITE_OK ||
+      sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr) != SQLITE_OK ||
+      sqlite3_busy_timeout(db, kBusyTimeoutMilliseconds) != SQLITE_OK ||
+      sqlite3_prepare_v2(db, "UPDATE Inbox SET Owner=?, Status=1 WHERE (ID=?) AND (Status IS NULL OR Status = 0)", -1,
+                         &claim, nullptr) != SQLITE_OK ||
+      sqlite3_prepare_v2(db, "UPDATE Inbox SET Status=2 WHERE (ID=?) AND (Owner=?) AND (Status=1)", -1, &release,
+                         nullptr) != SQLITE_OK) {
+    std::fprintf(stderr, "bare claimer: %s\n", sqlite3_errmsg(db));
+    return 1;
+  }
+  std::printf("ready %s\n", owner.constData());
+  std::fflush(stdout);
+  while (!QFileInfo::exists(args[3])) QThread::usleep(200);
+  QElapsedTimer clock;
+  clock.start();
+  const QFileInfo goFile(args[3]);
+  auto claimersUnderWay = [&]() {
+    return goFile.dir().entryList({goFile.fileName() + QStringLiteral(".*")}, QDir::Files).size();
+  };
+  std::vector<int> claimed;
+  bool othersAwaited = copies < 2;
+  for (int id = args[4].toInt(); id <= args[5].toInt(); ++id) {
+    if (!othersAwaited && claimed.size() == 1) {
+      QElapsedTimer waited;
+      waited.start();
+      while (claimersUnderWay() < copies && waited.elapsed() < 60000) QThread::usleep(200);
+      othersAwaited = true;
+    }
+    sqlite3_bind_text(claim, 1, owner.constData(), -1, SQLITE_STATIC);
+    sqlite3_bind_int(claim, 2, id);
+    const int claimedRc = sqlite3_step(claim);
+    sqlite3_reset(claim);
+    if (claimedRc != SQLITE_DONE) {
+      std::fprintf(stderr, "bare claimer: the claim of %d failed: %s\n", id, sqlite3_errmsg(db));
+      return 1;
+    }
+    if (sqlite3_changes(db) != 1) continue;
+    if (copies > 1 && claimed.empty()) {
+      QFile note(args[3] + QLatin1Char('.') + QString::fromUtf8(owner));
+      if (!note.open(QIODevice::WriteOnly)) return 1;
+    }
+    if (work > 0) QThread::usleep(work);
+    sqlite3_bind_int(release, 1, id);
+    sqlite3_bind_text(release, 2, owner.constData(), -1, SQLITE_STATIC);
+    const int releasedRc = sqlite3_step(release);
+    sqlite3_reset(release);
+    if (releasedRc != SQLITE_DONE || sqlite3_changes(db) != 1) {
+      std::fprintf(stderr, "bare claimer: row %d was claimed but could not be released\n", id);
+      return 1;
+    }
+    claimed.push_back(id);
+  }
+  const qint64 elapsed = clock.elapsed();
+  sqlite3_finalize(claim);
+  sqlite3_finalize(release);
+  sqlite3_close(db);
+  for (const int id : claimed) std::printf("claimed %d\n", id);
+  std::printf("done %zu %lld\n", claimed.size(), static_cast<long long>(elapsed));
+  return 0;
+}
+
 struct TTwoCopies {
   double Rate = 0;
   int Got[2] = {0, 0};
@@ -111,16 +199,23 @@ struct TTwoCopies {
   bool Failed = false;
 };
 
-TTwoCopies TwoCopiesRun(const QString& File, int First, int Last) {
+// Two processes at once on all rows: the inbox claimer copies, or two bare claimers of this program.
+TTwoCopies TwoCopiesRun(const QString& File, int First, int Last, bool Bare) {
   TTwoCopies result;
   const QString go = dovrin::test::NewTempFolder(QStringLiteral("go")) + QStringLiteral("/go");
   std::vector<std::unique_ptr<QProcess>> copies;
   for (int i = 0; i < 2; ++i) {
     auto process = std::make_unique<QProcess>();
     process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process->start(QStringLiteral(DOVRIN_INBOX_CLAIMER),
-                   {File, go, QStringLiteral("ids"), QString::number(First), QString::number(Last),
-                    QString::number(kCopyWorkMicroseconds), QStringLiteral("2")});
+    const QString first = QString::number(First), last = QString::number(Last),
+                  work = QString::number(kCopyWorkMicroseconds);
+    if (Bare)
+      process->start(QCoreApplication::applicationFilePath(),
+                     {QString::fromLatin1(kBareClaimer), File, go, first, last, work, QStringLiteral("2"),
+                      QStringLiteral("BARE%1").arg(i + 1)});
+    else
+      process->start(QStringLiteral(DOVRIN_INBOX_CLAIMER),
+                     {File, go, QStringLiteral("ids"), first, last, work, QStringLiteral("2")});
     if (!process->waitForStarted(10000)) result.Failed = true;
     copies.push_back(std::move(process));
   }
@@ -216,20 +311,34 @@ bool Measure(const QString& Folder, const char* Label, int Documents) {
               "the bare rate\n",
               bareBlocks.size(), 1000 * median(bareBlocks), 1000 * median(oneBlocks),
               median(bareBlocks) / median(oneBlocks));
-  ResetRows(module, first, last);
-  module.EngineWarehouseConnection().Close();
-  const TTwoCopies two = TwoCopiesRun(file, first, last);
-  if (two.Failed) {
-    std::printf("  two copies: a copy failed\n");
-    return false;
+  // The two pairs in turns, bare, copies, copies, bare, each on all rows given back to the queue.
+  TTwoCopies runs[2][2];  // [bare][turn]
+  int turns[2] = {0, 0};
+  for (const bool bare : {true, false, false, true}) {
+    TTwoCopies& run = runs[bare][turns[bare]++];
+    ResetRows(module, first, last);
+    module.EngineWarehouseConnection().Close();
+    run = TwoCopiesRun(file, first, last, bare);
+    if (run.Failed) {
+      std::printf("  two %s: a process failed\n", bare ? "bare claimers" : "copies");
+      return false;
+    }
   }
-  // Two bare claimers that each work on their half of the rows and never meet.
-  const double pairedBareRate = 2 / (kCopyWorkMicroseconds / 1e6 + 1 / bareRate);
-  std::printf("  two copies (two processes at once):        %8.0f claims/s, copies got %d and %d, doubled %d, lost %d\n",
-              two.Rate, two.Got[0], two.Got[1], two.Doubled, two.Lost);
-  std::printf("    with %d us of work on every row they got: %.2f of two bare claimers with that work apart (%.0f claims/s)\n",
-              kCopyWorkMicroseconds, two.Rate / pairedBareRate, pairedBareRate);
-  return two.Doubled == 0 && two.Lost == 0;
+  bool whole = true;
+  double rates[2] = {0, 0};
+  for (int bare = 1; bare >= 0; --bare) {
+    for (const TTwoCopies& run : runs[bare]) {
+      std::printf("  %s %8.0f claims/s, processes got %d and %d, doubled %d, lost %d\n",
+                  bare ? "two bare claimers (two processes at once): " : "two copies (two processes at once):       ",
+                  run.Rate, run.Got[0], run.Got[1], run.Doubled, run.Lost);
+      rates[bare] += run.Rate / 2;
+      whole = whole && run.Doubled == 0 && run.Lost == 0;
+    }
+  }
+  std::printf("    with %d us of work on every row they got: two copies %.0f claims/s, two bare claimers %.0f claims/s "
+              "(means of two runs each), ratio %.2f\n",
+              kCopyWorkMicroseconds, rates[0], rates[1], rates[0] / rates[1]);
+  return whole;
 }
 
 }  // namespace
@@ -237,6 +346,7 @@ bool Measure(const QString& Folder, const char* Label, int Documents) {
 int main(int argc, char** argv) {
   QCoreApplication application(argc, argv);
   KeepCNumericLocale();
+  if (argc > 1 && std::strcmp(argv[1], kBareClaimer) == 0) return RunBareClaimer(application.arguments());
   dovrin::test::SetUpTestEnvironment();
   const int documents = argc > 1 ? QString::fromLatin1(argv[1]).toInt() : 10000;
   std::printf("claim and release of %d inbox documents, each claim and release an UPDATE committed on its own\n",
