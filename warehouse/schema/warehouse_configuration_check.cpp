@@ -178,18 +178,32 @@ void TEngineWarehouseDataModule::CheckDatabaseConfiguration() {
       if (!fileExisted) QFile::remove(file);
       throw;
     }
+    // A new warehouse is brought up to the program's version with its embedded tables and indexes
+    // in one transaction, in which the upgrade passes commit nothing of their own: a copy killed
+    // or failing part-way leaves the base tables as they were made, which the next start upgrades.
+    std::optional<TADOTransaction> setUp;
+    int setUpFrom = -1;
     try {
+      if (newWarehouse) {
+        setUp.emplace(*fConnection);
+        setUpFrom = GetDatabaseVersion();
+      }
       CheckDatabaseVersion();
       if (!file.isEmpty()) {
         const QStringList created = EnsureEmbeddedSetUpTables(*fConnection);
         if (!created.isEmpty())
           LogMessage(QStringLiteral("Warehouse tables created that were missing: ") + created.join(QStringLiteral(", ")));
         EnsureEmbeddedReportingIndexes(*fConnection);
+        if (setUp) setUp->Commit();
         LogMessage(QStringLiteral("Warehouse journal: ") +
                    CurrentJetJournal(*static_cast<void* const*>(fConnection->Database().driver()->handle().constData()), file)
                        .Description());
       }
     } catch (...) {
+      if (setUp) {
+        setUp.reset();
+        StartDatabaseVersion = setUpFrom;
+      }
       if (opened) fConnection->Close();
       throw;
     }
@@ -303,8 +317,10 @@ void TEngineWarehouseDataModule::RunUpgradePass(TWarehouseQuery& Query, bool Sec
   timer.start();
   LogMessage(QStringLiteral("DB Version ") + Int(N));
   Query.Close();
+  // Within the set-up of a new warehouse the pass is part of its transaction.
   TADOTransaction transaction(*fConnection);
-  LogMessage(QStringLiteral("Transaction ") + Int(N) + QStringLiteral(" started"));
+  const bool own = transaction.Owner();
+  if (own) LogMessage(QStringLiteral("Transaction ") + Int(N) + QStringLiteral(" started"));
   TUpgradeStepContext context{*this, Query, DatabaseType};
   try {
     ShowUpgradeProgress(QStringLiteral("Database upgrade ") + Int(N));
@@ -313,9 +329,9 @@ void TEngineWarehouseDataModule::RunUpgradePass(TWarehouseQuery& Query, bool Sec
     Query.Close();
     StartDatabaseVersion += 1;
     SetDatabaseVersion(Query, StartDatabaseVersion);
-    LogMessage(QStringLiteral("Commit transaction ") + Int(StartDatabaseVersion - 1));
+    if (own) LogMessage(QStringLiteral("Commit transaction ") + Int(StartDatabaseVersion - 1));
     transaction.Commit();
-    LogMessage(QStringLiteral("Transaction ") + Int(StartDatabaseVersion - 1) + QStringLiteral(" committed"));
+    if (own) LogMessage(QStringLiteral("Transaction ") + Int(StartDatabaseVersion - 1) + QStringLiteral(" committed"));
     LogMessage(QStringLiteral("*"));
   } catch (const Exception& e) {
     // What the database holds is the version before this pass; the shared value says the same.

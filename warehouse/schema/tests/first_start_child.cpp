@@ -6,7 +6,8 @@
 //   dovrin_warehouse_first_start <warehouse file> [<n>]
 //
 // With n > 0 the process kills itself (SIGKILL, nothing is cleaned up) when the n-th SQL statement
-// of the run starts; it then never prints its end. Without n it prints "statements: <count>".
+// of the run starts; it then never prints its end. Without n it prints "statements: <count>" and
+// "commits: <count>", the transactions it committed.
 
 #include "foundation/log.h"
 #include "platform/numeric_locale.h"
@@ -26,9 +27,15 @@ namespace {
 
 long long g_killAt = 0;
 long long g_statements = 0;
+long long g_commits = 0;
 
 int OnStatement(unsigned, void*, void*, void*) {
   if (++g_statements == g_killAt) std::raise(SIGKILL);
+  return 0;
+}
+
+int OnCommit(void*) {
+  ++g_commits;
   return 0;
 }
 
@@ -37,6 +44,7 @@ int OnStatement(unsigned, void*, void*, void*) {
 int CountStatements(sqlite3* db, const char**, const sqlite3_api_routines*) {
   sqlite3_exec(db, "PRAGMA synchronous = OFF", nullptr, nullptr, nullptr);
   sqlite3_trace_v2(db, SQLITE_TRACE_STMT, OnStatement, nullptr);
+  sqlite3_commit_hook(db, OnCommit, nullptr);
   return SQLITE_OK;
 }
 
@@ -74,8 +82,8 @@ int main(int argc, char** argv) {
     std::printf("failed: %s\n", e.what());
     result = 1;
   }
-  std::printf("created: %s\nwaited: %s\nstatements: %lld\n", view.Created ? "yes" : "no",
-              view.Waited ? "yes" : "no", g_statements);
+  std::printf("created: %s\nwaited: %s\nstatements: %lld\ncommits: %lld\n", view.Created ? "yes" : "no",
+              view.Waited ? "yes" : "no", g_statements, g_commits);
   EnsureApplicationLog()->SetLogLines(nullptr);
   return result;
 }

@@ -1,6 +1,6 @@
-// The first start of the embedded warehouse as separate processes: killed at any point of its
-// creation, the next start completes the warehouse to 435; copies started together on a new
-// warehouse create it once and all start.
+// The first start of the embedded warehouse as separate processes: it commits its tables and their
+// upgrade to 435 in few transactions; killed at any point of its creation, the next start completes
+// the warehouse to 435; copies started together on a new warehouse create it once and all start.
 #include "warehouse/schema/warehouse_data_module.h"
 
 #include "tests/support/test_environment.h"
@@ -94,6 +94,7 @@ QString NewWarehouseFile() {
 struct TReference {
   TStoredWarehouse warehouse;
   qint64 statements = 0;
+  qint64 commits = 0;
 };
 
 const TReference& Reference() {
@@ -104,10 +105,20 @@ const TReference& Reference() {
     EXPECT_EQ(run.exitCode, 0) << run.lines.join(u'\n').toStdString();
     EXPECT_EQ(run.Value(QStringLiteral("version")), QStringLiteral("435"));
     r.statements = run.Value(QStringLiteral("statements")).toLongLong();
+    r.commits = run.Value(QStringLiteral("commits")).toLongLong();
     r.warehouse = Read(file);
     return r;
   }();
   return reference;
+}
+
+// Every commit waits for the disk: the base tables are one transaction, their upgrade through every
+// version with the program's own tables and indexes another, not one per version; the third commit
+// is the file's switch to its write-ahead log between them.
+TEST(FirstStart, CommitsTheWarehouseInFewTransactions) {
+  const TReference& reference = Reference();
+  ASSERT_EQ(reference.warehouse.version, 435);
+  EXPECT_EQ(reference.commits, 3);
 }
 
 TEST(FirstStart, KilledAtAnyPointTheNextStartCompletesTheWarehouse) {
