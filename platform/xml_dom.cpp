@@ -1,5 +1,6 @@
 #include "platform/xml_dom.h"
 
+#include "platform/save_file.h"
 #include "platform/xml_dom_internal.h"
 #include "platform/xml_preparse_check.h"
 
@@ -1109,11 +1110,9 @@ void TDomDocument::SetDocumentType(const QString& name, const QString& publicId,
 }
 
 void TDomDocument::Save(const QString& fileName, bool indent) const {
-  const QByteArray bytes = SaveToBytes(indent);
-  QFile file(fileName);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()) {
-    throw EDomError(QStringLiteral("Cannot write the file \"%1\"").arg(fileName));
-  }
+  QString reason;
+  if (!SaveFileAtOnce(fileName, SaveToBytes(indent), reason))
+    throw EDomError(QStringLiteral("Cannot write the file \"%1\": %2").arg(fileName, reason));
 }
 
 QString TDomDocument::Version() const { return ToQString(impl_->doc->version); }

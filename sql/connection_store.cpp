@@ -225,12 +225,9 @@ bool TDatabaseConnectionStore::SaveAllConnectionsAsXML(const QString& fileName) 
   } catch (...) {
     success = false;
   }
-  // What was gathered is saved also after a failure.
-  try {
-    doc.Save(fileName);
-  } catch (...) {
-    return false;
-  }
+  // What was gathered is saved also after a failure. A file that cannot be written raises, with
+  // the file and the reason, which the caller shows.
+  doc.Save(fileName);
   return success;
 }
 

@@ -23,7 +23,8 @@ struct TDatabaseConnectionEntry {
 
 class TDatabaseConnectionStore {
  public:
-  // The public operations: they answer false instead of raising.
+  // The public operations: they answer false instead of raising, but for an export file that
+  // cannot be written (its error names the file and the reason).
   static bool UseNewConnection(const QString& Key);
   static bool DeleteDatabaseWizard(const QString& Key);
   static bool SaveAllConnectionsAsXML(const QString& fileName);

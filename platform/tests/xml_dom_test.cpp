@@ -11,6 +11,7 @@
 
 #include <QElapsedTimer>
 
+#include <cerrno>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -525,6 +526,20 @@ TEST(XmlDom, TextGivenAsCharactersIgnoresDeclaredEncodingAndSaveKeepsIt) {
   ASSERT_TRUE(again.Load(file));
   EXPECT_EQ(again.DocumentElement().Text(), QStringLiteral("Größe"));
   EXPECT_EQ(again.Encoding().toUpper(), QStringLiteral("ISO-8859-1"));
+}
+
+// A document that cannot be saved names the file and the system's reason.
+TEST(XmlDom, SaveThatFailsSaysWhichFileAndWhy) {
+  TDomDocument doc;
+  ASSERT_TRUE(doc.LoadXml(QStringLiteral("<a/>")));
+  const QString file = dovrin::test::NewTempFolder() + QStringLiteral("/no folder/out.xml");
+  try {
+    doc.Save(file);
+    ADD_FAILURE() << "saved";
+  } catch (const EDomError& e) {
+    EXPECT_EQ(e.Message(), QStringLiteral("Cannot write the file \"%1\": %2")
+                               .arg(file, QString::fromLocal8Bit(std::strerror(ENOENT))));
+  }
 }
 
 TEST(XmlDom, SchemaCacheValidates) {

@@ -3,6 +3,7 @@
 #include "foundation/date_time.h"
 #include "foundation/language.h"
 #include "platform/exception.h"
+#include "platform/save_file.h"
 
 #include <QFile>
 #include <QTextStream>
@@ -106,9 +107,10 @@ TReportingCompany* TCompanyDataDocument::GetCompany(int Index) const {
 
 void TCompanyDataDocument::SaveToXMLFile(const QString& FileName) const {
   if (FileName.isEmpty()) return;
-  QFile file(FileName);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Text | QIODevice::Truncate))
-    throw Exception(QStringLiteral("Cannot create file \"%1\". %2").arg(FileName, file.errorString()));
-  QTextStream out(&file);
-  for (const QString& line : FStringListDataFile) out << line << '\n';
+  // In UTF-8, as the file is read.
+  QByteArray bytes;
+  for (const QString& line : FStringListDataFile) bytes += line.toUtf8() + '\n';
+  QString reason;
+  if (!SaveFileAtOnce(FileName, bytes, reason))
+    throw Exception(QStringLiteral("Cannot create file \"%1\". %2").arg(FileName, reason));
 }

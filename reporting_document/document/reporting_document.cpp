@@ -2,6 +2,7 @@
 
 #include "foundation/program_folders.h"
 #include "platform/exception.h"
+#include "platform/save_file.h"
 #include "reporting_document/document/reporting_document_autofill.h"
 
 #include <QFile>
@@ -124,10 +125,9 @@ void TReportingDocument::SaveToXMLFile(const QString& FileName) const {
   bytes.replace('\r', '\n');
   if (!bytes.isEmpty() && !bytes.endsWith('\n')) bytes.append('\n');
   bytes.replace("\n", "\r\n");
-  QFile file(FileName);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()) {
-    throw Exception(QStringLiteral("Cannot create file \"%1\". %2").arg(FileName, file.errorString()));
-  }
+  QString reason;
+  if (!SaveFileAtOnce(FileName, bytes, reason))
+    throw Exception(QStringLiteral("Cannot create file \"%1\". %2").arg(FileName, reason));
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #include "sql/connection_store.h"
 
 #include "foundation/reporting_settings_secrets.h"
+#include "platform/exception.h"
 #include "platform/registry.h"
 #include "tests/support/scripted_user_interface.h"
 #include "tests/support/test_environment.h"
@@ -8,6 +9,9 @@
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -146,6 +150,20 @@ TEST_F(ConnectionStoreTest, NoPassphraseNoExport) {
     EXPECT_FALSE(TDatabaseConnectionStore::SaveAllConnectionsAsXML(file));
   }
   EXPECT_FALSE(QFile::exists(file));
+}
+
+// An export file that cannot be written raises, naming the file and the system's reason, for the
+// window to show.
+TEST_F(ConnectionStoreTest, ExportThatCannotBeWrittenSaysWhichFileAndWhy) {
+  ASSERT_TRUE(TDatabaseConnectionStore::WriteConnectionToRegistry("0000000000", Entry("Plain", 0, "Provider=x")));
+  const QString file = File("no folder/connections.xml");
+  try {
+    TDatabaseConnectionStore::SaveAllConnectionsAsXML(file);
+    ADD_FAILURE() << "written";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), QStringLiteral("Cannot write the file \"%1\": %2")
+                               .arg(file, QString::fromLocal8Bit(std::strerror(ENOENT))));
+  }
 }
 
 TEST_F(ConnectionStoreTest, ImportOfAnOlderClearFile) {
