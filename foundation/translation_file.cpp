@@ -1,9 +1,13 @@
 #include "foundation/translation_file.h"
 
 #include "platform/exception.h"
+#include "platform/save_file.h"
 #include "platform/user_interface.h"
 
+#include <QFile>
 #include <QFileInfo>
+
+#include <utility>
 
 namespace {
 
@@ -57,49 +61,51 @@ void TVertaling::SetVertaling(int column, const QString& text) {
   Vertalingen[static_cast<std::size_t>(column - 1)] = text;
 }
 
-TTranslationTextFile::TTranslationTextFile(QString fileName) : fileName_(std::move(fileName)), file_(fileName_) {}
+TTranslationTextFile::TTranslationTextFile(QString fileName) : fileName_(std::move(fileName)) {}
 
-TTranslationTextFile::~TTranslationTextFile() {
-  if (file_.isOpen()) file_.close();
-}
+TTranslationTextFile::~TTranslationTextFile() = default;
 
 void TTranslationTextFile::Reset() {
   Close();
-  if (!file_.open(QIODevice::ReadOnly)) {
-    throw Exception(QStringLiteral("Cannot open '%1' for reading: %2").arg(fileName_, file_.errorString()));
+  QFile file(fileName_);
+  if (!file.open(QIODevice::ReadOnly)) {
+    throw Exception(QStringLiteral("Cannot open '%1' for reading: %2").arg(fileName_, file.errorString()));
   }
-  buffer_ = file_.readAll();
-  file_.close();
+  buffer_ = file.readAll();
   position_ = 0;
   reading_ = true;
 }
 
 void TTranslationTextFile::Rewrite() {
   Close();
-  if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-    throw Exception(QStringLiteral("Cannot create '%1': %2").arg(fileName_, file_.errorString()));
-  }
+  writing_ = true;
 }
 
 void TTranslationTextFile::Append() {
   Close();
-  if (!file_.open(QIODevice::WriteOnly | QIODevice::Append)) {
-    throw Exception(QStringLiteral("Cannot open '%1' for appending: %2").arg(fileName_, file_.errorString()));
+  QFile file(fileName_);
+  if (file.exists()) {
+    if (!file.open(QIODevice::ReadOnly)) {
+      throw Exception(QStringLiteral("Cannot open '%1' for appending: %2").arg(fileName_, file.errorString()));
+    }
+    buffer_ = file.readAll();
   }
+  writing_ = true;
 }
 
 void TTranslationTextFile::Close() {
+  const bool writing = writing_;
+  const QByteArray written = std::exchange(buffer_, QByteArray());
   reading_ = false;
-  buffer_.clear();
+  writing_ = false;
   position_ = 0;
-  if (file_.isOpen()) {
-    const bool flushed = file_.flush();
-    file_.close();
-    if (!flushed) throw Exception(QStringLiteral("Cannot write '%1'").arg(fileName_));
-  }
+  QString reason;
+  if (writing && !SaveFileAtOnce(fileName_, written, reason))
+    throw Exception(QStringLiteral("Cannot write '%1': %2").arg(fileName_, reason));
 }
 
 bool TTranslationTextFile::Eof() {
+  if (!reading_) return true;
   while (position_ < buffer_.size() && buffer_.at(position_) == kLF) ++position_;
   return position_ >= buffer_.size();
 }
@@ -122,9 +128,8 @@ void TTranslationTextFile::SkipLine() {
 }
 
 void TTranslationTextFile::Write(const QByteArray& bytes) {
-  if (!file_.isOpen() || file_.write(bytes) != bytes.size()) {
-    throw Exception(QStringLiteral("Cannot write '%1'").arg(fileName_));
-  }
+  if (!writing_) throw Exception(QStringLiteral("Cannot write '%1'").arg(fileName_));
+  buffer_ += bytes;
 }
 
 std::unique_ptr<TVertaling> ReadTranslationRecord(TTranslationTextFile& file, bool& complete) {

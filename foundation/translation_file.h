@@ -64,8 +64,9 @@ class TAdvList {
 using TVertalingList = TAdvList<TVertaling>;
 
 // The translation file opened as a text file in the system's code page. Reading works on the
-// whole file loaded at Reset; writing goes straight to the file. Failures to open, write or
-// close raise an Exception.
+// whole file loaded at Reset; what is written goes to the file whole at Close, which replaces the
+// file only once every byte is on the disk (what is not closed is not written). Failures to open,
+// write or close raise an Exception.
 class TTranslationTextFile {
  public:
   explicit TTranslationTextFile(QString fileName);
@@ -90,10 +91,10 @@ class TTranslationTextFile {
 
  private:
   QString fileName_;
-  QFile file_;
   QByteArray buffer_;
   qsizetype position_ = 0;
   bool reading_ = false;
+  bool writing_ = false;
 };
 
 // Reads the next record; complete tells whether all fifteen fields were read. A read failure

@@ -7,6 +7,7 @@
 #include "foundation/program_folders.h"
 #include "foundation/reporting_settings.h"
 #include "platform/exception.h"
+#include "platform/save_file.h"
 #include "platform/user_interface.h"
 #include "document_processing/autofill/xml_node_helpers.h"
 #include "reporting_document/binding/dom_read_back.h"
@@ -15,8 +16,6 @@
 #include "warehouse/master_data/company_record_store.h"
 #include "warehouse/master_data/company_store.h"
 #include "warehouse/store/store_support.h"
-
-#include <QFile>
 
 #include <exception>
 
@@ -206,15 +205,18 @@ TAutoFillStepResult RunLine(TAutoFillPass& Pass, TAutoFillLine& Line) {
 }
 
 // The completed document under the test-file setting: written beside the program, and the user
-// asked whether to keep writing them.
+// asked whether to keep writing them. A file that cannot be written is named with the reason.
 void StoreTestFile(TAutoFillPass& Pass) {
   if (StoreSetting(rsStoreAutoFillFilesForTesting) != QLatin1String("1")) return;
-  QFile file(ProgramFolder() + QStringLiteral("Auto Filled Document.xml"));
-  if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-    file.write(Pass.Document.GetInterface()->OwnerDocument()->XML().toUtf8());
+  const QString fileName = ProgramFolder() + QStringLiteral("Auto Filled Document.xml");
+  QString reason;
+  const bool saved = SaveFileAtOnce(fileName, Pass.Document.GetInterface()->OwnerDocument()->XML().toUtf8(), reason);
+  const QString failure = QStringLiteral("Test file not saved: cannot write the file \"%1\": %2").arg(fileName, reason);
+  if (!saved) LogMessage(failure);
   TMessageDialogRequest request;
   request.Caption = QStringLiteral("Test file");
-  request.Text = QStringLiteral("Test file saved.\n\rDo you wish to save further test files?");
+  request.Text = (saved ? QStringLiteral("Test file saved.") : failure) +
+                 QStringLiteral("\n\rDo you wish to save further test files?");
   request.DlgType = mtConfirmation;
   request.Buttons = ButtonSet({mbYes, mbNo});
   request.DefaultButton = mbYes;

@@ -6,6 +6,7 @@
 #include "foundation/log.h"
 #include "foundation/transaction_types.h"
 #include "platform/exception.h"
+#include "platform/save_file.h"
 #include "platform/shell_open.h"
 #include "platform/user_interface.h"
 
@@ -287,16 +288,14 @@ void TPelmoAdvancedSaveDialog::WriteGridFile(const QString& FileName) {
   TWaitCursor wait;
   QString text;
   for (const std::vector<QString>& row : GridRows(true)) text += CsvLine(row) + QStringLiteral("\r\n");
-  QFile file(FileName);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-    throw Exception(QStringLiteral("Cannot create file \"") + FileName + QStringLiteral("\". ") + file.errorString());
   QByteArray bytes("\xFF\xFE", 2);
   for (QChar c : text) {
     bytes.append(static_cast<char>(c.unicode() & 0xFF));
     bytes.append(static_cast<char>(c.unicode() >> 8));
   }
-  if (file.write(bytes) != bytes.size())
-    throw Exception(QStringLiteral("Cannot write file \"") + FileName + QStringLiteral("\". ") + file.errorString());
+  QString reason;
+  if (!SaveFileAtOnce(FileName, bytes, reason))
+    throw Exception(QStringLiteral("Cannot write file \"") + FileName + QStringLiteral("\". ") + reason);
 }
 
 void TPelmoAdvancedSaveDialog::WriteGridWorkbook(const QString& FileName) {

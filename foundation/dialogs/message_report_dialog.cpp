@@ -5,12 +5,12 @@
 #include "foundation/dialogs/message_dialog.h"
 #include "foundation/engine_registry.h"
 #include "foundation/file_utils.h"
+#include "platform/save_file.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDateTime>
-#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -235,13 +235,12 @@ bool TFrmAdvMessageReport::SaveReport() {
                        QStringLiteral("\r\nCaption=") + windowTitle() + QStringLiteral("\r\nMessage=") +
                        crlf(memo2_->toPlainText()) + QStringLiteral("\r\nText=") + crlf(memo1_->toPlainText()) +
                        QStringLiteral("\r\n");
-  QFile file(fileName);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text.toLocal8Bit()) < 0) {
-    MessageDlgOK(QStringLiteral("Cannot create file \"") + fileName + QStringLiteral("\". ") + file.errorString(),
+  QString reason;
+  if (!SaveFileAtOnce(fileName, text.toLocal8Bit(), reason)) {
+    MessageDlgOK(QStringLiteral("Cannot create file \"") + fileName + QStringLiteral("\". ") + reason,
                  QStringLiteral("Error"), mtError);
     return false;
   }
-  file.close();
   MessageDlgOK(QStringLiteral("File Saved."), QStringLiteral("Save..."), mtInformation);
   return true;
 }

@@ -3,65 +3,33 @@
 #include "foundation/error_codes.h"
 #include "foundation/log.h"
 #include "platform/exception.h"
+#include "platform/save_file.h"
 #include "sql/query.h"
 #include "warehouse/schema/warehouse_data_module.h"
 #include "warehouse/store/store_support.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
-
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 
 namespace {
 
 constexpr int kCommentType = static_cast<int>(atComment);
 
-// Writes the bytes to the file, replacing it; a file that cannot be written raises.
+// Writes the bytes to the file whole, replacing it; a file that cannot be written raises.
 void WriteBytes(const QString& FileName, const QByteArray& Bytes) {
-  QFile file(FileName);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(Bytes) != Bytes.size())
-    throw Exception(QStringLiteral("Cannot create file \"%1\". %2").arg(FileName, file.errorString()));
-  file.close();
+  QString reason;
+  if (!SaveFileAtOnce(FileName, Bytes, reason))
+    throw Exception(QStringLiteral("Cannot create file \"%1\". %2").arg(FileName, reason));
 }
 
-// Writes the bytes to a new file in the folder and renames that over the name, so that whatever
-// stands there now is replaced, never followed: a link planted in the folder under the name does
-// not lead the bytes to a file outside it. A file that cannot be written raises.
+// Writes the bytes to a file in the folder whole, replacing whatever stands there under the name,
+// never following it: a link planted in the folder under the name does not lead the bytes to a
+// file outside it. A file that cannot be written raises.
 void ReplaceFileInFolder(const QDir& Folder, const QString& Name, const QByteArray& Bytes) {
   const QString target = Folder.filePath(Name);
-  auto fail = [&](int error) {
-    throw Exception(QStringLiteral("Cannot create file \"%1\". %2").arg(target, qt_error_string(error)));
-  };
-  QByteArray temporary;
-  int fd = -1;
-  for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-    temporary = QFile::encodeName(Folder.filePath(
-        QStringLiteral(".attachment-%1.tmp").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'))));
-    fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) fail(errno);
-  }
-  if (fd < 0) fail(EEXIST);
-  for (qsizetype done = 0; done < Bytes.size();) {
-    const ssize_t n = ::write(fd, Bytes.constData() + done, static_cast<size_t>(Bytes.size() - done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      const int error = n < 0 ? errno : EIO;
-      ::close(fd);
-      ::unlink(temporary.constData());
-      fail(error);
-    }
-    done += n;
-  }
-  if (::close(fd) != 0 || ::rename(temporary.constData(), QFile::encodeName(target).constData()) != 0) {
-    const int error = errno;
-    ::unlink(temporary.constData());
-    fail(error);
-  }
+  QString reason;
+  if (!SaveFileAtOnce(target, Bytes, reason, {}, TLinkAtName::Replace))
+    throw Exception(QStringLiteral("Cannot create file \"%1\". %2").arg(target, reason));
 }
 
 // A stored bytes value as a statement parameter; empty bytes stay an empty value, never NULL.

@@ -4,6 +4,7 @@
 #include "foundation/file_utils.h"
 #include "foundation/log.h"
 #include "platform/exception.h"
+#include "platform/save_file.h"
 #include "sql/query.h"
 #include "sql/query_field.h"
 #include "warehouse/schema/pooled_query.h"
@@ -20,9 +21,9 @@ namespace {
 constexpr int kBase64LineLength = 76;
 
 void WriteBytes(const QString& FileName, const QByteArray& Bytes) {
-  QFile out(FileName);
-  if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(Bytes) != Bytes.size() || !out.flush())
-    throw Exception(QStringLiteral("Cannot create file \"%1\". %2").arg(FileName, out.errorString()));
+  QString reason;
+  if (!SaveFileAtOnce(FileName, Bytes, reason))
+    throw Exception(QStringLiteral("Cannot create file \"%1\". %2").arg(FileName, reason));
 }
 
 }  // namespace

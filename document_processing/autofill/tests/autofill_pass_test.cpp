@@ -15,6 +15,9 @@
 #include <QDir>
 #include <QFile>
 
+#include <cerrno>
+#include <cstring>
+
 using namespace autofill_test;
 
 namespace {
@@ -317,6 +320,24 @@ TEST_F(AutoFillPass, TheTestFileIsWrittenAndTheAnswerNoSwitchesItOff) {
   EXPECT_EQ(Fill(*next), kAutoFillGoOn);
   EXPECT_FALSE(QFile::exists(folder + QStringLiteral("Auto Filled Document.xml")));
   EXPECT_EQ(ui.Dialogs.size(), 1u);
+  SetProgramFolder(QString());
+}
+
+// A test file that cannot be written is not reported as saved: the question names the file and
+// the system's reason.
+TEST_F(AutoFillPass, ATestFileThatCannotBeWrittenSaysWhichFileAndWhy) {
+  const QString folder = dovrin::test::NewTempFolder(QStringLiteral("program")) + QStringLiteral("/gone/");
+  SetProgramFolder(folder);
+  dovrin::test::ScriptedUserInterface ui;
+  settings.Set(rsStoreAutoFillFilesForTesting, "1");
+  auto document = Load(DocumentXml("0", {{"S21"}}));
+  EXPECT_EQ(Fill(*document), kAutoFillGoOn);
+  ASSERT_EQ(ui.Dialogs.size(), 1u);
+  EXPECT_EQ(ui.Dialogs[0].Text,
+            QStringLiteral("Test file not saved: cannot write the file \"%1\": %2\n\rDo you wish to save further "
+                           "test files?")
+                .arg(folder + QStringLiteral("Auto Filled Document.xml"),
+                     QString::fromLocal8Bit(std::strerror(ENOENT))));
   SetProgramFolder(QString());
 }
 
