@@ -4,28 +4,35 @@
 #include "intrastat/files/intrastat_file_frame.h"
 #include "foundation/number_text.h"
 #include "platform/exception.h"
+#include "platform/save_file.h"
 
 #include <QFile>
-#include <QUuid>
 
 #include <xlsxwriter.h>
 
-#include <cstdio>
+#include <cerrno>
+#include <cstring>
 #include <vector>
 
 namespace {
 
+QString CannotWrite(const QString& FileName, const QString& Reason) {
+  return QStringLiteral("Cannot write the file \"%1\": %2").arg(FileName, Reason);
+}
+
+// The workbook is written into a temporary file beside its destination, which takes the
+// destination's place once the workbook is complete.
 class TWorkbook {
  public:
-  explicit TWorkbook(const QString& FileName) : path_(FileName.toLocal8Bit()) {
+  explicit TWorkbook(const QString& FileName) : fileName_(FileName), file_(FileName) {
+    QString reason;
+    if (!file_.Open(reason)) throw Exception(CannotWrite(FileName, reason));
+    path_ = QFile::encodeName(file_.TemporaryName());
     book_ = workbook_new(path_.constData());
     if (!book_) throw Exception(QStringLiteral("Cannot create the workbook \"%1\"").arg(FileName));
   }
   ~TWorkbook() {
-    if (book_) {
-      workbook_close(book_);
-      std::remove(path_.constData());
-    }
+    if (book_) workbook_close(book_);
   }
   TWorkbook(const TWorkbook&) = delete;
   TWorkbook& operator=(const TWorkbook&) = delete;
@@ -43,16 +50,26 @@ class TWorkbook {
     if (error != LXW_NO_ERROR)
       throw Exception(QStringLiteral("Cannot write the cell (%1, %2): %3").arg(Row).arg(Column).arg(lxw_strerror(error)));
   }
+  // Writes the workbook and puts it in place of the destination.
   void Close() {
+    errno = 0;
     const lxw_error error = workbook_close(book_);
+    const int system = errno;
     book_ = nullptr;
     if (error != LXW_NO_ERROR) {
-      std::remove(path_.constData());
-      throw Exception(QStringLiteral("Cannot save the workbook: %1").arg(lxw_strerror(error)));
+      // Where the library's error comes from a call of the system, errno holds the system's reason.
+      const bool systemError = error == LXW_ERROR_CREATING_XLSX_FILE || error == LXW_ERROR_CREATING_TMPFILE ||
+                               error == LXW_ERROR_ZIP_FILE_OPERATION;
+      throw Exception(CannotWrite(fileName_, systemError && system != 0 ? QString::fromLocal8Bit(std::strerror(system))
+                                                                        : QString::fromUtf8(lxw_strerror(error))));
     }
+    QString reason;
+    if (!file_.Commit(reason)) throw Exception(CannotWrite(fileName_, reason));
   }
 
  private:
+  QString fileName_;
+  TFileAtOnce file_;
   QByteArray path_;
   lxw_workbook* book_ = nullptr;
 };
@@ -81,10 +98,8 @@ bool TIntrastatHungarianWorkbook::SaveAsRichXLSFile(TCountry Country, TIntrastat
   const int count = static_cast<int>(lines.size());
   const int pages = (count + 4) / 5;
 
-  // The workbook is made beside its destination and takes its place once it is complete.
-  const QString part = FileName + QStringLiteral(".") + QUuid::createUuid().toString(QUuid::Id128) + QStringLiteral(".part");
   {
-    TWorkbook book(part);
+    TWorkbook book(FileName);
     std::vector<lxw_worksheet*> sheets;
     for (int p = 1; p <= std::max(pages, 1); ++p) sheets.push_back(book.AddSheet(QStringLiteral("Page %1").arg(p)));
     for (int n = 1; n <= count; ++n) {
@@ -113,10 +128,6 @@ bool TIntrastatHungarianWorkbook::SaveAsRichXLSFile(TCountry Country, TIntrastat
       TWorkbook::Cell(sheet, r + 6, 33, RoundedText(line.StatisticalValue));
     }
     book.Close();
-  }
-  if (std::rename(part.toLocal8Bit().constData(), FileName.toLocal8Bit().constData()) != 0) {
-    QFile::remove(part);
-    throw Exception(QStringLiteral("Cannot write the file \"%1\"").arg(FileName));
   }
   return true;
 }

@@ -4,11 +4,15 @@
 #include "intrastat/spreadsheet/hungarian_workbook.h"
 
 #include "intrastat/files/tests/intrastat_file_fixture.h"
+#include "platform/exception.h"
 #include "platform/xml_dom.h"
 #include "tests/support/qt_printers.h"
 #include "tests/support/zip_reader.h"
 
 #include <QMap>
+
+#include <cerrno>
+#include <cstring>
 
 #include <gtest/gtest.h>
 
@@ -135,4 +139,17 @@ TEST(HungarianWorkbook, SalesAndOtherCalls) {
   const TWorkbookCells blank = ReadWorkbook(none);
   EXPECT_EQ(blank.SheetNames.size(), 1);
   EXPECT_TRUE(blank.Cells.value(1).isEmpty());
+}
+
+// A workbook that cannot be written names the file and the system's reason.
+TEST(HungarianWorkbook, AWorkbookThatCannotBeWrittenSaysWhichFileAndWhy) {
+  TIntrastatReturn empty;
+  const QString missing = NewTempFolder(QStringLiteral("out")) + QStringLiteral("/no folder/Dispatch.xlsx");
+  try {
+    TIntrastatHungarianWorkbook(empty).SaveAsRichXLSFile(laHU, it_Sales, missing);
+    ADD_FAILURE() << "written";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), QStringLiteral("Cannot write the file \"%1\": %2")
+                               .arg(missing, QString::fromLocal8Bit(std::strerror(ENOENT))));
+  }
 }
