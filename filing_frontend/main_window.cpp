@@ -30,6 +30,7 @@
 #include "platform/exception.h"
 #include "platform/shell_open.h"
 #include "platform/user_interface.h"
+#include "platform/xml_dom.h"
 
 namespace {
 
@@ -76,6 +77,17 @@ QString ServerResponseOf(const QString& Antwort) {
   if (!Antwort.startsWith(head)) return QString();
   const qsizetype end = Antwort.indexOf(QStringLiteral("\n\rReturned XML = "));
   return end < 0 ? Antwort.mid(head.size()) : Antwort.mid(head.size(), end - head.size());
+}
+
+// The texts of the errors that ERiC returned with its answer, in their order.
+QStringList ReturnedErrorTexts(const QString& Antwort) {
+  static const QString head = QStringLiteral("Returned XML = ");
+  const qsizetype at = Antwort.indexOf(head);
+  TDomDocument returned;
+  if (at < 0 || !returned.LoadXml(Antwort.mid(at + head.size()))) return {};
+  QStringList texts;
+  for (const TDomNode& text : returned.SelectNodes(QStringLiteral("//Text"))) texts << text.Text();
+  return texts;
 }
 
 // Whether the server's answer reports its result codes and every one of them is 0.
@@ -564,7 +576,11 @@ void TFormMain::ButtonSubmitClick() {
         LogLine(QStringLiteral("Print file = ") + PrintFileNameOfThisCopy);
       } else {
         LogLine(QStringLiteral("Print file: not written"));
-        if (sent && sendCode != 0) LogLine(FobjEricDLL->MyHoleFehlerText(QStringLiteral("EricSend"), sendCode));
+        // ERiC's code says what failed, its answer which file and why.
+        if (sent && sendCode != 0) {
+          LogLine(FobjEricDLL->MyHoleFehlerText(QStringLiteral("EricSend"), sendCode));
+          for (const QString& text : ReturnedErrorTexts(answer)) LogLine(text);
+        }
       }
     } catch (...) {
       FobjEricDLL->MyRueckgabepufferFreigeben(buffer);
@@ -686,8 +702,10 @@ void TFormMain::RemoveOldPrintFile() {
 }
 
 void TFormMain::NotePrintFileOfThisRun() {
+  // An empty file is none: a library that could not write the print may leave one.
   const QFileInfo file(PrintFileNameOfThisCopy);
-  PrintFileOfThisRun = file.isFile() && (!OldPrintFileTime.isValid() || file.lastModified() != OldPrintFileTime);
+  PrintFileOfThisRun = file.isFile() && file.size() > 0 &&
+                       (!OldPrintFileTime.isValid() || file.lastModified() != OldPrintFileTime);
 }
 
 void TFormMain::ButtonViewClick() {

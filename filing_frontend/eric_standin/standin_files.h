@@ -6,7 +6,12 @@
 
 namespace eric_standin {
 
-// Writes text to a file, appending or replacing its contents; false when it cannot be written.
-bool WritePrivateFile(const std::string& path, const std::string& text, bool append);
+// Appends text to a file; false when it cannot be written.
+bool AppendToPrivateFile(const std::string& path, const std::string& text);
+
+// Writes text as the whole content of a file: into a new file beside it, which takes its place
+// once every byte is on the disk. Returns 0, or the system's error number when the file cannot be
+// written; the file then keeps its former content (or stays absent) and nothing is left beside it.
+int WriteWholePrivateFile(const std::string& path, const std::string& text);
 
 }  // namespace eric_standin

@@ -94,11 +94,11 @@ std::string BuildSummaryPdf(const std::string& title, const std::vector<std::str
   return pdf;
 }
 
-bool WriteSummaryPdf(const std::string& path, const std::string& title, const std::vector<std::string>& lines,
-                     const std::string& footer) {
+int WriteSummaryPdf(const std::string& path, const std::string& title, const std::vector<std::string>& lines,
+                    const std::string& footer) {
   const std::string pdf = BuildSummaryPdf(title, lines, footer);
   // The print holds the tax data: readable by the user only.
-  return WritePrivateFile(path, pdf, false);
+  return WriteWholePrivateFile(path, pdf);
 }
 
 }  // namespace eric_standin

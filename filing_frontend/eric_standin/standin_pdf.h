@@ -11,8 +11,9 @@ namespace eric_standin {
 // characters outside Latin-1 become "?". Long lines are wrapped, lines beyond one page dropped.
 std::string BuildSummaryPdf(const std::string& title, const std::vector<std::string>& lines, const std::string& footer);
 
-// Writes BuildSummaryPdf to a file; false when the file cannot be written.
-bool WriteSummaryPdf(const std::string& path, const std::string& title, const std::vector<std::string>& lines,
-                     const std::string& footer);
+// Writes BuildSummaryPdf to a file whole; 0, or the system's error number when the file cannot be
+// written (it then keeps its former content).
+int WriteSummaryPdf(const std::string& path, const std::string& title, const std::vector<std::string>& lines,
+                    const std::string& footer);
 
 }  // namespace eric_standin

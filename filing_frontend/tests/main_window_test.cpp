@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <cerrno>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -202,6 +203,10 @@ TEST_F(MainWindowTest, AcceptedSendWithAFailedPrintIsReportedAsSent) {
   EXPECT_TRUE(log.contains(QStringLiteral("TransferTicket = LOKAL-")));
   EXPECT_TRUE(log.contains(QStringLiteral("Print file: not written")));
   EXPECT_TRUE(log.contains(QStringLiteral("Die Druckdatei (PDF) konnte nicht geschrieben werden.")));
+  // Which file, and why.
+  EXPECT_TRUE(log.contains(QStringLiteral("Die Druckdatei (PDF) \"%1\" konnte nicht geschrieben werden: %2")
+                               .arg(window_->PrintFile(), QString::fromLocal8Bit(std::strerror(EISDIR)))))
+      << log.toStdString();
   EXPECT_TRUE(log.trimmed().endsWith(QStringLiteral("* END *  OK"))) << log.toStdString();
   window_->ButtonViewClick();
   EXPECT_TRUE(window_->Opened.empty());

@@ -104,7 +104,7 @@ void Log(const std::string& text) {
     Global().LogStarted = true;
     lines = Timestamp() + "  " + kName + " " + DOVRIN_ERIC_STANDIN_VERSION + " loaded\n";
   }
-  WritePrivateFile(LogFolder() + "eric.log", lines + Timestamp() + "  " + text + "\n", true);
+  AppendToPrivateFile(LogFolder() + "eric.log", lines + Timestamp() + "  " + text + "\n");
 }
 
 // The stand-in's settings file, "eric-standin.ini" in the user's folder of the program
@@ -332,7 +332,7 @@ std::int32_t EricEinstellungSetzen(const char* name, const char* wert) {
   if (!known.count(key)) {
     code = kUnknownSetting;
   } else if (key == "basis.log_dir" && !value.empty()) {
-    if (!WritePrivateFile(value + (value.back() == '/' ? "" : "/") + "eric.log", std::string(), true))
+    if (!AppendToPrivateFile(value + (value.back() == '/' ? "" : "/") + "eric.log", std::string()))
       code = kInvalidSettingValue;
   } else if (key == "http.proxy_port") {
     char* end = nullptr;
@@ -503,9 +503,12 @@ std::int32_t EricBearbeiteVorgang(const char* datenpuffer, const char* datenartV
                              : std::string("Ergebnis: Datensatz ist formal in Ordnung"));
     lines.push_back("Es wurde nichts an die Steuerverwaltung übermittelt.");
     const std::string footer = druckParameter->fussText ? druckParameter->fussText : "";
-    if (!WriteSummaryPdf(druckParameter->pdfName, "ELSTER-Protokoll der lokalen ERiC-Gegenstelle", lines, footer)) {
+    if (const int error =
+            WriteSummaryPdf(druckParameter->pdfName, "ELSTER-Protokoll der lokalen ERiC-Gegenstelle", lines, footer)) {
       code = kPrintFailed;
-      returned->Data = ErrorListXml({StandinCodeText(code)});
+      errors = {std::string("Die Druckdatei (PDF) \"") + druckParameter->pdfName +
+                "\" konnte nicht geschrieben werden: " + std::strerror(error)};
+      returned->Data = ErrorListXml(errors);
     }
   }
 

@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
 #include "filing_frontend/eric/eric_dll.h"
@@ -330,6 +332,14 @@ TEST_F(EricBindingTest, PrintShowsTheDataFieldsAndItsFailureKeepsTheAcceptance) 
   EXPECT_TRUE(answer.startsWith(QStringLiteral("Server response = "))) << answer.toStdString();
   EXPECT_FALSE(GetTagValue(answer, QStringLiteral("TransferTicket")).isEmpty());
   EXPECT_EQ(GetTagValue(answer, QStringLiteral("Code")), QStringLiteral("0"));
+  // The answer says which file and why; nothing is left beside it.
+  EXPECT_TRUE(answer.contains(QStringLiteral("Die Druckdatei (PDF) &quot;%1&quot; konnte nicht geschrieben werden: %2")
+                                  .arg(blocked, QString::fromLocal8Bit(std::strerror(EISDIR)))))
+      << answer.toStdString();
+  EXPECT_TRUE(QFileInfo(blocked).isDir());
+  EXPECT_TRUE(QDir(QFileInfo(blocked).path())
+                  .entryList({QFileInfo(blocked).fileName() + QStringLiteral(".*")}, QDir::AllEntries | QDir::Hidden)
+                  .isEmpty());
 }
 
 TEST_F(EricBindingTest, UnknownCodesAndFunctionNamesInErrorTexts) {
