@@ -479,22 +479,6 @@ QString QtOdbcDatabaseName(const QString& text) {
   return text.startsWith(QLatin1String("DSN="), Qt::CaseInsensitive) ? text.mid(4) : text;
 }
 
-// Whether an open ODBC connection leads to a MySQL-family server, by the name its driver gives
-// the database system (SQL_DBMS_NAME). The driver manager is the one QtSql's driver loaded.
-bool OdbcServerIsMySQLFamily(const QSqlDatabase& db) {
-  using TGetInfo = short (*)(void* connection, unsigned short infoType, void* value, short size, short* length);
-  static const auto getInfo = reinterpret_cast<TGetInfo>(OdbcDriverManagerFunction("SQLGetInfo"));
-  const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
-  if (!getInfo || !handle.isValid() || qstrcmp(handle.typeName(), "void*") != 0) return false;
-  void* connection = *static_cast<void* const*>(handle.constData());
-  constexpr unsigned short kDbmsName = 17;  // SQL_DBMS_NAME
-  char name[128] = {};
-  short length = 0;
-  if (!connection || getInfo(connection, kDbmsName, name, sizeof name - 1, &length) < 0) return false;
-  const QByteArray text = QByteArray(name).toLower();
-  return text.contains("mysql") || text.contains("mariadb");
-}
-
 [[noreturn]] void Fail(const QString& what, const QSqlError& error, const QString& sql) {
   QString text = what;
   const QString driverText = error.text().trimmed();

@@ -1,8 +1,11 @@
 #include "platform/ado_server_statement.h"
 
 #include <dlfcn.h>
+#include <sql.h>
+#include <sqlext.h>
 
 #include <QDateTime>
+#include <QSqlDriver>
 #include <QSqlResult>
 #include <cmath>
 #include <cstdint>
@@ -131,31 +134,11 @@ struct TResultAccess : QSqlResult {
   using QSqlResult::prepare;
 };
 
-// The ODBC driver manager's SQLBindParameter, from the library that QtSql's driver loaded.
-using TBindParameter = short (*)(void* statement, unsigned short number, short direction, short valueType,
-                                 short parameterType, unsigned long columnSize, short digits, void* value,
-                                 long bufferLength, long* length);
-
-// Types and codes of the ODBC interface.
-constexpr short kParamInput = 1;
-constexpr long kNullData = -1;
-constexpr short kCWChar = -8, kWVarChar = -9, kWLongVarChar = -10;
-constexpr short kCBinary = -2, kVarBinary = -3, kLongVarBinary = -4;
-constexpr short kCBit = -7, kBit = -7;
-constexpr short kCSLong = -16, kInteger = 4;
-constexpr short kCSBigInt = -25, kCUBigInt = -27, kBigInt = -5;
-constexpr short kCDouble = 8, kDouble = 8;
-constexpr short kTypeDate = 91, kTypeTimestamp = 93;
-
-struct TOdbcDate {
-  std::int16_t year;
-  std::uint16_t month, day;
-};
-struct TOdbcTimestamp {
-  std::int16_t year;
-  std::uint16_t month, day, hour, minute, second;
-  std::uint32_t fraction;  // nanoseconds
-};
+// The functions of the ODBC driver manager as its headers declare them; they are called in the
+// library that QtSql's driver loaded, found at run time, so that the layer uses the driver
+// manager of the driver and does not link one.
+using TBindParameter = decltype(&SQLBindParameter);
+using TGetInfo = decltype(&SQLGetInfo);
 
 template <typename T>
 QByteArray BytesOf(const T& value) {
@@ -220,9 +203,21 @@ void* OdbcDriverManagerFunction(const char* name) {
   return manager ? dlsym(manager, name) : nullptr;
 }
 
+bool OdbcServerIsMySQLFamily(const QSqlDatabase& db) {
+  static const auto getInfo = reinterpret_cast<TGetInfo>(OdbcDriverManagerFunction("SQLGetInfo"));
+  const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+  if (!getInfo || !handle.isValid() || qstrcmp(handle.typeName(), "void*") != 0) return false;
+  void* connection = *static_cast<void* const*>(handle.constData());
+  char name[128] = {};
+  SQLSMALLINT length = 0;
+  if (!connection || !SQL_SUCCEEDED(getInfo(connection, SQL_DBMS_NAME, name, sizeof name - 1, &length))) return false;
+  const QByteArray text = QByteArray(name).toLower();
+  return text.contains("mysql") || text.contains("mariadb");
+}
+
 struct TOdbcParameters::Buffers {
   std::vector<QByteArray> values;
-  std::vector<long> lengths;
+  std::vector<SQLLEN> lengths;
 };
 
 TOdbcParameters::TOdbcParameters() : buffers_(std::make_unique<Buffers>()) {}
@@ -242,14 +237,14 @@ void TOdbcParameters::Bind(const QSqlQuery& q, const std::vector<QVariant>& valu
   for (std::size_t i = 0; i < values.size(); ++i) {
     const QVariant& v = values[i];
     QByteArray& data = b.values[i];
-    long& length = b.lengths[i];
-    short cType = kCBinary, sqlType = kVarBinary, digits = 0;
-    unsigned long columnSize = 1;
+    SQLLEN& length = b.lengths[i];
+    SQLSMALLINT cType = SQL_C_BINARY, sqlType = SQL_VARBINARY, digits = 0;
+    SQLULEN columnSize = 1;
     auto text = [&](const QString& t) {
       data = QByteArray(reinterpret_cast<const char*>(t.utf16()), t.size() * 2);
-      cType = kCWChar;
-      sqlType = t.size() > 4000 ? kWLongVarChar : kWVarChar;
-      columnSize = static_cast<unsigned long>(qMax<qsizetype>(1, t.size()));
+      cType = SQL_C_WCHAR;
+      sqlType = t.size() > 4000 ? SQL_WLONGVARCHAR : SQL_WVARCHAR;
+      columnSize = static_cast<SQLULEN>(qMax<qsizetype>(1, t.size()));
     };
     if (IsServerNull(v)) {
       // A null keeps the kind of its value, as the server may convert only some kinds.
@@ -258,10 +253,10 @@ void TOdbcParameters::Bind(const QSqlQuery& q, const std::vector<QVariant>& valu
           text(QString());
           break;
         case QMetaType::QDate:
-          cType = sqlType = kTypeDate;
+          cType = sqlType = SQL_TYPE_DATE;
           break;
         case QMetaType::QDateTime:
-          cType = sqlType = kTypeTimestamp;
+          cType = sqlType = SQL_TYPE_TIMESTAMP;
           break;
         default:
           break;
@@ -271,8 +266,8 @@ void TOdbcParameters::Bind(const QSqlQuery& q, const std::vector<QVariant>& valu
       switch (v.typeId()) {
         case QMetaType::Bool:
           data = BytesOf(static_cast<unsigned char>(v.toBool() ? 1 : 0));
-          cType = kCBit;
-          sqlType = kBit;
+          cType = SQL_C_BIT;
+          sqlType = SQL_BIT;
           break;
         case QMetaType::Char:
         case QMetaType::SChar:
@@ -280,40 +275,43 @@ void TOdbcParameters::Bind(const QSqlQuery& q, const std::vector<QVariant>& valu
         case QMetaType::Int:
         case QMetaType::UChar:
         case QMetaType::UShort:
-          data = BytesOf(static_cast<std::int32_t>(v.toInt()));
-          cType = kCSLong;
-          sqlType = kInteger;
+          data = BytesOf(static_cast<SQLINTEGER>(v.toInt()));
+          cType = SQL_C_SLONG;
+          sqlType = SQL_INTEGER;
           break;
         case QMetaType::UInt:
         case QMetaType::Long:
         case QMetaType::LongLong:
-          data = BytesOf(static_cast<std::int64_t>(v.toLongLong()));
-          cType = kCSBigInt;
-          sqlType = kBigInt;
+          data = BytesOf(static_cast<SQLBIGINT>(v.toLongLong()));
+          cType = SQL_C_SBIGINT;
+          sqlType = SQL_BIGINT;
           break;
         case QMetaType::ULong:
         case QMetaType::ULongLong:
-          data = BytesOf(static_cast<std::uint64_t>(v.toULongLong()));
-          cType = kCUBigInt;
-          sqlType = kBigInt;
+          data = BytesOf(static_cast<SQLUBIGINT>(v.toULongLong()));
+          cType = SQL_C_UBIGINT;
+          sqlType = SQL_BIGINT;
           break;
         case QMetaType::Float:
         case QMetaType::Double:
           data = BytesOf(v.toDouble());
-          cType = kCDouble;
-          sqlType = kDouble;
+          cType = SQL_C_DOUBLE;
+          sqlType = SQL_DOUBLE;
           columnSize = 15;
           break;
         case QMetaType::QByteArray:
           data = v.toByteArray();
-          sqlType = data.size() > 8000 ? kLongVarBinary : kVarBinary;
-          columnSize = static_cast<unsigned long>(qMax<qsizetype>(1, data.size()));
+          sqlType = data.size() > 8000 ? SQL_LONGVARBINARY : SQL_VARBINARY;
+          columnSize = static_cast<SQLULEN>(qMax<qsizetype>(1, data.size()));
           break;
         case QMetaType::QDate: {
           const QDate d = v.toDate();
-          data = BytesOf(TOdbcDate{static_cast<std::int16_t>(d.year()), static_cast<std::uint16_t>(d.month()),
-                                   static_cast<std::uint16_t>(d.day())});
-          cType = sqlType = kTypeDate;
+          SQL_DATE_STRUCT date{};
+          date.year = static_cast<SQLSMALLINT>(d.year());
+          date.month = static_cast<SQLUSMALLINT>(d.month());
+          date.day = static_cast<SQLUSMALLINT>(d.day());
+          data = BytesOf(date);
+          cType = sqlType = SQL_TYPE_DATE;
           columnSize = 10;
           break;
         }
@@ -321,11 +319,16 @@ void TOdbcParameters::Bind(const QSqlQuery& q, const std::vector<QVariant>& valu
           const QDateTime at = v.toDateTime();
           const QDate d = at.date();
           const QTime t = at.time();
-          data = BytesOf(TOdbcTimestamp{static_cast<std::int16_t>(d.year()), static_cast<std::uint16_t>(d.month()),
-                                        static_cast<std::uint16_t>(d.day()), static_cast<std::uint16_t>(t.hour()),
-                                        static_cast<std::uint16_t>(t.minute()), static_cast<std::uint16_t>(t.second()),
-                                        static_cast<std::uint32_t>(t.msec()) * 1000000u});
-          cType = sqlType = kTypeTimestamp;
+          SQL_TIMESTAMP_STRUCT stamp{};
+          stamp.year = static_cast<SQLSMALLINT>(d.year());
+          stamp.month = static_cast<SQLUSMALLINT>(d.month());
+          stamp.day = static_cast<SQLUSMALLINT>(d.day());
+          stamp.hour = static_cast<SQLUSMALLINT>(t.hour());
+          stamp.minute = static_cast<SQLUSMALLINT>(t.minute());
+          stamp.second = static_cast<SQLUSMALLINT>(t.second());
+          stamp.fraction = static_cast<SQLUINTEGER>(t.msec()) * 1000000u;  // nanoseconds
+          data = BytesOf(stamp);
+          cType = sqlType = SQL_TYPE_TIMESTAMP;
           columnSize = 23;
           digits = 3;
           break;
@@ -339,12 +342,12 @@ void TOdbcParameters::Bind(const QSqlQuery& q, const std::vector<QVariant>& valu
           break;
       }
     }
-    length = IsServerNull(v) ? kNullData : static_cast<long>(data.size());
+    length = IsServerNull(v) ? SQL_NULL_DATA : static_cast<SQLLEN>(data.size());
     // An empty buffer still needs an address that the driver may read from.
     if (data.isEmpty()) data = QByteArray(2, '\0');
-    const short rc = bindParameter(statement, static_cast<unsigned short>(i + 1), kParamInput, cType, sqlType,
-                                   columnSize, digits, data.data(), static_cast<long>(data.size()), &length);
-    if (rc != 0 && rc != 1) {
+    const SQLRETURN rc = bindParameter(statement, static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, cType, sqlType,
+                                       columnSize, digits, data.data(), static_cast<SQLLEN>(data.size()), &length);
+    if (!SQL_SUCCEEDED(rc)) {
       throw EADOError(QStringLiteral("Parameter %1 of the statement cannot be bound (ODBC result %2)\nStatement: %3")
                           .arg(i + 1)
                           .arg(rc)

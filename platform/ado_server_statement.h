@@ -7,6 +7,7 @@
 // directly, with each text's own length. Where the values must go into the text instead, they
 // are written as MySQL literals.
 
+#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
@@ -43,6 +44,10 @@ bool PrepareAsItStands(QSqlQuery& q, const QString& text);
 
 // A function of the ODBC driver manager that QtSql's driver loaded; null before it is loaded.
 void* OdbcDriverManagerFunction(const char* name);
+
+// Whether an open ODBC connection leads to a MySQL-family server, by the name its driver gives
+// the database system.
+bool OdbcServerIsMySQLFamily(const QSqlDatabase& db);
 
 // The values of an ODBC statement prepared through QtSql, bound through the driver manager
 // itself: QtSql's ODBC driver of this release gives every text a closing NUL character and a time
