@@ -456,6 +456,8 @@ struct TADOConnection::Impl {
 
   // A server of the MySQL family, through either driver (its comments and literals differ).
   bool mysqlFamily = false;
+  // Whether the session of such a server takes texts in UTF-8.
+  bool utf8Session = true;
 
   // Starts the transaction that BeginTrans opened on an Access file, taking the file's write
   // lock; the connection's busy timeout waits while another program holds it.
@@ -793,10 +795,12 @@ void TADOConnection::Open() {
     d_->mysqlFamily =
         provider == TADOProvider::MySQL || (driver == QLatin1String("QODBC") && OdbcServerIsMySQLFamily(db));
     if (d_->mysqlFamily) {
-      // Quote doubling must be the whole escape: a backslash is an ordinary character.
+      // Quote doubling must be the whole escape: a backslash is an ordinary character. The
+      // session's character set tells how texts may go to an ODBC driver.
       QSqlQuery q(db);
       if (!q.exec(QStringLiteral(
-              "SET SESSION sql_mode = CONCAT_WS(',', NULLIF(@@SESSION.sql_mode, ''), 'NO_BACKSLASH_ESCAPES')"))) {
+              "SET SESSION sql_mode = CONCAT_WS(',', NULLIF(@@SESSION.sql_mode, ''), 'NO_BACKSLASH_ESCAPES')")) ||
+          !q.exec(QStringLiteral("SELECT @@SESSION.character_set_client")) || !q.next()) {
         const QSqlError error = q.lastError();
         q = QSqlQuery();
         db.close();
@@ -804,6 +808,7 @@ void TADOConnection::Open() {
         QSqlDatabase::removeDatabase(d_->qtName);
         Fail(QStringLiteral("The database session cannot be set up"), error, QString());
       }
+      d_->utf8Session = q.value(0).toString().startsWith(QLatin1String("utf8"), Qt::CaseInsensitive);
     }
   }
   d_->open = true;
@@ -1130,7 +1135,7 @@ RunResult RunStatement(TADOConnection::Impl& d, bool jet, const QString& sql, co
             q.bindValue(static_cast<int>(i), statement.Values[i]);
           }
         } else {
-          odbcValues.Bind(q, statement.Values, sql);
+          odbcValues.Bind(q, statement.Values, sql, d.mysqlFamily, d.utf8Session);
         }
         ok = q.exec();
       }

@@ -140,6 +140,15 @@ struct TResultAccess : QSqlResult {
 using TBindParameter = decltype(&SQLBindParameter);
 using TGetInfo = decltype(&SQLGetInfo);
 
+// Whether the MariaDB ODBC driver counts a UTF-16 unit of the text as the first half of a
+// surrogate pair: it looks at the unit's low byte only.
+bool MiscountedAsPairStart(QStringView text) {
+  for (const QChar c : text) {
+    if ((c.unicode() & 0xFC) == 0xD8) return true;
+  }
+  return false;
+}
+
 template <typename T>
 QByteArray BytesOf(const T& value) {
   return QByteArray(reinterpret_cast<const char*>(&value), sizeof value);
@@ -223,7 +232,8 @@ struct TOdbcParameters::Buffers {
 TOdbcParameters::TOdbcParameters() : buffers_(std::make_unique<Buffers>()) {}
 TOdbcParameters::~TOdbcParameters() = default;
 
-void TOdbcParameters::Bind(const QSqlQuery& q, const std::vector<QVariant>& values, const QString& sql) {
+void TOdbcParameters::Bind(const QSqlQuery& q, const std::vector<QVariant>& values, const QString& sql,
+                           bool mysqlFamily, bool utf8Session) {
   static const auto bindParameter = reinterpret_cast<TBindParameter>(OdbcDriverManagerFunction("SQLBindParameter"));
   const QVariant handle = q.result() ? q.result()->handle() : QVariant();
   if (!bindParameter || !handle.isValid() || qstrcmp(handle.typeName(), "void*") != 0) {
@@ -241,10 +251,21 @@ void TOdbcParameters::Bind(const QSqlQuery& q, const std::vector<QVariant>& valu
     SQLSMALLINT cType = SQL_C_BINARY, sqlType = SQL_VARBINARY, digits = 0;
     SQLULEN columnSize = 1;
     auto text = [&](const QString& t) {
-      data = QByteArray(reinterpret_cast<const char*>(t.utf16()), t.size() * 2);
-      cType = SQL_C_WCHAR;
       sqlType = t.size() > 4000 ? SQL_WLONGVARCHAR : SQL_WVARCHAR;
       columnSize = static_cast<SQLULEN>(qMax<qsizetype>(1, t.size()));
+      if (mysqlFamily && MiscountedAsPairStart(t)) {
+        if (!utf8Session) {
+          throw EADOError(QStringLiteral("Parameter %1 of the statement holds a text that the ODBC driver cannot pass "
+                                         "whole in UTF-16, and the session's character set is not UTF-8\nStatement: %2")
+                              .arg(i + 1)
+                              .arg(sql));
+        }
+        data = t.toUtf8();
+        cType = SQL_C_CHAR;
+        return;
+      }
+      data = QByteArray(reinterpret_cast<const char*>(t.utf16()), t.size() * 2);
+      cType = SQL_C_WCHAR;
     };
     if (IsServerNull(v)) {
       // A null keeps the kind of its value, as the server may convert only some kinds.

@@ -11,6 +11,7 @@
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <QVariant>
 #include <memory>
 #include <vector>
@@ -53,13 +54,20 @@ bool OdbcServerIsMySQLFamily(const QSqlDatabase& db);
 // itself: QtSql's ODBC driver of this release gives every text a closing NUL character and a time
 // no fraction of a second. The object keeps the bound buffers: it must outlive the statement's
 // execution. Bind raises EADOError when the driver refuses a value.
+//
+// Texts go in UTF-16, but for one fault of the MariaDB ODBC driver (3.1.15, Debian 12's): it
+// takes every UTF-16 unit whose low byte is 0xD8 to 0xDB (U+00D8 to U+00DB, Ø Ù Ú Û, and the
+// same four of every 256 code points) for the first half of a surrogate pair, so that it counts
+// such a text too long and stores bytes from beyond its end. On a MySQL-family server such a text goes in UTF-8 where the
+// session takes UTF-8 (`utf8Session`), and is refused where it does not.
 class TOdbcParameters {
  public:
   TOdbcParameters();
   ~TOdbcParameters();
   TOdbcParameters(const TOdbcParameters&) = delete;
   TOdbcParameters& operator=(const TOdbcParameters&) = delete;
-  void Bind(const QSqlQuery& q, const std::vector<QVariant>& values, const QString& sql);
+  void Bind(const QSqlQuery& q, const std::vector<QVariant>& values, const QString& sql, bool mysqlFamily = false,
+            bool utf8Session = true);
 
  private:
   struct Buffers;

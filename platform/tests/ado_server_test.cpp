@@ -58,12 +58,14 @@ class AdoServerTest : public dovrin::test::ServerRoadTest {
     return rows;
   }
 
-  int Insert(const QString& sql, const std::vector<std::pair<QString, QVariant>>& values) {
-    TADOCommand cmd(&db_);
+  int Insert(const QString& sql, const std::vector<std::pair<QString, QVariant>>& values, TADOConnection* c = nullptr) {
+    TADOCommand cmd(c ? c : &db_);
     cmd.SetCommandText(sql);
     for (const auto& [name, value] : values) cmd.Parameters().SetValue(name, value);
     return cmd.Execute();
   }
+
+  bool IsOdbc() const { return GetParam().variable == std::string("DOVRIN_ODBC_TEST"); }
 };
 
 // Each value in its column, as the server holds it: HEX and LENGTH of texts and bytes, the
@@ -79,6 +81,11 @@ TEST_P(AdoServerTest, ValuesAreStoredAsGiven) {
   const QString text = QStringLiteral("Ä'\\") + QChar(0) + QStringLiteral("€") + QString::fromUcs4(U"\U0001D11E", 1);
   const Case cases[] = {
       {"text", "s", text, "C384275C00E282ACF09D849E", "12"},
+      // UTF-16 units whose low byte is 0xD8 to 0xDB, which the MariaDB ODBC driver takes for first
+      // halves of surrogate pairs: U+00D8 to U+00DB, U+04D8, and U+1F4D8 (its low half DCD8).
+      {"units the ODBC driver takes for halves of pairs", "s",
+       QStringLiteral("\u00D8\u00D9\u00DA\u00DB\u04D8") + QString::fromUcs4(U"\U0001F4D8", 1),
+       "C398C399C39AC39BD398F09F9398", "14"},
       {"thirty characters", "s", QStringLiteral("abcdefghijklmnopqrstuvwxyz0123"),
        "6162636465666768696A6B6C6D6E6F707172737475767778797A30313233", "30"},
       {"empty text", "s", QStringLiteral(""), "", "0"},
@@ -115,7 +122,7 @@ TEST_P(AdoServerTest, ValuesAreStoredAsGiven) {
 
   // Read back through the layer by statements with parameters, dates included.
   TADOQuery q(&db_);
-  q.SetSQL(QStringLiteral("SELECT s, b, d, dt, :p AS p, HEX(:p) AS h FROM v WHERE id IN (2, 5, 9, 11) ORDER BY id"));
+  q.SetSQL(QStringLiteral("SELECT s, b, d, dt, :p AS p, HEX(:p) AS h FROM v WHERE id IN (3, 6, 10, 12) ORDER BY id"));
   q.Parameters().SetValue(QStringLiteral("p"), text);
   q.Open();
   ASSERT_EQ(q.RecordCount(), 4);
@@ -195,6 +202,24 @@ TEST_P(AdoServerTest, StatementsThatCannotRunAreRefused) {
     }
   }
   EXPECT_EQ(Client(QStringLiteral("SELECT COUNT(*) FROM v")), (std::vector<QStringList>{{QStringLiteral("0")}}));
+}
+
+// Where the session of an ODBC connection takes no UTF-8, a text that the driver cannot pass
+// whole in UTF-16 is refused, and nothing of it is stored; other texts are stored as before.
+TEST_P(AdoServerTest, TextsTheOdbcDriverWouldCutAreRefusedWhereTheSessionTakesNoUtf8) {
+  if (!IsOdbc()) GTEST_SKIP() << "the MySQL driver takes every text in UTF-8";
+  TADOConnection c(server_->ConnectionString() + QStringLiteral(";CHARSET=latin1"));
+  c.Open();
+  const QString insert = QStringLiteral("INSERT INTO v (id, s) VALUES (:id, :s)");
+  try {
+    Insert(insert, {{QStringLiteral("id"), 1}, {QStringLiteral("s"), QStringLiteral("\u00D8re")}}, &c);
+    ADD_FAILURE() << "the statement ran";
+  } catch (const EADOError& e) {
+    EXPECT_TRUE(e.Message().contains(QLatin1String("cannot pass"))) << e.Message().toStdString();
+  }
+  EXPECT_EQ(Insert(insert, {{QStringLiteral("id"), 2}, {QStringLiteral("s"), QStringLiteral("\u00E4re")}}, &c), 1);
+  EXPECT_EQ(Client(QStringLiteral("SELECT id, HEX(s) FROM v")),
+            (std::vector<QStringList>{{QStringLiteral("2"), QStringLiteral("C3A47265")}}));
 }
 
 // The MySQL driver runs on the client library the run names.
