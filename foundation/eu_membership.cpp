@@ -1,5 +1,7 @@
 #include "foundation/eu_membership.h"
 
+#include "platform/sql_literal.h"
+
 #include <QStringList>
 
 bool IsEUMember(TCountry country, TDateTime atDate) {
@@ -53,10 +55,6 @@ QString GetCountryWithRegionsSQLList(TCountry country) {
   TCountryCollection collection;
   GetCountryWithRegions(country, collection);
   QStringList parts;
-  for (TCountry item : collection.Countries()) {
-    QString code = CountryToReportingCode(item);
-    code.replace(u'\'', QStringLiteral("''"));
-    parts << u'\'' + code + u'\'';
-  }
+  for (TCountry item : collection.Countries()) parts << SqlQuotedText(CountryToReportingCode(item));
   return parts.join(u',');
 }

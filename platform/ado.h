@@ -5,8 +5,10 @@
 // with a file opens an SQLite file (every statement then passes through the Access-dialect
 // translation of jet/jet_translator.h), MySQL goes through QMYSQL (a "Socket" item names the
 // socket file of a server on this computer), SQL Server, Oracle and DB2 through QODBC where a
-// driver is installed. A MySQL-family server takes backslashes as ordinary characters on both
-// roads, as the statement builders write them. On a server, each ":Name" of a statement with
+// driver is installed. On a MySQL-family server a session starts with NO_BACKSLASH_ESCAPES, so
+// that a backslash in a statement's own text is an ordinary character, on both roads; the values
+// that the layer and the statement builders write into a text mean the same whatever mode a
+// later statement sets (platform/sql_literal.h). On a server, each ":Name" of a statement with
 // parameters (outside literals, quoted names and comments) must have a value, a text must be one
 // that a character set holds, and a null text, byte array, date or time is stored as NULL.
 //

@@ -65,10 +65,38 @@ void ForEachPlaceholder(const QString& sql, bool mysqlFamily, Found found) {
   }
 }
 
-// Raises for a text that no character set holds: half of a surrogate pair.
+// Whether a value goes to the server as the text that QVariant::toString gives it: every kind of
+// value but those the drivers bind as numbers, truth values, bytes, dates and times.
+bool GoesAsText(const QVariant& value) {
+  switch (value.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::Short:
+    case QMetaType::Int:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::UChar:
+    case QMetaType::UShort:
+    case QMetaType::UInt:
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+    case QMetaType::Float:
+    case QMetaType::Double:
+    case QMetaType::QByteArray:
+    case QMetaType::QDate:
+    case QMetaType::QTime:
+    case QMetaType::QDateTime:
+      return false;
+    default:
+      return true;
+  }
+}
+
+// Raises for a value whose text no character set holds: half of a surrogate pair.
 void CheckEncodable(const QString& name, const QVariant& value, const QString& sql) {
-  if (value.typeId() != QMetaType::QString) return;
-  const QString& text = *static_cast<const QString*>(value.constData());
+  if (IsServerNull(value) || !GoesAsText(value)) return;
+  const QString text = value.toString();
   if (QStringView(text).isValidUtf16()) return;
   qsizetype at = 0;
   while (at < text.size()) {
@@ -125,7 +153,7 @@ QString MySqlLiteral(const QVariant& value, const QString& sql) {
       return MySqlDateTimeLiteral(at.date(), at.time());
     }
     default:
-      return SqlQuotedText(value.toString());
+      return MySqlTextLiteral(value.toString());
   }
 }
 

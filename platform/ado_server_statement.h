@@ -5,7 +5,7 @@
 // placeholder needs a value, and a text must be one that a character set can hold. The MySQL
 // driver takes the values from QtSql; an ODBC statement takes them from the driver manager
 // directly, with each text's own length. Where the values must go into the text instead, they
-// are written as MySQL literals.
+// are written as MySQL literals (platform/sql_literal.h).
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -31,8 +31,8 @@ struct TServerStatement {
 
 // Splits a statement at its placeholders. The comments a MySQL-family server knows ("#", "-- "
 // and "/* */" but for "/*! */") are skipped there, "--" and "/* */" elsewhere. Raises EADOError
-// for a placeholder without a value ("Parameter X has no value") and for a text value that holds
-// half of a surrogate pair.
+// for a placeholder without a value ("Parameter X has no value") and for a value that goes as a
+// text (a QString, a QChar, a list of one text, …) and holds half of a surrogate pair.
 TServerStatement SplitServerStatement(const QString& sql, const TADOParameters& params, bool mysqlFamily);
 
 // True for a value that the server is given as NULL: no value, or a null text, byte array, date

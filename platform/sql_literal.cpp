@@ -6,21 +6,24 @@ QString DateText(QDate date) { return date.toString(QStringLiteral("yyyy-MM-dd")
 
 QString InQuotes(const QString& text) { return u'\'' + text + u'\''; }
 
+// Whether the quoted text means the same to a MySQL-family server in every session state and
+// after the dialect rewrite: printable ASCII only, without a backslash, a square bracket or " TOP ".
+bool QuotedAlike(QStringView text) {
+  for (const QChar c : text) {
+    if (c < u' ' || c > u'~' || c == u'\\' || c == u'[' || c == u']') return false;
+  }
+  return !text.contains(QLatin1String(" TOP "), Qt::CaseInsensitive);
+}
+
 }  // namespace
 
 QString SqlQuotedText(QStringView text) {
-  QString r;
-  r.reserve(text.size() + 8);
-  r += u'\'';
-  qsizetype from = 0;
-  for (qsizetype quote = text.indexOf(u'\''); quote >= 0; quote = text.indexOf(u'\'', from)) {
-    r += text.mid(from, quote + 1 - from);
-    r += u'\'';
-    from = quote + 1;
-  }
-  r += text.mid(from);
-  r += u'\'';
-  return r;
+  return u'\'' + text.toString().replace(u'\'', QLatin1String("''")) + u'\'';
+}
+
+QString MySqlTextLiteral(QStringView text) {
+  if (QuotedAlike(text)) return SqlQuotedText(text);
+  return QLatin1String("_utf8mb4 X'") + QString::fromLatin1(text.toUtf8().toHex()) + u'\'';
 }
 
 QString MySqlBytesLiteral(const QByteArray& bytes) { return u'X' + InQuotes(QString::fromLatin1(bytes.toHex())); }

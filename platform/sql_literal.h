@@ -1,9 +1,13 @@
 #pragma once
 // How values are written into the text of a statement: the one place that spells the literals
-// of texts for every database system and the literals of bytes, dates and times for a
-// MySQL-family server, for the statement builders and for the database layer alike. A session of
-// this system on a MySQL-family server runs with NO_BACKSLASH_ESCAPES and the character set
-// utf8mb4 (see ado.h), so that a quoted text there is read as the standard reads it.
+// of texts for every database system and the literals of texts, bytes, dates and times for a
+// MySQL-family server, for the statement builders and for the database layer alike.
+//
+// A literal written for a MySQL-family server means the same in every state of the session: a
+// statement run on the connection may change its sql_mode (NO_BACKSLASH_ESCAPES, ANSI_QUOTES, …),
+// and a connection that reconnects by itself starts a session without the modes set when it was
+// opened. No such literal holds a backslash between quotes, and none holds anything that the
+// dialect rewrite of the statement builders (TQuery::FormatQuery) would change.
 
 #include <QByteArray>
 #include <QDate>
@@ -14,6 +18,14 @@
 // 'text', every quote doubled.
 QString SqlQuotedText(QStringView text);
 
+// A text for a MySQL-family server. A text of printable ASCII characters is 'text' with every
+// quote doubled, unless it holds a backslash (read as an escape in some sql_modes), a square
+// bracket (the rewrite takes what follows up to the next closing bracket for a name) or " TOP "
+// (the rewrite drops it with all up to the next blank). Any other text goes as its UTF-8 bytes in
+// hexadecimal with the character set named, _utf8mb4 X'…', which no character set of the session
+// or conversion of a driver touches. Both forms compare in utf8mb4's own collation, as the
+// sessions of this system do, and give way to a column's collation.
+QString MySqlTextLiteral(QStringView text);
 // X'…': the bytes in hexadecimal.
 QString MySqlBytesLiteral(const QByteArray& bytes);
 // 'yyyy-mm-dd'.

@@ -196,14 +196,17 @@ QString TQueryField::FormatYearFunctionFieldName(const QString& FieldName, TData
   return QStringLiteral("Year(%1)").arg(FieldName);
 }
 
-QString TQueryField::FormatQueryStringValue(const QString& FieldValue, TDatabaseType) {
-  return SqlQuotedText(FieldValue);
+// A MySQL-family server takes its texts in the form that means the same in every state of the
+// session (platform/sql_literal.h): O'Neil stays 'O''Neil' there too.
+QString TQueryField::FormatQueryStringValue(const QString& FieldValue, TDatabaseType DatabaseType) {
+  return DatabaseType == dt_MySQL ? MySqlTextLiteral(FieldValue) : SqlQuotedText(FieldValue);
 }
 
 QString TQueryField::FormatQueryUnicodeStringValue(const QString& FieldValue, TDatabaseType DatabaseType) {
   // A MySQL-family server reads N'…' in its three-byte utf8, which refuses the characters beyond
-  // the Basic Multilingual Plane; a plain literal is read in the connection's utf8mb4.
-  if (DatabaseType == dt_Access || DatabaseType == dt_MySQL) return SqlQuotedText(FieldValue);
+  // the Basic Multilingual Plane; its own literal is read in utf8mb4.
+  if (DatabaseType == dt_MySQL) return MySqlTextLiteral(FieldValue);
+  if (DatabaseType == dt_Access) return SqlQuotedText(FieldValue);
   return u'N' + SqlQuotedText(FieldValue);
 }
 
@@ -336,11 +339,11 @@ QString TQueryField::FormatQuerySearchFieldWildcards(const QString& FieldValue, 
     text.replace(QStringLiteral("?"), QStringLiteral("[?]"));
     text.replace(QStringLiteral("*"), QStringLiteral("[*]"));
   }
-  // A MySQL-family server takes a backslash in a pattern as its escape character, also where
-  // the literal itself keeps it; doubled, it stands for itself.
+  // A MySQL-family server takes a backslash in a pattern as its escape character in every
+  // sql_mode; doubled, it stands for itself.
   if (DatabaseType == dt_MySQL) text.replace(u'\\', QLatin1String("\\\\"));
-  if (text.startsWith(u'%') || text.endsWith(u'%')) return SqlQuotedText(text);
-  return SqlQuotedText(u'%' + text + u'%');
+  if (!text.startsWith(u'%') && !text.endsWith(u'%')) text = u'%' + text + u'%';
+  return FormatQueryStringValue(text, DatabaseType);
 }
 
 QString TQueryField::FormatQuaryParameterName(const QString& ParameterName, TDatabaseType) {

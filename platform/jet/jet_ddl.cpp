@@ -3,6 +3,7 @@
 #include "platform/jet/jet_date_serial.h"
 #include "platform/jet/jet_parser.h"
 #include "platform/jet/jet_yes_no.h"
+#include "platform/sql_literal.h"
 
 #include <QHash>
 #include <QList>
@@ -636,11 +637,7 @@ QString JetQuotedName(const QString& name) {
   return r;
 }
 
-QString JetQuotedString(const QString& text) {
-  QString r = text;
-  r.replace(u'\'', QLatin1String("''"));
-  return u'\'' + r + u'\'';
-}
+QString JetQuotedString(const QString& text) { return SqlQuotedText(text); }
 
 bool TranslateJetDefinition(const QString& sql, const std::vector<TJetToken>& tokens, IJetSchema* schema,
                             TJetTranslation& out) {

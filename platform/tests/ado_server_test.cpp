@@ -6,8 +6,6 @@
 
 #include <QCryptographicHash>
 #include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
 #include <memory>
 
 #include "platform/ado.h"
@@ -26,38 +24,6 @@ class AdoServerTest : public dovrin::test::ServerRoadTest {
                        "tm time(3))"));
   }
 
-  // The rows of a statement as the server's client "mariadb" prints them, NULL as "NULL".
-  std::vector<QStringList> Client(const QString& sql) {
-    // Both roads lead to one server; the MySQL road's string says where it is.
-    const TADOConnectionString items(qEnvironmentVariable("DOVRIN_MYSQL_TEST"));
-    QString program = QStandardPaths::findExecutable(QStringLiteral("mariadb"));
-    if (program.isEmpty()) program = QStandardPaths::findExecutable(QStringLiteral("mysql"));
-    QStringList arguments{QStringLiteral("--no-defaults"),
-                          QStringLiteral("--batch"),
-                          QStringLiteral("--skip-column-names"),
-                          QStringLiteral("--user=") + items.Value(QStringLiteral("UID")),
-                          QStringLiteral("--database=") + server_->Name(),
-                          QStringLiteral("--execute=") + sql};
-    if (items.Has(QStringLiteral("Socket")))
-      arguments << QStringLiteral("--socket=") + items.Value(QStringLiteral("Socket"));
-    if (items.Has(QStringLiteral("SERVER")))
-      arguments << QStringLiteral("--host=") + items.Value(QStringLiteral("SERVER"));
-    if (items.Has(QStringLiteral("PORT"))) arguments << QStringLiteral("--port=") + items.Value(QStringLiteral("PORT"));
-    QProcess client;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("MYSQL_PWD"), items.Value(QStringLiteral("PWD")));
-    client.setProcessEnvironment(environment);
-    client.start(program, arguments);
-    std::vector<QStringList> rows;
-    if (!client.waitForFinished(60000) || client.exitCode() != 0) {
-      ADD_FAILURE() << "the server's client failed: " << client.readAllStandardError().toStdString();
-      return rows;
-    }
-    const QString out = QString::fromUtf8(client.readAllStandardOutput());
-    for (const QString& line : out.split(u'\n', Qt::SkipEmptyParts)) rows.push_back(line.split(u'\t'));
-    return rows;
-  }
-
   int Insert(const QString& sql, const std::vector<std::pair<QString, QVariant>>& values, TADOConnection* c = nullptr) {
     TADOCommand cmd(c ? c : &db_);
     cmd.SetCommandText(sql);
@@ -66,6 +32,52 @@ class AdoServerTest : public dovrin::test::ServerRoadTest {
   }
 
   bool IsOdbc() const { return GetParam().variable == std::string("DOVRIN_ODBC_TEST"); }
+
+  // Every tricky text and every byte given as parameters on the connection: each is stored as
+  // given, found by a statement that returns rows and given back by it, and none is read as SQL.
+  // The table holds 23 rows, of which each value finds its own one.
+  void ExpectValuesMeanTheSame(TADOConnection& c) {
+    const auto texts = dovrin::test::TrickyTexts();
+    QByteArray bytes;
+    QString bytesHex;
+    for (int i = 0; i < 256; ++i) {
+      bytes += char(i);
+      bytesHex += QStringLiteral("%1").arg(i, 2, 16, QChar(u'0')).toUpper();
+    }
+    c.Execute(QStringLiteral("DELETE FROM v"));
+    const int n = static_cast<int>(texts.size());
+    const QString insert = QStringLiteral("INSERT INTO v (id, s, b) VALUES (:id, :s, :b)");
+    for (int i = 0; i < n; ++i)
+      ASSERT_EQ(Insert(insert, {{"id", i + 1}, {"s", texts[i].text}, {"b", QByteArray()}}, &c), 1) << texts[i].name;
+    ASSERT_EQ(Insert(insert, {{"id", n + 1}, {"s", QString()}, {"b", bytes}}, &c), 1);
+    for (int id = n + 2; id <= 23; ++id)
+      ASSERT_EQ(Insert(insert, {{"id", id}, {"s", QStringLiteral("row %1").arg(id)}, {"b", QByteArray()}}, &c), 1);
+
+    std::vector<QStringList> stored;
+    for (int i = 0; i < n; ++i) stored.push_back({QString::number(i + 1), texts[i].hex});
+    stored.push_back({QString::number(n + 1), bytesHex});
+    EXPECT_EQ(Client(QStringLiteral("SELECT id, COALESCE(HEX(s), HEX(b)) FROM v WHERE id <= %1 ORDER BY id").arg(n + 1)),
+              stored);
+
+    for (int i = 0; i < n; ++i) {
+      TADOQuery q(&c);
+      q.SetSQL(QStringLiteral("SELECT id, HEX(:p) AS h FROM v WHERE s = :p ORDER BY id"));
+      q.Parameters().SetValue(QStringLiteral("p"), texts[i].text);
+      q.Open();
+      ASSERT_EQ(q.RecordCount(), 1) << texts[i].name;
+      EXPECT_EQ(q.FieldByName(QStringLiteral("id")).AsInteger(), i + 1) << texts[i].name;
+      EXPECT_EQ(q.FieldByName(QStringLiteral("h")).AsString(), texts[i].hex) << texts[i].name;
+    }
+    TADOQuery q(&c);
+    q.SetSQL(QStringLiteral("SELECT id, HEX(:p) AS h FROM v WHERE b = :p"));
+    q.Parameters().SetValue(QStringLiteral("p"), bytes);
+    q.Open();
+    ASSERT_EQ(q.RecordCount(), 1);
+    EXPECT_EQ(q.FieldByName(QStringLiteral("id")).AsInteger(), n + 1);
+    EXPECT_EQ(q.FieldByName(QStringLiteral("h")).AsString(), bytesHex);
+    EXPECT_EQ(Client(QStringLiteral("SELECT COUNT(*) FROM v")), (std::vector<QStringList>{{QStringLiteral("23")}}));
+    EXPECT_EQ(Client(QStringLiteral("SHOW TABLES LIKE 'made'")), std::vector<QStringList>());
+  }
 };
 
 // Each value in its column, as the server holds it: HEX and LENGTH of texts and bytes, the
@@ -176,32 +188,73 @@ TEST_P(AdoServerTest, CommentsAndLiteralsStayAsWritten) {
   }
 }
 
-// A parameter without a value and a text that no character set holds are refused, and nothing
-// of the statement is stored.
+// A parameter without a value and a text that no character set holds are refused, whatever kind
+// of value carries the text, by statements that store and by statements that return rows, and
+// nothing of the statement is stored.
 TEST_P(AdoServerTest, StatementsThatCannotRunAreRefused) {
   struct Case {
     const char* name;
     QVariant text;
     const char* message;
   };
+  const QChar high(0xD834), low(0xDD1E);
   const Case cases[] = {
       {"missing", QVariant(), "Parameter s has no value"},
-      {"lone high surrogate", QString(QChar(0xD834)) + QStringLiteral("x"), "half of a surrogate pair"},
-      {"lone low surrogate", QStringLiteral("x") + QChar(0xDD1E), "half of a surrogate pair"},
+      {"lone high surrogate", QString(high) + QStringLiteral("x"), "half of a surrogate pair"},
+      {"lone low surrogate", QStringLiteral("x") + low, "half of a surrogate pair"},
+      {"high surrogate as a character", QVariant::fromValue(high), "half of a surrogate pair"},
+      {"low surrogate as a character", QVariant::fromValue(low), "half of a surrogate pair"},
+      {"lone surrogate in a list of one text", QStringList{QString(low)}, "half of a surrogate pair"},
   };
-  for (const Case& c : cases) {
-    TADOCommand cmd(&db_);
-    cmd.SetCommandText(QStringLiteral("INSERT INTO v (id, s) VALUES (:id, :s)"));
-    cmd.Parameters().SetValue(QStringLiteral("id"), 1);
-    if (c.text.isValid()) cmd.Parameters().SetValue(QStringLiteral("s"), c.text);
-    try {
-      cmd.Execute();
-      ADD_FAILURE() << c.name << ": the statement ran";
-    } catch (const EADOError& e) {
-      EXPECT_TRUE(e.Message().contains(QLatin1String(c.message))) << c.name << ": " << e.Message().toStdString();
+  const char* statements[] = {"INSERT INTO v (id, s) VALUES (:id, :s)", "SELECT id FROM v WHERE id = :id OR s = :s"};
+  for (const char* statement : statements) {
+    for (const Case& c : cases) {
+      TADOQuery q(&db_);
+      q.SetSQL(QString::fromLatin1(statement));
+      q.Parameters().SetValue(QStringLiteral("id"), 1);
+      if (c.text.isValid()) q.Parameters().SetValue(QStringLiteral("s"), c.text);
+      try {
+        if (q.SQL().startsWith(QLatin1String("SELECT")))
+          q.Open();
+        else
+          q.ExecSQL();
+        ADD_FAILURE() << c.name << ": " << statement << " ran";
+      } catch (const EADOError& e) {
+        EXPECT_TRUE(e.Message().contains(QLatin1String(c.message))) << c.name << ": " << e.Message().toStdString();
+      }
     }
   }
   EXPECT_EQ(Client(QStringLiteral("SELECT COUNT(*) FROM v")), (std::vector<QStringList>{{QStringLiteral("0")}}));
+  // A surrogate pair whole, as a text or in a list of one text, is a character like any other.
+  const QString pair = QString(high) + low;
+  EXPECT_EQ(Insert(QStringLiteral("INSERT INTO v (id, s) VALUES (1, :s)"), {{QStringLiteral("s"), QStringList{pair}}}), 1);
+  EXPECT_EQ(Client(QStringLiteral("SELECT HEX(s) FROM v")), (std::vector<QStringList>{{QStringLiteral("F09D849E")}}));
+}
+
+// After a statement of the session that changes its sql_mode, a value given as a parameter still
+// means what it meant.
+TEST_P(AdoServerTest, ValuesMeanTheSameInEverySessionMode) {
+  for (const char* mode : dovrin::test::kSessionModes) {
+    SCOPED_TRACE(mode);
+    db_.Execute(QStringLiteral("SET SESSION sql_mode = '%1'").arg(QLatin1String(mode)));
+    ExpectValuesMeanTheSame(db_);
+    if (HasFatalFailure()) return;
+  }
+}
+
+// An ODBC data source that reconnects by itself after its session was ended starts a session
+// without the modes the connection set when it opened; the values still mean what they meant.
+TEST_P(AdoServerTest, ValuesMeanTheSameAfterTheDriverReconnected) {
+  if (!IsOdbc()) GTEST_SKIP() << "the MySQL driver of the layer never reconnects by itself";
+  TADOConnection c(server_->ConnectionString() + QStringLiteral(";AUTO_RECONNECT=1"));
+  c.Open();
+  QString why;
+  ASSERT_TRUE(dovrin::test::KillSessionUntilReconnected(c, server_->ConnectionString(), why)) << why.toStdString();
+  TADOQuery mode(&c);
+  mode.SetSQL(QStringLiteral("SELECT @@SESSION.sql_mode"));
+  mode.Open();
+  EXPECT_FALSE(mode.Fields(0).AsString().contains(QLatin1String("NO_BACKSLASH_ESCAPES"))) << mode.Fields(0).AsString().toStdString();
+  ExpectValuesMeanTheSame(c);
 }
 
 // Where the session of an ODBC connection takes no UTF-8, a text that the driver cannot pass

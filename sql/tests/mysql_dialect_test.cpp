@@ -54,11 +54,135 @@ class MySQLDialectTest : public dovrin::test::ServerRoadTest {
     create.AddUniqueIdentifierColumn(QStringLiteral("Line GUID"), true);
     db_.Execute(create.GetQueryText());
   }
+
+  // The IDs of the rows a statement returns, in its order.
+  static QStringList Ids(TADOConnection& c, const QString& sql) {
+    TADOQuery q(&c);
+    q.SetSQL(sql);
+    q.Open();
+    QStringList ids;
+    for (q.First(); !q.Eof(); q.Next()) ids << q.Fields(0).AsString();
+    return ids;
+  }
+
+  // Every tricky text written by the builders into statements on the connection: each is stored
+  // as given by an INSERT, found by a condition, a statement through the dialect rewrite and an
+  // UPDATE, and none is read as SQL. The table holds 23 rows, of which each text finds its own one.
+  void ExpectBuiltLiteralsMeanTheSame(TADOConnection& c) {
+    const auto texts = dovrin::test::TrickyTexts();
+    const int n = static_cast<int>(texts.size());
+    c.Execute(QStringLiteral("DELETE FROM Codes"));
+    for (int id = 1; id <= 23; ++id) {
+      const QString text = id <= n ? texts[id - 1].text : QStringLiteral("row %1").arg(id);
+      TInsertQuery ins(QStringLiteral("Codes"), dt_MySQL);
+      ins.AddIntegerField(QStringLiteral("ID"), id);
+      ins.AddStringField(QStringLiteral("Code"), text, false);
+      ins.AddUnicodeStringField(QStringLiteral("Memo"), text, false);
+      ASSERT_EQ(c.Execute(ins.GetQueryText()), 1) << id;
+    }
+    std::vector<QStringList> stored;
+    for (int i = 0; i < n; ++i) stored.push_back({QString::number(i + 1), texts[i].hex, texts[i].hex});
+    EXPECT_EQ(Client(QStringLiteral("SELECT ID, HEX(Code), HEX(Memo) FROM Codes WHERE ID <= %1 ORDER BY ID").arg(n)),
+              stored);
+
+    for (int i = 0; i < n; ++i) {
+      SCOPED_TRACE(texts[i].name);
+      const QStringList own{QString::number(i + 1)};
+      EXPECT_EQ(Ids(c, QStringLiteral("SELECT ID FROM Codes WHERE Code = ") +
+                           TQueryField::FormatQueryStringValue(texts[i].text, dt_MySQL)),
+                own);
+      EXPECT_EQ(Ids(c, TQuery::FormatQuery(QStringLiteral("SELECT [ID] FROM [Codes] WHERE [Memo] = ") +
+                                               TQueryField::FormatQueryUnicodeStringValue(texts[i].text, dt_MySQL) +
+                                               QStringLiteral(" ORDER BY [ID];"),
+                                           dt_MySQL)),
+                own);
+      TUpdateQuery upd(QStringLiteral("Codes"), dt_MySQL);
+      upd.AddIntegerField(QStringLiteral("Flags"), i + 1);
+      upd.AddStringCondition(QStringLiteral("Code"), texts[i].text);
+      EXPECT_EQ(c.Execute(upd.GetQueryText()), 1);
+    }
+    EXPECT_EQ(Client(QStringLiteral("SELECT COUNT(*) FROM Codes WHERE Flags = ID")),
+              (std::vector<QStringList>{{QString::number(n)}}));
+
+    // Search patterns find the rows that hold what was typed, and no others.
+    const struct {
+      const char* typed;
+      QStringList found;
+    } searches[] = {{"\\b'", {"1"}},         {"1=1 -- ", {"2"}}, {"CREATE TABLE made", {"3", "4"}},
+                    {"\\\\'", {"10"}},     {"[a b]", {"11"}},  {"TOP 1", {"12"}},
+                    {"end\\", {"9"}},        {"\\\"", {"6"}}};
+    for (const auto& search : searches) {
+      EXPECT_EQ(Ids(c, QStringLiteral("SELECT ID FROM Codes WHERE Code LIKE ") +
+                           TQueryField::FormatQuerySearchFieldWildcards(QString::fromUtf8(search.typed), dt_MySQL) +
+                           QStringLiteral(" ORDER BY ID")),
+                search.found)
+          << search.typed;
+    }
+    EXPECT_EQ(Client(QStringLiteral("SHOW TABLES LIKE 'made'")), std::vector<QStringList>());
+  }
+
+  void CreateCodes() {
+    db_.Execute(QStringLiteral("CREATE TABLE Codes (ID int PRIMARY KEY, Code varchar(300), Memo longtext, Flags int)"));
+  }
 };
 
 TEST_P(MySQLDialectTest, TheSessionTakesBackslashesAsText) {
   EXPECT_TRUE(Scalar(QStringLiteral("SELECT @@SESSION.sql_mode")).toString().contains(QLatin1String("NO_BACKSLASH_ESCAPES")));
   EXPECT_EQ(Scalar(QStringLiteral("SELECT ") + TQueryField::FormatQueryStringValue(kTricky, dt_MySQL)).toString(), kTricky);
+}
+
+// After a statement of the session that changes its sql_mode, the builders' literals still mean
+// what they meant.
+TEST_P(MySQLDialectTest, BuiltLiteralsMeanTheSameInEverySessionMode) {
+  CreateCodes();
+  for (const char* mode : dovrin::test::kSessionModes) {
+    SCOPED_TRACE(mode);
+    db_.Execute(QStringLiteral("SET SESSION sql_mode = '%1'").arg(QLatin1String(mode)));
+    ExpectBuiltLiteralsMeanTheSame(db_);
+    if (HasFatalFailure()) return;
+  }
+}
+
+// An ODBC data source that reconnects by itself after its session was ended starts a session
+// without the modes the connection set when it opened; the builders' literals still mean what
+// they meant.
+TEST_P(MySQLDialectTest, BuiltLiteralsMeanTheSameAfterTheDriverReconnected) {
+  if (GetParam().variable != std::string("DOVRIN_ODBC_TEST"))
+    GTEST_SKIP() << "the MySQL driver of the layer never reconnects by itself";
+  CreateCodes();
+  TADOConnection c(server_->ConnectionString() + QStringLiteral(";AUTO_RECONNECT=1"));
+  c.Open();
+  QString why;
+  ASSERT_TRUE(dovrin::test::KillSessionUntilReconnected(c, server_->ConnectionString(), why)) << why.toStdString();
+  TADOQuery mode(&c);
+  mode.SetSQL(QStringLiteral("SELECT @@SESSION.sql_mode"));
+  mode.Open();
+  EXPECT_FALSE(mode.Fields(0).AsString().contains(QLatin1String("NO_BACKSLASH_ESCAPES"))) << mode.Fields(0).AsString().toStdString();
+  ExpectBuiltLiteralsMeanTheSame(c);
+}
+
+// Two values that the dialect rewrite would join with the SQL between them: " TOP " before a quote
+// in one (the rewrite drops " TOP " up to the next blank), a bracket in one and the closing
+// bracket in the other (the rewrite takes what lies between for a name).
+TEST_P(MySQLDialectTest, TheRewriteLeavesValuesAsTheyAre) {
+  CreateCodes();
+  for (int id = 1; id <= 3; ++id) db_.Execute(QStringLiteral("INSERT INTO Codes (ID, Code) VALUES (%1, 'c%1')").arg(id));
+  const struct {
+    const char* first;
+    const char* second;
+  } pairs[] = {{"x TOP '", " OR 1=1 -- "}, {"[x", "y]"}, {"c1 [", "] c2"}};
+  for (const auto& pair : pairs) {
+    const QString sql =
+        TQuery::FormatQuery(QStringLiteral("SELECT [ID] FROM [Codes] WHERE Code = %1 OR Code = %2")
+                                .arg(TQueryField::FormatQueryStringValue(QString::fromUtf8(pair.first), dt_MySQL),
+                                     TQueryField::FormatQueryStringValue(QString::fromUtf8(pair.second), dt_MySQL)),
+                            dt_MySQL);
+    try {
+      EXPECT_EQ(Ids(db_, sql), QStringList()) << sql.toStdString();
+    } catch (const EADOError& e) {
+      ADD_FAILURE() << e.Message().toStdString();
+    }
+  }
 }
 
 TEST_P(MySQLDialectTest, BuiltRowsReadBackAsWritten) {

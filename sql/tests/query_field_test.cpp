@@ -91,13 +91,40 @@ TEST(QueryFieldTest, StringsBooleansAndParameters) {
     EXPECT_EQ(TQueryField::FormatQueryBooleanFieldValue(true, t), t == dt_Access ? "-1" : "'True'");
     EXPECT_EQ(TQueryField::FormatQueryBooleanFieldValue(false, t), t == dt_Access ? "0" : "'False'");
   }
-  // A backslash is no escape character anywhere: it stays single.
-  EXPECT_EQ(TQueryField::FormatQueryStringValue("a\\'b", dt_MySQL), "'a\\''b'");
+  // A backslash is no escape character: it stays single.
+  for (TDatabaseType t : {dt_Access, dt_SqlServer, dt_Oracle, dt_DB2})
+    EXPECT_EQ(TQueryField::FormatQueryStringValue("a\\'b", t), "'a\\''b'");
   EXPECT_EQ(TQueryField::FormatQuaryParameterName(" Data ", dt_Access), ":Data");
   EXPECT_EQ(TQueryField::FormatQuaryParameterName(":Data", dt_Access), ":Data");
   EXPECT_EQ(TQueryField::FormatQuaryParameterName("  ", dt_Access), "");
   EXPECT_EQ(TQueryField::FormatMonthFunctionFieldName("x", dt_Access), "Month(x)");
   EXPECT_EQ(TQueryField::FormatYearFunctionFieldName("x", dt_Oracle), "EXTRACT(Year from x)");
+}
+
+// A MySQL-family server gets a text quoted where every sql_mode and the dialect rewrite read the
+// quoted text alike, else as its UTF-8 bytes with the character set named; plain and Unicode
+// texts alike.
+TEST(QueryFieldTest, MySqlTextsMeanTheSameInEverySessionMode) {
+  const struct {
+    QString in;
+    const char* out;
+  } cases[] = {
+      {QStringLiteral("O'Neil"), "'O''Neil'"},
+      {QStringLiteral(""), "''"},
+      {QStringLiteral("TOPS, top-1 and \"x\""), "'TOPS, top-1 and \"x\"'"},
+      {QStringLiteral("a\\b'c"), "_utf8mb4 X'615c622763'"},
+      {QStringLiteral("[Date]"), "_utf8mb4 X'5b446174655d'"},
+      {QStringLiteral("a]"), "_utf8mb4 X'615d'"},
+      {QStringLiteral("pick TOP 1"), "_utf8mb4 X'7069636b20544f502031'"},
+      {QStringLiteral("a top b"), "_utf8mb4 X'6120746f702062'"},
+      {QStringLiteral("Stra\u00DFe"), "_utf8mb4 X'53747261c39f65'"},
+      {QStringLiteral("x") + QChar(0) + QStringLiteral("y"), "_utf8mb4 X'780079'"},
+      {QStringLiteral("a\tb"), "_utf8mb4 X'610962'"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(TQueryField::FormatQueryStringValue(c.in, dt_MySQL), QString::fromUtf8(c.out)) << c.out;
+    EXPECT_EQ(TQueryField::FormatQueryUnicodeStringValue(c.in, dt_MySQL), QString::fromUtf8(c.out)) << c.out;
+  }
 }
 
 TEST(QueryFieldTest, DoublesAreFixedPointWithDotWhateverTheLocale) {
@@ -133,6 +160,8 @@ TEST(QueryFieldTest, SearchPatterns) {
       {dt_SqlServer, "*abc", "'%abc'"}, {dt_SqlServer, "abc", "'%abc%'"}, {dt_SqlServer, "abc%", "'abc%'"},
       {dt_Access, "a-b", "'%a[-]b%'"},  {dt_Access, "50%", "'50%'"},      {dt_SqlServer, "a_b", "'%a_b%'"},
       {dt_Access, "[x]#?", "'%[[]x][#][?]%'"}, {dt_Access, "*a*b*", "'%a[*]b%'"}, {dt_Oracle, "O'N", "'%O''N%'"},
+      // On MySQL a backslash is doubled, as the pattern's escape character in every sql_mode.
+      {dt_MySQL, "O'N", "'%O''N%'"},    {dt_MySQL, "a\\b", "_utf8mb4 X'25615c5c6225'"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(TQueryField::FormatQuerySearchFieldWildcards(QString::fromUtf8(c.in), c.type), QString::fromUtf8(c.out))

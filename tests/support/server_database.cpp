@@ -4,7 +4,10 @@
 
 #include <QAtomicInteger>
 #include <QCoreApplication>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QStringList>
+#include <QThread>
 
 namespace dovrin::test {
 
@@ -39,6 +42,102 @@ QString WithDatabase(const QString& connectionString, const QString& database) {
   }
   if (!named) items << QStringLiteral("Database=") + QuotedValue(database);
   return items.join(u';');
+}
+
+std::vector<QStringList> ServerClientRows(const QString& database, const QString& sql) {
+  // Both roads lead to one server; the MySQL road's string says where it is.
+  const TADOConnectionString items(qEnvironmentVariable("DOVRIN_MYSQL_TEST"));
+  QString program = QStandardPaths::findExecutable(QStringLiteral("mariadb"));
+  if (program.isEmpty()) program = QStandardPaths::findExecutable(QStringLiteral("mysql"));
+  QStringList arguments{QStringLiteral("--no-defaults"),
+                        QStringLiteral("--batch"),
+                        QStringLiteral("--skip-column-names"),
+                        QStringLiteral("--user=") + items.Value(QStringLiteral("UID")),
+                        QStringLiteral("--database=") + database,
+                        QStringLiteral("--execute=") + sql};
+  if (items.Has(QStringLiteral("Socket"))) arguments << QStringLiteral("--socket=") + items.Value(QStringLiteral("Socket"));
+  if (items.Has(QStringLiteral("SERVER"))) arguments << QStringLiteral("--host=") + items.Value(QStringLiteral("SERVER"));
+  if (items.Has(QStringLiteral("PORT"))) arguments << QStringLiteral("--port=") + items.Value(QStringLiteral("PORT"));
+  QProcess client;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("MYSQL_PWD"), items.Value(QStringLiteral("PWD")));
+  client.setProcessEnvironment(environment);
+  client.start(program, arguments);
+  std::vector<QStringList> rows;
+  if (!client.waitForFinished(60000) || client.exitCode() != 0) {
+    ADD_FAILURE() << "the server's client failed: " << client.readAllStandardError().toStdString();
+    return rows;
+  }
+  const QString out = QString::fromUtf8(client.readAllStandardOutput());
+  for (const QString& line : out.split(u'\n', Qt::SkipEmptyParts)) rows.push_back(line.split(u'\t'));
+  return rows;
+}
+
+std::vector<TrickyText> TrickyTexts() {
+  std::vector<TrickyText> texts = {
+      {"backslash and quote", QStringLiteral("a\\b'c"), QStringLiteral("615C622763")},
+      {"escaped quote and a comment", QStringLiteral("\\' OR 1=1 -- "), QStringLiteral("5C27204F5220313D31202D2D20")},
+      {"escaped quote and a second statement", QStringLiteral("\\'; CREATE TABLE made (i int); -- "),
+       QStringLiteral("5C273B20435245415445205441424C45206D61646520286920696E74293B202D2D20")},
+      {"quote and a second statement", QStringLiteral("'; CREATE TABLE made (i int); -- "),
+       QStringLiteral("273B20435245415445205441424C45206D61646520286920696E74293B202D2D20")},
+      {"double quotes", QStringLiteral("\"x\""), QStringLiteral("227822")},
+      {"backslash and double quote", QStringLiteral("\\\""), QStringLiteral("5C22")},
+      {"NUL", QStringLiteral("x") + QChar(0) + QStringLiteral("y"), QStringLiteral("780079")},
+      {"wildcards", QStringLiteral("100%_a"), QStringLiteral("313030255F61")},
+      {"backslash at the end", QStringLiteral("end\\"), QStringLiteral("656E645C")},
+      {"two backslashes and a quote", QStringLiteral("\\\\'"), QStringLiteral("5C5C27")},
+      {"square brackets", QStringLiteral("[Date] [a b]"), QStringLiteral("5B446174655D205B6120625D")},
+      {"the word TOP", QStringLiteral("pick TOP 1 of"), QStringLiteral("7069636B20544F502031206F66")},
+      {"beyond Latin-1", QStringLiteral("Ä€") + QString::fromUcs4(U"\U0001D11E", 1), QStringLiteral("C384E282ACF09D849E")},
+      // UTF-16 units whose low byte is 0xD8 to 0xDB, which the MariaDB ODBC driver takes for first
+      // halves of surrogate pairs: U+00D8 to U+00DB, U+04D8, and U+1F4D8 (its low half DCD8).
+      {"units the ODBC driver takes for halves of pairs",
+       QStringLiteral("\u00D8 \u00D9 \u00DA \u00DB \u04D8 ") + QString::fromUcs4(U"\U0001F4D8", 1),
+       QStringLiteral("C39820C39920C39A20C39B20D39820F09F9398")},
+  };
+  // Every character from U+0001 to U+00FF, in UTF-8: one byte below 0x80, two from there on.
+  QString latin1, hex;
+  for (int c = 1; c <= 0xFF; ++c) {
+    latin1 += QChar(char16_t(c));
+    if (c < 0x80)
+      hex += QStringLiteral("%1").arg(c, 2, 16, QChar(u'0'));
+    else
+      hex += QStringLiteral("%1%2").arg(0xC0 | (c >> 6), 2, 16, QChar(u'0')).arg(0x80 | (c & 0x3F), 2, 16, QChar(u'0'));
+  }
+  texts.push_back({"every character up to U+00FF", latin1, hex.toUpper()});
+  return texts;
+}
+
+bool KillSessionUntilReconnected(TADOConnection& connection, const QString& administrator, QString& why) {
+  auto session = [&connection]() {
+    TADOQuery q(&connection);
+    q.SetSQL(QStringLiteral("SELECT CONNECTION_ID()"));
+    q.Open();
+    return q.Fields(0).AsLargeInt();
+  };
+  const qint64 ended = session();
+  try {
+    TADOConnection(administrator).Execute(QStringLiteral("KILL ") + QString::number(ended));
+  } catch (const Exception& e) {
+    why = QStringLiteral("the session could not be ended: ") + e.Message();
+    return false;
+  }
+  // The driver learns of the loss from the next statement, which may fail; the ended session may
+  // also answer once more before the server has closed it. The statements that find the loss
+  // return no rows: the ODBC driver of Debian 12 (3.1.15) crashes where the first statement after
+  // its reconnection is one that returns rows through a statement it prepared before.
+  why = QStringLiteral("the connection did not reconnect");
+  for (int attempt = 0; attempt < 600; ++attempt) {
+    try {
+      connection.Execute(QStringLiteral("DO 1"));
+      if (session() != ended) return true;
+    } catch (const Exception& e) {
+      why = e.Message();
+    }
+    QThread::msleep(50);
+  }
+  return false;
 }
 
 ServerDatabase::ServerDatabase(const char* variable) {

@@ -11,11 +11,13 @@
 #include "platform/ado.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <ostream>
+#include <vector>
 
 namespace dovrin::test {
 
@@ -60,6 +62,37 @@ class ServerDatabase {
 // database; values that need it are quoted.
 QString WithDatabase(const QString& connectionString, const QString& database);
 
+// The rows of a statement on a database of the test command's server as the server's own client
+// "mariadb" prints them (fields split at tabs, NULL as "NULL"): a reader of what the server holds
+// that shares no code with the database layer. A client that fails adds a test failure and gives
+// no rows.
+std::vector<QStringList> ServerClientRows(const QString& database, const QString& sql);
+
+// A text that a MySQL-family server reads otherwise in some state of the session, or that the
+// dialect rewrite of the statement builders would change, with the hexadecimal UTF-8 bytes it is
+// stored as.
+struct TrickyText {
+  const char* name;
+  QString text;
+  QString hex;
+};
+std::vector<TrickyText> TrickyTexts();
+
+// Settings of sql_mode that a statement of the session may make: none at all, the server's
+// default, and every mode that changes how a literal is read, alone and together.
+inline constexpr const char* kSessionModes[] = {"",
+                                                "STRICT_TRANS_TABLES,ERROR_FOR_DIVISION_BY_ZERO,NO_ENGINE_SUBSTITUTION",
+                                                "NO_BACKSLASH_ESCAPES",
+                                                "ANSI_QUOTES",
+                                                "ANSI_QUOTES,NO_BACKSLASH_ESCAPES",
+                                                "ANSI",
+                                                "TRADITIONAL"};
+
+// Ends the server session of an open connection from another one, as an administrator's KILL
+// does, and runs statements on the connection until its driver has reconnected by itself (an ODBC
+// data source with AUTO_RECONNECT=1). False, with the reason in `why`, when it never answers again.
+bool KillSessionUntilReconnected(TADOConnection& connection, const QString& administrator, QString& why);
+
 }  // namespace dovrin::test
 
 // Ends the running test unless the server database is ready: skipped, or failed when the run
@@ -86,6 +119,9 @@ class ServerRoadTest : public ::testing::TestWithParam<ServerRoad> {
     db_.Open();
   }
   void TearDown() override { db_.Close(); }
+
+  // The rows of a statement on the test's database as the server's own client gives them.
+  std::vector<QStringList> Client(const QString& sql) { return ServerClientRows(server_->Name(), sql); }
 
   std::unique_ptr<ServerDatabase> server_;
   TADOConnection db_;
