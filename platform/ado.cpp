@@ -456,7 +456,8 @@ struct TADOConnection::Impl {
 
   // A server of the MySQL family, through either driver (its comments and literals differ).
   bool mysqlFamily = false;
-  // Whether the session of such a server takes texts in UTF-8.
+  // Its session's max_allowed_packet, and whether the session takes texts in UTF-8.
+  qint64 maxPacket = 0;
   bool utf8Session = true;
 
   // Starts the transaction that BeginTrans opened on an Access file, taking the file's write
@@ -795,20 +796,27 @@ void TADOConnection::Open() {
     d_->mysqlFamily =
         provider == TADOProvider::MySQL || (driver == QLatin1String("QODBC") && OdbcServerIsMySQLFamily(db));
     if (d_->mysqlFamily) {
-      // Quote doubling must be the whole escape: a backslash is an ordinary character. The
-      // session's character set tells how texts may go to an ODBC driver.
-      QSqlQuery q(db);
-      if (!q.exec(QStringLiteral(
-              "SET SESSION sql_mode = CONCAT_WS(',', NULLIF(@@SESSION.sql_mode, ''), 'NO_BACKSLASH_ESCAPES')")) ||
-          !q.exec(QStringLiteral("SELECT @@SESSION.character_set_client")) || !q.next()) {
-        const QSqlError error = q.lastError();
-        q = QSqlQuery();
+      // A backslash is an ordinary character in the statements of the session (the layer's own
+      // literals mean the same in every mode); the server takes one statement per call; the
+      // largest packet it takes and the session's character set are known.
+      auto failed = [&](const QSqlError& error) {
         db.close();
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(d_->qtName);
         Fail(QStringLiteral("The database session cannot be set up"), error, QString());
+      };
+      QString why;
+      if (provider == TADOProvider::MySQL && !MySqlAllowOneStatementPerCall(db, why)) failed(QSqlError(why));
+      QSqlQuery q(db);
+      if (!q.exec(QStringLiteral(
+              "SET SESSION sql_mode = CONCAT_WS(',', NULLIF(@@SESSION.sql_mode, ''), 'NO_BACKSLASH_ESCAPES')")) ||
+          !q.exec(QStringLiteral("SELECT @@SESSION.max_allowed_packet, @@SESSION.character_set_client")) || !q.next()) {
+        const QSqlError error = q.lastError();
+        q = QSqlQuery();
+        failed(error);
       }
-      d_->utf8Session = q.value(0).toString().startsWith(QLatin1String("utf8"), Qt::CaseInsensitive);
+      d_->maxPacket = q.value(0).toLongLong();
+      d_->utf8Session = q.value(1).toString().startsWith(QLatin1String("utf8"), Qt::CaseInsensitive);
     }
   }
   d_->open = true;
@@ -1125,11 +1133,16 @@ RunResult RunStatement(TADOConnection::Impl& d, bool jet, const QString& sql, co
       // that returns rows runs with its values written into its text; one that stores them is
       // prepared, which takes every value the server's packet holds.
       if (d.provider == TADOProvider::MySQL && fetch && ReturnsRows(sql)) {
-        ok = q.exec(statement.MySqlText(sql));
+        const QString text = statement.MySqlText(sql);
+        CheckMySqlPacketSize(1 + Utf8Size(text), d.maxPacket, sql);
+        ok = q.exec(text);
       } else {
-        if (!PrepareAsItStands(q, statement.PositionalText())) {
-          Fail(QStringLiteral("The statement cannot be prepared"), q.lastError(), sql);
+        const QString text = statement.PositionalText();
+        if (d.mysqlFamily) {
+          CheckMySqlPacketSize(1 + Utf8Size(text), d.maxPacket, sql);
+          CheckMySqlPacketSize(MySqlExecutePacketSize(statement.Values), d.maxPacket, sql);
         }
+        if (!PrepareAsItStands(q, text)) Fail(QStringLiteral("The statement cannot be prepared"), q.lastError(), sql);
         if (d.provider == TADOProvider::MySQL) {
           for (std::size_t i = 0; i < statement.Values.size(); ++i) {
             q.bindValue(static_cast<int>(i), statement.Values[i]);
@@ -1140,6 +1153,7 @@ RunResult RunStatement(TADOConnection::Impl& d, bool jet, const QString& sql, co
         ok = q.exec();
       }
     } else {
+      if (d.mysqlFamily) CheckMySqlPacketSize(1 + Utf8Size(sql), d.maxPacket, sql);
       ok = q.exec(sql);
     }
     if (!ok) Fail(QStringLiteral("The statement failed"), q.lastError(), sql);

@@ -1,6 +1,7 @@
 #include "platform/ado_server_statement.h"
 
 #include <dlfcn.h>
+#include <mysql.h>
 #include <sql.h>
 #include <sqlext.h>
 
@@ -162,11 +163,19 @@ struct TResultAccess : QSqlResult {
   using QSqlResult::prepare;
 };
 
-// The functions of the ODBC driver manager as its headers declare them; they are called in the
-// library that QtSql's driver loaded, found at run time, so that the layer uses the driver
-// manager of the driver and does not link one.
+// The functions of the ODBC driver manager and of the MySQL client library as their headers
+// declare them; they are called in the libraries that QtSql's drivers loaded, found at run time,
+// so that the layer uses the driver manager and client library of the drivers and links neither.
 using TBindParameter = decltype(&SQLBindParameter);
 using TGetInfo = decltype(&SQLGetInfo);
+using TSetServerOption = decltype(&mysql_set_server_option);
+using TMySqlError = decltype(&mysql_error);
+
+// A function of the MySQL client library that QtSql's MySQL driver loaded; null before it is loaded.
+void* MySqlClientFunction(const char* name) {
+  void* library = dlopen("libmariadb.so.3", RTLD_LAZY | RTLD_NOLOAD);
+  return library ? dlsym(library, name) : nullptr;
+}
 
 // Whether the MariaDB ODBC driver counts a UTF-16 unit of the text as the first half of a
 // surrogate pair: it looks at the unit's low byte only.
@@ -176,6 +185,8 @@ bool MiscountedAsPairStart(QStringView text) {
   }
   return false;
 }
+
+qint64 LengthPrefixSize(qint64 length) { return length < 251 ? 1 : length < 65536 ? 3 : length < 16777216 ? 4 : 9; }
 
 template <typename T>
 QByteArray BytesOf(const T& value) {
@@ -250,6 +261,71 @@ bool OdbcServerIsMySQLFamily(const QSqlDatabase& db) {
   if (!connection || !SQL_SUCCEEDED(getInfo(connection, SQL_DBMS_NAME, name, sizeof name - 1, &length))) return false;
   const QByteArray text = QByteArray(name).toLower();
   return text.contains("mysql") || text.contains("mariadb");
+}
+
+bool MySqlAllowOneStatementPerCall(const QSqlDatabase& db, QString& why) {
+  static const auto setOption = reinterpret_cast<TSetServerOption>(MySqlClientFunction("mysql_set_server_option"));
+  static const auto error = reinterpret_cast<TMySqlError>(MySqlClientFunction("mysql_error"));
+  // QtSql names the handle's type as its MySQL headers spell it: MariaDB's MYSQL is a st_mysql.
+  const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+  if (!setOption || !error || !handle.isValid() ||
+      (qstrcmp(handle.typeName(), "MYSQL*") != 0 && qstrcmp(handle.typeName(), "st_mysql*") != 0)) {
+    why = QStringLiteral("the MySQL client library of the driver is not at hand");
+    return false;
+  }
+  MYSQL* mysql = *static_cast<MYSQL* const*>(handle.constData());
+  if (!mysql) {
+    why = QStringLiteral("the driver has no connection");
+    return false;
+  }
+  if (setOption(mysql, MYSQL_OPTION_MULTI_STATEMENTS_OFF) == 0) return true;
+  why = QString::fromUtf8(error(mysql));
+  return false;
+}
+
+qint64 Utf8Size(QStringView text) {
+  qint64 bytes = 0;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i].unicode();
+    if (c < 0x80) {
+      bytes += 1;
+    } else if (c < 0x800) {
+      bytes += 2;
+    } else if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+      bytes += 4;
+      ++i;
+    } else {
+      bytes += 3;
+    }
+  }
+  return bytes;
+}
+
+qint64 MySqlExecutePacketSize(const std::vector<QVariant>& values) {
+  // The command, the statement's number, its flags and its count of runs; the null bitmap, the
+  // flag that types follow and two bytes of type per value; then each value's bytes with their
+  // length before them, or at most 12 bytes of a number, date or time.
+  const qint64 n = static_cast<qint64>(values.size());
+  qint64 bytes = 1 + 4 + 1 + 4 + (n + 7) / 8 + 1 + 2 * n;
+  for (const QVariant& v : values) {
+    if (IsServerNull(v)) continue;
+    qint64 size = 12;
+    if (v.typeId() == QMetaType::QByteArray)
+      size = static_cast<const QByteArray*>(v.constData())->size();
+    else if (GoesAsText(v))
+      size = Utf8Size(v.toString());
+    bytes += LengthPrefixSize(size) + size;
+  }
+  return bytes;
+}
+
+void CheckMySqlPacketSize(qint64 bytes, qint64 limit, const QString& sql) {
+  if (limit <= 0 || bytes < limit) return;
+  throw EADOError(QStringLiteral("The statement does not fit the server's packet: it takes %1 bytes with its values, "
+                                 "and the server's max_allowed_packet is %2 bytes\nStatement: %3")
+                      .arg(bytes)
+                      .arg(limit)
+                      .arg(sql));
 }
 
 struct TOdbcParameters::Buffers {

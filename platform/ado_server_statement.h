@@ -5,13 +5,15 @@
 // placeholder needs a value, and a text must be one that a character set can hold. The MySQL
 // driver takes the values from QtSql; an ODBC statement takes them from the driver manager
 // directly, with each text's own length. Where the values must go into the text instead, they
-// are written as MySQL literals (platform/sql_literal.h).
+// are written as MySQL literals (platform/sql_literal.h). A MySQL-family server ends the session
+// that sends it a packet as large as its max_allowed_packet: such a statement is refused before
+// it is sent.
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
-#include <QStringList>
 #include <QStringView>
+#include <QStringList>
 #include <QVariant>
 #include <memory>
 #include <vector>
@@ -35,6 +37,16 @@ struct TServerStatement {
 // text (a QString, a QChar, a list of one text, …) and holds half of a surrogate pair.
 TServerStatement SplitServerStatement(const QString& sql, const TADOParameters& params, bool mysqlFamily);
 
+// The bytes of a text in UTF-8.
+qint64 Utf8Size(QStringView text);
+// The bytes of the packet that brings the values of a prepared statement to a MySQL-family
+// server, at most.
+qint64 MySqlExecutePacketSize(const std::vector<QVariant>& values);
+// Raises EADOError, naming the limit, when a packet of that many bytes (its command byte
+// included) is too large for a MySQL-family server whose max_allowed_packet is `limit` (0: not
+// known); the server would end the session on it.
+void CheckMySqlPacketSize(qint64 bytes, qint64 limit, const QString& sql);
+
 // True for a value that the server is given as NULL: no value, or a null text, byte array, date
 // or time, as QtSql's drivers bind them.
 bool IsServerNull(const QVariant& value);
@@ -49,6 +61,10 @@ void* OdbcDriverManagerFunction(const char* name);
 // Whether an open ODBC connection leads to a MySQL-family server, by the name its driver gives
 // the database system.
 bool OdbcServerIsMySQLFamily(const QSqlDatabase& db);
+
+// Makes the server of an open connection of QtSql's MySQL driver take one statement per call:
+// the driver always asks for several. False, with the client library's reason, when it cannot.
+bool MySqlAllowOneStatementPerCall(const QSqlDatabase& db, QString& why);
 
 // The values of an ODBC statement prepared through QtSql, bound through the driver manager
 // itself: QtSql's ODBC driver of this release gives every text a closing NUL character and a time

@@ -9,8 +9,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # the private database server of the MySQL and ODBC tests, its ODBC driver and driver manager
   mariadb-server mariadb-client odbc-mariadb unixodbc
-  # the declarations of the driver manager that the database layer calls
-  unixodbc-dev
+  # the declarations of the driver manager and of the MySQL client library the database layer calls
+  unixodbc-dev libmariadb-dev
   iso-codes unzip xauth xvfb fonts-dejavu-core locales
   # xmllint, which the tests of the reporting-document schema read documents with
   libxml2-utils

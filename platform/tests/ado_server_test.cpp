@@ -257,6 +257,100 @@ TEST_P(AdoServerTest, ValuesMeanTheSameAfterTheDriverReconnected) {
   ExpectValuesMeanTheSame(c);
 }
 
+// One call runs one statement: a text of two is refused whole, with parameters or without, and
+// the connection answers on.
+TEST_P(AdoServerTest, OneCallRunsOneStatement) {
+  EXPECT_THROW(db_.Execute(QStringLiteral("INSERT INTO v (id) VALUES (1); CREATE TABLE made (i int)")), EADOError);
+  EXPECT_THROW(Insert(QStringLiteral("INSERT INTO v (id, s) VALUES (2, :s); CREATE TABLE made (i int)"),
+                      {{QStringLiteral("s"), QStringLiteral("x")}}),
+               EADOError);
+  TADOQuery two(&db_);
+  two.SetSQL(QStringLiteral("SELECT 1; CREATE TABLE made (i int)"));
+  EXPECT_THROW(two.Open(), EADOError);
+  two.SetSQL(QStringLiteral("SELECT :p; CREATE TABLE made (i int)"));
+  two.Parameters().SetValue(QStringLiteral("p"), 1);
+  EXPECT_THROW(two.Open(), EADOError);
+  EXPECT_EQ(Client(QStringLiteral("SELECT COUNT(*) FROM v")), (std::vector<QStringList>{{QStringLiteral("0")}}));
+  EXPECT_EQ(Client(QStringLiteral("SHOW TABLES LIKE 'made'")), std::vector<QStringList>());
+  // A closing ";" ends the one statement.
+  EXPECT_EQ(db_.Execute(QStringLiteral("INSERT INTO v (id) VALUES (3);")), 1);
+  TADOQuery one(&db_);
+  one.SetSQL(QStringLiteral("SELECT COUNT(*) FROM v; "));
+  one.Open();
+  EXPECT_EQ(one.Fields(0).AsInteger(), 1);
+}
+
+// A value that makes a statement returning rows too large for the server's packet: the statement
+// finds its row (ODBC sends the value beside the statement), or is refused before it is sent with
+// the server's limit named (the MySQL driver's statement holds the value), and the connection goes
+// on answering either way.
+TEST_P(AdoServerTest, ALargeSelectParameterFindsItsRowOrIsRefusedBeforeSending) {
+  const qsizetype size = 9 * 1024 * 1024;
+  const QString quotes(size, u'\'');
+  const QByteArray bytes(size, '\'');
+  // One value per statement: the two together do not fit the server's packet.
+  ASSERT_EQ(Insert(QStringLiteral("INSERT INTO v (id, s) VALUES (1, :s)"), {{QStringLiteral("s"), quotes}}), 1);
+  ASSERT_EQ(Insert(QStringLiteral("UPDATE v SET b = :b WHERE id = 1"), {{QStringLiteral("b"), bytes}}), 1);
+  const auto limit = Client(QStringLiteral("SELECT @@GLOBAL.max_allowed_packet"));
+  ASSERT_EQ(limit.size(), 1u);
+  const std::pair<const char*, QVariant> values[] = {{"s", quotes}, {"b", bytes}};
+  for (const auto& [column, value] : values) {
+    SCOPED_TRACE(column);
+    TADOQuery q(&db_);
+    q.SetSQL(QStringLiteral("SELECT id FROM v WHERE %1 = :v").arg(QLatin1String(column)));
+    q.Parameters().SetValue(QStringLiteral("v"), value);
+    if (IsOdbc()) {
+      q.Open();
+      ASSERT_EQ(q.RecordCount(), 1);
+      EXPECT_EQ(q.Fields(0).AsInteger(), 1);
+    } else {
+      try {
+        q.Open();
+        ADD_FAILURE() << "the statement ran";
+      } catch (const EADOError& e) {
+        EXPECT_TRUE(e.Message().contains(QLatin1String("max_allowed_packet")) && e.Message().contains(limit[0][0]))
+            << e.Message().left(300).toStdString();
+      }
+    }
+    TADOQuery alive(&db_);
+    alive.SetSQL(QStringLiteral("SELECT COUNT(*) FROM v"));
+    alive.Open();
+    EXPECT_EQ(alive.Fields(0).AsInteger(), 1);
+  }
+}
+
+// A statement as large as the server's packet takes runs; one byte more is refused before it is
+// sent, as is a statement whose values together do not fit, and the connection answers on.
+TEST_P(AdoServerTest, StatementsBeyondThePacketLimitAreRefusedBeforeSending) {
+  const auto limitRows = Client(QStringLiteral("SELECT @@GLOBAL.max_allowed_packet"));
+  ASSERT_EQ(limitRows.size(), 1u);
+  const QString limit = limitRows[0][0];
+  // The packet holds a command byte and the statement, and must stay below the limit.
+  const QString head = QStringLiteral("INSERT INTO v (id, s) VALUES (1, '"), tail = QStringLiteral("')");
+  const qsizetype most = limit.toLongLong() - 2 - head.size() - tail.size();
+  auto refused = [&](auto run) {
+    try {
+      run();
+      ADD_FAILURE() << "the statement ran";
+    } catch (const EADOError& e) {
+      EXPECT_TRUE(e.Message().contains(QLatin1String("max_allowed_packet")) && e.Message().contains(limit))
+          << e.Message().left(300).toStdString();
+    }
+  };
+  refused([&] { db_.Execute(head + QString(most + 1, u'a') + tail); });
+  EXPECT_EQ(db_.Execute(head + QString(most, u'a') + tail), 1);
+  EXPECT_EQ(Client(QStringLiteral("SELECT LENGTH(s) FROM v")), (std::vector<QStringList>{{QString::number(most)}}));
+  const qsizetype half = 9 * 1024 * 1024;
+  refused([&] {
+    Insert(QStringLiteral("INSERT INTO v (id, s, b) VALUES (2, :s, :b)"),
+           {{QStringLiteral("s"), QString(half, u'x')}, {QStringLiteral("b"), QByteArray(half, 'y')}});
+  });
+  TADOQuery alive(&db_);
+  alive.SetSQL(QStringLiteral("SELECT COUNT(*) FROM v"));
+  alive.Open();
+  EXPECT_EQ(alive.Fields(0).AsInteger(), 1);
+}
+
 // Where the session of an ODBC connection takes no UTF-8, a text that the driver cannot pass
 // whole in UTF-16 is refused, and nothing of it is stored; other texts are stored as before.
 TEST_P(AdoServerTest, TextsTheOdbcDriverWouldCutAreRefusedWhereTheSessionTakesNoUtf8) {
