@@ -4,14 +4,44 @@
 
 namespace {
 
+// The next " TOP " of the statement's own text from `from` on, outside its quoted literals. A value
+// written into the statement can hold " TOP " and quotes of its own: the rewrite neither touches
+// it nor lets a removal run across a quote, so that no value ever ends early and no text after it
+// is read as SQL.
+qsizetype NextTop(const QString& text, qsizetype from, bool& inLiteral) {
+  for (qsizetype i = from; i < text.size(); ++i) {
+    if (text[i] == u'\'') {
+      inLiteral = !inLiteral;
+    } else if (!inLiteral && text[i] == u' ' &&
+               QStringView(text).mid(i, 5).compare(QLatin1String(" TOP "), Qt::CaseInsensitive) == 0) {
+      return i;
+    }
+  }
+  return -1;
+}
+
+// Where the number of a " TOP " at `at` ends: at the next blank, the next quote or the end.
+qsizetype EndOfTop(const QString& text, qsizetype at) {
+  qsizetype end = at + 5;
+  while (end < text.size() && text[end] != u' ' && text[end] != u'\'') ++end;
+  return end;
+}
+
+// Oracle and DB2 drop every " TOP n" of the statement's own text.
+QString WithoutTop(QString text) {
+  bool inLiteral = false;
+  for (qsizetype at = NextTop(text, 0, inLiteral); at >= 0; at = NextTop(text, at, inLiteral))
+    text.remove(at, EndOfTop(text, at) - at);
+  return text;
+}
+
 // MySQL knows no TOP: " TOP n" goes, and when it limited the statement's leading SELECT the
 // statement ends in " LIMIT n" instead (a TOP of an inner SELECT is dropped as on Oracle and DB2).
 QString MySQLLimit(QString text) {
   QString limit;
-  for (qsizetype at = text.indexOf(QLatin1String(" TOP "), 0, Qt::CaseInsensitive); at >= 0;
-       at = text.indexOf(QLatin1String(" TOP "), 0, Qt::CaseInsensitive)) {
-    const qsizetype blank = text.indexOf(u' ', at + 5);
-    const qsizetype end = blank < 0 ? text.size() : blank;
+  bool inLiteral = false;
+  for (qsizetype at = NextTop(text, 0, inLiteral); at >= 0; at = NextTop(text, at, inLiteral)) {
+    const qsizetype end = EndOfTop(text, at);
     const QString count = text.mid(at + 5, end - at - 5);
     const QString before = text.left(at).trimmed();
     if (limit.isEmpty() && (before.compare(QLatin1String("SELECT"), Qt::CaseInsensitive) == 0 ||
@@ -42,11 +72,7 @@ QString TQuery::FormatQuery(const QString& Query, TDatabaseType DBType) {
   if (DBType == dt_Oracle) text.replace(QLatin1String(" as "), QLatin1String(" "), Qt::CaseInsensitive);
   if (DBType == dt_MySQL) text = MySQLLimit(text);
   if (DBType == dt_Oracle || DBType == dt_DB2) {
-    text = text.toUpper();
-    for (int at = text.indexOf(QLatin1String(" TOP ")); at >= 0; at = text.indexOf(QLatin1String(" TOP "))) {
-      const int blank = text.indexOf(u' ', at + 5);
-      text.remove(at, (blank < 0 ? text.size() : blank) - at);
-    }
+    text = WithoutTop(text.toUpper());
   }
   QString result;
   result.reserve(text.size() + 16);

@@ -33,6 +33,12 @@ TEST(QueryTest, DialectRewrite) {
       {dt_Oracle, "", ""},
       {dt_MySQL, "SELECT 1; ", "SELECT 1; "},
       {dt_DB2, "SELECT TOP 5", "SELECT"},
+      // A " TOP " inside a value stays, so that the value keeps its closing quote.
+      {dt_DB2, "SELECT TOP 5 a FROM t WHERE c = 'x TOP ''' OR c = ' OR 1=1 -- '",
+       "SELECT A FROM T WHERE C = 'X TOP ''' OR C = ' OR 1=1 -- '"},
+      {dt_Oracle, "WHERE c = 'a TOP b' AND d = 'TOP '' TOP 1'", "WHERE C = 'A TOP B' AND D = 'TOP '' TOP 1'"},
+      {dt_MySQL, "SELECT TOP 2 a FROM t WHERE c = 'x TOP ''' OR c = ' OR 1=1 -- '",
+       "SELECT a FROM t WHERE c = 'x TOP ''' OR c = ' OR 1=1 -- ' LIMIT 2"},
       {dt_MySQL, "a [b", "a [b"},
       {dt_MySQL, "SELECT a FROM t WHERE b IN (SELECT TOP 1 c FROM u)", "SELECT a FROM t WHERE b IN (SELECT c FROM u)"},
       {dt_MySQL, "select distinct top 3 [a b] from t order by 1", "select distinct a_b from t order by 1 LIMIT 3"},
