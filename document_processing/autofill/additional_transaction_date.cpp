@@ -16,6 +16,8 @@
 
 namespace {
 
+const QString kTransactionDatePath = QStringLiteral("./ReportingDocument/TransactionDate");
+
 // Digits only, as a number; -1 when the text holds anything else.
 int Digits(const QString& Text) {
   if (Text.isEmpty()) return -1;
@@ -56,10 +58,25 @@ bool SettingNamesKey(const QString& Setting, const QString& Key) {
   return whole.match(Setting).hasMatch();
 }
 
-void RedeliverToInbox(TReportingDocument& Document, TEngineWarehouseDataModule& DataModule, const QString& XML) {
-  if (!TDatabaseInbox(DataModule).InsertDocumentInInbox(Document.XMLFileName(), XML, Document.ParentFileID(), QString()))
-    throw Exception(QStringLiteral("The document could not be put back into the inbox."));
+void RedeliverWithTransactionDate(TReportingDocument& Document, TEngineWarehouseDataModule& DataModule,
+                                  const TDomDocument& WorkingDOM, const QString& DatePath, const QString& Date) {
+  const QString refused = QStringLiteral("The document could not be put back into the inbox.");
+  // The working DOM holds the reporting lines of the lines done so far: a copy of it would take
+  // the road of documents that arrive completed, and the later lines would get none.
+  TDomDocument delivered;
+  if (!delivered.LoadXml(Document.OriginalXMLString())) throw Exception(refused);
+  TDomNode transactionDate = delivered.SelectSingleNode(DatePath);
+  if (transactionDate.IsNull()) throw Exception(refused);
+  const TDomNode posting = WorkingDOM.SelectSingleNode(QStringLiteral("//TransactionDate/../IncomingPostingDate"));
+  TDomNode parent = transactionDate.ParentNode();
+  if (!posting.IsNull() && parent.SelectSingleNode(QStringLiteral("./IncomingPostingDate")).IsNull())
+    parent.AppendChild(delivered.CreateElement(QStringLiteral("IncomingPostingDate"))).SetText(posting.Text());
+  transactionDate.SetText(Date);
+  if (!TDatabaseInbox(DataModule).InsertDocumentInInbox(Document.XMLFileName(), delivered.Xml(), Document.ParentFileID(),
+                                                        QString()))
+    throw Exception(refused);
 }
+
 
 bool ApplyAdditionalTransactionDate(TReportingDocument& Document, TDomDocument& XMLDoc,
                                     TEngineWarehouseDataModule& DataModule, const TReportingCombination* Combination) {
@@ -68,7 +85,7 @@ bool ApplyAdditionalTransactionDate(TReportingDocument& Document, TDomDocument& 
   const QString key = (Combination->UserCode() + QLatin1Char('-') + CountryToCode(Combination->Country())).toUpper();
   if (!SettingNamesKey(setting.toUpper(), key)) return false;
 
-  TDomNode transactionDate = XMLDoc.SelectSingleNode(QStringLiteral("./ReportingDocument/TransactionDate"));
+  TDomNode transactionDate = XMLDoc.SelectSingleNode(kTransactionDatePath);
   TDomNode additional;
   if (StoreSetting(rsParseAdditionalTransactionDateFromDocHeadText) != QLatin1String("0")) {
     additional = XMLDoc.SelectSingleNode(
@@ -95,7 +112,7 @@ bool ApplyAdditionalTransactionDate(TReportingDocument& Document, TDomDocument& 
   }
   LogFieldChange(Document, xfInvoiceDate, oldDate, newDate, false, Document.ReporterName(), oldSerial);
   transactionDate.SetText(newDate);
-  RedeliverToInbox(Document, DataModule, XMLDoc.Xml());
+  RedeliverWithTransactionDate(Document, DataModule, XMLDoc, kTransactionDatePath, newDate);
   return true;
 }
 

@@ -29,9 +29,14 @@ bool ApplyAdditionalTransactionDate(TReportingDocument& Document, TDomDocument& 
 // Whether Key stands in Setting as a whole key: not as part of a longer code.
 bool SettingNamesKey(const QString& Setting, const QString& Key);
 
-// Puts the XML back into the database inbox under the document's name and collection; raises
-// when the inbox refuses it, so that the document is kept by its failure.
-void RedeliverToInbox(TReportingDocument& Document, TEngineWarehouseDataModule& DataModule, const QString& XML);
+// Puts the document back into the database inbox, under its name and collection, as it was
+// delivered (its original text) with Date as the text of the transaction date that DatePath
+// selects, so that auto-fill completes the copy from its first line. Of what the pass wrote into
+// its working DOM only the incoming posting date goes with it: the date the document came in
+// with. Raises when the delivered text has no such transaction date or the inbox refuses the
+// copy, so that the document is kept by its failure.
+void RedeliverWithTransactionDate(TReportingDocument& Document, TEngineWarehouseDataModule& DataModule,
+                                  const TDomDocument& WorkingDOM, const QString& DatePath, const QString& Date);
 
 // The step of a line of an SAP document, with its main combination: a redelivered document ends
 // the pass with result 2 ("Document redeliverd, due changed transaction date" in the run log).

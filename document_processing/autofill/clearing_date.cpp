@@ -47,6 +47,8 @@ void ApplyClearingDate(TReportingDocument& Document, TDomNode TransactionDateNod
       Redeliver = true;
     }
   }
+  // A document sent round again is dated anew from its first line: its lines are compared there.
+  if (Redeliver) return;
   const QString date = TransactionDateNode.Text();
   if (Document.LastCalculatedTransactionDate.isEmpty()) {
     Document.LastCalculatedTransactionDate = date;
@@ -58,12 +60,14 @@ void ApplyClearingDate(TReportingDocument& Document, TDomNode TransactionDateNod
 
 TAutoFillStepResult ClearingDateStep(TAutoFillPass& Pass, TAutoFillLine& Line) {
   bool redeliver = false, stop = false;
-  ApplyClearingDate(Pass.Document, Pass.WorkingDOM.SelectSingleNode(QStringLiteral("//TransactionDate")),
-                    Pass.WorkingDOM, Line.MainCombination, Pass.Log, Line.LineNumber - 1, redeliver, stop);
+  const QString datePath = QStringLiteral("//TransactionDate");
+  const TDomNode date = Pass.WorkingDOM.SelectSingleNode(datePath);
+  ApplyClearingDate(Pass.Document, date, Pass.WorkingDOM, Line.MainCombination, Pass.Log, Line.LineNumber - 1,
+                    redeliver, stop);
   if (stop) return TAutoFillStepResult::EndPass;
   if (!redeliver) return TAutoFillStepResult::Continue;
   if (!Pass.DataModule) throw Exception(QStringLiteral("The document could not be put back into the inbox."));
-  RedeliverToInbox(Pass.Document, *Pass.DataModule, Pass.WorkingDOM.Xml());
+  RedeliverWithTransactionDate(Pass.Document, *Pass.DataModule, Pass.WorkingDOM, datePath, date.Text());
   Pass.Result = kAutoFillStop;
   return TAutoFillStepResult::EndPass;
 }

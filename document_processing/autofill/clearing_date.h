@@ -13,11 +13,12 @@ class TReportingDocument;
 
 // The date of the document (TransactionDateNode in XMLDoc) as the line's combination wants it.
 // Redeliver: the date moved and the document must be processed again with it. Stop: the
-// clearing data of a dated document lack a payment method (recorded). Later lines must agree
-// with the date the first line left, else the conflict is recorded.
+// clearing data of a dated document lack a payment method (recorded). Later lines that keep the
+// date must agree with the date the first line left, else the conflict is recorded; a line that
+// moves it leaves the comparison to the copy sent round again.
 void ApplyClearingDate(TReportingDocument& Document, TDomNode TransactionDateNode, TDomDocument& XMLDoc,
                        const TReportingCombination* Combination, TLog* Log, int LineIndex, bool& Redeliver,
                        bool& Stop);
-// The step of a line: a stop ends the pass, a redelivery puts the working document with its new
-// date back into the inbox and ends the pass with result 2.
+// The step of a line: a stop ends the pass, a redelivery puts the document as it was delivered
+// back into the inbox with its new date and ends the pass with result 2.
 TAutoFillStepResult ClearingDateStep(TAutoFillPass& Pass, TAutoFillLine& Line);

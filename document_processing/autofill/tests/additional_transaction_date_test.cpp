@@ -6,6 +6,7 @@
 #include "platform/exception.h"
 #include "document_processing/autofill/tests/autofill_test_support.h"
 #include "vat_returns/engine/reporting_combination.h"
+#include "warehouse/schema/warehouse_data_module.h"
 
 #include <QSqlQuery>
 
@@ -62,6 +63,12 @@ class AdditionalTransactionDate : public AutoFillFixture {
     q.exec(QStringLiteral("SELECT XML FROM Inbox ORDER BY ID"));
     while (q.next()) texts << q.value(0).toString();
     return texts;
+  }
+  // The text as the DOM writes it.
+  static QString Canonical(const QString& XML) {
+    TDomDocument dom;
+    EXPECT_TRUE(dom.LoadXml(XML));
+    return dom.Xml();
   }
   static QString Date(const TDomDocument& Dom) { return Dom.SelectSingleNode(QStringLiteral("//TransactionDate")).Text(); }
 
@@ -137,6 +144,28 @@ TEST_F(AdditionalTransactionDate, ADocumentThePassCannotPutBackFailsWithItsFindi
   EXPECT_TRUE(Messages().contains("Unable to check for missing reporting data. The document could not be put back into the inbox."))
       << Messages().join(QLatin1Char('|')).toStdString();
   EXPECT_TRUE(document->ErrorsInValidation);
+}
+
+// The pass meets the tax date at its second line, when the first already has its reporting lines:
+// what goes back is the document as it was delivered, with the tax date and the incoming posting
+// date the pass noted, so that the copy is completed from its first line again.
+TEST_F(AdditionalTransactionDate, TheDocumentGoesBackAsItWasDeliveredWithTheNewDate) {
+  Combination(1, 10, "N21", "NL", 101, 2);
+  Combination(2, 10, "S21", "BE", 101, 2);
+  settings.Set(rsCompCountryCombinationForTaxDateUse, QStringLiteral("REP-BE"));
+  settings.Set(rsParseAdditionalTransactionDateFromDocHeadText, QStringLiteral("0"));
+  const QString xml =
+      DocumentXml("0", {{"N21"}, {"S21"}}, "<AdditionalDocumentReference SAPDocumentType=\"DR\">x</AdditionalDocumentReference>")
+          .replace(QLatin1String("<TransactionDate>"), QLatin1String("<TransactionDate AdditionalTransactionDate=\"2024-03-01\">"));
+  auto document = Load(xml);
+  EXPECT_EQ(Fill(*document), kAutoFillStop);
+  const QStringList inbox = InboxXml();
+  ASSERT_EQ(inbox.size(), 1);
+  QString expected = xml;
+  expected.replace(QLatin1String(">2024-02-15</TransactionDate>"), QLatin1String(">2024-03-01</TransactionDate>"))
+      .replace(QLatin1String("</ReportingDocument>"),
+               QLatin1String("<IncomingPostingDate>2024-02-15</IncomingPostingDate></ReportingDocument>"));
+  EXPECT_EQ(inbox[0], Canonical(expected));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "document_processing/autofill/tests/autofill_test_support.h"
 #include "vat_returns/engine/reporting_combination.h"
+#include "warehouse/schema/warehouse_data_module.h"
 
 using namespace autofill_test;
 
@@ -74,14 +75,50 @@ TEST_F(ClearingDate, TheLinesCombinationDatesTheDocument) {
   EXPECT_TRUE(Findings().empty());
 }
 
-TEST_F(ClearingDate, LinesThatDisagreeOnTheDateAreAFinding) {
+// A line that keeps the date must agree with the date the first line left. A line that moves it
+// sends the document round again, where the lines are compared anew.
+TEST_F(ClearingDate, LinesThatKeepDifferentDatesAreAFinding) {
+  {
+    auto document = Load(DocumentXml("0", {{"S21"}, {"S21"}}));
+    Apply(*document, cdTransactionDate, QString(), QStringLiteral("2014-03-01"));
+    EXPECT_TRUE(Apply(*document, cdInvoiceDate, QString(), QStringLiteral("2014-03-01")).redeliver);
+    EXPECT_TRUE(Findings().empty());
+  }
   auto document = Load(DocumentXml("0", {{"S21"}, {"S21"}}));
-  Apply(*document, cdTransactionDate, QString(), QStringLiteral("2014-03-01"));
-  Apply(*document, cdInvoiceDate, QString(), QStringLiteral("2014-03-01"));
+  Apply(*document, cdInvoiceDate, QString(), QStringLiteral("2014-02-20"));
+  EXPECT_EQ(Apply(*document, cdClearingDate, QString(), QStringLiteral("2014-02-20")).date, "9000-01-01");
   const auto findings = Findings();
   ASSERT_EQ(findings.size(), 1u);
   EXPECT_EQ(findings[0].Message, "Conflicting transaction dates for different lines.");
-  EXPECT_EQ(findings[0].TagValue, "2014-02-20");
+  EXPECT_EQ(findings[0].TagValue, "9000-01-01");
+}
+
+// The pass meets the clearing at the second line, when the first already has its reporting
+// lines: what goes back is the document as it was delivered, with its clearing date and the
+// incoming posting date the pass noted, and no finding of the lines' dates.
+TEST_F(ClearingDate, TheDocumentGoesBackAsItWasDeliveredWithItsClearingDate) {
+  Combination(1, 10, "N21", "NL", 101, 2);
+  Combination(2, 10, "S21", "BE", 101, 2);
+  ASSERT_TRUE(warehouse_test::Exec(*m, QStringLiteral("UPDATE ReportingCombinations SET DocumentClearance = 1 WHERE ID = 2")));
+  NoteReportingCombinationsChanged();
+  const QString xml = DocumentXml("0", {{"N21"}, {"S21"}},
+                                  "<AdditionalDocumentReference ClearingDocumentDate=\"2024-03-01\" "
+                                  "ClearingDocumentPayementMethod=\"1\">r</AdditionalDocumentReference>");
+  auto document = Load(xml);
+  EXPECT_EQ(Fill(*document), kAutoFillStop);
+  QStringList inbox;
+  QSqlQuery q(m->EngineWarehouseConnection().Database());
+  q.exec(QStringLiteral("SELECT XML FROM Inbox"));
+  while (q.next()) inbox << q.value(0).toString();
+  ASSERT_EQ(inbox.size(), 1);
+  TDomDocument expected;
+  ASSERT_TRUE(expected.LoadXml(
+      QString(xml)
+          .replace(QLatin1String(">2024-02-15</TransactionDate>"), QLatin1String(">2024-03-01</TransactionDate>"))
+          .replace(QLatin1String("</ReportingDocument>"),
+                   QLatin1String("<IncomingPostingDate>2024-02-15</IncomingPostingDate></ReportingDocument>"))));
+  EXPECT_EQ(inbox[0], expected.Xml());
+  EXPECT_TRUE(Findings().empty());
 }
 
 }  // namespace
