@@ -77,15 +77,20 @@ void RedeliverWithTransactionDate(TReportingDocument& Document, TEngineWarehouse
     throw Exception(refused);
 }
 
+void AddConflictingTransactionDate(TAutoFillPass& Pass, const QString& Date) {
+  AddError(Pass.Document, Pass.Log, etTRANSDATE, QStringLiteral("TransactionDate"), Date,
+           QStringLiteral("Conflicting transaction dates for different lines."), etError, QString());
+}
 
-bool ApplyAdditionalTransactionDate(TReportingDocument& Document, TDomDocument& XMLDoc,
-                                    TEngineWarehouseDataModule& DataModule, const TReportingCombination* Combination) {
+QString AdditionalTransactionDate(TDomDocument& XMLDoc, const TReportingCombination* Combination,
+                                  TDomNode& TransactionDate) {
+  TransactionDate = TDomNode();
   const QString setting = StoreSetting(rsCompCountryCombinationForTaxDateUse);
-  if (!Combination || setting.isEmpty()) return false;
+  if (!Combination || setting.isEmpty()) return QString();
   const QString key = (Combination->UserCode() + QLatin1Char('-') + CountryToCode(Combination->Country())).toUpper();
-  if (!SettingNamesKey(setting.toUpper(), key)) return false;
+  if (!SettingNamesKey(setting.toUpper(), key)) return QString();
 
-  TDomNode transactionDate = XMLDoc.SelectSingleNode(kTransactionDatePath);
+  TransactionDate = XMLDoc.SelectSingleNode(kTransactionDatePath);
   TDomNode additional;
   if (StoreSetting(rsParseAdditionalTransactionDateFromDocHeadText) != QLatin1String("0")) {
     additional = XMLDoc.SelectSingleNode(
@@ -100,26 +105,52 @@ bool ApplyAdditionalTransactionDate(TReportingDocument& Document, TDomDocument& 
   } else {
     additional = XMLDoc.SelectSingleNode(QStringLiteral("./ReportingDocument/TransactionDate/@AdditionalTransactionDate"));
   }
-  if (transactionDate.IsNull() || additional.IsNull()) return false;
-  const QString oldDate = transactionDate.Text();
-  const QString newDate = additional.Text();
-  if (oldDate.isEmpty() || newDate.isEmpty() || oldDate == newDate) return false;
+  if (TransactionDate.IsNull() || additional.IsNull() || TransactionDate.Text().isEmpty()) return QString();
+  return additional.Text();
+}
 
+namespace {
+
+// Dates the document by its additional date and puts it back into the inbox with that date.
+void Redate(TReportingDocument& Document, TDomDocument& XMLDoc, TEngineWarehouseDataModule& DataModule,
+            TDomNode TransactionDate, const QString& NewDate) {
+  const QString oldDate = TransactionDate.Text();
   TDateTime oldSerial = 0;
   try {
     oldSerial = ParseISOOrDottedDate(oldDate);
   } catch (const Exception&) {
   }
-  LogFieldChange(Document, xfInvoiceDate, oldDate, newDate, false, Document.ReporterName(), oldSerial);
-  transactionDate.SetText(newDate);
-  RedeliverWithTransactionDate(Document, DataModule, XMLDoc, kTransactionDatePath, newDate);
+  LogFieldChange(Document, xfInvoiceDate, oldDate, NewDate, false, Document.ReporterName(), oldSerial);
+  TransactionDate.SetText(NewDate);
+  RedeliverWithTransactionDate(Document, DataModule, XMLDoc, kTransactionDatePath, NewDate);
+}
+
+}  // namespace
+
+bool ApplyAdditionalTransactionDate(TReportingDocument& Document, TDomDocument& XMLDoc,
+                                    TEngineWarehouseDataModule& DataModule, const TReportingCombination* Combination) {
+  TDomNode transactionDate;
+  const QString newDate = AdditionalTransactionDate(XMLDoc, Combination, transactionDate);
+  if (newDate.isEmpty() || newDate == transactionDate.Text()) return false;
+  Redate(Document, XMLDoc, DataModule, transactionDate, newDate);
   return true;
 }
 
 TAutoFillStepResult AdditionalTransactionDateStep(TAutoFillPass& Pass, TAutoFillLine& Line) {
   if (!Pass.IsSAPDocument() || !Pass.DataModule) return TAutoFillStepResult::Continue;
-  if (!ApplyAdditionalTransactionDate(Pass.Document, Pass.WorkingDOM, *Pass.DataModule, Line.MainCombination))
+  TDomNode transactionDate;
+  const QString newDate = AdditionalTransactionDate(Pass.WorkingDOM, Line.MainCombination, transactionDate);
+  if (newDate.isEmpty()) return TAutoFillStepResult::Continue;
+  if (newDate == transactionDate.Text()) {
+    Pass.TransactionDateFromRule = true;
     return TAutoFillStepResult::Continue;
+  }
+  // Sent round again, the document would come back to the earlier rule's date.
+  if (Pass.TransactionDateFromRule) {
+    AddConflictingTransactionDate(Pass, newDate);
+    return TAutoFillStepResult::Continue;
+  }
+  Redate(Pass.Document, Pass.WorkingDOM, *Pass.DataModule, transactionDate, newDate);
   AddLogLine(Pass, QStringLiteral("Document redeliverd, due changed transaction date"));
   Pass.Result = kAutoFillStop;
   return TAutoFillStepResult::EndPass;

@@ -20,10 +20,16 @@ bool IsISODate(const QString& Text);
 // "ddmmyyyy" (eight) read by position; empty for any other text or an invalid date.
 QString NormaliseDateText(const QString& Text);
 
-// True when the combination's company and country ("<company code>-<country>", compared as a
-// whole key, without regard to case) are named in rsCompCountryCombinationForTaxDateUse and the
-// document's additional date replaced its transaction date; the changed document is then in the
-// inbox. A document that cannot be put back raises, so that it fails instead of going lost.
+// The additional date that dates the document for the combination's company and country
+// ("<company code>-<country>", compared as a whole key, without regard to case, named in
+// rsCompCountryCombinationForTaxDateUse); empty when the key is not named or the document has no
+// transaction date or no additional date. TransactionDate is the document's transaction-date
+// element in XMLDoc. A DocHeadText read as the date is left normalised in XMLDoc.
+QString AdditionalTransactionDate(TDomDocument& XMLDoc, const TReportingCombination* Combination,
+                                  TDomNode& TransactionDate);
+// True when the document's additional date replaced its transaction date in XMLDoc; the document
+// is then in the inbox with that date. A document that cannot be put back raises, so that it
+// fails instead of going lost.
 bool ApplyAdditionalTransactionDate(TReportingDocument& Document, TDomDocument& XMLDoc,
                                     TEngineWarehouseDataModule& DataModule, const TReportingCombination* Combination);
 // Whether Key stands in Setting as a whole key: not as part of a longer code.
@@ -38,6 +44,12 @@ bool SettingNamesKey(const QString& Setting, const QString& Key);
 void RedeliverWithTransactionDate(TReportingDocument& Document, TEngineWarehouseDataModule& DataModule,
                                   const TDomDocument& WorkingDOM, const QString& DatePath, const QString& Date);
 
+// Records that the line's rule wants another transaction date than the one an earlier rule of the
+// pass gave the document.
+void AddConflictingTransactionDate(TAutoFillPass& Pass, const QString& Date);
+
 // The step of a line of an SAP document, with its main combination: a redelivered document ends
 // the pass with result 2 ("Document redeliverd, due changed transaction date" in the run log).
+// An additional date that differs from the date an earlier line's rule gave the document is a
+// conflict: recorded, and the document is not sent round again.
 TAutoFillStepResult AdditionalTransactionDateStep(TAutoFillPass& Pass, TAutoFillLine& Line);

@@ -65,6 +65,9 @@ struct TAutoFillPass {
   double SumNonDeductibleVAT = 0;
   double SumVATReversed = 0;
   int Result = kAutoFillGoOn;
+  // A line's dating rule (its clearing, its invoice date, its tax date) gave the document the
+  // transaction date it has: a later rule that wants another date conflicts with it.
+  bool TransactionDateFromRule = false;
 
   bool IsSAPDocument() const { return !SAPDocumentType.isEmpty(); }
   // "Invoice Line " + the line number + ": " in front of a message about one line.

@@ -17,6 +17,16 @@ void DataLine(TLog* Log, const QString& Text) {
   if (Log) Log->AddText(Text, DataLog);
 }
 
+// Whether the combination's rule dated the document at Date without moving it: at its clearing
+// (or on hold for it), or at its invoice date.
+bool DatedByRule(const TDomDocument& XMLDoc, const TReportingCombination* Combination, const QString& Date) {
+  const TClearingDateTypes cleared = Combination ? Combination->DocumentsCleared() : cdTransactionDate;
+  if (cleared == cdClearingDate) return true;
+  if (cleared != cdInvoiceDate) return false;
+  const TDomNode invoiceDate = XMLDoc.SelectSingleNode(QStringLiteral("descendant::InvoiceDate"));
+  return !invoiceDate.IsNull() && invoiceDate.Text() == Date && Date != kEmptyDate;
+}
+
 }  // namespace
 
 void ApplyClearingDate(TReportingDocument& Document, TDomNode TransactionDateNode, TDomDocument& XMLDoc,
@@ -61,11 +71,23 @@ void ApplyClearingDate(TReportingDocument& Document, TDomNode TransactionDateNod
 TAutoFillStepResult ClearingDateStep(TAutoFillPass& Pass, TAutoFillLine& Line) {
   bool redeliver = false, stop = false;
   const QString datePath = QStringLiteral("//TransactionDate");
-  const TDomNode date = Pass.WorkingDOM.SelectSingleNode(datePath);
+  TDomNode date = Pass.WorkingDOM.SelectSingleNode(datePath);
+  const QString before = date.IsNull() ? QString() : date.Text();
   ApplyClearingDate(Pass.Document, date, Pass.WorkingDOM, Line.MainCombination, Pass.Log, Line.LineNumber - 1,
                     redeliver, stop);
   if (stop) return TAutoFillStepResult::EndPass;
-  if (!redeliver) return TAutoFillStepResult::Continue;
+  if (!redeliver) {
+    if (!date.IsNull() && DatedByRule(Pass.WorkingDOM, Line.MainCombination, date.Text()))
+      Pass.TransactionDateFromRule = true;
+    return TAutoFillStepResult::Continue;
+  }
+  // Sent round again, the document would come back to the earlier rule's date: it fails with the
+  // finding, and its later lines are compared with that date.
+  if (Pass.TransactionDateFromRule) {
+    AddConflictingTransactionDate(Pass, date.Text());
+    date.SetText(before);
+    return TAutoFillStepResult::Continue;
+  }
   if (!Pass.DataModule) throw Exception(QStringLiteral("The document could not be put back into the inbox."));
   RedeliverWithTransactionDate(Pass.Document, *Pass.DataModule, Pass.WorkingDOM, datePath, date.Text());
   Pass.Result = kAutoFillStop;

@@ -20,5 +20,7 @@ void ApplyClearingDate(TReportingDocument& Document, TDomNode TransactionDateNod
                        const TReportingCombination* Combination, TLog* Log, int LineIndex, bool& Redeliver,
                        bool& Stop);
 // The step of a line: a stop ends the pass, a redelivery puts the document as it was delivered
-// back into the inbox with its new date and ends the pass with result 2.
+// back into the inbox with its new date and ends the pass with result 2. A new date that differs
+// from the date an earlier line's rule gave the document is a conflict: recorded, and the
+// document is not sent round again.
 TAutoFillStepResult ClearingDateStep(TAutoFillPass& Pass, TAutoFillLine& Line);

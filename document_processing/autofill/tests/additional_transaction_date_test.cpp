@@ -168,4 +168,26 @@ TEST_F(AdditionalTransactionDate, TheDocumentGoesBackAsItWasDeliveredWithTheNewD
   EXPECT_EQ(inbox[0], Canonical(expected));
 }
 
+// A line whose clearing dated the document and whose tax date wants another date: sent round
+// again, the document would come back to its clearing date for ever. It fails with the finding.
+TEST_F(AdditionalTransactionDate, ATaxDateAgainstTheDateAnEarlierRuleGaveIsAFinding) {
+  Combination(1, 10, "S21", "BE", 101, 2);
+  ASSERT_TRUE(warehouse_test::Exec(*m, QStringLiteral("UPDATE ReportingCombinations SET DocumentClearance = 1")));
+  NoteReportingCombinationsChanged();
+  settings.Set(rsCompCountryCombinationForTaxDateUse, QStringLiteral("REP-BE"));
+  settings.Set(rsParseAdditionalTransactionDateFromDocHeadText, QStringLiteral("0"));
+  auto document = Load(
+      DocumentXml("0", {{"S21"}},
+                  "<AdditionalDocumentReference SAPDocumentType=\"DR\" ClearingDocumentDate=\"2024-02-15\" "
+                  "ClearingDocumentPayementMethod=\"1\">x</AdditionalDocumentReference>")
+          .replace(QLatin1String("<TransactionDate>"), QLatin1String("<TransactionDate AdditionalTransactionDate=\"2024-03-01\">")));
+  EXPECT_NE(Fill(*document), kAutoFillStop);
+  EXPECT_TRUE(InboxXml().isEmpty());
+  const auto findings = Findings();
+  ASSERT_EQ(findings.size(), 1u);
+  EXPECT_EQ(findings[0].Message, "Conflicting transaction dates for different lines.");
+  EXPECT_EQ(findings[0].TagValue, "2024-03-01");
+  EXPECT_TRUE(document->ErrorsInValidation);
+}
+
 }  // namespace

@@ -3,7 +3,8 @@
 // clearing, and the document's first line is a Dutch one. The copy that comes back is completed
 // from its first line like the document as it was delivered: every line has its VAT-return rows,
 // as many as the country tables give (worked out here apart from the engine), and the document is
-// stored with "Do XML Schema Validation" off and on.
+// stored with "Do XML Schema Validation" off and on. A document whose lines want two different
+// dates fails with its finding instead of going round the inbox for ever.
 
 #include <gtest/gtest.h>
 
@@ -233,6 +234,30 @@ TEST(RedeliveryRoad, ADocumentDatedByItsClearingAtALaterLineIsStoredWithEveryLin
     document.XML = WithClearing(document, clearingDate);
     ExpectStoredWhole(*road, document, QStringLiteral("clearing.xml"), clearingDate);
   }
+}
+
+// One Belgian line is dated by its clearing, the other by its invoice date: no date satisfies
+// both, and the document fails with the finding of its lines' dates.
+TEST(RedeliveryRoad, LinesThatWantDifferentDatesFailInsteadOfGoingRoundAgain) {
+  TReportingDocumentGenerator generator = FirstMonths();
+  const auto road = NewRoad(generator, false, cdClearingDate, cdInvoiceDate);
+  if (SkipWithoutTheRoad(*road)) GTEST_SKIP();
+  TGeneratedDocument document = ExamplePurchase(generator);
+  ASSERT_FALSE(document.XML.isEmpty());
+  document.XML = WithClearing(document, WeekLater(document.TransactionDate));
+  ASSERT_TRUE(road->Queue(document, QStringLiteral("two dates.xml")));
+  const road::TInboxRun run = road->ProcessInbox(QStringLiteral("ROAD"), 10);
+  EXPECT_EQ(run.Claimed, 2);
+  EXPECT_EQ(run.Failed, 1);
+  // The first run sends it back dated at its clearing and leaves no finding; the second finds the
+  // other line's date (besides the warnings of the partner's VAT number).
+  ASSERT_EQ(run.NotStored.size(), 2);
+  EXPECT_EQ(run.NotStored[0], QStringLiteral("two dates.xml: "));
+  EXPECT_EQ(run.NotStored[1].count(QLatin1String("Conflicting transaction dates for different lines.")), 1)
+      << run.NotStored[1].toStdString();
+  EXPECT_EQ(Stored(road->FileName(), document.InvoiceNumber).Documents, 0);
+  // Nothing is left waiting in the inbox.
+  EXPECT_EQ(road->ProcessInbox(QStringLiteral("ROAD"), 1).Claimed, 0);
 }
 
 }  // namespace
