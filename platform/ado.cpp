@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <list>
 #include <optional>
 #include <unordered_map>
@@ -39,6 +40,55 @@ namespace {
 bool IsNullValue(const QVariant& v) { return !v.isValid() || v.isNull(); }
 
 QString NumberText(double v) { return QString::number(v, 'g', 15); }
+
+// What a failure on an Access file says of its cause, where the file is the cause (see
+// EADOError::ResourceFailure): the file's name, with the system's reason where it can be told.
+struct TFileFailure {
+  bool resource = false;
+  QString detail;  // " (database file "...": reason)" or " (database file "...", folder "...": reason)"
+};
+
+// Why the file, or else its folder, may not be written, as ": reason" or ", folder "...": reason";
+// empty when both may.
+QString NotWritableReason(const QString& file) {
+  if (const int error = JetWriteAccess(file))
+    return QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(error));
+  const QString folder = QFileInfo(file).absolutePath();
+  if (const int error = JetWriteAccess(folder))
+    return QStringLiteral(", folder \"%1\": %2").arg(folder, QString::fromLocal8Bit(std::strerror(error)));
+  return QString();
+}
+
+// A failure with SQLite's result code Code on the connection to File.
+TFileFailure SqliteFileFailure(sqlite3* db, int code, const QString& file) {
+  TFileFailure failure;
+  QString reason;
+  switch (code & 0xff) {
+    case SQLITE_NOMEM: failure.resource = true; return failure;
+    case SQLITE_CANTOPEN:
+      // A journal or a write-ahead log that cannot be made: the system's last error is then
+      // that of SQLite's later attempt to open it for reading only.
+      reason = NotWritableReason(file);
+      if (!reason.isEmpty()) break;
+      [[fallthrough]];
+    case SQLITE_IOERR:
+      // SQLite keeps the system's error number of these two.
+      if (const int error = sqlite3_system_errno(db))
+        reason = QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(error));
+      break;
+    case SQLITE_READONLY: reason = NotWritableReason(file); break;
+    case SQLITE_FULL:
+    case SQLITE_BUSY:
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+    case SQLITE_PROTOCOL:
+    case SQLITE_NOLFS: break;
+    default: return failure;
+  }
+  failure.resource = true;
+  failure.detail = QStringLiteral(" (database file \"%1\"%2)").arg(file, reason);
+  return failure;
+}
 
 // The connections of this process open on each Access file, by the file's canonical name: the
 // close of the last of them folds the file's write-ahead log into it.
@@ -463,6 +513,16 @@ struct TADOConnection::Impl {
   // Starts the transaction that BeginTrans opened on an Access file, taking the file's write
   // lock; the connection's busy timeout waits while another program holds it.
   void StartPendingTransaction();
+
+  // What the failure of the last call on an Access file says of the file; nothing for a server.
+  TFileFailure FileFailure() const {
+    return sqlite ? SqliteFileFailure(sqlite, sqlite3_extended_errcode(sqlite), jetFile) : TFileFailure();
+  }
+  // After some failures (a full disk, an I/O error, too little memory) SQLite rolls the whole
+  // transaction back itself. True when it did so to the transaction under way.
+  bool TransactionEndedByDatabase() const {
+    return sqlite && inTransaction && !beginPending && sqlite3_get_autocommit(sqlite) != 0;
+  }
 };
 
 namespace {
@@ -482,12 +542,14 @@ QString QtOdbcDatabaseName(const QString& text) {
   return text.startsWith(QLatin1String("DSN="), Qt::CaseInsensitive) ? text.mid(4) : text;
 }
 
-[[noreturn]] void Fail(const QString& what, const QSqlError& error, const QString& sql) {
+[[noreturn]] void Fail(const QString& what, const QSqlError& error, const QString& sql,
+                       const TFileFailure& file = TFileFailure()) {
   QString text = what;
   const QString driverText = error.text().trimmed();
   if (!driverText.isEmpty()) text += QLatin1String(": ") + driverText;
+  text += file.detail;
   if (!sql.isEmpty()) text += QLatin1String("\nStatement: ") + sql;
-  throw EADOError(text);
+  throw EADOError(text, file.resource);
 }
 
 // A parameter value as the Access database keeps it: a date as its day serial, a boolean as -1
@@ -524,8 +586,11 @@ QVariant JetValue(const TJetBinding& b, const QVariant& v, const QString& sql) {
   return kept;
 }
 
-[[noreturn]] void FailSqlite(const QString& what, sqlite3* db, const QString& sql) {
-  throw EADOError(what + QStringLiteral(": ") + QString::fromUtf8(sqlite3_errmsg(db)) + QStringLiteral("\nStatement: ") + sql);
+[[noreturn]] void FailSqlite(const QString& what, sqlite3* db, const QString& file, const QString& sql) {
+  const TFileFailure cause = SqliteFileFailure(db, sqlite3_extended_errcode(db), file);
+  throw EADOError(what + QStringLiteral(": ") + QString::fromUtf8(sqlite3_errmsg(db)) + cause.detail +
+                      QStringLiteral("\nStatement: ") + sql,
+                  cause.resource);
 }
 
 // A value bound as QtSql's SQLite driver binds it.
@@ -882,8 +947,12 @@ void TADOConnection::CommitTrans() {
     d_->inTransaction = false;
     return;
   }
+  if (d_->TransactionEndedByDatabase())
+    throw EADOError(QStringLiteral("The transaction cannot be committed: the database rolled it back after a failure"),
+                    true);
   QSqlDatabase db = d_->Db();
-  if (!db.commit()) Fail(QStringLiteral("The transaction cannot be committed"), db.lastError(), QString());
+  if (!db.commit())
+    Fail(QStringLiteral("The transaction cannot be committed"), db.lastError(), QString(), d_->FileFailure());
   d_->inTransaction = false;
   // Nobody else could write while the transaction held the write lock: the file's state after
   // the commit is the one the catalogue was checked in, unless the transaction left it in doubt.
@@ -899,8 +968,11 @@ void TADOConnection::RollbackTrans() {
     return;
   }
   d_->Doubt();  // definitions of the transaction are undone
+  // Where SQLite has rolled the transaction back itself, nothing of it is left to undo.
+  if (d_->sqlite && sqlite3_get_autocommit(d_->sqlite) != 0) return;
   QSqlDatabase db = d_->Db();
-  if (!db.rollback()) Fail(QStringLiteral("The transaction cannot be rolled back"), db.lastError(), QString());
+  if (!db.rollback())
+    Fail(QStringLiteral("The transaction cannot be rolled back"), db.lastError(), QString(), d_->FileFailure());
 }
 
 std::shared_ptr<const TJetTranslation> TADOConnection::Impl::TranslateAnew(const QString& sql) {
@@ -1073,7 +1145,7 @@ std::shared_ptr<TADOConnection::Impl::Prepared> TADOConnection::Impl::PreparedFo
   auto made = std::make_shared<Prepared>();
   if (sqlite3_prepare16_v2(sqlite, translated.utf16(), static_cast<int>(translated.size() * 2), &made->statement,
                            nullptr) != SQLITE_OK) {
-    FailSqlite(QStringLiteral("The statement cannot be prepared"), sqlite, sql);
+    FailSqlite(QStringLiteral("The statement cannot be prepared"), sqlite, jetFile, sql);
   }
   if (!made->statement) throw EADOError(QStringLiteral("The statement is empty\nStatement: ") + sql);
   made->readOnly = sqlite3_stmt_readonly(made->statement) != 0;
@@ -1090,7 +1162,7 @@ void TADOConnection::Impl::StartPendingTransaction() {
   if (!beginPending) return;
   QSqlQuery begin(Db());
   if (!begin.exec(QStringLiteral("BEGIN IMMEDIATE")))
-    Fail(QStringLiteral("The transaction cannot be started"), begin.lastError(), QString());
+    Fail(QStringLiteral("The transaction cannot be started"), begin.lastError(), QString(), FileFailure());
   beginPending = false;
 }
 
@@ -1102,8 +1174,14 @@ RunResult RunStatement(TADOConnection::Impl& d, bool jet, const QString& sql, co
                        bool fetch) {
   if (d.statementHook) d.statementHook(sql);
   d.StartPendingTransaction();
+  // A statement of a transaction that SQLite has rolled back would run on its own and stay
+  // written: the transaction must be ended first.
+  if (d.TransactionEndedByDatabase())
+    throw EADOError(QStringLiteral("The statement cannot run: the database rolled its transaction back after a "
+                                   "failure\nStatement: ") + sql,
+                    true);
   RunResult result;
-  auto fetchInto = [&sql](QSqlQuery& q, QStringList& names, std::vector<std::vector<QVariant>>& rows,
+  auto fetchInto = [&sql, &d](QSqlQuery& q, QStringList& names, std::vector<std::vector<QVariant>>& rows,
                       std::vector<TFieldType>& types) {
     if (!q.isSelect()) return;
     const QSqlRecord rec = q.record();
@@ -1116,7 +1194,7 @@ RunResult RunStatement(TADOConnection::Impl& d, bool jet, const QString& sql, co
       rows.push_back(std::move(row));
     }
     // A row the driver cannot read ends its rows early; the result is not taken for all of them.
-    if (q.lastError().isValid()) Fail(QStringLiteral("The rows cannot be read"), q.lastError(), sql);
+    if (q.lastError().isValid()) Fail(QStringLiteral("The rows cannot be read"), q.lastError(), sql, d.FileFailure());
     TypesFromValues(types, rows);
   };
   auto fetchAll = [&](QSqlQuery& q) { fetchInto(q, result.names, result.rows, result.types); };
@@ -1224,7 +1302,11 @@ RunResult RunStatement(TADOConnection::Impl& d, bool jet, const QString& sql, co
       int rc = sqlite3_step(q);
       // The message of a failed step, before another statement replaces it.
       QString failure;
-      if (rc != SQLITE_DONE && rc != SQLITE_ROW) failure = QString::fromUtf8(sqlite3_errmsg(d.sqlite));
+      TFileFailure cause;
+      if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
+        failure = QString::fromUtf8(sqlite3_errmsg(d.sqlite));
+        cause = SqliteFileFailure(d.sqlite, sqlite3_extended_errcode(d.sqlite), d.jetFile);
+      }
       if (alone && prepared->readOnly && d.catalogue && attempt < 3) {
         const unsigned seen = d.DataVersion();
         if (!d.catalogueChecked || seen != d.checkedVersion) {
@@ -1243,7 +1325,9 @@ RunResult RunStatement(TADOConnection::Impl& d, bool jet, const QString& sql, co
       auto failed = [&]() {
         sqlite3_reset(q);
         if (!prepared->dataOnly) d.Doubt();
-        throw EADOError(QStringLiteral("The statement failed: ") + failure + QStringLiteral("\nStatement: ") + sql);
+        throw EADOError(
+            QStringLiteral("The statement failed: ") + failure + cause.detail + QStringLiteral("\nStatement: ") + sql,
+            cause.resource);
       };
       if (rc != SQLITE_DONE && rc != SQLITE_ROW) failed();
       const int columns = sqlite3_column_count(q);
@@ -1265,6 +1349,7 @@ RunResult RunStatement(TADOConnection::Impl& d, bool jet, const QString& sql, co
         }
         if (rc != SQLITE_DONE) {
           failure = QString::fromUtf8(sqlite3_errmsg(d.sqlite));
+          cause = SqliteFileFailure(d.sqlite, sqlite3_extended_errcode(d.sqlite), d.jetFile);
           failed();
         }
         TypesFromValues(result.types, result.rows);
@@ -1293,11 +1378,12 @@ RunResult RunStatement(TADOConnection::Impl& d, bool jet, const QString& sql, co
     if (st.Bindings.empty()) {
       ok = q.exec(st.Sql);
     } else {
-      if (!q.prepare(st.Sql)) Fail(QStringLiteral("The statement cannot be prepared"), q.lastError(), sql);
+      if (!q.prepare(st.Sql))
+        Fail(QStringLiteral("The statement cannot be prepared"), q.lastError(), sql, d.FileFailure());
       bind(q, st);
       ok = q.exec();
     }
-    if (!ok) Fail(QStringLiteral("The statement failed"), q.lastError(), sql);
+    if (!ok) Fail(QStringLiteral("The statement failed"), q.lastError(), sql, d.FileFailure());
     result.affected = q.numRowsAffected();
     if (fetch) fetchAll(q);
     q.finish();
@@ -1308,7 +1394,7 @@ RunResult RunStatement(TADOConnection::Impl& d, bool jet, const QString& sql, co
   d.ClearPrepared();
   QSqlQuery q(db);
   if (!q.exec(QStringLiteral("SAVEPOINT dovrin_statement"))) {
-    Fail(QStringLiteral("The statement failed"), q.lastError(), sql);
+    Fail(QStringLiteral("The statement failed"), q.lastError(), sql, d.FileFailure());
   }
   for (int index = 0; index < static_cast<int>(tr.Statements.size()); ++index) {
     const TJetStatement& st = tr.Statements[index];
@@ -1324,17 +1410,19 @@ RunResult RunStatement(TADOConnection::Impl& d, bool jet, const QString& sql, co
     }
     if (!ok) {
       const QSqlError error = q.lastError();
+      const TFileFailure cause = d.FileFailure();
       q.finish();
       QSqlQuery undo(db);
       undo.exec(QStringLiteral("ROLLBACK TO dovrin_statement"));
       undo.exec(QStringLiteral("RELEASE dovrin_statement"));
       undo.exec(QStringLiteral("PRAGMA legacy_alter_table = OFF"));
-      Fail(QStringLiteral("The statement failed"), error, sql);
+      Fail(QStringLiteral("The statement failed"), error, sql, cause);
     }
     if (index == tr.CountedStatement) result.affected = q.numRowsAffected();
     q.finish();
   }
-  if (!q.exec(QStringLiteral("RELEASE dovrin_statement"))) Fail(QStringLiteral("The statement failed"), q.lastError(), sql);
+  if (!q.exec(QStringLiteral("RELEASE dovrin_statement")))
+    Fail(QStringLiteral("The statement failed"), q.lastError(), sql, d.FileFailure());
   return result;
 }
 

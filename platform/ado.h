@@ -38,12 +38,22 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 // Raised for every failure of the database layer.
 class EADOError : public Exception {
  public:
   using Exception::Exception;
+  EADOError(QString message, bool resourceFailure) : Exception(std::move(message)), resourceFailure_(resourceFailure) {}
+  // True where the database could not do the work for a cause outside the statement and its
+  // values: a full disk, an I/O error, a file or folder it may not write, a lock that another
+  // program holds, too little memory. The same statement may succeed once the cause is gone.
+  // Told for the Access files (SQLite's result codes); false for the servers' failures.
+  bool ResourceFailure() const { return resourceFailure_; }
+
+ private:
+  bool resourceFailure_ = false;
 };
 
 // Which database system a connection string talks to.

@@ -8,6 +8,9 @@
 
 #include <cstring>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 
 // The f_type of statfs for the file systems whose files other computers share.
@@ -141,4 +144,9 @@ QString JetJournalNotFolded(const QString& FileName, const QString& Reason) {
                         "beside the file as \"%3-wal\" and \"%3-shm\": the file holds its latest data only together "
                         "with them, so keep them with it until an end with room on the disk folds them in.")
       .arg(FileName, Reason, name);
+}
+
+int JetWriteAccess(const QString& Path) {
+  // With the rights the program writes with (its effective user and capabilities).
+  return ::faccessat(AT_FDCWD, QFile::encodeName(Path).constData(), W_OK, AT_EACCESS) == 0 ? 0 : errno;
 }

@@ -40,3 +40,7 @@ QString FoldJetJournal(void* SqliteHandle);
 
 // The report of a log that FoldJetJournal could not fold into the file, for the reason given.
 QString JetJournalNotFolded(const QString& FileName, const QString& Reason);
+
+// 0 when the program may write the file or folder, with the rights it writes with; otherwise the
+// system's error number (EACCES, EROFS, ENOENT, ...).
+int JetWriteAccess(const QString& Path);
