@@ -95,6 +95,9 @@ TFileFailure SqliteFileFailure(sqlite3* db, int code, const QString& file) {
 struct TOpenJetFiles {
   QMutex mutex;
   QHash<QString, int> connections;
+  // By file, why the log's files last stayed beside it: a close that finds them for the same
+  // reason again (the start's close, then the end's) says nothing new.
+  QHash<QString, QString> filesLeft;
 };
 TOpenJetFiles& OpenJetFiles() {
   static TOpenJetFiles files;
@@ -113,6 +116,15 @@ bool NoteJetFileClosing(const QString& key) {
   if (it == files.connections.end()) return false;
   if (--*it > 0) return false;
   files.connections.erase(it);
+  return true;
+}
+// True when the report of the log's files left beside the file is not the one made last for it.
+bool NoteJetFilesLeft(const QString& key, const QString& report) {
+  TOpenJetFiles& files = OpenJetFiles();
+  const QMutexLocker lock(&files.mutex);
+  QString& last = files.filesLeft[key];
+  if (last == report) return false;
+  last = report;
   return true;
 }
 
@@ -900,11 +912,18 @@ void TADOConnection::Close() {
   {
     QSqlDatabase db = d_->Db();
     if (d_->inTransaction && !d_->beginPending) db.rollback();
-    if (sqlite && NoteJetFileClosing(d_->jetFile)) {
-      const QString reason = FoldJetJournal(sqlite);
-      if (!reason.isEmpty()) ReportPlatformProblem(JetJournalNotFolded(d_->jetFile, reason));
+    const bool last = sqlite && NoteJetFileClosing(d_->jetFile);
+    QString notFolded;
+    if (last) {
+      notFolded = FoldJetJournal(sqlite);
+      if (!notFolded.isEmpty()) ReportPlatformProblem(JetJournalNotFolded(d_->jetFile, notFolded));
     }
     db.close();
+    // The close removes the folded log's files, where it may.
+    if (last && notFolded.isEmpty()) {
+      const QString left = JetJournalFilesLeft(d_->jetFile);
+      if (NoteJetFilesLeft(d_->jetFile, left) && !left.isEmpty()) ReportPlatformProblem(left);
+    }
   }
   QSqlDatabase::removeDatabase(d_->qtName);
   d_->open = false;

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <cstring>
 
 #include <fcntl.h>
@@ -144,6 +145,31 @@ QString JetJournalNotFolded(const QString& FileName, const QString& Reason) {
                         "beside the file as \"%3-wal\" and \"%3-shm\": the file holds its latest data only together "
                         "with them, so keep them with it until an end with room on the disk folds them in.")
       .arg(FileName, Reason, name);
+}
+
+QString JetJournalFilesLeft(const QString& FileName) {
+  const QString wal = FileName + QStringLiteral("-wal");
+  const QString shm = FileName + QStringLiteral("-shm");
+  const QFileInfo log(wal);
+  if (!log.exists() && !QFileInfo::exists(shm)) return QString();
+  // Removing the files needs their folder; a connection that may not write the file leaves them
+  // in any folder.
+  const QString folder = QFileInfo(FileName).absolutePath();
+  QString reason;
+  if (const int error = JetWriteAccess(folder))
+    reason = QStringLiteral("the folder \"%1\" cannot be written: %2")
+                 .arg(folder, QString::fromLocal8Bit(std::strerror(error)));
+  else if (const int error = JetWriteAccess(FileName))
+    reason = QStringLiteral("the file cannot be written: %1").arg(QString::fromLocal8Bit(std::strerror(error)));
+  else
+    return QString();
+  const QString name = QFileInfo(FileName).fileName();
+  return QStringLiteral("Error: The write-ahead log files \"%1-wal\" and \"%1-shm\" stay beside the database file "
+                        "\"%2\": %3. ")
+             .arg(name, FileName, reason) +
+         (log.exists() && log.size() > 0
+              ? QStringLiteral("The file holds its latest data only together with them, so keep them with it.")
+              : QStringLiteral("They hold nothing that the file lacks."));
 }
 
 int JetWriteAccess(const QString& Path) {

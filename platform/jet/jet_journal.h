@@ -41,6 +41,12 @@ QString FoldJetJournal(void* SqliteHandle);
 // The report of a log that FoldJetJournal could not fold into the file, for the reason given.
 QString JetJournalNotFolded(const QString& FileName, const QString& Reason);
 
+// After the last connection of this program on the file has closed: why its write-ahead log files
+// ("-wal", "-shm"), which that close removes, stay beside it (the folder, or the file, may not be
+// written), as a report; empty when they are gone, or when nothing here keeps them (another
+// program that has the file open removes them at its own end).
+QString JetJournalFilesLeft(const QString& FileName);
+
 // 0 when the program may write the file or folder, with the rights it writes with; otherwise the
 // system's error number (EACCES, EROFS, ENOENT, ...).
 int JetWriteAccess(const QString& Path);

@@ -1,7 +1,10 @@
-// An Access file whose disk fills up: a transaction that SQLite rolled back itself ends with its
-// own failure and keeps nothing, and a failure on the file names the file.
+// An Access file whose disk fills up or whose folder may not be written: a transaction that SQLite
+// rolled back itself ends with its own failure and keeps nothing, and a failure on the file names
+// the file; the close says why the write-ahead log's files stay beside the file.
 #include "platform/ado.h"
+#include "platform/problem_report.h"
 
+#include "tests/support/read_only_folder.h"
 #include "tests/support/test_environment.h"
 
 #include <QDir>
@@ -159,6 +162,67 @@ TEST(AdoFailures, AFailureOfTheStatementIsNoFailureOfTheFile) {
     EXPECT_FALSE(e.ResourceFailure());
     EXPECT_FALSE(e.Message().contains(QStringLiteral("database file"))) << e.Message().toStdString();
   }
+}
+
+QStringList g_problems;
+void KeepProblem(const QString& text) { g_problems << text; }
+
+// The last close on a file whose folder has become read-only folds the log into the file, which
+// holds every row then, but cannot remove the log's files: it says so, with the folder and the
+// system's reason, once for as long as they stay for that reason.
+TEST(AdoFailures, TheLastCloseSaysWhyTheLogsFilesStayBesideTheFile) {
+  const QString folder = dovrin::test::NewTempFolder(QStringLiteral("readonly"));
+  const QString file = folder + QStringLiteral("/w.mdb");
+  TADOConnection db;
+  db.SetConnectionString(JetString(file));
+  db.Execute(QStringLiteral("CREATE TABLE Names (Name nvarchar(50))"));
+  db.Execute(QStringLiteral("INSERT INTO Names (Name) VALUES ('kept')"));
+  ASSERT_TRUE(QFile::exists(file + QStringLiteral("-wal")));
+  const QString canonical = QFileInfo(file).canonicalFilePath();
+  g_problems.clear();
+  SetPlatformProblemSink(&KeepProblem);
+  ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
+  {
+    const dovrin::test::TFilePermissionsApply permissions;
+    db.Close();
+    // Opened and closed again while the folder stays so, the files stay for the same reason.
+    db.Open();
+    EXPECT_EQ(Scalar(db, QStringLiteral("SELECT Count(*) FROM Names")), 1);
+    db.Close();
+  }
+  ::chmod(QFile::encodeName(folder).constData(), 0700);
+  SetPlatformProblemSink(nullptr);
+  ASSERT_EQ(g_problems.size(), 1) << g_problems.join(u'\n').toStdString();
+  EXPECT_EQ(g_problems.first(),
+            QStringLiteral("Error: The write-ahead log files \"w.mdb-wal\" and \"w.mdb-shm\" stay beside the database "
+                           "file \"%1\": the folder \"%2\" cannot be written: %3. They hold nothing that the file "
+                           "lacks.")
+                .arg(canonical, QFileInfo(canonical).absolutePath(), QString::fromLocal8Bit(std::strerror(EACCES))));
+  EXPECT_TRUE(QFile::exists(file + QStringLiteral("-wal")));
+  EXPECT_EQ(QFileInfo(file + QStringLiteral("-wal")).size(), 0);
+  // The file alone holds the row.
+  const QString alone = dovrin::test::NewTempFolder(QStringLiteral("alone")) + QStringLiteral("/w.mdb");
+  ASSERT_TRUE(QFile::copy(file, alone));
+  {
+    QSqlDatabase copy = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("alone"));
+    copy.setDatabaseName(alone);
+    ASSERT_TRUE(copy.open());
+    QSqlQuery q(QStringLiteral("SELECT Name FROM Names"), copy);
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString(), QStringLiteral("kept"));
+  }
+  QSqlDatabase::removeDatabase(QStringLiteral("alone"));
+
+  // In a folder that may be written, the close removes them and says nothing.
+  g_problems.clear();
+  SetPlatformProblemSink(&KeepProblem);
+  db.Open();
+  db.Execute(QStringLiteral("INSERT INTO Names (Name) VALUES ('more')"));
+  db.Close();
+  SetPlatformProblemSink(nullptr);
+  EXPECT_TRUE(g_problems.isEmpty()) << g_problems.join(u'\n').toStdString();
+  EXPECT_FALSE(QFile::exists(file + QStringLiteral("-wal")));
+  EXPECT_FALSE(QFile::exists(file + QStringLiteral("-shm")));
 }
 
 }  // namespace
