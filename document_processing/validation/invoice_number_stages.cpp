@@ -179,7 +179,11 @@ int RunDoubleInvoiceStage(const TInvoiceNumberRun& Run) {
     return kStageGoOn;
   TDateTime start = 0, end = 0;
   BookYearOf(Run, DateOfElement(Run.Document.GetInterface(), "TransactionDate"), start, end);
-  if (KnownCopies(Run, start, end) == 0) return kStageGoOn;
+  // The rows of this document's own attempts that the warehouse could not store (a full disk, a
+  // lock) are no copies of it: it comes again to be stored.
+  const int ownFailedStores = TInvoiceCounts(Run.Module).GetNumberOfOwnFailedStoresInPeriod(
+      Run.ReporterCode, Run.InvoiceNumber, start, end, type, true, Run.UUID);
+  if (KnownCopies(Run, start, end) - ownFailedStores == 0) return kStageGoOn;
 
   if (StoreSetting(rsAutomaticallyRemoveDoubleInvoiceNumbers) == QLatin1String("1")) {
     Note(Run, QStringLiteral("Automatic removal of double invoiceNumber: ") + Run.InvoiceNumber);

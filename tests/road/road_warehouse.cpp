@@ -238,6 +238,12 @@ TInboxRun TRoadWarehouse::ProcessInbox(const QString& Owner, int MaxDocuments,
         clock.start();
         if (result == kValidationValid) TDocumentStore(m).StoreInboxDocument(&document, claim, Now());
         run.StoreSeconds += clock.nsecsElapsed() / 1e9;
+      } catch (const EADOError& e) {
+        // The warehouse could not work (a full disk): nothing of the document may be recorded,
+        // so its row stays in the inbox, and the pass ends.
+        if (e.ResourceFailure()) throw;
+        refusal = e.Message();
+        result = kValidationFailed;
       } catch (const Exception& e) {
         refusal = e.Message();
         result = kValidationFailed;

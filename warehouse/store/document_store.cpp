@@ -6,6 +6,7 @@
 #include "foundation/error_codes.h"
 #include "foundation/log.h"
 #include "foundation/user_rights.h"
+#include "platform/ado.h"
 #include "platform/exception.h"
 #include "reporting_document/binding/reporting_company.h"
 #include "reporting_document/document/reporting_document.h"
@@ -120,9 +121,13 @@ bool TDocumentStore::Store(TReportingDocument* Document, TDateTime ProcessingDat
     WriteDocumentRows(rows, ProcessingDate, Claim);
     return true;
   } catch (const Exception& e) {
+    // A full disk, an I/O error, a file the warehouse may not write or another program's lock:
+    // the same document may be stored once the cause is gone.
+    const auto* database = dynamic_cast<const EADOError*>(&e);
+    const bool outside = database && database->ResourceFailure();
     QString shortMessage;
-    RecordFailure(rows, e.Message(), shortMessage);
-    throw EDocumentNotStored(QStringLiteral("Document Not Stored: ") + shortMessage);
+    RecordFailure(rows, e.Message(), outside, shortMessage);
+    throw EDocumentNotStored(QStringLiteral("Document Not Stored: ") + (outside ? e.Message() : shortMessage));
   }
 }
 
@@ -257,7 +262,12 @@ void TDocumentStore::WriteDocumentRows(TStoredDocumentRows& Rows, TDateTime Proc
     LogMessage(QStringLiteral("--- Exception while storing document: ") + e.Message());
     if (!Rows.LastStatement.isEmpty()) LogMessage(QStringLiteral("--- Last query executed: ") + Rows.LastStatement);
     LogMessage(QStringLiteral("--- Rolling back"));
-    transaction.Rollback();
+    // The failure that ended the document is the one to report, also where the rollback fails.
+    try {
+      transaction.Rollback();
+    } catch (const Exception& rollback) {
+      LogMessage(QStringLiteral("--- ") + rollback.Message());
+    }
     throw;
   }
   LogMessage(QStringLiteral("StoreReportingDocument commit"));
@@ -329,10 +339,11 @@ void TDocumentStore::WriteDocumentsRow(TStoredDocumentRows& Rows, TDateTime Proc
   Rows.DocumentID = Rows.ReadIdentity(QStringLiteral("Documents"));
 }
 
-void TDocumentStore::RecordFailure(TStoredDocumentRows& Rows, const QString& Message, QString& ShortMessage) {
+void TDocumentStore::RecordFailure(TStoredDocumentRows& Rows, const QString& Message, bool OutsideTheDocument,
+                                   QString& ShortMessage) {
   TReportingDocument& document = Rows.Document;
   QString message = Message;
-  ShortMessage = Message;
+  ShortMessage = OutsideTheDocument ? QString::fromLatin1(kNotStoredByTheWarehouse) : Message;
   if (Rows.UUID.trimmed().isEmpty()) {
     try {
       document.CheckZarnUUID();

@@ -4,7 +4,10 @@
 // one database transaction the periods are checked (a period already filed refuses the
 // document) and all rows of the document are written, or none. A document claimed from the
 // database inbox leaves the inbox in that same transaction. A refusal or failure is recorded in
-// the error log and raised as EDocumentNotStored.
+// the error log and raised as EDocumentNotStored; a document that the warehouse could not store
+// for a cause outside the document (a full disk, an I/O error, a file it may not write, another
+// program's lock) gets an error-log row of its own kind, which does not make the same document a
+// double when it comes again.
 
 #include "foundation/date_time.h"
 #include "reporting_document/binding/reporting_document_binding.h"
@@ -18,13 +21,18 @@ class TEngineWarehouseDataModule;
 class TReportingDocument;
 class TStoredDocumentRows;
 
+// The short message (column SubType) of the error-log row of a document that the warehouse could
+// not store for a cause outside the document; the row's message is the database's.
+inline constexpr char kNotStoredByTheWarehouse[] = "The warehouse could not store the document";
+
 class TDocumentStore {
  public:
   explicit TDocumentStore(TEngineWarehouseDataModule& Module) : Module(Module) {}
 
   // Stores the document; true when it was committed. A null document gives false and does
   // nothing. Every refusal and failure raises EDocumentNotStored ("Document Not Stored: " and
-  // the reason) after its error-log row is written; with UpdateDBStructure the schema check runs
+  // the reason: the database's own where the cause lies outside the document) after its error-log
+  // row is written; with UpdateDBStructure the schema check runs
   // first and its failure passes on unchanged. AllowDoubleInvoiceNumber and CompanyID are not
   // consulted.
   bool StoreReportingDocument(TReportingDocument* Document, bool AllowDoubleInvoiceNumber, int CompanyID,
@@ -47,7 +55,9 @@ class TDocumentStore {
   void CheckClosedPeriods(TStoredDocumentRows& Rows);
   void WriteDocumentRows(TStoredDocumentRows& Rows, TDateTime ProcessingDate, const TDBInboxClaim* Claim);
   void WriteDocumentsRow(TStoredDocumentRows& Rows, TDateTime ProcessingDate);
-  void RecordFailure(TStoredDocumentRows& Rows, const QString& Message, QString& ShortMessage);
+  // Writes the error-log row of the failure; OutsideTheDocument gives it the short message
+  // kNotStoredByTheWarehouse.
+  void RecordFailure(TStoredDocumentRows& Rows, const QString& Message, bool OutsideTheDocument, QString& ShortMessage);
 
   TEngineWarehouseDataModule& Module;
 };

@@ -3,6 +3,8 @@
 #include "sql/query_field.h"
 #include "warehouse/schema/pooled_query.h"
 #include "warehouse/schema/warehouse_data_module.h"
+#include "foundation/error_codes.h"
+#include "warehouse/store/document_store.h"
 #include "warehouse/store/error_log.h"
 
 namespace {
@@ -34,18 +36,42 @@ int TInvoiceCounts::GetNumberOfInvoicesInPeriod(int UserID, const QString& Invoi
       .RecordCount();
 }
 
+QString TInvoiceCounts::ErrorsStatement(const QString& UserCode, const QString& InvoiceNumber,
+                                        TDateTime BookYearStartDate, TDateTime BookYearEndDate,
+                                        TReportingDocumentType ReportingDocumentType, bool IncludeHiddenErrors) {
+  const TDatabaseType db = Module.GetDatabaseType();
+  return QStringLiteral("SELECT [Invoice Number] FROM [Error Log] WHERE ([Transaction Date] >= ") +
+         TQueryField::FormatQueryDateValue(BookYearStartDate, db) + QStringLiteral(") AND ([Transaction Date] <= ") +
+         TQueryField::FormatQueryDateValue(BookYearEndDate, db) + QStringLiteral(") AND ([Reporter ID] = ") +
+         TQueryField::FormatQueryUnicodeStringValue(UserCode, db) + QStringLiteral(") AND ([Invoice Number] = ") +
+         TQueryField::FormatQueryUnicodeStringValue(InvoiceNumber, db) + QStringLiteral(") AND ([ErrorStatus] IN (") +
+         TErrorLog::GetErrorLogRecordStatusString(IncludeHiddenErrors) + QStringLiteral(")) AND ([MessageType] = 0)") +
+         KindCondition("[Error Log].ReportingDocumentType", ReportingDocumentType);
+}
+
 int TInvoiceCounts::GetNumberOfErrorsInPeriod(const QString& UserCode, const QString& InvoiceNumber,
                                               TDateTime BookYearStartDate, TDateTime BookYearEndDate,
                                               TReportingDocumentType ReportingDocumentType, bool IncludeHiddenErrors) {
+  TPooledQuery read(Module);
+  return read
+      .Open(ErrorsStatement(UserCode, InvoiceNumber, BookYearStartDate, BookYearEndDate, ReportingDocumentType,
+                            IncludeHiddenErrors))
+      .RecordCount();
+}
+
+int TInvoiceCounts::GetNumberOfOwnFailedStoresInPeriod(const QString& UserCode, const QString& InvoiceNumber,
+                                                       TDateTime BookYearStartDate, TDateTime BookYearEndDate,
+                                                       TReportingDocumentType ReportingDocumentType,
+                                                       bool IncludeHiddenErrors, const QString& UUID) {
+  if (UUID.trimmed().isEmpty()) return 0;
   const TDatabaseType db = Module.GetDatabaseType();
   TPooledQuery read(Module);
   return read
-      .Open(QStringLiteral("SELECT [Invoice Number] FROM [Error Log] WHERE ([Transaction Date] >= ") +
-            TQueryField::FormatQueryDateValue(BookYearStartDate, db) + QStringLiteral(") AND ([Transaction Date] <= ") +
-            TQueryField::FormatQueryDateValue(BookYearEndDate, db) + QStringLiteral(") AND ([Reporter ID] = ") +
-            TQueryField::FormatQueryUnicodeStringValue(UserCode, db) + QStringLiteral(") AND ([Invoice Number] = ") +
-            TQueryField::FormatQueryUnicodeStringValue(InvoiceNumber, db) + QStringLiteral(") AND ([ErrorStatus] IN (") +
-            TErrorLog::GetErrorLogRecordStatusString(IncludeHiddenErrors) + QStringLiteral(")) AND ([MessageType] = 0)") +
-            KindCondition("[Error Log].ReportingDocumentType", ReportingDocumentType))
+      .Open(ErrorsStatement(UserCode, InvoiceNumber, BookYearStartDate, BookYearEndDate, ReportingDocumentType,
+                            IncludeHiddenErrors) +
+            QStringLiteral(" AND ([ErrorID] = ") + TQueryField::FormatQueryStringValue(ErrorTypeToName(etNoType), db) +
+            QStringLiteral(") AND ([SubType] = ") +
+            TQueryField::FormatQueryUnicodeStringValue(QString::fromLatin1(kNotStoredByTheWarehouse), db) +
+            QStringLiteral(") AND ([UUID] = ") + TQueryField::FormatQueryUnicodeStringValue(UUID, db) + u')')
       .RecordCount();
 }

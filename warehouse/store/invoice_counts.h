@@ -23,7 +23,17 @@ class TInvoiceCounts {
   int GetNumberOfErrorsInPeriod(const QString& UserCode, const QString& InvoiceNumber, TDateTime BookYearStartDate,
                                 TDateTime BookYearEndDate, TReportingDocumentType ReportingDocumentType,
                                 bool IncludeHiddenErrors);
+  // Of those error rows, the ones that record a failed store of the document with that UUID for
+  // a cause outside it (kNotStoredByTheWarehouse): its own earlier attempts, not other copies.
+  int GetNumberOfOwnFailedStoresInPeriod(const QString& UserCode, const QString& InvoiceNumber,
+                                         TDateTime BookYearStartDate, TDateTime BookYearEndDate,
+                                         TReportingDocumentType ReportingDocumentType, bool IncludeHiddenErrors,
+                                         const QString& UUID);
 
  private:
+  QString ErrorsStatement(const QString& UserCode, const QString& InvoiceNumber, TDateTime BookYearStartDate,
+                          TDateTime BookYearEndDate, TReportingDocumentType ReportingDocumentType,
+                          bool IncludeHiddenErrors);
+
   TEngineWarehouseDataModule& Module;
 };

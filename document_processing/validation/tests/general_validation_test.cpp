@@ -5,6 +5,7 @@
 #include "document_processing/validation/general_validation.h"
 
 #include "foundation/documents_inbox.h"
+#include "platform/ado.h"
 #include "platform/exception.h"
 #include "reporting_document/document/reporting_document.h"
 #include "document_processing/validation/tests/validation_test_support.h"
@@ -12,6 +13,7 @@
 #include "tests/support/test_environment.h"
 #include "warehouse/master_data/exchange_rate_store.h"
 #include "warehouse/store/document_deletion.h"
+#include "warehouse/schema/warehouse_data_module.h"
 #include "warehouse/store/document_store.h"
 #include "warehouse/store/tests/stored_rows_fixture.h"
 #include "warehouse/store/tests/test_engine_parts.h"
@@ -262,6 +264,59 @@ TEST_F(GeneralValidationTest, DoubleInvoiceNumbersByTheSettings) {
   // Another book year is another invoice.
   settings.Set(rsAllowdoubleinvoicenumbers, QStringLiteral("0"));
   EXPECT_EQ(Validate(Replace(BaseDocument(), "2021-05-06", "2022-05-06")), 1);
+}
+
+// A store that the warehouse could not do (a full disk, another program's lock) leaves an error
+// row of its own kind: the same document is stored when it comes again, while the rule on doubles
+// stays for every other row of the invoice number, a failed store of another document among them.
+TEST_F(GeneralValidationTest, ADocumentThatTheWarehouseCouldNotStoreIsNoDoubleOfItself) {
+  settings.Set(rsAllowdoubleinvoicenumbers_Showerror, QStringLiteral("1"));
+  // Fails the first write of the document's rows as the file does when its disk is full.
+  auto failStore = [this](bool outsideTheDocument) {
+    m->EngineWarehouseConnection().SetStatementHook([outsideTheDocument](const QString& sql) {
+      if (!sql.startsWith(QStringLiteral("Insert into [Invoice Properties]"), Qt::CaseInsensitive)) return;
+      if (outsideTheDocument) throw EADOError(QStringLiteral("The statement failed: database or disk is full"), true);
+      throw Exception(QStringLiteral("Invalid invoice data"));
+    });
+    const QString message = Store();
+    m->EngineWarehouseConnection().SetStatementHook({});
+    return message;
+  };
+  ASSERT_EQ(Validate(BaseDocument()), 1);
+  EXPECT_EQ(failStore(true), QStringLiteral("Document Not Stored: The statement failed: database or disk is full"));
+  EXPECT_EQ(warehouse_test::Scalar(*m, QStringLiteral("SELECT SubType FROM [Error Log]")).toString(),
+            QString::fromLatin1(kNotStoredByTheWarehouse));
+  EXPECT_EQ(warehouse_test::Scalar(*m, QStringLiteral("SELECT Message FROM [Error Log]")).toString(),
+            QStringLiteral("The statement failed: database or disk is full"));
+  // It comes again, twice over, and is stored.
+  ASSERT_EQ(Validate(BaseDocument()), 1) << Messages().join(u'\n').toStdString();
+  EXPECT_EQ(failStore(true).isEmpty(), false);
+  ASSERT_EQ(Validate(BaseDocument()), 1) << Messages().join(u'\n').toStdString();
+  EXPECT_EQ(Store(), QString());
+  EXPECT_EQ(Count(QStringLiteral("Documents")), 1);
+  // Stored, it is the copy that the next one doubles.
+  EXPECT_EQ(Validate(BaseDocument()), 0);
+  EXPECT_EQ(Messages().last(), QStringLiteral("Invoice number is already in database: INV-1"));
+
+  // Without a stored copy, the rows that still make it a double.
+  const QString otherUUID = QStringLiteral("{5D1C4A2E-1111-4222-8333-444455559999}");
+  const QString mine = QStringLiteral("{5D1C4A2E-1111-4222-8333-444455556666}");
+  const struct {
+    const char* name;
+    QString uuid;
+    bool outsideTheDocument;
+  } doubles[] = {
+      {"another document the warehouse could not store", otherUUID, true},
+      {"this document, refused for what it holds", mine, false},
+  };
+  for (const auto& c : doubles) {
+    Sql(QStringLiteral("DELETE FROM Documents"));
+    Sql(QStringLiteral("DELETE FROM [Error Log]"));
+    ASSERT_EQ(Validate(Replace(BaseDocument(), mine, c.uuid)), 1) << c.name;
+    EXPECT_FALSE(failStore(c.outsideTheDocument).isEmpty()) << c.name;
+    EXPECT_EQ(Validate(BaseDocument()), 0) << c.name;
+    EXPECT_EQ(Messages().last(), QStringLiteral("Invoice number is already in database: INV-1")) << c.name;
+  }
 }
 
 TEST_F(GeneralValidationTest, AutomaticRemovalReplacesTheOldCopyOnlyWhenTheNewOneIsStored) {
