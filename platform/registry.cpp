@@ -12,6 +12,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStandardPaths>
+#include <cerrno>
+#include <cstring>
 #include <functional>
 
 #include "platform/problem_report.h"
@@ -63,14 +65,24 @@ struct HiveContents {
 
 enum class LoadState { Missing, Loaded, Damaged };
 
-LoadState LoadHiveFile(const QString& fileName, HiveContents& contents) {
+// damage (where given) gets why a damaged file cannot be read.
+LoadState LoadHiveFile(const QString& fileName, HiveContents& contents, QString* damage = nullptr) {
   contents = HiveContents();
   QFile file(fileName);
   if (!file.exists()) return LoadState::Missing;
-  if (!file.open(QIODevice::ReadOnly)) return LoadState::Damaged;
+  if (!file.open(QIODevice::ReadOnly)) {
+    if (damage) *damage = file.errorString();
+    return LoadState::Damaged;
+  }
   QJsonParseError error;
   const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
-  if (error.error != QJsonParseError::NoError || !doc.isObject()) return LoadState::Damaged;
+  if (error.error != QJsonParseError::NoError || !doc.isObject()) {
+    if (damage)
+      *damage = error.error != QJsonParseError::NoError
+                    ? QStringLiteral("%1 at offset %2").arg(error.errorString()).arg(error.offset)
+                    : QStringLiteral("it holds no settings object");
+    return LoadState::Damaged;
+  }
   contents.keys = doc.object().value(QStringLiteral("keys")).toObject();
   for (const QJsonValue& path : doc.object().value(QStringLiteral("deleted")).toArray())
     contents.deleted << path.toString();
@@ -124,10 +136,13 @@ QJsonObject LoadKeys(HKEY root) {
 // Holds the writable hive's lock file for the length of one change.
 class HiveLock {
  public:
-  explicit HiveLock(HKEY root) {
-    const QString name = TRegistry::HiveFileName(root) + QStringLiteral(".lock");
-    fd_ = ::open(QFile::encodeName(name).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd_ >= 0) ::flock(fd_, LOCK_EX);
+  explicit HiveLock(HKEY root) : name_(TRegistry::HiveFileName(root) + QStringLiteral(".lock")) {
+    fd_ = ::open(QFile::encodeName(name_).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd_ < 0) {
+      error_ = errno;
+      return;
+    }
+    ::flock(fd_, LOCK_EX);
   }
   ~HiveLock() {
     if (fd_ >= 0) {
@@ -136,38 +151,50 @@ class HiveLock {
     }
   }
   bool Held() const { return fd_ >= 0; }
+  const QString& FileName() const { return name_; }
+  // The system's error number when the lock file could not be opened.
+  int Error() const { return error_; }
 
  private:
+  QString name_;
   int fd_ = -1;
+  int error_ = 0;
 };
 
 // Loads the writable hive under its lock, lets change() edit it (with the program folder's keys
 // beside it) and, when it says so, writes the hive atomically. Returns false when the hive cannot
-// be read or written; a hive that cannot be written keeps its former content, the failure is
-// reported (see problem_report.h), and writeFailure (where given) gets the file and the reason.
-// The program folder's hive is never written.
+// be read or written (its lock file cannot be opened, it is damaged, or it cannot be written): it
+// keeps its former content, the failure is reported (see problem_report.h), and writeFailure
+// (where given) gets the file and the reason. The program folder's hive is never written.
 bool ModifyHive(HKEY root, const std::function<bool(HiveContents&, const QJsonObject&)>& change,
                 QString* writeFailure = nullptr) {
+  const QString fileName = TRegistry::HiveFileName(root);
+  auto failed = [&](const QString& reason) {
+    const QString failure = QStringLiteral("The settings file \"%1\" cannot be written: %2").arg(fileName, reason);
+    // Most callers go on without the value; whoever runs the program learns that it was not kept.
+    ReportPlatformProblem(QStringLiteral("Error: ") + failure + QStringLiteral("; it keeps its former content"));
+    if (writeFailure) *writeFailure = failure;
+    return false;
+  };
   QDir().mkpath(WritableHiveFolder());
   HiveLock lock(root);
-  if (!lock.Held()) return false;
+  if (!lock.Held())
+    return failed(QStringLiteral("its lock file \"%1\" cannot be opened: %2")
+                      .arg(lock.FileName(), QString::fromLocal8Bit(std::strerror(lock.Error()))));
   HiveContents own;
-  if (LoadHiveFile(TRegistry::HiveFileName(root), own) == LoadState::Damaged) return false;
+  QString damage;
+  if (LoadHiveFile(fileName, own, &damage) == LoadState::Damaged)
+    return failed(QStringLiteral("it cannot be read as a settings file (%1)").arg(damage));
   if (!change(own, LoadProgramKeys(root))) return true;
   QJsonObject top;
   top.insert(QStringLiteral("keys"), own.keys);
   if (!own.deleted.isEmpty()) top.insert(QStringLiteral("deleted"), QJsonArray::fromStringList(own.deleted));
-  const QString fileName = TRegistry::HiveFileName(root);
   QString reason;
   // Both hives are the user's alone.
   if (SaveFileAtOnce(fileName, QJsonDocument(top).toJson(QJsonDocument::Indented), reason,
                      QFileDevice::ReadOwner | QFileDevice::WriteOwner))
     return true;
-  const QString failure = QStringLiteral("The settings file \"%1\" cannot be written: %2").arg(fileName, reason);
-  // Most callers go on without the value; whoever runs the program learns that it was not kept.
-  ReportPlatformProblem(QStringLiteral("Error: ") + failure + QStringLiteral("; it keeps its former content"));
-  if (writeFailure) *writeFailure = failure;
-  return false;
+  return failed(reason);
 }
 
 void EnsureKey(QJsonObject& keys, const QString& path) {
