@@ -18,6 +18,7 @@
 #include <memory>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -126,16 +127,25 @@ class TLogFile {
   // Opens for appending; a missing file is a failure (code 2), as appending never creates.
   int Append(const QString& name) { return Open(name, O_WRONLY | O_APPEND); }
   int Rewrite(const QString& name) { return Open(name, O_WRONLY | O_CREAT | O_TRUNC); }
+  // A line that cannot be written whole is taken out again: the file keeps its whole lines.
   int WriteLine(const QString& line) {
     const QByteArray bytes = (line + u'\n').toLocal8Bit();
+    struct stat before {};
+    const bool sized = ::fstat(fd_, &before) == 0;
     qsizetype done = 0;
     while (done < bytes.size()) {
       const ssize_t n = ::write(fd_, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
+      int error = 0;
       if (n < 0) {
         if (errno == EINTR) continue;
-        return errno != 0 ? errno : 101;
+        error = errno != 0 ? errno : 101;
+      } else if (n == 0) {
+        error = 101;
       }
-      if (n == 0) return 101;
+      if (error != 0) {
+        [[maybe_unused]] const int cut = done > 0 && sized ? ::ftruncate(fd_, before.st_size) : 0;
+        return error;
+      }
       done += n;
     }
     return 0;
@@ -180,6 +190,17 @@ QString LogFolderSetting(const QString& valueName) {
   } catch (const std::exception&) {
     return DefaultLogFolder();
   }
+}
+
+// The reason of a failure code of the log file: the system's for its error numbers.
+QString FailureReason(int code) {
+  const QString text = IoErrorText(code);
+  return text.isEmpty() ? QString::fromLocal8Bit(std::strerror(code)) : text;
+}
+
+// The report of a log file that cannot be written.
+QString LogFileProblem(const QString& fileName, const QString& reason) {
+  return QStringLiteral("Error: The log file \"%1\" cannot be written: %2").arg(fileName, reason);
 }
 
 // Writes one line to the failure file of the log file; every error here is swallowed.
@@ -298,7 +319,12 @@ void TLog::setSaveFilename(const QString& filePath, const QString& fileNamePrefi
   if (!iFilePath.isEmpty()) {
     if (!iFilePath.endsWith(u'/')) iFilePath += u'/';
     try {
-      if (!QDir(iFilePath).exists() && !CreatePrivateFolder(iFilePath)) return;
+      if (!QDir(iFilePath).exists() && !CreatePrivateFolder(iFilePath)) {
+        const int error = errno;
+        ReportFileProblem(QStringLiteral("Error: The log folder \"%1\" cannot be made: %2")
+                              .arg(QDir::cleanPath(iFilePath), QString::fromLocal8Bit(std::strerror(error))));
+        return;
+      }
     } catch (...) {
       return;
     }
@@ -321,7 +347,19 @@ void TLog::setSaveFilename(const QString& filePath, const QString& fileNamePrefi
 
 void TLog::SetLogLines(ILogView* view) {
   MemoLines = view;
-  if (MemoLines) MemoLines->Clear();
+  if (!MemoLines) return;
+  MemoLines->Clear();
+  // A file problem said before the view came is shown there too.
+  if (!fileProblem_.isEmpty())
+    MemoLines->AppendLine(CurrentTimeStamp() + QStringLiteral("  ") + fileProblem_, LineColor(fileProblem_));
+}
+
+void TLog::ReportFileProblem(const QString& text) {
+  if (text == fileProblem_) return;
+  fileProblem_ = text;
+  std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+  std::fflush(stderr);
+  if (MemoLines) MemoLines->AppendLine(CurrentTimeStamp() + QStringLiteral("  ") + text, LineColor(text));
 }
 
 void TLog::AddText(const QString& text, TKindLog sender) {
@@ -339,56 +377,67 @@ bool TLog::WriteLineToFile(const QString& line, const QString& text) {
   const QString name = gLogFileName;
   TLogFile file;
   const bool isNew = gLogFileIsNew;
+  // Each failure goes to the failure file as the log has always kept it, and is said once.
+  auto failed = [&](const QString& message, int code) {
+    WriteLogFailure(name, message, code);
+    if (!name.isEmpty()) ReportFileProblem(LogFileProblem(name, FailureReason(code)));
+    return false;
+  };
+  auto failedWith = [&](const QString& message, const QString& reason) {
+    WriteLogFailure(name, message, 0);
+    if (!name.isEmpty()) ReportFileProblem(LogFileProblem(name, reason));
+    return false;
+  };
   try {
     if (isNew) {
       gLogFileIsNew = false;
       const bool exists = QFileInfo::exists(name);
       const int code = exists ? file.Append(name) : file.Rewrite(name);
       if (code != 0) {
-        WriteLogFailure(name, (exists ? QStringLiteral("Unable to Append to '") : QStringLiteral("Unable to ReWrite '")) +
-                                  name + u'\'', code);
-        return false;
+        const QString attempt =
+            exists ? QStringLiteral("Unable to Append to '") : QStringLiteral("Unable to ReWrite '");
+        return failed(attempt + name + u'\'', code);
       }
       const QString header = QStringLiteral(" - - - - -  %1  V%2  -  %3  - - - - -")
                                  .arg(ProgramData().Get_App_Name(), ProgramData().ProgramVersion(), GetBuildTag());
-      if (const int headerCode = file.WriteLine(header); headerCode != 0) {
-        WriteLogFailure(name, QStringLiteral("Unable to write the header into '") + name + u'\'', headerCode);
-        return false;
-      }
+      if (const int headerCode = file.WriteLine(header); headerCode != 0)
+        return failed(QStringLiteral("Unable to write the header into '") + name + u'\'', headerCode);
     }
   } catch (const std::exception& e) {
-    WriteLogFailure(name, QStringLiteral("System error : ") + QString::fromLocal8Bit(e.what()), 0);
-    return false;
+    const QString reason = QString::fromLocal8Bit(e.what());
+    return failedWith(QStringLiteral("System error : ") + reason, reason);
   }
   try {
     if (!isNew) {
       const int code = file.Append(name);
       if (code == ENOENT || code == 103) {
-        if (const int created = file.Rewrite(name); created != 0) {
-          WriteLogFailure(name, QStringLiteral("Unable to ReWrite(2) '") + name + u'\'', created);
-          return false;
-        }
+        if (const int created = file.Rewrite(name); created != 0)
+          return failed(QStringLiteral("Unable to ReWrite(2) '") + name + u'\'', created);
         WriteLogFailure(name, u'\'' + name + QStringLiteral("' successfully recreated"), 0);
       } else if (code != 0) {
-        WriteLogFailure(name, QStringLiteral("Unable to Append(2) to '") + name + u'\'', code);
-        return false;
+        return failed(QStringLiteral("Unable to Append(2) to '") + name + u'\'', code);
       }
     }
   } catch (const std::exception& e) {
-    WriteLogFailure(name, QStringLiteral("System error(2) : ") + QString::fromLocal8Bit(e.what()), 0);
-    return false;
+    const QString reason = QString::fromLocal8Bit(e.what());
+    return failedWith(QStringLiteral("System error(2) : ") + reason, reason);
   }
   try {
+    bool written = true;
     if (const int code = file.WriteLine(line); code != 0) {
-      WriteLogFailure(name, QStringLiteral("Unable to WriteLn(") + text + QStringLiteral(")  into '") + name + u'\'', code);
+      failed(QStringLiteral("Unable to WriteLn(") + text + QStringLiteral(")  into '") + name + u'\'', code);
+      written = false;
     }
     if (const int code = file.Close(); code != 0) {
-      WriteLogFailure(name, QStringLiteral("Unable to close '") + name + u'\'', code);
+      failed(QStringLiteral("Unable to close '") + name + u'\'', code);
+      written = false;
     }
+    // The file takes lines again: a later failure is said anew.
+    if (written) fileProblem_.clear();
   } catch (const std::exception& e) {
-    WriteLogFailure(name, QStringLiteral("Error: ") + QString::fromLocal8Bit(e.what()) +
-                              QStringLiteral(" (Writing message \"") + text + QStringLiteral("\")"), 0);
-    return false;
+    const QString reason = QString::fromLocal8Bit(e.what());
+    return failedWith(
+        QStringLiteral("Error: ") + reason + QStringLiteral(" (Writing message \"") + text + QStringLiteral("\")"), reason);
   }
   return true;
 }

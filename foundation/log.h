@@ -2,7 +2,10 @@
 // The application log: one global call through which every unit reports what it does. Each line
 // gets a time stamp and goes to a daily text file named after the program and the instance, to
 // an attached log view, to the console, and (once a warehouse is attached) to its log table.
-// Problems with the log file itself are written to a companion failure file, never raised.
+// Problems with the log file itself are written to a companion failure file, never raised; a log
+// file or folder that cannot be written (a full disk, a folder it may not write) is also said,
+// with the file and the system's reason, on standard error and in the log view, once until the
+// file takes lines again.
 
 #include "foundation/date_time.h"
 #include "foundation/log_upkeep.h"
@@ -66,6 +69,9 @@ class TLog {
   // Writes the line to the day's file; false when the line could not be written.
   bool WriteLineToFile(const QString& line, const QString& text);
   void WriteToDatabase(const QString& text);
+  // Says that the log file cannot be written (see the unit's comment); a report that was made
+  // already is not made again.
+  void ReportFileProblem(const QString& text);
 
   ILogView* MemoLines = nullptr;
   ILogDatabase* DataModule = nullptr;
@@ -75,6 +81,7 @@ class TLog {
   bool ciOpkuisLogfilesGelukt = false;
   bool writingToDatabase_ = false;
   bool purging_ = false;
+  QString fileProblem_;  // the report of the file's problem, until the file takes a line again
 };
 
 // The global log object, created by the first LogMessage with logging on (nullptr before).
