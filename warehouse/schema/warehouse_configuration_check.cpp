@@ -49,6 +49,17 @@ bool TableExists(TADOConnection& connection, const QString& name, TDatabaseType 
   return false;
 }
 
+// Whether an SQLite warehouse file has a table of that name (letter case ignored); true as well
+// when its catalogue cannot be read (a full disk, a folder it may not write), which tells nothing
+// of the tables it has.
+bool FileMayHaveTable(TADOConnection& connection, const QString& name) {
+  QSqlQuery query(connection.Database());
+  query.prepare(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"));
+  query.addBindValue(name);
+  if (!query.exec() || !query.next()) return true;
+  return query.value(0).toInt() > 0;
+}
+
 // Whether an SQLite warehouse file holds no table at all; false when it cannot be read as one
 // (the later reads then report why).
 bool HasNoTables(TADOConnection& connection) {
@@ -208,6 +219,13 @@ void TEngineWarehouseDataModule::CheckDatabaseConfiguration() {
       throw;
     }
     if (opened) fConnection->Close();
+  } catch (const EADOError& e) {
+    // The warehouse file cannot be read or written (a full disk, a folder or file it may not
+    // write, another program's lock): the message names the file and the reason, and the
+    // application log keeps it too.
+    if (e.ResourceFailure()) LogMessage(QStringLiteral("Error: ") + e.Message());
+    if (fConnection->ConnectionString() != connection) fConnection->SetConnectionString(connection);
+    throw;
   } catch (...) {
     if (fConnection->ConnectionString() != connection) fConnection->SetConnectionString(connection);
     throw;
@@ -267,8 +285,11 @@ int TEngineWarehouseDataModule::GetDatabaseVersion() {
   } catch (const Exception&) {
     q->Close();
     // Only a warehouse without the state table is new; any other failure to read the version
-    // must not start the upgrade from the beginning.
-    if (!TableExists(*fConnection, QStringLiteral("Database State"), DatabaseType)) return -1;
+    // (a file that cannot be read) must not start the upgrade from the beginning.
+    const bool file = !JetDatabaseFile(fConnection->ConnectionString()).isEmpty();
+    if (file ? !FileMayHaveTable(*fConnection, QStringLiteral("Database State"))
+             : !TableExists(*fConnection, QStringLiteral("Database State"), DatabaseType))
+      return -1;
     throw;
   }
   const int version = q->IsEmpty() ? 0 : q->Fields(0).AsInteger();

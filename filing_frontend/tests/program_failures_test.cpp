@@ -1,0 +1,205 @@
+// The program where it cannot write: a settings folder or a data folder that is read-only, a
+// warehouse on a full disk, a full log folder, a data folder that becomes read-only before the
+// end. Each file keeps its former bytes, and the run says which file and why on standard error
+// and in the application log (where that can be written).
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "tests/support/full_disk.h"
+#include "tests/support/qt_printers.h"
+#include "tests/support/read_only_folder.h"
+#include "tests/support/test_environment.h"
+#include "tests/support/wait_for.h"
+
+namespace {
+
+QByteArray ReadAll(const QString& fileName) {
+  QFile file(fileName);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString Reason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+// The folders of one user of the program, all below one folder: its registry, configuration,
+// state (logs) and data.
+struct TUserFolders {
+  QString root = dovrin::test::NewTempFolder(QStringLiteral("user"));
+  QString registry = root + QStringLiteral("/registry");
+  QString state = root + QStringLiteral("/state");
+  QString data = root + QStringLiteral("/data");
+  QString warehouse = data + QStringLiteral("/EngineWarehouse.mdb");
+
+  QProcessEnvironment Environment(bool unattended = true) const {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (unattended)
+      environment.insert(QStringLiteral("DOVRIN_EXIT_AFTER_START"), QStringLiteral("1"));
+    else
+      environment.remove(QStringLiteral("DOVRIN_EXIT_AFTER_START"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("DOVRIN_REGISTRY_DIR"), registry);
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), root + QStringLiteral("/config"));
+    environment.insert(QStringLiteral("XDG_STATE_HOME"), state);
+    environment.insert(QStringLiteral("DOVRIN_DATA_DIR"), data);
+    return environment;
+  }
+  QString LogFolder() const { return state + QStringLiteral("/dovrin"); }
+  // The texts of the application log of the last run, time stamps removed.
+  QStringList Log() const {
+    for (const QString& name : QDir(LogFolder()).entryList({QStringLiteral("Log dovrin (*")}, QDir::Files)) {
+      if (name.endsWith(QStringLiteral("-EXCEPT-.txt"))) continue;
+      QStringList lines;
+      const QString text = QString::fromLocal8Bit(ReadAll(LogFolder() + u'/' + name));
+      for (const QString& line : text.split(u'\n', Qt::SkipEmptyParts))
+        lines << line.mid(line.indexOf(QStringLiteral("  ")) + 2);
+      return lines;
+    }
+    return {};
+  }
+  void ForgetLog() const { QDir(LogFolder()).removeRecursively(); }
+};
+
+QString Program() { return QCoreApplication::applicationDirPath() + QStringLiteral("/dovrin"); }
+
+// A first run on an ordinary disk, which makes the warehouse and the settings files.
+void FirstRun(const TUserFolders& user) {
+  QProcess first;
+  first.setProcessEnvironment(user.Environment());
+  first.start(Program(), {});
+  ASSERT_TRUE(first.waitForFinished(60000));
+  ASSERT_EQ(first.exitCode(), 0) << first.readAllStandardError().toStdString();
+  user.ForgetLog();
+}
+
+bool Contains(const QStringList& lines, const QString& text) {
+  return std::any_of(lines.begin(), lines.end(), [&](const QString& line) { return line.contains(text); });
+}
+
+// A start in a settings folder that may not be written: the machine-wide setting that every start
+// writes where it is missing is not kept, the settings file keeps its bytes, and the run says so.
+TEST(ProgramWhereItCannotWrite, AReadOnlySettingsFolderKeepsItsFilesAndSaysWhy) {
+  const TUserFolders user;
+  ASSERT_NO_FATAL_FAILURE(FirstRun(user));
+  const QString hive = user.registry + QStringLiteral("/HKEY_LOCAL_MACHINE.json");
+  QJsonObject top = QJsonDocument::fromJson(ReadAll(hive)).object();
+  QJsonObject keys = top.value(QStringLiteral("keys")).toObject();
+  ASSERT_TRUE(keys.contains(QStringLiteral("software\\quenlo\\zarn assistant\\settings")));
+  keys.remove(QStringLiteral("software\\quenlo\\zarn assistant\\settings"));
+  top.insert(QStringLiteral("keys"), keys);
+  const QByteArray bytes = QJsonDocument(top).toJson();
+  {
+    QFile file(hive);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+  }
+  const dovrin::test::TFullDiskRun run =
+      dovrin::test::RunWithReadOnly({user.registry}, {Program()}, user.Environment());
+  if (!run.notPossible.isEmpty()) GTEST_SKIP() << run.notPossible.toStdString();
+  EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+  EXPECT_EQ(ReadAll(hive), bytes);
+  const QString said = QStringLiteral("Error: The settings file \"%1\" cannot be written: its lock file \"%1.lock\" "
+                                      "cannot be opened: %2; it keeps its former content")
+                           .arg(hive, Reason(EROFS));
+  EXPECT_TRUE(run.errors.contains(said)) << run.errors.toStdString();
+  EXPECT_TRUE(Contains(user.Log(), said)) << user.Log().join(u'\n').toStdString();
+}
+
+// A start on a warehouse of the current version that cannot be read where it lies (its folder is
+// read-only, or its disk is full, so that the write-ahead log's files cannot be made): the run
+// ends naming the file and the system's reason, and does not take the file for a new one.
+TEST(ProgramWhereItCannotWrite, AWarehouseThatCannotBeOpenedIsNamedWithTheReason) {
+  const struct {
+    const char* name;
+    bool fullDisk;
+    QString reason;
+  } cases[] = {
+      {"a read-only data folder", false,
+       QStringLiteral("unable to open database file (database file \"%1\": ") + Reason(EROFS)},
+      {"a full disk", true, QStringLiteral("disk I/O error (database file \"%1\": ") + Reason(ENOSPC)},
+  };
+  for (const auto& c : cases) {
+    const TUserFolders user;
+    ASSERT_NO_FATAL_FAILURE(FirstRun(user));
+    ASSERT_FALSE(QFileInfo::exists(user.warehouse + QStringLiteral("-wal"))) << c.name;
+    const QByteArray bytes = ReadAll(user.warehouse);
+    const dovrin::test::TFullDiskRun run =
+        c.fullDisk ? dovrin::test::RunOnFullDisk(user.data, {Program()}, user.Environment())
+                   : dovrin::test::RunWithReadOnly({user.data}, {Program()}, user.Environment());
+    if (!run.notPossible.isEmpty()) GTEST_SKIP() << run.notPossible.toStdString();
+    EXPECT_EQ(run.exitCode, 1) << c.name << ": " << run.errors.toStdString();
+    const QString reason = c.reason.arg(QFileInfo(user.warehouse).canonicalFilePath());
+    EXPECT_TRUE(run.errors.contains(reason)) << c.name << ": " << run.errors.toStdString();
+    const QStringList log = user.Log();
+    EXPECT_TRUE(Contains(log, reason)) << c.name << ": " << log.join(u'\n').toStdString();
+    EXPECT_FALSE(Contains(log, QStringLiteral("Database version @ start"))) << c.name;
+    EXPECT_FALSE(Contains(log, QStringLiteral("DATABASE UPGRADE FAILED"))) << c.name;
+    EXPECT_EQ(ReadAll(user.warehouse), bytes) << c.name;
+  }
+}
+
+// A log folder on a full disk: the run goes on and says once that its log cannot be written.
+TEST(ProgramWhereItCannotWrite, AFullLogFolderIsSaid) {
+  const TUserFolders user;
+  ASSERT_NO_FATAL_FAILURE(FirstRun(user));
+  ASSERT_TRUE(QDir().mkpath(user.LogFolder()));
+  const dovrin::test::TFullDiskRun run = dovrin::test::RunOnFullDisk(user.state, {Program()}, user.Environment());
+  if (!run.notPossible.isEmpty()) GTEST_SKIP() << run.notPossible.toStdString();
+  EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+  const QString said = QStringLiteral("Error: The log file \"%1/Log dovrin (").arg(user.LogFolder());
+  EXPECT_EQ(run.errors.count(said), 1) << run.errors.toStdString();
+  EXPECT_TRUE(run.errors.contains(QStringLiteral(".txt\" cannot be written: ") + Reason(ENOSPC)))
+      << run.errors.toStdString();
+}
+
+// A data folder that becomes read-only while the program runs: at its end the write-ahead log is
+// folded into the warehouse file, which holds every row then, but the log's files cannot be
+// removed; the run says so with the folder and the reason.
+TEST(ProgramWhereItCannotWrite, ADataFolderReadOnlyAtTheEndSaysWhyTheLogsFilesStay) {
+  const TUserFolders user;
+  ASSERT_NO_FATAL_FAILURE(FirstRun(user));
+  QProcess running;
+  running.setProcessEnvironment(user.Environment(false));
+  running.setChildProcessModifier([] {
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT}) ::signal(signal, SIG_DFL);
+  });
+  const QStringList applied = dovrin::test::WithFilePermissionsApplied();
+  if (applied.isEmpty())
+    running.start(Program(), {});
+  else
+    running.start(applied.first(), applied.mid(1) << Program());
+  ASSERT_TRUE(running.waitForStarted(10000));
+  // Once the window runs, the warehouse is open with its log beside it.
+  const bool started = dovrin::test::WaitFor([&] { return Contains(user.Log(), QStringLiteral("ERiC library")); }, 60);
+  ASSERT_EQ(::chmod(QFile::encodeName(user.data).constData(), 0555), 0);
+  ::kill(static_cast<pid_t>(running.processId()), SIGTERM);
+  const bool ended = running.waitForFinished(60000);
+  ::chmod(QFile::encodeName(user.data).constData(), 0700);
+  if (!ended) running.kill();
+  ASSERT_TRUE(started) << user.Log().join(u'\n').toStdString();
+  ASSERT_TRUE(ended);
+  const QString errors = QString::fromLocal8Bit(running.readAllStandardError());
+  EXPECT_EQ(running.exitCode(), 0) << errors.toStdString();
+  const QString canonical = QFileInfo(user.warehouse).canonicalFilePath();
+  const QString said = QStringLiteral("Error: The write-ahead log files \"EngineWarehouse.mdb-wal\" and "
+                                      "\"EngineWarehouse.mdb-shm\" stay beside the database file \"%1\": the folder "
+                                      "\"%2\" cannot be written: %3. They hold nothing that the file lacks.")
+                           .arg(canonical, QFileInfo(canonical).absolutePath(), Reason(EACCES));
+  EXPECT_TRUE(errors.contains(said)) << errors.toStdString();
+  EXPECT_TRUE(Contains(user.Log(), said)) << user.Log().join(u'\n').toStdString();
+  EXPECT_EQ(QFileInfo(user.warehouse + QStringLiteral("-wal")).size(), 0);
+}
+
+}  // namespace
