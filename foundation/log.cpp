@@ -203,8 +203,11 @@ QString LogFileProblem(const QString& fileName, const QString& reason) {
   return QStringLiteral("Error: The log file \"%1\" cannot be written: %2").arg(fileName, reason);
 }
 
-// Writes one line to the failure file of the log file; every error here is swallowed.
+// Writes one line to the failure file of the log file; every error here is swallowed. A log
+// without a file (its folder could not be made) has no failure file either: the name would be a
+// file of the working folder, which is the program's own.
 void WriteLogFailure(const QString& fileName, const QString& message, int code) {
+  if (fileName.isEmpty()) return;
   try {
     QString line = CurrentTimeStamp() + QStringLiteral("  ") + message;
     if (code != 0) {

@@ -5,6 +5,7 @@
 
 #include "foundation/instance_name.h"
 #include "tests/support/full_disk.h"
+#include "tests/support/qt_printers.h"
 #include "tests/support/read_only_folder.h"
 #include "tests/support/test_environment.h"
 
@@ -12,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -101,9 +103,13 @@ TEST(LogOnAFullDisk, TheFileKeepsWholeLinesAndTheProblemIsSaidOnce) {
 }
 
 // A log folder that cannot be made (its parent may not be written) is said with the folder and
-// the reason; the lines still reach the view.
+// the reason; the lines still reach the view, and nothing is written into the working folder.
 TEST(LogFolderThatCannotBeMade, IsSaidWithTheFolderAndTheReason) {
+  FreeApplicationLog();
   const QString parent = dovrin::test::NewTempFolder(QStringLiteral("logparent"));
+  const QString working = dovrin::test::NewTempFolder(QStringLiteral("working"));
+  const QString before = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(working));
   ASSERT_EQ(::chmod(QFile::encodeName(parent).constData(), 0555), 0);
   RecordingView view;
   {
@@ -114,6 +120,8 @@ TEST(LogFolderThatCannotBeMade, IsSaidWithTheFolderAndTheReason) {
     log.AddText(QStringLiteral("shown"), AppLog);
   }
   ::chmod(QFile::encodeName(parent).constData(), 0700);
+  QDir::setCurrent(before);
+  EXPECT_EQ(QDir(working).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
   EXPECT_EQ(Problems(view), QStringList{QStringLiteral("Error: The log folder \"%1/logs\" cannot be made: %2")
                                             .arg(parent, QString::fromLocal8Bit(std::strerror(EACCES)))});
   EXPECT_TRUE(view.lines.last().endsWith(QStringLiteral("  shown")));
