@@ -1187,6 +1187,10 @@ void TADOConnection::Impl::StartPendingTransaction() {
 
 namespace {
 
+// The longest statement that MariaDB's ODBC driver reads token by token whatever it holds, in
+// bytes; a longer one it reads so only where it holds a "?" or a ";".
+constexpr qint64 kOdbcFullReadLength = 32768;
+
 // Runs one statement on a connection: the Jet translation first when the connection is an
 // Access file, the constants and parameters bound by position.
 RunResult RunStatement(TADOConnection::Impl& d, bool jet, const QString& sql, const TADOParameters& params,
@@ -1229,7 +1233,17 @@ RunResult RunStatement(TADOConnection::Impl& d, bool jet, const QString& sql, co
       // and with every release no row at all where a column is a parameter's value. A statement
       // that returns rows runs with its values written into its text; one that stores them is
       // prepared, which takes every value the server's packet holds.
-      if (d.provider == TADOProvider::MySQL && fetch && ReturnsRows(sql)) {
+      //
+      // MariaDB's ODBC driver reads a statement that holds a "?" token by token and measures the
+      // rest of the text at every token, so that its time grows with the square of the length: a
+      // statement of 100,000 nested subqueries took half a minute to be refused. It reads one
+      // without markers longer than kOdbcFullReadLength by its first words only. A long statement
+      // on that driver takes its values in its text too, written as for the MySQL driver.
+      const bool valuesInText =
+          d.mysqlFamily && (d.provider == TADOProvider::MySQL
+                                ? fetch && ReturnsRows(sql)
+                                : Utf8Size(statement.PositionalText()) > kOdbcFullReadLength);
+      if (valuesInText) {
         const QString text = statement.MySqlText(sql);
         CheckMySqlPacketSize(1 + Utf8Size(text), d.maxPacket, sql);
         ok = q.exec(text);

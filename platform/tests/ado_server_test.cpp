@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QCryptographicHash>
+#include <QElapsedTimer>
 #include <QFile>
 #include <memory>
 
@@ -317,6 +318,44 @@ TEST_P(AdoServerTest, ALargeSelectParameterFindsItsRowOrIsRefusedBeforeSending) 
     alive.Open();
     EXPECT_EQ(alive.Fields(0).AsInteger(), 1);
   }
+}
+
+// MariaDB's ODBC driver took time by the square of the length of a statement with parameters (a
+// statement nested 100,000 subqueries deep half a minute): a long statement with parameters finds
+// its row, and a deeply nested one is refused by the server, each in time that grows with its
+// length, and the connection answers on.
+TEST_P(AdoServerTest, LongStatementsWithParametersRunInTimeOfTheirLength) {
+  const QString value = QStringLiteral("a\\b'c");
+  ASSERT_EQ(Insert(QStringLiteral("INSERT INTO v (id, s) VALUES (1, :s)"), {{QStringLiteral("s"), value}}), 1);
+  constexpr int kTerms = 100000;
+  QString flat = QStringLiteral("SELECT id, HEX(:s) FROM v WHERE s = :s");
+  for (int i = 0; i < kTerms; ++i) flat += QLatin1String(" AND 1 IN (1)");
+  QString nested = QStringLiteral("SELECT id FROM v WHERE s = :s AND 1 IN ");
+  for (int i = 0; i < kTerms; ++i) nested += QLatin1String("(SELECT 1 FROM DUAL WHERE 1 IN ");
+  nested += QLatin1String("(1)") + QString(kTerms, u')');
+
+  QElapsedTimer timer;
+  timer.start();
+  TADOQuery q(&db_);
+  q.SetSQL(flat);
+  q.Parameters().SetValue(QStringLiteral("s"), value);
+  q.Open();
+  ASSERT_EQ(q.RecordCount(), 1);
+  EXPECT_EQ(q.Fields(0).AsInteger(), 1);
+  EXPECT_EQ(q.Fields(1).AsString(), QStringLiteral("615C622763"));
+  EXPECT_LT(timer.elapsed(), 3000);
+
+  timer.restart();
+  TADOQuery deep(&db_);
+  deep.SetSQL(nested);
+  deep.Parameters().SetValue(QStringLiteral("s"), value);
+  EXPECT_THROW(deep.Open(), EADOError);
+  EXPECT_LT(timer.elapsed(), 3000);
+
+  TADOQuery alive(&db_);
+  alive.SetSQL(QStringLiteral("SELECT COUNT(*) FROM v"));
+  alive.Open();
+  EXPECT_EQ(alive.Fields(0).AsInteger(), 1);
 }
 
 // A statement as large as the server's packet takes runs; one byte more is refused before it is
