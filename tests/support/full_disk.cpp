@@ -39,44 +39,51 @@ QString ReadAndRemove(const QString& fileName) {
 
 }  // namespace
 
-TFullDiskRun RunOnFullDisk(const QString& Folder, const QStringList& Command, const QProcessEnvironment& Environment) {
+TFullDiskRun RunInMountNamespace(const char* Script, const QStringList& ScriptArguments, const QString& OutputStem,
+                                 const QString& What, const QStringList& Command,
+                                 const QProcessEnvironment& Environment) {
   TFullDiskRun run;
   const QString unshare = QStandardPaths::findExecutable(QStringLiteral("unshare"));
   if (unshare.isEmpty()) {
     run.notPossible = QStringLiteral("unshare is not installed");
     return run;
   }
-  const QString folder = QFileInfo(Folder).absoluteFilePath();
-  // Room for the copies, each file rounded up to whole pages, and a little more that the filling takes.
-  qint64 pages = 16;
-  QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-  while (it.hasNext()) pages += (QFileInfo(it.next()).size() + 4095) / 4096 + 1;
   QStringList arguments;
   // Root mounts in a mount namespace of its own; another user as root of a user namespace.
   if (::geteuid() != 0) arguments << QStringLiteral("--user") << QStringLiteral("--map-root-user");
   arguments << QStringLiteral("--mount") << QStringLiteral("--propagation") << QStringLiteral("private")
-            << QStringLiteral("sh") << QStringLiteral("-c") << QString::fromLatin1(kScript) << QStringLiteral("sh")
-            << folder << QStringLiteral("%1k").arg(pages * 4) << Command;
+            << QStringLiteral("sh") << QStringLiteral("-c") << QString::fromLatin1(Script) << QStringLiteral("sh")
+            << ScriptArguments << Command;
   QProcess process;
   process.setProcessEnvironment(Environment);
   process.start(unshare, arguments);
   if (!process.waitForFinished(180000)) {
     process.kill();
     process.waitForFinished();
-    run.notPossible = QStringLiteral("the run on the full disk did not end");
+    run.notPossible = QStringLiteral("the run did not end (%1)").arg(What);
     return run;
   }
   const QString output = QString::fromLocal8Bit(process.readAllStandardOutput());
   const QString errors = QString::fromLocal8Bit(process.readAllStandardError());
-  run.output = ReadAndRemove(folder + QStringLiteral(".output"));
-  run.errors = ReadAndRemove(folder + QStringLiteral(".errors"));
-  if (!output.startsWith(QStringLiteral("full disk ready"))) {
-    run.notPossible = QStringLiteral("no full RAM disk can be mounted here: ") + errors.trimmed();
+  run.output = ReadAndRemove(OutputStem + QStringLiteral(".output"));
+  run.errors = ReadAndRemove(OutputStem + QStringLiteral(".errors"));
+  if (!output.startsWith(What + QStringLiteral(" ready"))) {
+    run.notPossible = QStringLiteral("no %1 can be mounted here: ").arg(What) + errors.trimmed();
     return run;
   }
   run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
   if (!errors.isEmpty()) run.errors += errors;
   return run;
+}
+
+TFullDiskRun RunOnFullDisk(const QString& Folder, const QStringList& Command, const QProcessEnvironment& Environment) {
+  const QString folder = QFileInfo(Folder).absoluteFilePath();
+  // Room for the copies, each file rounded up to whole pages, and a little more that the filling takes.
+  qint64 pages = 16;
+  QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+  while (it.hasNext()) pages += (QFileInfo(it.next()).size() + 4095) / 4096 + 1;
+  return RunInMountNamespace(kScript, {folder, QStringLiteral("%1k").arg(pages * 4)}, folder, QStringLiteral("full disk"),
+                             Command, Environment);
 }
 
 }  // namespace dovrin::test

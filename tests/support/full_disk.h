@@ -21,4 +21,11 @@ struct TFullDiskRun {
 TFullDiskRun RunOnFullDisk(const QString& Folder, const QStringList& Command,
                            const QProcessEnvironment& Environment = QProcessEnvironment::systemEnvironment());
 
+// Runs Script by sh in a mount namespace of its own, with ScriptArguments and then Command as its
+// arguments. The script prints "<What> ready" once it has mounted what the run needs, and keeps
+// the command's output and errors in OutputStem.output and OutputStem.errors.
+TFullDiskRun RunInMountNamespace(const char* Script, const QStringList& ScriptArguments, const QString& OutputStem,
+                                 const QString& What, const QStringList& Command,
+                                 const QProcessEnvironment& Environment);
+
 }  // namespace dovrin::test

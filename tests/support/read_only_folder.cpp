@@ -1,8 +1,6 @@
 #include "tests/support/read_only_folder.h"
 
-#include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QStandardPaths>
 
 #include <linux/capability.h>
@@ -24,54 +22,17 @@ echo "read-only ready"
 "$@" >"$out.output" 2>"$out.errors"
 )";
 
-QString ReadAndRemove(const QString& fileName) {
-  QFile file(fileName);
-  if (!file.open(QIODevice::ReadOnly)) return QString();
-  const QString text = QString::fromLocal8Bit(file.readAll());
-  file.remove();
-  return text;
-}
-
 }  // namespace
 
 TFullDiskRun RunWithReadOnly(const QStringList& ReadOnly, const QStringList& Command,
                              const QProcessEnvironment& Environment) {
-  TFullDiskRun run;
-  const QString unshare = QStandardPaths::findExecutable(QStringLiteral("unshare"));
-  if (unshare.isEmpty()) {
-    run.notPossible = QStringLiteral("unshare is not installed");
-    return run;
-  }
   QStringList paths;
   for (const QString& path : ReadOnly) paths << QFileInfo(path).absoluteFilePath();
   // The command's output is kept in a folder no path makes read-only: the test's temporary one.
   const QString out = QStandardPaths::writableLocation(QStandardPaths::TempLocation) +
                       QStringLiteral("/read-only-run-%1").arg(::getpid());
-  QStringList arguments;
-  if (::geteuid() != 0) arguments << QStringLiteral("--user") << QStringLiteral("--map-root-user");
-  arguments << QStringLiteral("--mount") << QStringLiteral("--propagation") << QStringLiteral("private")
-            << QStringLiteral("sh") << QStringLiteral("-c") << QString::fromLatin1(kScript) << QStringLiteral("sh")
-            << QString::number(paths.size()) << out << paths << Command;
-  QProcess process;
-  process.setProcessEnvironment(Environment);
-  process.start(unshare, arguments);
-  if (!process.waitForFinished(180000)) {
-    process.kill();
-    process.waitForFinished();
-    run.notPossible = QStringLiteral("the run with read-only folders did not end");
-    return run;
-  }
-  const QString output = QString::fromLocal8Bit(process.readAllStandardOutput());
-  const QString errors = QString::fromLocal8Bit(process.readAllStandardError());
-  run.output = ReadAndRemove(out + QStringLiteral(".output"));
-  run.errors = ReadAndRemove(out + QStringLiteral(".errors"));
-  if (!output.startsWith(QStringLiteral("read-only ready"))) {
-    run.notPossible = QStringLiteral("no read-only folder can be mounted here: ") + errors.trimmed();
-    return run;
-  }
-  run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-  if (!errors.isEmpty()) run.errors += errors;
-  return run;
+  return RunInMountNamespace(kScript, QStringList{QString::number(paths.size()), out} + paths, out,
+                             QStringLiteral("read-only"), Command, Environment);
 }
 
 namespace {
