@@ -135,7 +135,11 @@ void CatchEndSignals() {
   if (::pipe2(g_endSignalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
   struct sigaction note {};
   note.sa_handler = NoteEndSignal;
+  // The other end signals wait while one is noted, so the pipe holds them in the order they were
+  // handed to the program (the system would otherwise run a later one's handler inside an
+  // earlier one's, and note it first).
   sigemptyset(&note.sa_mask);
+  for (const int signal : kEndSignals) sigaddset(&note.sa_mask, signal);
   note.sa_flags = SA_RESTART;
   for (const int signal : kEndSignals) {
     struct sigaction previous {};
@@ -179,7 +183,10 @@ class TEndOnSignal {
   void Read() {
     unsigned char number = 0;
     int signal = 0;
-    while (::read(g_endSignalPipe[0], &number, 1) == 1) signal = number;
+    // The first signal noted ends the run and is named; the ones after it (a logout's SIGTERM
+    // after its SIGHUP) are read and left.
+    while (::read(g_endSignalPipe[0], &number, 1) == 1)
+      if (signal == 0) signal = number;
     if (signal == 0 || ended_) return;
     ended_ = true;
     LogMessage(QStringLiteral("The program ends on the signal SIG") + QString::fromLatin1(sigabbrev_np(signal)));

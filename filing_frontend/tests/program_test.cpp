@@ -165,6 +165,20 @@ bool LogHasLine(const TRunningProgram& running, const QString& text) {
   return false;
 }
 
+// True while a signal sent to the process waits to be handed to it (the kernel's pending sets in
+// /proc: the process's shared one and its main thread's own).
+bool SignalPending(pid_t pid, int signal) {
+  QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+  if (!status.open(QIODevice::ReadOnly)) return false;
+  for (const QByteArray& line : status.readAll().split('\n'))
+    if (line.startsWith("ShdPnd:") || line.startsWith("SigPnd:")) {
+      bool ok = false;
+      const qulonglong mask = line.mid(7).trimmed().toULongLong(&ok, 16);
+      if (ok && (mask & (1ULL << (signal - 1)))) return true;
+    }
+  return false;
+}
+
 // Waits for the copy's end and reads its application log.
 TProgramRun FinishDovrin(TRunningProgram& running) {
   QProcess& process = *running.process;
@@ -468,15 +482,25 @@ TEST(ProgramTest, AnEndSignalEndsTheRunAsClosingTheWindowDoes) {
 
 // A logout (SIGHUP, then SIGTERM), a kill or Ctrl+C while the box of a failed start is open, or
 // before the box opens, ends the box as closing it does: the run then ends as a failed start ends,
-// with exit code 1, and its log has the signal's line.
+// with exit code 1, and its log has one line for the signal. Of two signals that come apart the
+// first is named; two that come at once reach the program in the order the system hands them on.
 TEST(ProgramTest, AnEndSignalClosesTheBoxOfAFailedStart) {
   struct Case {
     std::vector<int> sent;
     bool beforeTheBox;  // sent while the start still waits for the warehouse
+    bool apart;         // each signal noted before the next is sent
   };
-  const Case cases[] = {{{SIGHUP, SIGTERM}, false}, {{SIGTERM}, false}, {{SIGINT}, false}, {{SIGHUP, SIGTERM}, true}};
+  const Case cases[] = {{{SIGHUP, SIGTERM}, false, false},
+                        {{SIGTERM}, false, false},
+                        {{SIGINT}, false, false},
+                        {{SIGHUP, SIGTERM}, true, false},
+                        {{SIGHUP, SIGTERM}, true, true},
+                        {{SIGTERM, SIGHUP}, true, true}};
   for (const Case& c : cases) {
-    const QString name = QString::fromLatin1(sigabbrev_np(c.sent.front())) + (c.beforeTheBox ? " before the box" : "");
+    QString name;
+    for (const int signal : c.sent) name += QString::fromLatin1(sigabbrev_np(signal)) + QLatin1Char(' ');
+    name += c.beforeTheBox ? "before the box" : "at the box";
+    if (c.apart) name += " apart";
     TProgramStart start;
     start.unattended = false;
     start.dataFolder = dovrin::test::NewTempFolder(QStringLiteral("boxdata"));
@@ -495,20 +519,34 @@ TEST(ProgramTest, AnEndSignalClosesTheBoxOfAFailedStart) {
       ASSERT_EQ(::flock(lock, LOCK_EX), 0);
     }
     TRunningProgram running = StartDovrin(start);
+    const pid_t pid = static_cast<pid_t>(running.process->processId());
     // The failed start logs this line just before its box opens.
     const QString signalledAt = c.beforeTheBox ? QStringLiteral("Another copy is creating or upgrading the warehouse")
                                                : QStringLiteral("CoUninitialize");
     const bool reached = dovrin::test::WaitFor([&] { return LogHasLine(running, signalledAt); }, 60);
+    bool noted = true;
     if (reached)
-      for (const int signal : c.sent) ::kill(static_cast<pid_t>(running.process->processId()), signal);
+      for (const int signal : c.sent) {
+        ::kill(pid, signal);
+        // A signal caught is no longer pending; the waiting start notes it and goes on waiting.
+        if (c.apart)
+          noted = noted && dovrin::test::WaitFor([&] { return !SignalPending(pid, signal); }, 30);
+      }
     if (lock >= 0) ::close(lock);
     const TProgramRun run = FinishDovrin(running);
     ASSERT_TRUE(reached) << name.toStdString() << ": " << run.errors.toStdString();
+    EXPECT_TRUE(noted) << name.toStdString();
     EXPECT_EQ(run.exitCode, 1) << name.toStdString() << ": " << run.errors.toStdString();
     EXPECT_TRUE(run.errors.contains(QStringLiteral("cannot be read as a database"))) << name.toStdString();
-    const QString line = QStringLiteral("The program ends on the signal SIG") + sigabbrev_np(c.sent.front());
-    EXPECT_EQ(std::count(run.log.begin(), run.log.end(), line), 1) << name.toStdString() << ": "
-                                                                   << run.log.join(u'\n').toStdString();
+    const QString prefix = QStringLiteral("The program ends on the signal ");
+    QStringList lines;
+    for (const QString& line : run.log)
+      if (line.startsWith(prefix)) lines << line;
+    ASSERT_EQ(lines.size(), 1) << name.toStdString() << ": " << run.log.join(u'\n').toStdString();
+    QStringList named;
+    for (const int signal : c.apart ? std::vector<int>{c.sent.front()} : c.sent)
+      named << prefix + QStringLiteral("SIG") + QString::fromLatin1(sigabbrev_np(signal));
+    EXPECT_TRUE(named.contains(lines.front())) << name.toStdString() << ": " << lines.front().toStdString();
     EXPECT_EQ(IndexOf(run.log, QStringLiteral("Ready")), -1) << name.toStdString();
     QFile warehouse(file);
     ASSERT_TRUE(warehouse.open(QIODevice::ReadOnly));
