@@ -251,10 +251,6 @@ TEST_P(AdoServerTest, ValuesMeanTheSameAfterTheDriverReconnected) {
   c.Open();
   QString why;
   ASSERT_TRUE(dovrin::test::KillSessionUntilReconnected(c, server_->ConnectionString(), why)) << why.toStdString();
-  TADOQuery mode(&c);
-  mode.SetSQL(QStringLiteral("SELECT @@SESSION.sql_mode"));
-  mode.Open();
-  EXPECT_FALSE(mode.Fields(0).AsString().contains(QLatin1String("NO_BACKSLASH_ESCAPES"))) << mode.Fields(0).AsString().toStdString();
   ExpectValuesMeanTheSame(c);
 }
 

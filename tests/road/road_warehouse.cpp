@@ -82,6 +82,14 @@ QStringList FindingsOf(TEngineWarehouseDataModule& m, const QString& Name) {
 
 }  // namespace
 
+std::map<QString, int> StoredUUIDs(TEngineWarehouseDataModule& m) {
+  std::map<QString, int> stored;
+  QSqlQuery q(m.EngineWarehouseConnection().Database());
+  q.exec(QStringLiteral("SELECT UUID FROM Documents"));
+  while (q.next()) ++stored[q.value(0).toString()];
+  return stored;
+}
+
 std::unique_ptr<TEngineWarehouseDataModule> NewEmbeddedWarehouse(QString* File) {
   const QString file = dovrin::test::NewTempFolder(QStringLiteral("road")) + QStringLiteral("/EngineWarehouse.mdb");
   if (File) *File = file;

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <map>
 #include <memory>
 #include <ostream>
 #include <vector>
@@ -43,6 +44,9 @@ inline constexpr TWarehouseKind kMySQLWarehouse{"MySQL", "DOVRIN_MYSQL_TEST"};
 // A module on a new embedded warehouse file made by the schema code in a folder of the test's
 // temporary root (the file's name in File when given).
 std::unique_ptr<TEngineWarehouseDataModule> NewEmbeddedWarehouse(QString* File = nullptr);
+
+// The UUIDs of the stored documents, each with the number of its rows.
+std::map<QString, int> StoredUUIDs(TEngineWarehouseDataModule& m);
 
 // What one pass over the inbox did.
 struct TInboxRun {

@@ -131,7 +131,14 @@ bool KillSessionUntilReconnected(TADOConnection& connection, const QString& admi
   for (int attempt = 0; attempt < 600; ++attempt) {
     try {
       connection.Execute(QStringLiteral("DO 1"));
-      if (session() != ended) return true;
+      if (session() != ended) {
+        TADOQuery mode(&connection);
+        mode.SetSQL(QStringLiteral("SELECT @@SESSION.sql_mode"));
+        mode.Open();
+        if (!mode.Fields(0).AsString().contains(QLatin1String("NO_BACKSLASH_ESCAPES"))) return true;
+        why = QStringLiteral("the new session has the modes of the old one: ") + mode.Fields(0).AsString();
+        return false;
+      }
     } catch (const Exception& e) {
       why = e.Message();
     }

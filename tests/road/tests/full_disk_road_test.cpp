@@ -55,15 +55,6 @@ void LeaveRoomInTheLog(const QString& warehouse) {
   QSqlDatabase::removeDatabase(QStringLiteral("slack"));
 }
 
-// The UUIDs of the stored documents, each with the number of its rows.
-std::map<QString, int> StoredUUIDs(TEngineWarehouseDataModule& m) {
-  std::map<QString, int> stored;
-  QSqlQuery q(m.EngineWarehouseConnection().Database());
-  q.exec(QStringLiteral("SELECT UUID FROM Documents"));
-  while (q.next()) ++stored[q.value(0).toString()];
-  return stored;
-}
-
 // The XML texts of the documents that wait in the inbox.
 QString InboxXML(TEngineWarehouseDataModule& m) {
   QString waiting;
@@ -110,7 +101,7 @@ TEST(RoadOnAFullDisk, DocumentsNotStoredForTheDiskAreStoredWhenTheyComeAgain) {
 
   road::TRoadWarehouse w(file);
   TEngineWarehouseDataModule& m = w.Module();
-  std::map<QString, int> stored = StoredUUIDs(m);
+  std::map<QString, int> stored = road::StoredUUIDs(m);
   const std::map<QString, QStringList> errors = ErrorMessages(m);
   const QString waiting = InboxXML(m);
   EXPECT_GT(stored.size(), 0u) << "the log had room for some documents";
@@ -155,7 +146,7 @@ TEST(RoadOnAFullDisk, DocumentsNotStoredForTheDiskAreStoredWhenTheyComeAgain) {
   EXPECT_TRUE(again.NotStored.first().startsWith(QStringLiteral("other.xml: Invoice number is already in database: ") +
                                                  documents[0].InvoiceNumber))
       << again.NotStored.first().toStdString();
-  stored = StoredUUIDs(m);
+  stored = road::StoredUUIDs(m);
   for (const auto& document : documents) EXPECT_EQ(stored[document.UUID], 1) << document.UUID.toStdString();
   EXPECT_EQ(stored.count(otherUUID), 0u);
 }

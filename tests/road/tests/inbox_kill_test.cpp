@@ -27,15 +27,6 @@ namespace {
 constexpr int kDocuments = 300;
 constexpr int kKills = 12;
 
-// The UUIDs of the stored documents, each with the number of its rows.
-std::map<QString, int> StoredUUIDs(TEngineWarehouseDataModule& m) {
-  std::map<QString, int> stored;
-  QSqlQuery q(m.EngineWarehouseConnection().Database());
-  q.exec(QStringLiteral("SELECT UUID FROM Documents"));
-  while (q.next()) ++stored[q.value(0).toString()];
-  return stored;
-}
-
 int Scalar(TEngineWarehouseDataModule& m, const QString& sql) {
   QSqlQuery q(m.EngineWarehouseConnection().Database());
   return q.exec(sql) && q.next() ? q.value(0).toInt() : -1;
@@ -71,7 +62,7 @@ TEST(RoadInboxKill, ACopyKilledAtAnyMomentLosesNothingAndLeavesNothingStuck) {
 
   // Each document is stored once and gone from the inbox, or not stored and still in it.
   auto expectEachOnceOrWaiting = [&](int kill) {
-    const std::map<QString, int> stored = StoredUUIDs(m);
+    const std::map<QString, int> stored = road::StoredUUIDs(m);
     QString waiting;
     QSqlQuery q(m.EngineWarehouseConnection().Database());
     q.exec(QStringLiteral("SELECT XML FROM Inbox"));
@@ -92,7 +83,7 @@ TEST(RoadInboxKill, ACopyKilledAtAnyMomentLosesNothingAndLeavesNothingStuck) {
     // latest when the document after the chosen number is done, so one more than that must wait.
     const int waiting = Scalar(m, QStringLiteral("SELECT COUNT(*) FROM Inbox"));
     ASSERT_GE(waiting, 1) << "kill " << kill;
-    const int storedBefore = static_cast<int>(StoredUUIDs(m).size());
+    const int storedBefore = static_cast<int>(road::StoredUUIDs(m).size());
     // Some copies die before their first claim; the others after a number of documents spread
     // so that most of the inbox is still there for the last kills, a quarter of them just after
     // a commit and the rest within the next document.
@@ -112,7 +103,7 @@ TEST(RoadInboxKill, ACopyKilledAtAnyMomentLosesNothingAndLeavesNothingStuck) {
                     << copy.readAllStandardOutput().toStdString();
     }
     // What the copy had done before its kill stays; the document it was on is stored or waits.
-    const int storedNow = static_cast<int>(StoredUUIDs(m).size());
+    const int storedNow = static_cast<int>(road::StoredUUIDs(m).size());
     EXPECT_GE(storedNow - storedBefore, documents) << "kill " << kill;
     EXPECT_LE(storedNow - storedBefore, documents + 1) << "kill " << kill;
     expectEachOnceOrWaiting(kill);
@@ -126,7 +117,7 @@ TEST(RoadInboxKill, ACopyKilledAtAnyMomentLosesNothingAndLeavesNothingStuck) {
   EXPECT_EQ(last.exitCode(), 0);
   EXPECT_TRUE(QString::fromUtf8(last.readAllStandardOutput()).startsWith(QStringLiteral("done ")));
 
-  const std::map<QString, int> stored = StoredUUIDs(m);
+  const std::map<QString, int> stored = road::StoredUUIDs(m);
   EXPECT_EQ(stored.size(), static_cast<std::size_t>(kDocuments));
   for (const QString& uuid : uuids) {
     const auto it = stored.find(uuid);
@@ -157,7 +148,7 @@ TEST(RoadInboxKill, TwoCopiesAtOnceStoreEachDocumentOnce) {
   }
   EXPECT_EQ(stored, kQueued);
   TEngineWarehouseDataModule& m = w.Module();
-  const std::map<QString, int> uuids = StoredUUIDs(m);
+  const std::map<QString, int> uuids = road::StoredUUIDs(m);
   EXPECT_EQ(uuids.size(), static_cast<std::size_t>(kQueued));
   for (const auto& [uuid, times] : uuids) EXPECT_EQ(times, 1) << uuid.toStdString();
   EXPECT_EQ(Scalar(m, QStringLiteral("SELECT COUNT(*) FROM Inbox")), 0);
