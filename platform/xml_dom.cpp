@@ -62,7 +62,8 @@ void DropBlankText(xmlNodePtr first) {
   }
 }
 
-// The parser's safety limits, as the engine reports them.
+// The parser's safety limits, as the engine reports them. libxml2 measures a text, a value and a
+// name by the bytes it takes in UTF-8, whatever the document's encoding.
 QString LimitMessage(const TXmlParseWatch& watch, const QString& message) {
   const QString line = QString::number(watch.Line);
   if (message.startsWith(QLatin1String("Excessive depth in document")) ||
@@ -72,27 +73,23 @@ QString LimitMessage(const TXmlParseWatch& watch, const QString& message) {
         .arg(xmlParserMaxDepth + 1)
         .arg(line);
   }
-  if (watch.Code == XML_ERR_NAME_TOO_LONG || message.startsWith(QLatin1String("Name too long"))) {
-    return QStringLiteral("A name in the document is longer than the limit of %1 characters (line %2).")
-        .arg(XML_MAX_NAME_LENGTH)
+  const auto longer = [&line](const char* what, int limit) {
+    return QStringLiteral("%1 in the document takes more than the limit of %2 bytes in UTF-8 (line %3).")
+        .arg(QLatin1String(what))
+        .arg(limit)
         .arg(line);
-  }
-  if (message.startsWith(QLatin1String("AttValue length too long"))) {
-    return QStringLiteral("An attribute value in the document is longer than the limit of %1 characters (line %2).")
-        .arg(XML_MAX_TEXT_LENGTH)
-        .arg(line);
-  }
+  };
+  if (watch.Code == XML_ERR_NAME_TOO_LONG || message.startsWith(QLatin1String("Name too long")))
+    return longer("A name", XML_MAX_NAME_LENGTH);
+  if (message.startsWith(QLatin1String("AttValue length too long"))) return longer("An attribute value", XML_MAX_TEXT_LENGTH);
   if (message.startsWith(QLatin1String("CData section too big")) ||
-      message.contains(QLatin1String("huge text node")) || message.contains(QLatin1String("text too long"))) {
-    return QStringLiteral("A text in the document is longer than the limit of %1 characters (line %2).")
-        .arg(XML_MAX_TEXT_LENGTH)
-        .arg(line);
-  }
-  if (message.contains(QLatin1String("Huge input lookup"))) {  // "internal error: Huge input lookup"
-    return QStringLiteral("A markup item of the document is longer than the limit of %1 characters (line %2).")
-        .arg(XML_MAX_LOOKUP_LIMIT)
-        .arg(line);
-  }
+      message.contains(QLatin1String("huge text node")) || message.contains(QLatin1String("text too long")))
+    return longer("A text", XML_MAX_TEXT_LENGTH);
+  if (message.startsWith(QLatin1String("Comment too big"))) return longer("A comment", XML_MAX_TEXT_LENGTH);
+  if (message.startsWith(QLatin1String("PI ")) && message.endsWith(QLatin1String("too big found")))
+    return longer("A processing instruction", XML_MAX_TEXT_LENGTH);
+  if (message.contains(QLatin1String("Huge input lookup")))  // "internal error: Huge input lookup"
+    return longer("A markup item", XML_MAX_LOOKUP_LIMIT);
   return QString();
 }
 
@@ -204,7 +201,8 @@ void DocumentImpl::Link(xmlNodePtr parent, xmlNodePtr node, xmlNodePtr before) {
   }
 }
 
-bool DocumentImpl::ParseBytes(const QByteArray& bytes, const QString& url, const char* forcedEncoding) {
+bool DocumentImpl::ParseBytes(const QByteArray& bytes, const QString& url, const char* forcedEncoding,
+                              int extraOptions) {
   // Checked before the parser sees the document: it takes time by the square of the attributes
   // of an element, including those an internal DTD subset adds. The parser is given no more of the
   // document after its first fatal error, so that it does not read on through markup the check
@@ -253,7 +251,8 @@ bool DocumentImpl::ParseBytes(const QByteArray& bytes, const QString& url, const
   const QByteArray urlBytes = QFile::encodeName(url);
   xmlDocPtr parsed =
       ParseXmlWatched(bytes.constData(), static_cast<std::size_t>(bytes.size()),
-                      url.isEmpty() ? nullptr : urlBytes.constData(), forcedEncoding, kParseOptions, watch);
+                      url.isEmpty() ? nullptr : urlBytes.constData(), forcedEncoding, kParseOptions | extraOptions,
+                      watch);
   if (parsed == nullptr) {
     lastError = FailureOf(watch, url);
     ReplaceDoc(xmlNewDoc(BAD_CAST "1.0"));
@@ -1047,7 +1046,9 @@ bool TDomDocument::Load(const QString& fileName) {
   return impl_->ParseBytes(file.readAll(), fileName, nullptr);
 }
 
-bool TDomDocument::LoadXml(const QString& xml) { return impl_->ParseBytes(xml.toUtf8(), QString(), "UTF-8"); }
+bool TDomDocument::LoadXml(const QString& xml) {
+  return impl_->ParseBytes(xml.toUtf8(), QString(), "UTF-8", XML_PARSE_IGNORE_ENC);
+}
 
 bool TDomDocument::LoadXmlBytes(const QByteArray& xml) { return impl_->ParseBytes(xml, QString(), nullptr); }
 

@@ -149,8 +149,10 @@ class TDomDocument {
   // Windows-125x or one the bytes disagree with, an internal DTD subset, an element with more
   // than kXmlMaxAttributesPerElement attributes; while parsing: entity declarations, references to
   // entities nothing read here declares and the parser's limits on what a document holds (its size
-  // is not bounded). The reason is the first fault as libxml2 names it, a byte the encoding cannot
-  // decode included (before it, the first error of the highest level); the parse stops there.
+  // is bounded only by the 2,147,483,647 bytes libxml2 reads at once). The reason is the first fault
+  // as libxml2 names it, a byte the encoding cannot decode included (before it, the first error of
+  // the highest level); the parse stops there. Every route reads a document as libxml2 reads the
+  // whole of it from memory.
   bool Load(const QString& fileName);
   // The text is taken as the characters it holds; an encoding in its declaration is ignored.
   bool LoadXml(const QString& xml);

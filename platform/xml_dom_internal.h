@@ -41,7 +41,7 @@ struct DocumentImpl {
   // Puts node (detached or elsewhere in the same document) under parent, before `before`
   // (appended when null), without merging text nodes.
   static void Link(xmlNodePtr parent, xmlNodePtr node, xmlNodePtr before);
-  bool ParseBytes(const QByteArray& bytes, const QString& url, const char* forcedEncoding);
+  bool ParseBytes(const QByteArray& bytes, const QString& url, const char* forcedEncoding, int extraOptions = 0);
   // The XPath context set up for a selection with node as its context node.
   xmlXPathContextPtr XPathContextFor(xmlNodePtr node);
 };

@@ -1,10 +1,15 @@
 #include "platform/xml_preparse_check.h"
 
 #include <libxml/globals.h>
+#include <libxml/SAX2.h>
 #include <libxml/parser.h>
+#include <libxml/parserInternals.h>
+#include <libxml/tree.h>
+#include <libxml/xmlIO.h>
 #include <libxml/xmlerror.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <vector>
 
@@ -414,15 +419,10 @@ TXmlPreparseFinding CheckXmlBeforeParsing(const char* data, std::size_t size, co
 
 namespace {
 
-// One watched parse: the document, how much of it the parser has been given, and a fault of the
-// decoder that the parser has not yet reached.
+// One watched parse: the parser and a fault of the decoder that the parser has not yet reached.
 struct WatchedParse {
-  WatchedParse(TXmlParseWatch& watch, const char* data, std::size_t size, xmlParserCtxtPtr parser)
-      : watch(watch), data(data), size(size), parser(parser) {}
+  WatchedParse(TXmlParseWatch& watch, xmlParserCtxtPtr parser) : watch(watch), parser(parser) {}
   TXmlParseWatch& watch;
-  const char* data;
-  std::size_t size;
-  std::size_t given = 0;
   xmlParserCtxtPtr parser;
   // The decoder meets a byte it cannot decode ahead of the parser, which reads the text decoded
   // before it first and may find an earlier fault there: the decoder's is the document's first
@@ -457,6 +457,16 @@ void KeepFault(TXmlParseWatch& watch, int level, int code, int line, int column,
   watch.Message = message;
 }
 
+// Ends the parse where it stands, as libxml2's own stop does, but without freeing its input: the
+// function that met the fault may still read the text it holds, and every loop of the parser
+// ends once the state is the end. The document's bytes stay where they are until the parse
+// returns.
+void EndTheParse(WatchedParse& parse) {
+  parse.watch.Stopped = true;
+  parse.parser->instate = XML_PARSER_EOF;
+  parse.parser->disableSAX = 1;
+}
+
 // The structured error handler, of the parser context and (for what libxml2 reports without one,
 // as its decoders do) of the thread for the length of the parse.
 void NoteError(void* context, xmlErrorPtr error) {
@@ -484,15 +494,15 @@ void NoteError(void* context, xmlErrorPtr error) {
   } else if (error->level > watch.Level || stops) {
     KeepFault(watch, error->level, error->code, error->line, error->int2, Trimmed(error->message));
   }
-  if (stops) watch.Stopped = true;
+  if (stops) EndTheParse(parse);
 }
 
 void StopAtEntity(void* context) {
   auto* parser = static_cast<xmlParserCtxtPtr>(context);
-  TXmlParseWatch& watch = ParseOf(context).watch;
-  if (watch.Stopped) return;
-  watch.EntityLine = parser->input != nullptr && parser->input->line > 0 ? parser->input->line : 1;
-  watch.Stopped = true;
+  WatchedParse& parse = ParseOf(context);
+  if (parse.watch.Stopped) return;
+  parse.watch.EntityLine = parser->input != nullptr && parser->input->line > 0 ? parser->input->line : 1;
+  EndTheParse(parse);
 }
 
 void OnEntityDecl(void* context, const xmlChar*, int, const xmlChar*, const xmlChar*, xmlChar*) {
@@ -503,14 +513,57 @@ void OnUnparsedEntityDecl(void* context, const xmlChar*, const xmlChar*, const x
   StopAtEntity(context);
 }
 
-// The parser's input: the document a piece at a time, and nothing more once the watch stopped.
-int GiveMore(void* context, char* buffer, int length) {
-  auto& parse = *static_cast<WatchedParse*>(context);
-  if (parse.watch.Stopped || length <= 0) return 0;
-  const std::size_t piece = std::min({static_cast<std::size_t>(length), parse.size - parse.given, kXmlReadAhead});
-  std::memcpy(buffer, parse.data + parse.given, piece);
-  parse.given += piece;
-  return static_cast<int>(piece);
+// A text of the document. libxml2's tree builder bounds a text by XML_MAX_TEXT_LENGTH bytes
+// where the parser hands it over in several pieces, but not where one piece holds more, as a text
+// of ASCII characters read from memory comes: such a piece ends the parse as the bound does.
+void OnCharacters(void* context, const xmlChar* text, int length) {
+  auto* parser = static_cast<xmlParserCtxtPtr>(context);
+  if (length > XML_MAX_TEXT_LENGTH && (parser->options & XML_PARSE_HUGE) == 0) {
+    WatchedParse& parse = ParseOf(context);
+    if (!parse.watch.Stopped)
+      KeepFault(parse.watch, XML_ERR_FATAL, XML_ERR_NO_MEMORY, parser->input != nullptr ? parser->input->line : 0,
+                parser->input != nullptr ? parser->input->col : 0,
+                "Memory allocation failed : xmlSAX2Characters: huge text node");
+    parser->errNo = XML_ERR_NO_MEMORY;
+    parser->wellFormed = 0;
+    EndTheParse(parse);
+    return;
+  }
+  xmlSAX2Characters(context, text, length);
+}
+
+// The document's start, after its declaration: every encoding switch is behind the parser. What
+// the decoder has not yet decoded of the document (all but its first line, where the document is
+// not in UTF-8) is decoded now, and the parser is told that its input holds the whole document,
+// as the input of a document in UTF-8 read from memory does from the start. libxml2 2.9.14
+// otherwise takes such an input, once its decoder has asked it for more, for one read from a
+// file, and refuses a document of more than 10,000,000 bytes as soon as it looks ahead near the
+// document's end ("Huge input lookup"), wherever the whole document lies in memory. The parser
+// then neither asks for more nor drops what it has read; the bounds on each text, attribute
+// value, comment, processing instruction, CDATA section and name stay.
+void OnStartDocument(void* context) {
+  xmlSAX2StartDocument(context);
+  auto* parser = static_cast<xmlParserCtxtPtr>(context);
+  xmlParserInputPtr input = parser->input;
+  if (parser->instate == XML_PARSER_EOF || input == nullptr || input->buf == nullptr || parser->inputNr != 1) return;
+  xmlParserInputBufferPtr buffer = input->buf;
+  if (buffer->encoder != nullptr && buffer->raw != nullptr) {
+    const std::ptrdiff_t read = input->cur - input->base;
+    // Each call decodes what fits into twice the room the bytes left take, whatever the length
+    // asked of the reader (which has nothing more to give). It ends at the document's end, at a
+    // byte the decoder cannot decode (the decoder reports it), or before the incomplete
+    // character that may end a document.
+    for (std::size_t left = xmlBufUse(buffer->raw); left > 0 && buffer->error == 0;) {
+      if (xmlParserInputBufferGrow(buffer, 4000) < 0) break;
+      const std::size_t now = xmlBufUse(buffer->raw);
+      if (now >= left) break;
+      left = now;
+    }
+    input->base = xmlBufContent(buffer->buffer);
+    input->cur = input->base + read;
+    input->end = xmlBufEnd(buffer->buffer);
+  }
+  parser->progressive = 1;
 }
 
 // Hands what libxml2 reports without a parser context to the parse for as long as it runs.
@@ -533,17 +586,25 @@ class ThreadErrorsToParse {
 
 xmlDocPtr ParseXmlWatched(const char* data, std::size_t size, const char* url, const char* forcedEncoding, int options,
                           TXmlParseWatch& watch) {
+  if (size > static_cast<std::size_t>(INT_MAX)) {
+    KeepFault(watch, XML_ERR_FATAL, XML_ERR_INTERNAL_ERROR, 0, 0, "The document is larger than the limit of 2147483647 bytes.");
+    watch.Stopped = true;
+    return nullptr;
+  }
   xmlParserCtxtPtr parser = xmlNewParserCtxt();
   if (parser == nullptr) return nullptr;
-  WatchedParse parse(watch, data, size, parser);
+  WatchedParse parse(watch, parser);
   parser->_private = &parse;
   parser->sax->serror = &NoteError;
   parser->sax->entityDecl = &OnEntityDecl;
   parser->sax->unparsedEntityDecl = &OnUnparsedEntityDecl;
+  parser->sax->startDocument = &OnStartDocument;
+  if (parser->sax->characters == &xmlSAX2Characters) parser->sax->characters = &OnCharacters;
+  if (parser->sax->ignorableWhitespace == &xmlSAX2Characters) parser->sax->ignorableWhitespace = &OnCharacters;
   xmlDocPtr document = nullptr;
   {
     const ThreadErrorsToParse errors(parser);
-    document = xmlCtxtReadIO(parser, &GiveMore, nullptr, &parse, url, forcedEncoding, options);
+    document = xmlCtxtReadMemory(parser, data, static_cast<int>(size), url, forcedEncoding, options);
     if (parse.decoderFault && !watch.Stopped) {
       // The parser found nothing wrong in the text decoded before the byte: it ended there.
       KeepFault(watch, parse.decoderLevel, parse.decoderCode, parser->input != nullptr ? parser->input->line : 0,

@@ -16,8 +16,7 @@
 //   of an ELSTER document carry a handful (version, art, id and namespace declarations).
 // The checks read the document as the grammar reads it (a "<!DOCTYPE" inside a comment is text).
 // Where a document is not well-formed, the parser reads on after its first fatal error, through
-// markup the checks read otherwise; the watched parse (ParseXmlWatched) gives it no more of the
-// document from there, so that it reads no further than what it already holds of it.
+// markup the checks read otherwise; the watched parse (ParseXmlWatched) ends the parse there.
 
 #include <cstddef>
 #include <string>
@@ -64,18 +63,17 @@ struct TXmlParseWatch {
   int Errors = 0;  // errors and warnings reported, also after the stop
 };
 
-// The most the parser is given of the document at a time. It asks for more when fewer than 250
-// bytes of what it was given are left to read, so that it never holds more than this and those
-// beyond the point it has read to.
-inline constexpr std::size_t kXmlReadAhead = 4096;
-
-// Parses the document with libxml2's parser as it parses a file (xmlCtxtReadIO with the options
-// given; the encoding forced when one is given) and notes in the watch what the parse meets,
-// libxml2's own reports included (none of them reaches standard error). The parser is given the
-// document a piece at a time; from the first fatal error, the first entity declaration or the
-// first undeclared entity on, it is given nothing more: the document ends there for it, within
-// what it holds, and nothing in libxml2 is halted from inside the parse (a halt frees the text
-// that the function meeting the fault still reads). The tree, or nullptr when the document is not
-// well-formed or the watch stopped the parse.
+// Parses the document with libxml2's parser as it parses a document held in memory
+// (xmlCtxtReadMemory with the options given; the encoding forced when one is given) and notes in
+// the watch what the parse meets, libxml2's own reports included (none of them reaches standard
+// error). At the first fatal error, the first entity declaration or the first undeclared entity
+// the parse ends where it stands: nothing of libxml2 is halted from inside the parse (a halt frees
+// the text that the function meeting the fault still reads), the parser's state is set to its end,
+// which every loop of the parser checks. Once past the declaration, the whole document is decoded
+// and the parser reads it as one piece in memory, as it reads a document in UTF-8: a document of
+// more than 10,000,000 bytes in another encoding is not taken for a file read in pieces. A text
+// of more than XML_MAX_TEXT_LENGTH bytes ends the parse, also where the parser hands it over in
+// one piece. The tree, or nullptr when the document is not well-formed or the watch stopped the
+// parse. A document of more than INT_MAX bytes is not parsed.
 _xmlDoc* ParseXmlWatched(const char* data, std::size_t size, const char* url, const char* forcedEncoding, int options,
                          TXmlParseWatch& watch);

@@ -87,12 +87,21 @@ TEST(XmlDom, HostileDocumentsAreRefusedWithTheirLineAndLimit) {
       {"an entity of an external DTD", QStringLiteral("<!DOCTYPE r SYSTEM \"r.dtd\">\n<r>&x;</r>"),
        "Entity 'x' not defined"},
       {"a name too long", QStringLiteral("<r>\n<") + QString(50001, QLatin1Char('n')) + QStringLiteral("/></r>"),
-       "A name in the document is longer than the limit of 50000 characters (line 2)."},
+       "A name in the document takes more than the limit of 50000 bytes in UTF-8 (line 2)."},
+      {"a name of 25,001 two-byte letters", QStringLiteral("<r>\n<") + QString(25001, u'é') + QStringLiteral("/></r>"),
+       "A name in the document takes more than the limit of 50000 bytes in UTF-8 (line 2)."},
       {"a text too long", QStringLiteral("<r>\n") + QString(10000001, QLatin1Char('t')) + QStringLiteral("</r>"),
-       "A text in the document is longer than the limit of 10000000 characters (line 2)."},
+       "A text in the document takes more than the limit of 10000000 bytes in UTF-8 (line 2)."},
+      {"a text of 4,000,000 euro signs", QStringLiteral("<r>\n") + QString(4000000, u'€') + QStringLiteral("</r>"),
+       "A text in the document takes more than the limit of 10000000 bytes in UTF-8 (line 2)."},
       {"an attribute value too long",
        QStringLiteral("<r a='") + QString(10000001, QLatin1Char('v')) + QStringLiteral("'/>"),
-       "A markup item of the document is longer than the limit of 10000000 characters (line 1)."},
+       "An attribute value in the document takes more than the limit of 10000000 bytes in UTF-8 (line 1)."},
+      {"a comment too long", QStringLiteral("<r><!--") + QString(10000001, QLatin1Char('c')) + QStringLiteral("--></r>"),
+       "A comment in the document takes more than the limit of 10000000 bytes in UTF-8 (line 1)."},
+      {"a processing instruction too long",
+       QStringLiteral("<r><?p ") + QString(10000001, QLatin1Char('d')) + QStringLiteral("?></r>"),
+       "A processing instruction in the document takes more than the limit of 10000000 bytes in UTF-8 (line 1)."},
   };
   for (const auto& c : cases) {
     TDomDocument doc;
@@ -260,26 +269,36 @@ TEST(XmlDom, ALateFaultIsRefusedWithItsFirstFaultFromBytesAndFromAText) {
 }
 
 // Well-formed documents of 12, 30 and 50 MB load, from bytes in UTF-8, ISO-8859-1 and UTF-16 and
-// from a text, with every line and its text.
+// from a text, with every line and its text; also where the document ends in an element whose
+// attributes the parser reads near the document's end (libxml2's own read from memory refuses a
+// document of more than 10,000,000 bytes ending so, as if it were read from a file in pieces).
 TEST(XmlDom, LargeDocumentsLoadFromBytesAndFromAText) {
-  for (const int megabytes : {12, 30, 50}) {
+  const QByteArray lastElement = "<x a='" + QByteArray(600, 'v') + "' b='w'/>\n</r>\n";
+  for (const auto& [megabytes, after] :
+       {std::pair{12, QByteArray("</r>\n")}, std::pair{30, QByteArray("</r>\n")}, std::pair{50, QByteArray("</r>\n")},
+        std::pair{12, lastElement}}) {
     for (const char* encoding : {"UTF-8", "ISO-8859-1", "UTF-16"}) {
-      const std::string name = std::to_string(megabytes) + " MB in " + encoding;
-      const dovrin::test::TLargeDocument large = dovrin::test::LargeDocument(megabytes, encoding);
+      const std::string name = std::to_string(megabytes) + " MB in " + encoding + " ending in " + after.toStdString();
+      const dovrin::test::TLargeDocument large = dovrin::test::LargeDocument(megabytes, encoding, "<r>\n", after);
       ASSERT_GE(large.xml.size(), megabytes * 1000000) << name;
       const auto check = [&](TDomDocument& doc, const std::string& route) {
         const TDomNode root = doc.DocumentElement();
         ASSERT_FALSE(root.IsNull()) << name << route;
-        EXPECT_EQ(root.ChildCount(), large.lines) << name << route;
+        EXPECT_EQ(root.ChildCount(), large.lines + (after == lastElement ? 1 : 0)) << name << route;
         EXPECT_EQ(root.FirstChild().Text(), large.firstText) << name << route;
         EXPECT_EQ(root.ChildAt(large.lines - 1).Text(), large.text) << name << route;
       };
       TDomDocument doc;
       ASSERT_TRUE(doc.LoadXmlBytes(large.xml)) << name << ": " << doc.ParseError().Reason.toStdString();
       check(doc, "");
-      if (std::strcmp(encoding, "UTF-8") != 0) continue;
+      // The same characters as a text, whatever encoding its declaration names.
+      const QString characters = std::strcmp(encoding, "UTF-8") == 0 ? QString::fromUtf8(large.xml)
+                                 : std::strcmp(encoding, "ISO-8859-1") == 0
+                                     ? QString::fromLatin1(large.xml)
+                                     : QString::fromUtf16(reinterpret_cast<const char16_t*>(large.xml.constData() + 2),
+                                                          (large.xml.size() - 2) / 2);
       TDomDocument text;
-      ASSERT_TRUE(text.LoadXml(QString::fromUtf8(large.xml)))
+      ASSERT_TRUE(text.LoadXml(characters))
           << name << ", as a text: " << text.ParseError().Reason.toStdString();
       check(text, ", as a text");
     }

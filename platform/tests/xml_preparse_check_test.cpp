@@ -23,10 +23,10 @@ int ErrorsOfAPlainParse(const QByteArray& xml) {
 
 // The element hidden in each form carries a fault of its own, which the parser reports only when
 // it reads the element, and the form holds 20,000 copies of it: libxml2 alone reads on into every
-// copy after the form's fault; the watched parse keeps the form's fault and is given nothing more
-// of the document after it, so that it meets no more copies than its read-ahead holds, and the
-// checks before parsing, which read the form as the grammar does, have nothing to refuse.
-TEST(XmlParseWatch, TheParseReadsNoFurtherThanItsReadAheadAfterItsFirstFault) {
+// copy after the form's fault; the watched parse keeps the form's fault and ends there, so that it
+// meets none of the copies (each would report its repeated attribute), and the checks before
+// parsing, which read the form as the grammar does, have nothing to refuse.
+TEST(XmlParseWatch, TheParseEndsAtItsFirstFault) {
   QByteArray hidden;
   for (int i = 0; i < 20000; ++i) hidden += "<y a='1' a='2'/>";
   for (const auto& form : dovrin::test::MarkupHiding(hidden)) {
@@ -41,8 +41,7 @@ TEST(XmlParseWatch, TheParseReadsNoFurtherThanItsReadAheadAfterItsFirstFault) {
     EXPECT_EQ(document, nullptr) << form.name;
     if (document != nullptr) xmlFreeDoc(document);
     EXPECT_TRUE(watch.Stopped) << form.name;
-    // Each copy takes 16 bytes; the parser holds less than two pieces of the document.
-    EXPECT_LT(watch.Errors, static_cast<int>(2 * kXmlReadAhead / 16)) << form.name;
+    EXPECT_LT(watch.Errors, 10) << form.name;
     EXPECT_EQ(watch.Level, XML_ERR_FATAL) << form.name;
     EXPECT_EQ(watch.Message, form.fault) << form.name;
     EXPECT_EQ(watch.Line, 2) << form.name;

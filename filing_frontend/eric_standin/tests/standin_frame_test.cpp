@@ -51,4 +51,42 @@ TEST(StandinFrame, LargeDocumentsAreRead) {
   }
 }
 
+// Wherever it falls in the bytes (here around 4,000 and 8,000, where a read in pieces would end
+// one), "]]>" in a data field is refused, as XML 1.0 forbids it in character data; the end of a
+// CDATA section and a declaration whose encoding lies there are read; an umlaut after them keeps
+// its letter.
+TEST(StandinFrame, AConstructIsReadAlikeAtEveryOffset) {
+  for (const int edge : {4000, 8000}) {
+    for (int offset = edge - 8; offset <= edge + 8; ++offset) {
+      const std::string at = " at " + std::to_string(offset);
+      const auto filled = [&](const QByteArray& before, const QByteArray& construct, const QByteArray& after) {
+        return before + QByteArray(offset - before.size(), 'x') + construct + after;
+      };
+      const QByteArray field = kElsterStart + "<Kz81>";
+      const QByteArray end = "\xFC</Kz81>" + kElsterEnd;
+      const QByteArray declaration = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>";
+      const QByteArray text = filled(declaration + field, "]]>", end);
+      const eric_standin::ElsterFrame bracket =
+          eric_standin::CheckElsterFrame(text.constData(), static_cast<std::size_t>(text.size()));
+      EXPECT_FALSE(bracket.WellFormed) << "]]>" << at;
+      ASSERT_EQ(bracket.Errors.size(), 1u) << "]]>" << at;
+      EXPECT_EQ(bracket.Errors[0], "Der Datensatz ist kein wohlgeformtes XML (Zeile 3): Sequence ']]>' not allowed in content")
+          << at;
+
+      const QByteArray cdata = filled(declaration + field + "<![CDATA[", "]]>", end);
+      const QByteArray version = "<?xml version=\"1.0\"";
+      const QByteArray spaced =
+          version + QByteArray(offset - version.size(), ' ') + "encoding=\"ISO-8859-1\"?>" + field + "y" + end;
+      for (const auto& [name, xml] :
+           {std::pair{"the end of a CDATA section", cdata}, std::pair{"the encoding of the declaration", spaced}}) {
+        const eric_standin::ElsterFrame frame =
+            eric_standin::CheckElsterFrame(xml.constData(), static_cast<std::size_t>(xml.size()));
+        EXPECT_TRUE(frame.WellFormed) << name << at << ": " << (frame.Errors.empty() ? "" : frame.Errors[0]);
+        ASSERT_EQ(frame.DataFields.size(), 1u) << name << at;
+        EXPECT_TRUE(QString::fromStdString(frame.DataFields[0].second).endsWith(QStringLiteral("\u00FC"))) << name << at;
+      }
+    }
+  }
+}
+
 }  // namespace
