@@ -253,8 +253,13 @@ TEST(XmlDom, MarkupTheChecksReadOtherwiseEndsTheParseAtItsFault) {
 // it into freed memory (the test command runs these tests once more with every allocation a
 // mapping of its own, where such a read faults).
 TEST(XmlDom, ALateFaultIsRefusedWithItsFirstFaultFromBytesAndFromAText) {
-  for (const auto& c : dovrin::test::LateFaults()) {
-    const std::string name = std::string(c.kind) + ": " + c.name;
+  std::vector<dovrin::test::TLateFault> faults = dovrin::test::LateFaults();
+  for (auto& c : dovrin::test::LateFaults(5000000)) {
+    c.name = nullptr;  // after 5 MB
+    faults.push_back(std::move(c));
+  }
+  for (const auto& c : faults) {
+    const std::string name = std::string(c.kind) + ": " + (c.name != nullptr ? c.name : "the same after 5 MB");
     TDomDocument doc;
     EXPECT_FALSE(doc.LoadXmlBytes(c.xml)) << name;
     EXPECT_EQ(doc.ParseError().Reason, c.fault) << name;

@@ -29,8 +29,8 @@ std::vector<TMarkupHiding> MarkupHiding(const QByteArray& element) {
   };
 }
 
-std::vector<TLateFault> LateFaults() {
-  const QByteArray large(140000, 'x');
+std::vector<TLateFault> LateFaults(int largeLine) {
+  const QByteArray large(largeLine, 'x');
   // In the document element, on the line after the large one.
   const auto inContent = [&large](const QByteArray& markup) { return "<r>\n" + large + "\n" + markup + "</r>\n"; };
   // In the prolog, after a large comment.

@@ -24,10 +24,11 @@ struct TMarkupHiding {
 };
 std::vector<TMarkupHiding> MarkupHiding(const QByteArray& element);
 
-// A document that is well-formed up to a fault late in it, on its third line after a line of more
-// than 128 kB (where the C library gives a buffer a mapping of its own, so that reading it after
-// the parser freed it faults), one for each kind of fatal error the parser raises in content,
-// attribute values, references, declarations and the decoding of bytes.
+// A document that is well-formed up to a fault late in it, on its third line after a line of
+// `largeLine` bytes (by default more than 128 kB, where the C library gives a buffer a mapping of
+// its own, so that reading it after the parser freed it faults), one for each kind of fatal error
+// the parser raises in content, attribute values, references, declarations and the decoding of
+// bytes.
 struct TLateFault {
   const char* kind;  // "content", "attribute value", "reference", "declaration", "encoding"
   const char* name;
@@ -38,7 +39,7 @@ struct TLateFault {
   int line;   // the line libxml2 gives
   bool text;  // valid UTF-8 that names no other encoding: it can be given as a text too
 };
-std::vector<TLateFault> LateFaults();
+std::vector<TLateFault> LateFaults(int largeLine = 140000);
 
 // A well-formed document of at least `megabytes` million bytes in the encoding ("UTF-8",
 // "ISO-8859-1" or "UTF-16", this one little-endian with its byte-order mark), which its
