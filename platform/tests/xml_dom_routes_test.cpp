@@ -4,7 +4,6 @@
 // checks accept. The reference is computed in each test from xmlCtxtReadMemory itself.
 
 #include <gtest/gtest.h>
-#include <iconv.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
@@ -262,22 +261,6 @@ TEST(XmlDomRoutes, EveryConstructAtEveryOffsetReadsAsTheWholeDocumentFromMemory)
   EXPECT_GT(compared, 0);
 }
 
-// The bytes in the encoding as iconv reads them; a null text where it cannot.
-QString Decoded(const QByteArray& bytes, const char* encoding) {
-  iconv_t converter = iconv_open("UTF-8", encoding);
-  if (converter == reinterpret_cast<iconv_t>(-1)) return QString();
-  std::vector<char> out(static_cast<std::size_t>(bytes.size()) * 4 + 16);
-  char* in = const_cast<char*>(bytes.constData());
-  std::size_t inLeft = static_cast<std::size_t>(bytes.size());
-  char* target = out.data();
-  std::size_t outLeft = out.size();
-  // A converter may hold a letter back until it knows no combining mark follows: the flush gives it.
-  const bool done = iconv(converter, &in, &inLeft, &target, &outLeft) != static_cast<std::size_t>(-1) &&
-                    iconv(converter, nullptr, nullptr, &target, &outLeft) != static_cast<std::size_t>(-1);
-  iconv_close(converter);
-  return done ? QString::fromUtf8(out.data(), static_cast<qsizetype>(target - out.data())) : QString();
-}
-
 // Every single-byte encoding the checks accept, in a document of several times 4,000 bytes read
 // as the program reads its documents back: from the file, then the text it writes, read as
 // characters. Every line keeps the characters the encoding gives its bytes (iconv's reading).
@@ -292,10 +275,10 @@ TEST(XmlDomRoutes, TheProgramsReadBackKeepsEveryCharacterOfEverySingleByteEncodi
     // (a converter may join a letter and the combining mark after it into one).
     QByteArray bytes;
     for (int b = 0x80; b <= 0xFF; ++b) {
-      const QString character = Decoded(QByteArray(1, static_cast<char>(b)), encoding.c_str());
+      const QString character = dovrin::test::Decoded(QByteArray(1, static_cast<char>(b)), encoding.c_str());
       if (character.size() == 1 && character.at(0).category() != QChar::Other_Control) bytes += static_cast<char>(b);
     }
-    const QString characters = Decoded(bytes, encoding.c_str());
+    const QString characters = dovrin::test::Decoded(bytes, encoding.c_str());
     ASSERT_GT(characters.size(), 40) << encoding;
     QByteArray document = "<?xml version=\"1.0\" encoding=\"" + QByteArray::fromStdString(encoding) + "\"?>\n<r>\n";
     constexpr int kLines = 300;

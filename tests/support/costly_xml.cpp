@@ -4,6 +4,7 @@
 #include <iconv.h>
 
 #include <cstring>
+#include <optional>
 
 namespace dovrin::test {
 
@@ -180,22 +181,37 @@ TLargeDocument LargeDocument(int megabytes, const char* encoding, const QByteArr
   return document;
 }
 
-QByteArray Converted(const QByteArray& utf8, const char* encoding) {
-  iconv_t converter = iconv_open(encoding, "UTF-8");
-  if (converter == reinterpret_cast<iconv_t>(-1)) {
-    ADD_FAILURE() << "iconv does not know " << encoding;
-    return QByteArray();
-  }
-  std::vector<char> out(static_cast<std::size_t>(utf8.size()) * 8 + 16);
-  char* in = const_cast<char*>(utf8.constData());
-  std::size_t inLeft = static_cast<std::size_t>(utf8.size());
+namespace {
+
+// The bytes converted by iconv from one encoding to another (flushed, so that a converter that
+// holds a character back gives it); nullopt when iconv does not know an encoding or cannot
+// convert the bytes.
+std::optional<QByteArray> Iconv(const QByteArray& bytes, const char* from, const char* to) {
+  iconv_t converter = iconv_open(to, from);
+  if (converter == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+  std::vector<char> out(static_cast<std::size_t>(bytes.size()) * 8 + 16);
+  char* in = const_cast<char*>(bytes.constData());
+  std::size_t inLeft = static_cast<std::size_t>(bytes.size());
   char* target = out.data();
   std::size_t outLeft = out.size();
   const bool done = iconv(converter, &in, &inLeft, &target, &outLeft) != static_cast<std::size_t>(-1) &&
                     iconv(converter, nullptr, nullptr, &target, &outLeft) != static_cast<std::size_t>(-1);
   iconv_close(converter);
-  EXPECT_TRUE(done && inLeft == 0) << "iconv cannot write the text in " << encoding;
+  if (!done || inLeft != 0) return std::nullopt;
   return QByteArray(out.data(), static_cast<qsizetype>(out.size() - outLeft));
+}
+
+}  // namespace
+
+QByteArray Converted(const QByteArray& utf8, const char* encoding) {
+  const std::optional<QByteArray> converted = Iconv(utf8, "UTF-8", encoding);
+  EXPECT_TRUE(converted.has_value()) << "iconv cannot write the text in " << encoding;
+  return converted.value_or(QByteArray());
+}
+
+QString Decoded(const QByteArray& bytes, const char* encoding) {
+  const std::optional<QByteArray> utf8 = Iconv(bytes, encoding, "UTF-8");
+  return utf8.has_value() ? QString::fromUtf8(*utf8) : QString();
 }
 
 QByteArray InEncoding(const QByteArray& utf8, const char* encoding, bool asciiDeclaration) {

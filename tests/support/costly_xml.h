@@ -64,4 +64,8 @@ QByteArray InEncoding(const QByteArray& utf8, const char* encoding, bool asciiDe
 // The UTF-8 text converted by iconv, with nothing added.
 QByteArray Converted(const QByteArray& utf8, const char* encoding);
 
+// The bytes in the encoding as iconv reads them (a converter may join a letter and the combining
+// mark after it into one character); a null text where iconv cannot read them.
+QString Decoded(const QByteArray& bytes, const char* encoding);
+
 }  // namespace dovrin::test
