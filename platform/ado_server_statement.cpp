@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "platform/sql_literal.h"
+#include "platform/sql_text_spans.h"
 
 namespace {
 
@@ -23,40 +24,17 @@ template <typename Found>
 void ForEachPlaceholder(const QString& sql, bool mysqlFamily, Found found) {
   const qsizetype n = sql.size();
   auto word = [](QChar c) { return c.isLetterOrNumber() || c == u'_'; };
-  auto lineEnd = [&](qsizetype i) {
-    while (i < n && sql[i] != u'\n') ++i;
-    return i;
-  };
+  TSqlTextReading reading;
+  reading.Backquotes = true;
+  reading.MySqlComments = mysqlFamily;
   for (qsizetype i = 0; i < n; ++i) {
+    const qsizetype spanEnd = SqlSpanEnd(sql, i, reading);
+    if (spanEnd > i) {
+      i = spanEnd - 1;
+      continue;
+    }
     const QChar c = sql[i];
-    if (c == u'\'' || c == u'"' || c == u'`' || c == u'[') {
-      const QChar close = c == u'[' ? QChar(u']') : c;
-      for (++i; i < n && sql[i] != close; ++i) {
-      }
-      continue;
-    }
     const QChar next = i + 1 < n ? sql[i + 1] : QChar();
-    // MySQL takes "--" as a comment only before a blank or a control character.
-    if (c == u'-' && next == u'-' && (!mysqlFamily || i + 2 >= n || sql[i + 2].isSpace() || sql[i + 2] < u' ')) {
-      i = lineEnd(i);
-      continue;
-    }
-    if (c == u'#' && mysqlFamily) {
-      i = lineEnd(i);
-      continue;
-    }
-    if (c == u'/' && next == u'*') {
-      // MySQL's "/*! … */" and MariaDB's "/*M! … */" hold statement text.
-      const bool code =
-          mysqlFamily && i + 2 < n && (sql[i + 2] == u'!' || (sql[i + 2] == u'M' && i + 3 < n && sql[i + 3] == u'!'));
-      if (code) {
-        ++i;
-        continue;
-      }
-      const qsizetype close = sql.indexOf(QLatin1String("*/"), i + 2);
-      i = close < 0 ? n : close + 1;
-      continue;
-    }
     if (c != u':' || !(next.isLetter() || next == u'_')) continue;
     if (i > 0 && (word(sql[i - 1]) || sql[i - 1] == u':')) continue;
     qsizetype j = i + 1;

@@ -1,56 +1,93 @@
 #include "sql/query.h"
 
 #include "platform/exception.h"
+#include "platform/sql_text_spans.h"
 
 namespace {
 
-// The next " TOP " of the statement's own text from `from` on, outside its quoted literals. A value
-// written into the statement can hold " TOP " and quotes of its own: the rewrite neither touches
-// it nor lets a removal run across a quote, so that no value ever ends early and no text after it
-// is read as SQL.
-qsizetype NextTop(const QString& text, qsizetype from, bool& inLiteral) {
-  for (qsizetype i = from; i < text.size(); ++i) {
-    if (text[i] == u'\'') {
-      inLiteral = !inLiteral;
-    } else if (!inLiteral && text[i] == u' ' &&
+// How the dialect reads the statement between its words. The house style's [names] are names
+// on every dialect: the rewrite turns them into the dialect's names.
+TSqlTextReading ReadingOf(TDatabaseType DBType) {
+  TSqlTextReading reading;
+  reading.Backquotes = DBType == dt_MySQL;
+  reading.MySqlComments = DBType == dt_MySQL;
+  reading.NestedComments = DBType == dt_DB2;
+  return reading;
+}
+
+// The next " TOP " of the statement's own words from `from` on, outside its literals, quoted
+// names and comments, as the dialect reads them. A value written into the statement can hold
+// " TOP " and quotes of its own, and a comment or a name can hold a quote: the rewrite neither
+// touches what lies inside them nor lets a removal run into one, so that no value ever ends
+// early and no text after it is read as SQL.
+qsizetype NextTop(const QString& text, qsizetype from, const TSqlTextReading& reading) {
+  for (qsizetype i = from; i < text.size();) {
+    const qsizetype spanEnd = SqlSpanEnd(text, i, reading);
+    if (spanEnd > i) {
+      i = spanEnd;
+    } else if (text[i] == u' ' &&
                QStringView(text).mid(i, 5).compare(QLatin1String(" TOP "), Qt::CaseInsensitive) == 0) {
       return i;
+    } else {
+      ++i;
     }
   }
   return -1;
 }
 
-// Where the number of a " TOP " at `at` ends: at the next blank, the next quote or the end.
-qsizetype EndOfTop(const QString& text, qsizetype at) {
+// Where the number of a " TOP " at `at` ends: at the next blank, where a literal, a quoted name or
+// a comment starts, or at the end.
+qsizetype EndOfTop(const QString& text, qsizetype at, const TSqlTextReading& reading) {
   qsizetype end = at + 5;
-  while (end < text.size() && text[end] != u' ' && text[end] != u'\'') ++end;
+  while (end < text.size() && text[end] != u' ' && SqlSpanEnd(text, end, reading) == end) ++end;
   return end;
 }
 
-// Oracle and DB2 drop every " TOP n" of the statement's own text.
-QString WithoutTop(QString text) {
-  bool inLiteral = false;
-  for (qsizetype at = NextTop(text, 0, inLiteral); at >= 0; at = NextTop(text, at, inLiteral))
-    text.remove(at, EndOfTop(text, at) - at);
+// Takes " TOP n" out of the statement; a blank stays where a literal, a quoted name or a comment
+// follows the number directly.
+void DropTop(QString& text, qsizetype at, qsizetype end) {
+  if (end < text.size() && text[end] != u' ')
+    text.replace(at, end - at, u' ');
+  else
+    text.remove(at, end - at);
+}
+
+// Whether the statement ends inside a line comment, which would take in what is appended.
+bool EndsInLineComment(const QString& text, const TSqlTextReading& reading) {
+  for (qsizetype i = 0; i < text.size();) {
+    const qsizetype spanEnd = SqlSpanEnd(text, i, reading);
+    if (spanEnd == text.size()) return text[i] == u'-' || text[i] == u'#';
+    i = spanEnd > i ? spanEnd : i + 1;
+  }
+  return false;
+}
+
+// Oracle and DB2 drop every " TOP n" of the statement's own words.
+QString WithoutTop(QString text, TDatabaseType DBType) {
+  const TSqlTextReading reading = ReadingOf(DBType);
+  for (qsizetype at = NextTop(text, 0, reading); at >= 0; at = NextTop(text, at, reading))
+    DropTop(text, at, EndOfTop(text, at, reading));
   return text;
 }
 
 // MySQL knows no TOP: " TOP n" goes, and when it limited the statement's leading SELECT the
-// statement ends in " LIMIT n" instead (a TOP of an inner SELECT is dropped as on Oracle and DB2).
+// statement ends in " LIMIT n" instead (a TOP of an inner SELECT is dropped as on Oracle and DB2);
+// after a closing line comment, the LIMIT takes a line of its own.
 QString MySQLLimit(QString text) {
+  const TSqlTextReading reading = ReadingOf(dt_MySQL);
   QString limit;
-  bool inLiteral = false;
-  for (qsizetype at = NextTop(text, 0, inLiteral); at >= 0; at = NextTop(text, at, inLiteral)) {
-    const qsizetype end = EndOfTop(text, at);
+  for (qsizetype at = NextTop(text, 0, reading); at >= 0; at = NextTop(text, at, reading)) {
+    const qsizetype end = EndOfTop(text, at, reading);
     const QString count = text.mid(at + 5, end - at - 5);
     const QString before = text.left(at).trimmed();
     if (limit.isEmpty() && (before.compare(QLatin1String("SELECT"), Qt::CaseInsensitive) == 0 ||
                             before.compare(QLatin1String("SELECT DISTINCT"), Qt::CaseInsensitive) == 0)) {
       limit = count;
     }
-    text.remove(at, end - at);
+    DropTop(text, at, end);
   }
-  if (!limit.isEmpty()) text += QLatin1String(" LIMIT ") + limit;
+  if (!limit.isEmpty())
+    text += (EndsInLineComment(text, reading) ? QLatin1String("\nLIMIT ") : QLatin1String(" LIMIT ")) + limit;
   return text;
 }
 
@@ -72,7 +109,7 @@ QString TQuery::FormatQuery(const QString& Query, TDatabaseType DBType) {
   if (DBType == dt_Oracle) text.replace(QLatin1String(" as "), QLatin1String(" "), Qt::CaseInsensitive);
   if (DBType == dt_MySQL) text = MySQLLimit(text);
   if (DBType == dt_Oracle || DBType == dt_DB2) {
-    text = WithoutTop(text.toUpper());
+    text = WithoutTop(text.toUpper(), DBType);
   }
   QString result;
   result.reserve(text.size() + 16);

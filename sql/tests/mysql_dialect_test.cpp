@@ -181,6 +181,32 @@ TEST_P(MySQLDialectTest, TheRewriteLeavesValuesAsTheyAre) {
   }
 }
 
+// The rewrite reads comments and quoted names as the server does: a quote inside one opens no
+// literal, so the TOP after it goes, and a LIMIT after a closing line comment still limits.
+TEST_P(MySQLDialectTest, TheRewriteReadsCommentsAndQuotedNamesAsTheServerDoes) {
+  CreateCodes();
+  for (int id = 1; id <= 3; ++id) db_.Execute(QStringLiteral("INSERT INTO Codes (ID, Code) VALUES (%1, 'c%1')").arg(id));
+  const struct {
+    const char* sql;
+    QStringList ids;
+  } cases[] = {
+      {"SELECT [ID] FROM [Codes] /* it's */ WHERE [ID] IN (SELECT TOP 1 [ID] FROM [Codes] WHERE [ID] > 1) ORDER BY [ID]",
+       {"2", "3"}},
+      {"SELECT [ID] AS `it's` FROM [Codes] WHERE [ID] IN (SELECT TOP 1 [ID] FROM [Codes] WHERE [ID] > 2)", {"3"}},
+      {"SELECT TOP 2 [ID] FROM [Codes] # it's\nWHERE [ID] IN (SELECT TOP 1 [ID] FROM [Codes]) ORDER BY [ID]",
+       {"1", "2"}},
+      {"SELECT TOP 1 [ID] FROM [Codes] ORDER BY [ID] -- the first", {"1"}},
+  };
+  for (const auto& c : cases) {
+    const QString sql = TQuery::FormatQuery(QString::fromUtf8(c.sql), dt_MySQL);
+    try {
+      EXPECT_EQ(Ids(db_, sql), c.ids) << sql.toStdString();
+    } catch (const EADOError& e) {
+      ADD_FAILURE() << e.Message().toStdString();
+    }
+  }
+}
+
 TEST_P(MySQLDialectTest, BuiltRowsReadBackAsWritten) {
   CreateInvoiceLines();
   const TDateTime moment = EncodeDate(2010, 1, 31) + EncodeTime(14, 5, 9, 0);

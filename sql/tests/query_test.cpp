@@ -46,6 +46,81 @@ TEST(QueryTest, DialectRewrite) {
   for (const auto& c : cases) EXPECT_EQ(TQuery::FormatQuery(QString::fromUtf8(c.in), c.type), QString::fromUtf8(c.out)) << c.in;
 }
 
+// " TOP n" goes from the statement's own words only: a quote inside a comment or a quoted name
+// opens no literal, a " TOP " inside a literal, a name or a comment stays, and the dialect decides
+// what is a comment or a quoted name.
+TEST(QueryTest, TopRewriteReadsCommentsAndQuotedNamesAsTheDialectDoes) {
+  const struct {
+    TDatabaseType type;
+    const char* in;
+    const char* out;
+  } cases[] = {
+      // A quote inside a comment.
+      {dt_Oracle, "SELECT [A] FROM [T] /* it's */ WHERE [C] IN (SELECT TOP 1 [D] FROM [U])",
+       "SELECT A FROM T /* IT'S */ WHERE C IN (SELECT D FROM U)"},
+      {dt_DB2, "SELECT [A] FROM [T] /* it's */ WHERE [C] IN (SELECT TOP 1 [D] FROM [U])",
+       "SELECT A FROM T /* IT'S */ WHERE C IN (SELECT D FROM U)"},
+      {dt_MySQL, "SELECT [A] FROM [T] /* it's */ WHERE [C] IN (SELECT TOP 1 [D] FROM [U])",
+       "SELECT A FROM T /* it's */ WHERE C IN (SELECT D FROM U)"},
+      {dt_Oracle, "SELECT TOP 2 [A] -- it's\nFROM [T] WHERE [C] IN (SELECT TOP 1 [D] FROM [U])",
+       "SELECT A -- IT'S\nFROM T WHERE C IN (SELECT D FROM U)"},
+      {dt_MySQL, "SELECT TOP 2 [A] -- it's\nFROM [T] WHERE [C] IN (SELECT TOP 1 [D] FROM [U])",
+       "SELECT A -- it's\nFROM T WHERE C IN (SELECT D FROM U) LIMIT 2"},
+      // A " TOP " inside a comment stays.
+      {dt_Oracle, "/* SELECT TOP 1 */ SELECT TOP 2 [A] FROM [T]", "/* SELECT TOP 1 */ SELECT A FROM T"},
+      // A quote inside a bracketed or a double-quoted name.
+      {dt_Oracle, "SELECT [Customer's Code] FROM [T] WHERE [C] IN (SELECT TOP 1 [D] FROM [U])",
+       "SELECT CUSTOMER'S_CODE FROM T WHERE C IN (SELECT D FROM U)"},
+      {dt_DB2, "SELECT \"it's\" FROM [T] WHERE [C] IN (SELECT TOP 1 [D] FROM [U])",
+       "SELECT \"IT'S\" FROM T WHERE C IN (SELECT D FROM U)"},
+      {dt_MySQL, "SELECT \"it's\" FROM [T] WHERE [C] IN (SELECT TOP 1 [D] FROM [U])",
+       "SELECT \"it's\" FROM T WHERE C IN (SELECT D FROM U)"},
+      // A real literal holding " TOP ".
+      {dt_Oracle, "SELECT TOP 3 [A] FROM [T] WHERE [B] = 'it''s TOP 1 here' AND [C] IN (SELECT TOP 1 [D] FROM [U])",
+       "SELECT A FROM T WHERE B = 'IT''S TOP 1 HERE' AND C IN (SELECT D FROM U)"},
+      // Nested subqueries.
+      {dt_DB2,
+       "SELECT TOP 5 [A] FROM [T] WHERE [B] IN (SELECT TOP 1 [C] FROM [U] WHERE [D] IN (SELECT TOP 2 [E] FROM [V] /* "
+       "it's */))",
+       "SELECT A FROM T WHERE B IN (SELECT C FROM U WHERE D IN (SELECT E FROM V /* IT'S */))"},
+      {dt_MySQL,
+       "SELECT TOP 5 [A] FROM [T] WHERE [B] IN (SELECT TOP 1 [C] FROM [U] WHERE [D] IN (SELECT TOP 2 [E] FROM [V] /* "
+       "it's */))",
+       "SELECT A FROM T WHERE B IN (SELECT C FROM U WHERE D IN (SELECT E FROM V /* it's */)) LIMIT 5"},
+      // Comments nest on DB2, not on Oracle: there the quote after the first "*/" opens a literal.
+      {dt_DB2, "SELECT [A] FROM [T] /* a /* it's */ ' */ WHERE [B] IN (SELECT TOP 2 [C] FROM [U])",
+       "SELECT A FROM T /* A /* IT'S */ ' */ WHERE B IN (SELECT C FROM U)"},
+      {dt_Oracle, "SELECT [A] FROM [T] /* a /* it's */ ' */ WHERE [B] IN (SELECT TOP 2 [C] FROM [U])",
+       "SELECT A FROM T /* A /* IT'S */ ' */ WHERE B IN (SELECT TOP 2 C FROM U)"},
+      // Backquotes quote names on MySQL only.
+      {dt_MySQL, "SELECT `it's` FROM t WHERE c IN (SELECT TOP 1 d FROM u)",
+       "SELECT `it's` FROM t WHERE c IN (SELECT d FROM u)"},
+      {dt_Oracle, "SELECT `it's` FROM t WHERE c IN (SELECT TOP 1 d FROM u)",
+       "SELECT `IT'S` FROM T WHERE C IN (SELECT TOP 1 D FROM U)"},
+      // "#" starts a comment on MySQL only; there "--" does only before a blank.
+      {dt_MySQL, "SELECT TOP 2 a FROM t # it's\nWHERE c IN (SELECT TOP 1 d FROM u)",
+       "SELECT a FROM t # it's\nWHERE c IN (SELECT d FROM u) LIMIT 2"},
+      {dt_Oracle, "SELECT TOP 2 a FROM t # it's\nWHERE c IN (SELECT TOP 1 d FROM u)",
+       "SELECT A FROM T # IT'S\nWHERE C IN (SELECT TOP 1 D FROM U)"},
+      {dt_MySQL, "SELECT TOP 2 a FROM t WHERE b = 1--'\nAND c IN (SELECT TOP 1 d FROM u)'",
+       "SELECT a FROM t WHERE b = 1--'\nAND c IN (SELECT TOP 1 d FROM u)' LIMIT 2"},
+      {dt_Oracle, "SELECT TOP 2 a FROM t WHERE b = 1--'\nAND c IN (SELECT TOP 1 d FROM u)'",
+       "SELECT A FROM T WHERE B = 1--'\nAND C IN (SELECT D FROM U)'"},
+      // MySQL runs what "/*! … */" holds.
+      {dt_MySQL, "SELECT a FROM t WHERE b IN (/*! SELECT TOP 1 c FROM u */)",
+       "SELECT a FROM t WHERE b IN (/*! SELECT c FROM u */)"},
+      // The number ends where a comment starts; the comment stays whole.
+      {dt_Oracle, "SELECT TOP 1/* it's */ [A] FROM [T]", "SELECT /* IT'S */ A FROM T"},
+      {dt_MySQL, "SELECT TOP 1/* it's */ [A] FROM [T]", "SELECT /* it's */ A FROM T LIMIT 1"},
+      // A LIMIT after a closing line comment starts a line of its own.
+      {dt_MySQL, "SELECT TOP 2 [A] FROM [T] -- the first two", "SELECT A FROM T -- the first two\nLIMIT 2"},
+      {dt_MySQL, "SELECT TOP 2 [A] FROM [T] # it's", "SELECT A FROM T # it's\nLIMIT 2"},
+      {dt_MySQL, "SELECT TOP 2 [A] FROM [T] /* it's */", "SELECT A FROM T /* it's */ LIMIT 2"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(TQuery::FormatQuery(QString::fromUtf8(c.in), c.type), QString::fromUtf8(c.out)) << c.type << ": " << c.in;
+}
+
 TEST(QueryTest, IdentityStatements) {
   EXPECT_EQ(TSelectQuery::GetSelectIdentityQuery(dt_Access), "Select @@Identity");
   EXPECT_EQ(TSelectQuery::GetSelectIdentityQuery(dt_MySQL), "Select @@Identity");
