@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 
 namespace {
@@ -45,6 +46,12 @@ QByteArray RandomSuffix() {
   QByteArray suffix(".");
   for (int i = 0; i < 6; ++i) suffix.append(letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))]);
   return suffix;
+}
+
+// The longest name the folder takes (NAME_MAX where its file system does not say).
+qsizetype LongestName(const QByteArray& Folder) {
+  const long longest = ::pathconf(Folder.constData(), _PC_NAME_MAX);
+  return longest > 0 ? longest : NAME_MAX;
 }
 
 int SyncRetried(int fd) {
@@ -85,6 +92,8 @@ class TFileReplacement {
   bool Create(bool Named, QString& Reason) {
     struct stat former {};
     const bool exists = ::lstat(target_.constData(), &former) == 0;
+    // A name the folder cannot take fails before anything is written.
+    if (!exists && errno == ENAMETOOLONG) return Fail(ENAMETOOLONG, Reason);
     if (exists && S_ISDIR(former.st_mode)) return Fail(EISDIR, Reason);
     // A file the user may not write is not replaced behind its back.
     if (exists && link_ == TLinkAtName::WriteThrough && ::access(target_.constData(), W_OK) != 0)
@@ -106,7 +115,7 @@ class TFileReplacement {
       if (fd_ < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return Fail(errno, Reason);
     }
     for (int attempt = 0; fd_ < 0 && attempt < 100; ++attempt) {
-      temporary_ = target_ + RandomSuffix();
+      temporary_ = NameBeside();
       fd_ = ::open(temporary_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, createMode);
       if (fd_ < 0) {
         const int error = errno;
@@ -146,7 +155,7 @@ class TFileReplacement {
       }
       if (errno != EEXIST) return Fail(errno, Reason);
       for (int attempt = 0; temporary_.isEmpty() && attempt < 100; ++attempt) {
-        const QByteArray name = target_ + RandomSuffix();
+        const QByteArray name = NameBeside();
         if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0)
           temporary_ = name;
         else if (errno != EEXIST)
@@ -165,6 +174,21 @@ class TFileReplacement {
   QString TemporaryName() const { return QFile::decodeName(temporary_); }
 
  private:
+  // A new name in the file's folder for the temporary file: the file's name and a random suffix,
+  // the name cut short, at the end of a character, where both would be longer than the folder
+  // takes (a file whose name is near that limit is replaced as well as any other).
+  QByteArray NameBeside() const {
+    const QByteArray suffix = RandomSuffix();
+    const qsizetype start = target_.lastIndexOf('/') + 1;
+    qsizetype kept = target_.size() - start;
+    const qsizetype room = LongestName(folder_) - suffix.size();
+    if (kept > room) {
+      kept = room > 0 ? room : 0;
+      while (kept > 0 && (static_cast<unsigned char>(target_[start + kept]) & 0xC0) == 0x80) --kept;
+    }
+    return target_.left(start + kept) + suffix;
+  }
+
   void Close() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;

@@ -238,6 +238,63 @@ TEST(SaveFileAtOnce, ANameThatCannotTakeTheFileSaysWhy) {
   EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("kept")});
 }
 
+// A name of `bytes` bytes in UTF-8: "x"s, then the ASCII letter, "ä" (two bytes) or "€" (three
+// bytes) repeated, so that a cut at a given length falls inside a character for some lengths.
+QString NameOfBytes(const QString& letter, int bytes) {
+  const int letterBytes = int(letter.toUtf8().size());
+  return QString(bytes % letterBytes, u'x') + letter.repeated(bytes / letterBytes);
+}
+
+// A file whose name is as long as the folder takes, or nearly, is written and replaced as any
+// other, by both writers, and the temporary file lies in the same folder.
+TEST(SaveFileAtOnce, ReplacesAFileWhoseNameIsNearTheLongestAFolderTakes) {
+  const QString folder = QFileInfo(dovrin::test::NewTempFolder(QStringLiteral("long"))).canonicalFilePath();
+  const std::string inFolder = QFile::encodeName(folder).toStdString() + "/";
+  for (const QString& letter : {QStringLiteral("a"), QStringLiteral("ä"), QStringLiteral("€")}) {
+    for (int bytes = 249; bytes <= 255; ++bytes) {
+      const QString name = NameOfBytes(letter, bytes);
+      ASSERT_EQ(name.toUtf8().size(), bytes);
+      SCOPED_TRACE(letter.toStdString() + " " + std::to_string(bytes));
+      const QString file = folder + u'/' + name;
+      QString reason;
+      for (const char* state : {"first", "replaced"}) {
+        const auto events =
+            Recorded([&] { EXPECT_TRUE(SaveFileAtOnce(file, QByteArray(state), reason)) << state << ": " << reason.toStdString(); });
+        EXPECT_EQ(ReadAll(file), QByteArray(state));
+        ExpectOneSyncEachAroundTheName(events, folder, file);
+        for (const std::string& event : events) {
+          if (event.rfind("link ", 0) == 0) {
+            EXPECT_EQ(event.rfind("link " + inFolder, 0), 0u) << event;
+          }
+        }
+      }
+      TFileAtOnce streamed(file);
+      ASSERT_TRUE(streamed.Open(reason)) << reason.toStdString();
+      EXPECT_EQ(QFileInfo(streamed.TemporaryName()).path(), folder);
+      std::FILE* out = std::fopen(QFile::encodeName(streamed.TemporaryName()).constData(), "wb");
+      ASSERT_NE(out, nullptr) << std::strerror(errno);
+      std::fputs("streamed", out);
+      ASSERT_EQ(std::fclose(out), 0);
+      EXPECT_TRUE(streamed.Commit(reason)) << reason.toStdString();
+      EXPECT_EQ(ReadAll(file), QByteArray("streamed"));
+      EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{name});
+      ASSERT_TRUE(QFile::remove(file));
+    }
+  }
+  // One byte more than the folder takes: refused with the system's reason, by both writers,
+  // before anything is written, and nothing is left behind.
+  for (const QString& letter : {QStringLiteral("a"), QStringLiteral("€")}) {
+    const QString file = folder + u'/' + NameOfBytes(letter, 256);
+    QString reason;
+    EXPECT_FALSE(SaveFileAtOnce(file, "x", reason));
+    EXPECT_EQ(reason, QString::fromLocal8Bit(std::strerror(ENAMETOOLONG)));
+    TFileAtOnce streamed(file);
+    EXPECT_FALSE(streamed.Open(reason));
+    EXPECT_EQ(reason, QString::fromLocal8Bit(std::strerror(ENAMETOOLONG)));
+  }
+  EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
 // Written whole or not at all: on a full file system the file keeps its former bytes, no
 // temporary file is left beside it, and the reason is the system's. A small file fails only when
 // its buffer is flushed, a large one on its way.

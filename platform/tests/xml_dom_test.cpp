@@ -556,13 +556,21 @@ TEST(XmlDom, TextGivenAsCharactersIgnoresDeclaredEncodingAndSaveKeepsIt) {
 TEST(XmlDom, SaveThatFailsSaysWhichFileAndWhy) {
   TDomDocument doc;
   ASSERT_TRUE(doc.LoadXml(QStringLiteral("<a/>")));
-  const QString file = dovrin::test::NewTempFolder() + QStringLiteral("/no folder/out.xml");
-  try {
-    doc.Save(file);
-    ADD_FAILURE() << "saved";
-  } catch (const EDomError& e) {
-    EXPECT_EQ(e.Message(), QStringLiteral("Cannot write the file \"%1\": %2")
-                               .arg(file, QString::fromLocal8Bit(std::strerror(ENOENT))));
+  const QString folder = dovrin::test::NewTempFolder();
+  const struct {
+    QString file;
+    int error;
+  } cases[] = {{folder + QStringLiteral("/no folder/out.xml"), ENOENT},
+               // One byte longer than a folder takes.
+               {folder + u'/' + QString(252, u'n') + QStringLiteral(".xml"), ENAMETOOLONG}};
+  for (const auto& c : cases) {
+    try {
+      doc.Save(c.file);
+      ADD_FAILURE() << "saved";
+    } catch (const EDomError& e) {
+      EXPECT_EQ(e.Message(), QStringLiteral("Cannot write the file \"%1\": %2")
+                                 .arg(c.file, QString::fromLocal8Bit(std::strerror(c.error))));
+    }
   }
 }
 
