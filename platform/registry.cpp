@@ -11,6 +11,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMutex>
+#include <QSet>
 #include <QStandardPaths>
 #include <cerrno>
 #include <cstring>
@@ -161,6 +163,20 @@ class HiveLock {
   int error_ = 0;
 };
 
+// Reports a failure of a hive file the first time it is met in this run: every start writes
+// many settings, and a folder that cannot be written, a full disk or a damaged file refuses each
+// of them for the same reason.
+void ReportHiveFailureOnce(const QString& report) {
+  static QMutex mutex;
+  static QSet<QString> reported;
+  {
+    const QMutexLocker lock(&mutex);
+    if (reported.contains(report)) return;
+    reported.insert(report);
+  }
+  ReportPlatformProblem(report);
+}
+
 // Loads the writable hive under its lock, lets change() edit it (with the program folder's keys
 // beside it) and, when it says so, writes the hive atomically. Returns false when the hive cannot
 // be read or written (its lock file cannot be opened, it is damaged, or it cannot be written): it
@@ -169,10 +185,10 @@ class HiveLock {
 bool ModifyHive(HKEY root, const std::function<bool(HiveContents&, const QJsonObject&)>& change,
                 QString* writeFailure = nullptr) {
   const QString fileName = TRegistry::HiveFileName(root);
-  auto failed = [&](const QString& reason) {
+  auto failed = [&](const QString& reason, const QString& advice = QString()) {
     const QString failure = QStringLiteral("The settings file \"%1\" cannot be written: %2").arg(fileName, reason);
     // Most callers go on without the value; whoever runs the program learns that it was not kept.
-    ReportPlatformProblem(QStringLiteral("Error: ") + failure + QStringLiteral("; it keeps its former content"));
+    ReportHiveFailureOnce(QStringLiteral("Error: ") + failure + QStringLiteral("; it keeps its former content") + advice);
     if (writeFailure) *writeFailure = failure;
     return false;
   };
@@ -184,7 +200,9 @@ bool ModifyHive(HKEY root, const std::function<bool(HiveContents&, const QJsonOb
   HiveContents own;
   QString damage;
   if (LoadHiveFile(fileName, own, &damage) == LoadState::Damaged)
-    return failed(QStringLiteral("it cannot be read as a settings file (%1)").arg(damage));
+    return failed(QStringLiteral("it cannot be read as a settings file (%1)").arg(damage),
+                  QStringLiteral(". Until it is repaired or moved aside, none of its settings are read and no "
+                                 "setting is kept; a file moved aside is made anew with the next setting"));
   if (!change(own, LoadProgramKeys(root))) return true;
   QJsonObject top;
   top.insert(QStringLiteral("keys"), own.keys);

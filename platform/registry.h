@@ -13,7 +13,8 @@
 // is cached between calls); every change is written to a temporary file that then replaces the
 // hive file, under an advisory lock so that two running copies do not lose each other's changes.
 // A hive file that cannot be read as such reads as empty, and the user's refuses every change, so
-// that it is never overwritten.
+// that it is never overwritten. A change that cannot be stored is reported (see problem_report.h)
+// once per run for each file and reason.
 //
 // TRegistry behaves as the registry object the engine was written against: a key is opened
 // (relative to the current key, or absolute when the path starts with "\"), its values are read

@@ -74,19 +74,40 @@ struct TUserFolders {
 
 QString Program() { return QCoreApplication::applicationDirPath() + QStringLiteral("/dovrin"); }
 
+// A run of Command (the program and its arguments) where everything may be written, reported as
+// a run on a full disk is.
+dovrin::test::TFullDiskRun RunHere(const QStringList& command, const QProcessEnvironment& environment) {
+  dovrin::test::TFullDiskRun run;
+  QProcess process;
+  process.setProcessEnvironment(environment);
+  process.start(command.first(), command.mid(1));
+  if (!process.waitForFinished(60000)) {
+    process.kill();
+    process.waitForFinished();
+  }
+  run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+  run.output = QString::fromLocal8Bit(process.readAllStandardOutput());
+  run.errors = QString::fromLocal8Bit(process.readAllStandardError());
+  return run;
+}
+
 // A first run on an ordinary disk, which makes the warehouse and the settings files.
 void FirstRun(const TUserFolders& user) {
-  QProcess first;
-  first.setProcessEnvironment(user.Environment());
-  first.start(Program(), {});
-  ASSERT_TRUE(first.waitForFinished(60000));
-  ASSERT_EQ(first.exitCode(), 0) << first.readAllStandardError().toStdString();
+  const dovrin::test::TFullDiskRun first = RunHere({Program()}, user.Environment());
+  ASSERT_EQ(first.exitCode, 0) << first.errors.toStdString();
   user.ForgetLog();
 }
 
 bool Contains(const QStringList& lines, const QString& text) {
   return std::any_of(lines.begin(), lines.end(), [&](const QString& line) { return line.contains(text); });
 }
+
+int Count(const QStringList& lines, const QString& text) {
+  return static_cast<int>(
+      std::count_if(lines.begin(), lines.end(), [&](const QString& line) { return line.contains(text); }));
+}
+
+QStringList Lines(const QString& text) { return text.split(u'\n', Qt::SkipEmptyParts); }
 
 // A start in a settings folder that may not be written: the machine-wide setting that every start
 // writes where it is missing is not kept, the settings file keeps its bytes, and the run says so.
@@ -200,6 +221,77 @@ TEST(ProgramWhereItCannotWrite, ADataFolderReadOnlyAtTheEndSaysWhyTheLogsFilesSt
   EXPECT_TRUE(errors.contains(said)) << errors.toStdString();
   EXPECT_TRUE(Contains(user.Log(), said)) << user.Log().join(u'\n').toStdString();
   EXPECT_EQ(QFileInfo(user.warehouse + QStringLiteral("-wal")).size(), 0);
+}
+
+// A first start in a settings folder that may not be written, or on a full disk: every setting
+// the start writes is refused, and each settings file is said once, with the reason.
+TEST(ProgramWhereItCannotWrite, ASettingsFolderThatCannotBeWrittenIsSaidOncePerFile) {
+  for (const bool fullDisk : {false, true}) {
+    const char* name = fullDisk ? "a full settings folder" : "a read-only settings folder";
+    const TUserFolders user;
+    ASSERT_TRUE(QDir().mkpath(user.registry)) << name;
+    ASSERT_TRUE(QDir().mkpath(user.root + QStringLiteral("/config"))) << name;
+    const dovrin::test::TFullDiskRun run =
+        fullDisk ? dovrin::test::RunOnFullDisk(user.registry, {Program()}, user.Environment())
+                 : dovrin::test::RunWithReadOnly({user.registry, user.root + QStringLiteral("/config")}, {Program()},
+                                                 user.Environment());
+    if (!run.notPossible.isEmpty()) GTEST_SKIP() << run.notPossible.toStdString();
+    EXPECT_EQ(run.exitCode, 0) << name << ": " << run.errors.toStdString();
+    const QStringList log = user.Log();
+    for (const char* hive : {"HKEY_LOCAL_MACHINE.json", "HKEY_CURRENT_USER.json"}) {
+      const QString file = user.registry + u'/' + QLatin1String(hive);
+      const QString said = QStringLiteral("Error: The settings file \"%1\" cannot be written: ").arg(file);
+      const QString reason =
+          fullDisk ? Reason(ENOSPC) : QStringLiteral("its lock file \"%1.lock\" cannot be opened: %2").arg(file, Reason(EROFS));
+      EXPECT_EQ(Count(Lines(run.errors), said), 1) << name << ": " << run.errors.toStdString();
+      EXPECT_TRUE(run.errors.contains(said + reason + QStringLiteral("; it keeps its former content")))
+          << name << ": " << run.errors.toStdString();
+      EXPECT_EQ(Count(log, said), 1) << name << ": " << log.join(u'\n').toStdString();
+      EXPECT_FALSE(QFileInfo::exists(file)) << name;
+    }
+  }
+}
+
+// A settings file that cannot be read as one is said once in every run, with what the user can
+// do, and keeps its bytes; moved aside, the next run makes the file anew and keeps its settings.
+TEST(ProgramWhereItCannotWrite, ADamagedSettingsFileIsSaidOnceWithWhatToDo) {
+  const TUserFolders user;
+  ASSERT_NO_FATAL_FAILURE(FirstRun(user));
+  const QByteArray damaged = "{ \"keys\": { \"software\": ";
+  const QStringList hives = {user.registry + QStringLiteral("/HKEY_LOCAL_MACHINE.json"),
+                             user.registry + QStringLiteral("/HKEY_CURRENT_USER.json")};
+  for (const QString& hive : hives) {
+    QFile file(hive);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(damaged);
+  }
+  for (int round = 1; round <= 2; ++round) {
+    const dovrin::test::TFullDiskRun run = RunHere({Program()}, user.Environment());
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    for (const QString& hive : hives) {
+      const QString said = QStringLiteral("Error: The settings file \"%1\" cannot be written: it cannot be read as a "
+                                          "settings file (")
+                               .arg(hive);
+      EXPECT_EQ(Count(Lines(run.errors), said), 1) << "run " << round << ": " << run.errors.toStdString();
+      EXPECT_EQ(Count(user.Log(), said), 1) << "run " << round << ": " << user.Log().join(u'\n').toStdString();
+      EXPECT_EQ(ReadAll(hive), damaged) << hive.toStdString();
+    }
+    EXPECT_TRUE(run.errors.contains(QStringLiteral(
+        "; it keeps its former content. Until it is repaired or moved aside, none of its settings are read and no "
+        "setting is kept; a file moved aside is made anew with the next setting\n")))
+        << run.errors.toStdString();
+    user.ForgetLog();
+  }
+  // Done as the message says: the files moved aside keep their bytes, new ones keep the settings.
+  for (const QString& hive : hives) ASSERT_TRUE(QFile::rename(hive, hive + QStringLiteral(".damaged")));
+  const dovrin::test::TFullDiskRun run = RunHere({Program()}, user.Environment());
+  EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+  EXPECT_FALSE(run.errors.contains(QStringLiteral("Error: The settings file"))) << run.errors.toStdString();
+  for (const QString& hive : hives) {
+    EXPECT_EQ(ReadAll(hive + QStringLiteral(".damaged")), damaged) << hive.toStdString();
+    const QJsonObject top = QJsonDocument::fromJson(ReadAll(hive)).object();
+    EXPECT_FALSE(top.value(QStringLiteral("keys")).toObject().isEmpty()) << hive.toStdString();
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // A settings file that cannot be written (its folder may not be written, its lock file cannot be
-// opened, the file is damaged) keeps its bytes, and every such write says which file and why.
+// opened, the file is damaged) keeps its bytes, and such a write says which file and why, once
+// for each file and reason.
 #include "platform/problem_report.h"
 #include "platform/registry.h"
 
@@ -75,6 +76,8 @@ TEST(RegistryFailures, ASettingThatCannotBeWrittenIsNamedWithItsFileAndTheReason
       } catch (const ERegistryException& e) {
         message = e.Message();
       }
+      // Refused again for the same reason, the write raises again and is not said again.
+      EXPECT_THROW(reg.WriteString(QStringLiteral("Other"), QStringLiteral("lost")), ERegistryException) << c.name;
     }
     SetPlatformProblemSink(nullptr);
     ::chmod(QFile::encodeName(folder).constData(), 0700);
@@ -83,7 +86,7 @@ TEST(RegistryFailures, ASettingThatCannotBeWrittenIsNamedWithItsFileAndTheReason
                                                                                               << message.toStdString();
     ASSERT_EQ(g_problems.size(), 1) << c.name;
     EXPECT_TRUE(g_problems.first().startsWith(QStringLiteral("Error: ") + failure)) << g_problems.first().toStdString();
-    EXPECT_TRUE(g_problems.first().endsWith(QStringLiteral("; it keeps its former content")))
+    EXPECT_TRUE(g_problems.first().contains(QStringLiteral("; it keeps its former content")))
         << g_problems.first().toStdString();
     const QString reason = c.lockFileReason
                                ? QStringLiteral("its lock file \"%1.lock\" cannot be opened: %2").arg(hive, denied)
