@@ -46,22 +46,40 @@ QString NumberText(double v) { return QString::number(v, 'g', 15); }
 struct TFileFailure {
   bool resource = false;
   QString detail;  // " (database file "...": reason)" or " (database file "...", folder "...": reason)"
+  // The failure is SQLite's: its own message says what went wrong, and the driver's summary of it
+  // ("Unable to fetch row") only repeats what the caller says failed.
+  bool sqlite = false;
 };
 
 // Why the file, or else its folder, may not be written, as ": reason" or ", folder "...": reason";
-// empty when both may.
+// empty when both may. A file that is not there yet is made in its folder, and a folder that is
+// not there could not be made in the first folder above it that is.
 QString NotWritableReason(const QString& file) {
-  if (const int error = JetWriteAccess(file))
-    return QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(error));
-  const QString folder = QFileInfo(file).absolutePath();
-  if (const int error = JetWriteAccess(folder))
-    return QStringLiteral(", folder \"%1\": %2").arg(folder, QString::fromLocal8Bit(std::strerror(error)));
+  const int fileError = JetWriteAccess(file);
+  if (fileError && fileError != ENOENT) return QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(fileError));
+  QString folder = QFileInfo(file).absolutePath();
+  int error = JetWriteAccess(folder);
+  for (QString above = folder; error == ENOENT;) {
+    const QString parent = QFileInfo(above).absolutePath();
+    if (parent == above) break;
+    above = parent;
+    const int aboveError = JetWriteAccess(above);
+    if (aboveError == ENOENT) continue;
+    if (aboveError) {
+      folder = above;
+      error = aboveError;
+    }
+    break;
+  }
+  if (error) return QStringLiteral(", folder \"%1\": %2").arg(folder, QString::fromLocal8Bit(std::strerror(error)));
   return QString();
 }
 
 // A failure with SQLite's result code Code on the connection to File.
+// Db may be null where the connection could not be opened.
 TFileFailure SqliteFileFailure(sqlite3* db, int code, const QString& file) {
   TFileFailure failure;
+  failure.sqlite = true;
   QString reason;
   switch (code & 0xff) {
     case SQLITE_NOMEM: failure.resource = true; return failure;
@@ -557,7 +575,8 @@ QString QtOdbcDatabaseName(const QString& text) {
 [[noreturn]] void Fail(const QString& what, const QSqlError& error, const QString& sql,
                        const TFileFailure& file = TFileFailure()) {
   QString text = what;
-  const QString driverText = error.text().trimmed();
+  const QString driverText =
+      (file.sqlite && !error.databaseText().trimmed().isEmpty() ? error.databaseText() : error.text()).trimmed();
   if (!driverText.isEmpty()) text += QLatin1String(": ") + driverText;
   text += file.detail;
   if (!sql.isEmpty()) text += QLatin1String("\nStatement: ") + sql;
@@ -853,7 +872,10 @@ void TADOConnection::Open() {
       const QSqlError error = db.lastError();
       db = QSqlDatabase();
       QSqlDatabase::removeDatabase(d_->qtName);
-      Fail(QStringLiteral("The database cannot be opened"), error, QString());
+      // The driver has closed SQLite's handle again; the result code says what the file did.
+      Fail(QStringLiteral("The database cannot be opened"), error, QString(),
+           provider == TADOProvider::Jet ? SqliteFileFailure(nullptr, error.nativeErrorCode().toInt(), jetFile)
+                                         : TFileFailure());
     }
     if (provider == TADOProvider::Jet) {
       const QVariant handle = db.driver()->handle();

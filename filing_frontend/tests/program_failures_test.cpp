@@ -223,6 +223,52 @@ TEST(ProgramWhereItCannotWrite, ADataFolderReadOnlyAtTheEndSaysWhyTheLogsFilesSt
   EXPECT_EQ(QFileInfo(user.warehouse + QStringLiteral("-wal")).size(), 0);
 }
 
+// A first start where the warehouse cannot be made (its folder, or the folder it is to be made
+// in, is read-only, or its disk is full): the run ends naming the file and the reason once, on
+// standard error and in the log, without the database driver's summary run into them.
+TEST(ProgramWhereItCannotWrite, AFirstStartWhereTheWarehouseCannotBeMadeNamesItAndTheReason) {
+  enum TWhere { ReadOnlyDataFolder, ReadOnlyParentFolder, FullDataFolder };
+  const struct {
+    const char* name;
+    TWhere where;
+  } cases[] = {
+      {"a read-only data folder", ReadOnlyDataFolder},
+      {"a data folder to be made in a read-only folder", ReadOnlyParentFolder},
+      {"a full data folder", FullDataFolder},
+  };
+  for (const auto& c : cases) {
+    const TUserFolders user;
+    QProcessEnvironment environment = user.Environment();
+    const QString locked = user.root + QStringLiteral("/locked");
+    QString data = user.data;
+    if (c.where == ReadOnlyParentFolder) {
+      data = locked + QStringLiteral("/data");
+      environment.insert(QStringLiteral("DOVRIN_DATA_DIR"), data);
+    }
+    ASSERT_TRUE(QDir().mkpath(c.where == ReadOnlyParentFolder ? locked : data)) << c.name;
+    const QString file = data + QStringLiteral("/EngineWarehouse.mdb");
+    dovrin::test::TFullDiskRun run;
+    QString said;
+    if (c.where == FullDataFolder) {
+      run = dovrin::test::RunOnFullDisk(data, {Program()}, environment);
+      said = QStringLiteral(": database or disk is full (database file \"%1\")")
+                 .arg(QFileInfo(data).canonicalFilePath() + QStringLiteral("/EngineWarehouse.mdb"));
+    } else {
+      const QString readOnly = c.where == ReadOnlyParentFolder ? locked : data;
+      run = dovrin::test::RunWithReadOnly({readOnly}, {Program()}, environment);
+      said = QStringLiteral("The database cannot be opened: unable to open database file (database file \"%1\", "
+                            "folder \"%2\": %3)")
+                 .arg(file, readOnly, Reason(EROFS));
+    }
+    if (!run.notPossible.isEmpty()) GTEST_SKIP() << run.notPossible.toStdString();
+    EXPECT_EQ(run.exitCode, 1) << c.name << ": " << run.errors.toStdString();
+    EXPECT_EQ(Count(Lines(run.errors), said), 1) << c.name << ": " << run.errors.toStdString();
+    EXPECT_TRUE(Contains(user.Log(), said)) << c.name << ": " << user.Log().join(u'\n').toStdString();
+    for (const char* summary : {"Error opening database", "Unable to"})
+      EXPECT_FALSE(run.errors.contains(QLatin1String(summary))) << c.name << ": " << run.errors.toStdString();
+  }
+}
+
 // A first start in a settings folder that may not be written, or on a full disk: every setting
 // the start writes is refused, and each settings file is said once, with the reason.
 TEST(ProgramWhereItCannotWrite, ASettingsFolderThatCannotBeWrittenIsSaidOncePerFile) {

@@ -164,6 +164,39 @@ TEST(AdoFailures, AFailureOfTheStatementIsNoFailureOfTheFile) {
   }
 }
 
+// A file that cannot be made, in its folder or in the folder its own folder is to be made in: the
+// open names the file, the folder that may not be written and the system's reason, in SQLite's
+// words without the driver's summary of them.
+TEST(AdoFailures, AFileThatCannotBeMadeIsNamedWithTheFolderAndTheReason) {
+  const QString locked = dovrin::test::NewTempFolder(QStringLiteral("locked"));
+  const struct {
+    const char* name;
+    QString file;
+  } cases[] = {
+      {"in a folder that may not be written", locked + QStringLiteral("/w.mdb")},
+      {"in a folder to be made there", locked + QStringLiteral("/new/w.mdb")},
+  };
+  ASSERT_EQ(::chmod(QFile::encodeName(locked).constData(), 0555), 0);
+  for (const auto& c : cases) {
+    TADOConnection db;
+    db.SetConnectionString(JetString(c.file));
+    const dovrin::test::TFilePermissionsApply permissions;
+    try {
+      db.Open();
+      ADD_FAILURE() << c.name << ": the file was made";
+    } catch (const EADOError& e) {
+      EXPECT_TRUE(e.ResourceFailure()) << c.name;
+      EXPECT_EQ(e.Message(),
+                QStringLiteral("The database cannot be opened: unable to open database file (database file \"%1\", "
+                               "folder \"%2\": %3)")
+                    .arg(c.file, locked, QString::fromLocal8Bit(std::strerror(EACCES))))
+          << c.name;
+    }
+  }
+  ::chmod(QFile::encodeName(locked).constData(), 0700);
+  EXPECT_TRUE(QDir(locked).isEmpty());
+}
+
 QStringList g_problems;
 void KeepProblem(const QString& text) { g_problems << text; }
 
