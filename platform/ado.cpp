@@ -113,8 +113,9 @@ TFileFailure SqliteFileFailure(sqlite3* db, int code, const QString& file) {
 struct TOpenJetFiles {
   QMutex mutex;
   QHash<QString, int> connections;
-  // By file, why the log's files last stayed beside it: a close that finds them for the same
-  // reason again (the start's close, then the end's) says nothing new.
+  // By file, why the log's files last stayed beside it (the log not folded, or its files not
+  // removed): a close that finds them for the same reason again (the start's close, then the
+  // end's) says nothing new.
   QHash<QString, QString> filesLeft;
 };
 TOpenJetFiles& OpenJetFiles() {
@@ -938,7 +939,10 @@ void TADOConnection::Close() {
     QString notFolded;
     if (last) {
       notFolded = FoldJetJournal(sqlite);
-      if (!notFolded.isEmpty()) ReportPlatformProblem(JetJournalNotFolded(d_->jetFile, notFolded));
+      if (!notFolded.isEmpty()) {
+        const QString report = JetJournalNotFolded(d_->jetFile, notFolded);
+        if (NoteJetFilesLeft(d_->jetFile, report)) ReportPlatformProblem(report);
+      }
     }
     db.close();
     // The close removes the folded log's files, where it may.

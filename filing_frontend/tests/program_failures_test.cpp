@@ -269,6 +269,49 @@ TEST(ProgramWhereItCannotWrite, AFirstStartWhereTheWarehouseCannotBeMadeNamesItA
   }
 }
 
+// A warehouse file that may not be written, in a folder that may: the start reads it, and each
+// run says once that the empty log's files stay beside it and hold nothing that the file lacks;
+// the file keeps its bytes. Run twice, the second run finds the files the first one left.
+TEST(ProgramWhereItCannotWrite, AReadOnlyWarehouseFileSaysOnceThatItsLogHoldsNothingNew) {
+  const struct {
+    const char* name;
+    bool readOnlyFileSystem;  // else without write permission
+    int error;
+  } cases[] = {
+      {"a file on a read-only file system", true, EROFS},
+      {"a file without write permission", false, EACCES},
+  };
+  for (const auto& c : cases) {
+    const TUserFolders user;
+    ASSERT_NO_FATAL_FAILURE(FirstRun(user));
+    const QByteArray bytes = ReadAll(user.warehouse);
+    if (!c.readOnlyFileSystem) {
+      ASSERT_EQ(::chmod(QFile::encodeName(user.warehouse).constData(), 0400), 0) << c.name;
+    }
+    const QString said = QStringLiteral("Error: The write-ahead log files \"EngineWarehouse.mdb-wal\" and "
+                                        "\"EngineWarehouse.mdb-shm\" stay beside the database file \"%1\": the file "
+                                        "cannot be written: %2. They hold nothing that the file lacks.")
+                             .arg(QFileInfo(user.warehouse).canonicalFilePath(), Reason(c.error));
+    for (int round = 1; round <= 2; ++round) {
+      const dovrin::test::TFullDiskRun run =
+          c.readOnlyFileSystem
+              ? dovrin::test::RunWithReadOnly({user.warehouse}, {Program()}, user.Environment())
+              : RunHere(dovrin::test::WithFilePermissionsApplied() << Program(), user.Environment());
+      if (!run.notPossible.isEmpty()) GTEST_SKIP() << run.notPossible.toStdString();
+      EXPECT_EQ(run.exitCode, 0) << c.name << ", run " << round << ": " << run.errors.toStdString();
+      EXPECT_EQ(Count(Lines(run.errors), QStringLiteral("Error: The write-ahead log")), 1)
+          << c.name << ", run " << round << ": " << run.errors.toStdString();
+      EXPECT_TRUE(run.errors.contains(said)) << c.name << ", run " << round << ": " << run.errors.toStdString();
+      EXPECT_EQ(Count(user.Log(), QStringLiteral("Error: The write-ahead log")), 1)
+          << c.name << ", run " << round << ": " << user.Log().join(u'\n').toStdString();
+      EXPECT_EQ(QFileInfo(user.warehouse + QStringLiteral("-wal")).size(), 0) << c.name;
+      user.ForgetLog();
+    }
+    ::chmod(QFile::encodeName(user.warehouse).constData(), 0600);
+    EXPECT_EQ(ReadAll(user.warehouse), bytes) << c.name;
+  }
+}
+
 // A first start in a settings folder that may not be written, or on a full disk: every setting
 // the start writes is refused, and each settings file is said once, with the reason.
 TEST(ProgramWhereItCannotWrite, ASettingsFolderThatCannotBeWrittenIsSaidOncePerFile) {

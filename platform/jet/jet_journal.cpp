@@ -133,6 +133,9 @@ QString FoldJetJournal(void* SqliteHandle) {
   sqlite3_busy_timeout(db, 0);
   const int rc = sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
   if (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED) return QString();
+  // An empty log holds nothing to fold, also where the file may not be written.
+  const char* wal = sqlite3_filename_wal(sqlite3_db_filename(db, "main"));
+  if (wal && QFileInfo(QFile::decodeName(wal)).size() == 0) return QString();
   QString reason = QString::fromUtf8(sqlite3_errmsg(db));
   if (const int error = sqlite3_system_errno(db))
     reason += QStringLiteral(" (%1)").arg(QString::fromLocal8Bit(std::strerror(error)));
@@ -143,7 +146,7 @@ QString JetJournalNotFolded(const QString& FileName, const QString& Reason) {
   const QString name = QFileInfo(FileName).fileName();
   return QStringLiteral("Error: The write-ahead log cannot be folded into the database file \"%1\": %2. The log stays "
                         "beside the file as \"%3-wal\" and \"%3-shm\": the file holds its latest data only together "
-                        "with them, so keep them with it until an end with room on the disk folds them in.")
+                        "with them, so keep them with it until an end that can write the file folds them in.")
       .arg(FileName, Reason, name);
 }
 

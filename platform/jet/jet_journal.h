@@ -33,9 +33,9 @@ TJetJournal CurrentJetJournal(void* SqliteHandle, const QString& FileName);
 
 // Folds the write-ahead log into the file, as the close of the last connection on the file does,
 // before that connection closes (which would fold it without a word about a failure). Returns why
-// it could not: the log then stays beside the file. Empty when it was folded, when the file runs
-// in the rollback journal, and when another program's transaction holds the log (that program
-// folds it at its own end).
+// it could not: the log then stays beside the file. Empty when it was folded, when it is empty
+// (also where the file may not be written), when the file runs in the rollback journal, and when
+// another program's transaction holds the log (that program folds it at its own end).
 QString FoldJetJournal(void* SqliteHandle);
 
 // The report of a log that FoldJetJournal could not fold into the file, for the reason given.
