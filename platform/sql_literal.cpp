@@ -1,5 +1,7 @@
 #include "platform/sql_literal.h"
 
+#include <algorithm>
+
 namespace {
 
 QString DateText(QDate date) { return date.toString(QStringLiteral("yyyy-MM-dd")); }
@@ -18,7 +20,19 @@ bool QuotedAlike(QStringView text) {
 }  // namespace
 
 QString SqlQuotedText(QStringView text) {
-  return u'\'' + text.toString().replace(u'\'', QLatin1String("''")) + u'\'';
+  // One string of the final length, written once: most texts hold no quote and are copied whole.
+  qsizetype quote = text.indexOf(u'\'');
+  const qsizetype doubled = quote < 0 ? 0 : text.sliced(quote).count(u'\'');
+  QString quoted(text.size() + doubled + 2, Qt::Uninitialized);
+  QChar* out = quoted.data();
+  *out++ = u'\'';
+  for (qsizetype from = 0;; from = quote + 1, quote = text.indexOf(u'\'', from)) {
+    out = std::copy(text.begin() + from, quote < 0 ? text.end() : text.begin() + quote + 1, out);
+    if (quote < 0) break;
+    *out++ = u'\'';
+  }
+  *out = u'\'';
+  return quoted;
 }
 
 QString MySqlTextLiteral(QStringView text) {
