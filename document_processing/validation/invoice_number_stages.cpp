@@ -53,11 +53,17 @@ void BookYearOf(const TInvoiceNumberRun& Run, TDateTime Date, TDateTime& Start, 
                                         End);
 }
 
-int KnownCopies(const TInvoiceNumberRun& Run, TDateTime Start, TDateTime End) {
+// The copies of the invoice in the period: stored documents and error rows (hidden ones too).
+struct TKnownCopies {
+  int Stored = 0;
+  int Errors = 0;
+};
+
+TKnownCopies KnownCopies(const TInvoiceNumberRun& Run, TDateTime Start, TDateTime End) {
   const TReportingDocumentType type = Run.Document.ReportingDocumentType();
   TInvoiceCounts counts(Run.Module);
-  return counts.GetNumberOfInvoicesInPeriod(Run.CompanyID, Run.InvoiceNumber, Start, End, type) +
-         counts.GetNumberOfErrorsInPeriod(Run.ReporterCode, Run.InvoiceNumber, Start, End, type, true);
+  return {counts.GetNumberOfInvoicesInPeriod(Run.CompanyID, Run.InvoiceNumber, Start, End, type),
+          counts.GetNumberOfErrorsInPeriod(Run.ReporterCode, Run.InvoiceNumber, Start, End, type, true)};
 }
 
 // The delete-log row of a removed error-log entry of this invoice.
@@ -132,7 +138,8 @@ int RunDeleteTaskStage(const TInvoiceNumberRun& Run) {
   Note(Run, QStringLiteral("Task received to delete: ") + Run.InvoiceNumber);
   TDateTime start = 0, end = 0;
   BookYearOf(Run, DateOfElement(Properties(Run), "InvoiceDate"), start, end);
-  if (KnownCopies(Run, start, end) == 0) return 2;
+  const TKnownCopies copies = KnownCopies(Run, start, end);
+  if (copies.Stored + copies.Errors == 0) return 2;
 
   std::vector<int> stored;
   StoredCopies(Run, rdtUnknown, stored);
@@ -179,11 +186,15 @@ int RunDoubleInvoiceStage(const TInvoiceNumberRun& Run) {
     return kStageGoOn;
   TDateTime start = 0, end = 0;
   BookYearOf(Run, DateOfElement(Run.Document.GetInterface(), "TransactionDate"), start, end);
+  const TKnownCopies copies = KnownCopies(Run, start, end);
+  if (copies.Stored + copies.Errors == 0) return kStageGoOn;
   // The rows of this document's own attempts that the warehouse could not store (a full disk, a
-  // lock) are no copies of it: it comes again to be stored.
-  const int ownFailedStores = TInvoiceCounts(Run.Module).GetNumberOfOwnFailedStoresInPeriod(
-      Run.ReporterCode, Run.InvoiceNumber, start, end, type, true, Run.UUID);
-  if (KnownCopies(Run, start, end) - ownFailedStores == 0) return kStageGoOn;
+  // lock) are no copies of it: it comes again to be stored. They are error rows, so they are
+  // looked for only where error rows alone are known.
+  if (copies.Stored == 0 && TInvoiceCounts(Run.Module).GetNumberOfOwnFailedStoresInPeriod(
+                                Run.ReporterCode, Run.InvoiceNumber, start, end, type, true, Run.UUID) ==
+                                copies.Errors)
+    return kStageGoOn;
 
   if (StoreSetting(rsAutomaticallyRemoveDoubleInvoiceNumbers) == QLatin1String("1")) {
     Note(Run, QStringLiteral("Automatic removal of double invoiceNumber: ") + Run.InvoiceNumber);
