@@ -190,10 +190,11 @@ int RunDoubleInvoiceStage(const TInvoiceNumberRun& Run) {
   if (copies.Stored + copies.Errors == 0) return kStageGoOn;
   // The rows of this document's own attempts that the warehouse could not store (a full disk, a
   // lock) are no copies of it: it comes again to be stored. They are error rows, so they are
-  // looked for only where error rows alone are known.
+  // looked for only where error rows alone are known. A document that came without a UUID has a
+  // new one at every load; its rows are known by the UUID of its delivered text.
   if (copies.Stored == 0 && TInvoiceCounts(Run.Module).GetNumberOfOwnFailedStoresInPeriod(
-                                Run.ReporterCode, Run.InvoiceNumber, start, end, type, true, Run.UUID) ==
-                                copies.Errors)
+                                Run.ReporterCode, Run.InvoiceNumber, start, end, type, true,
+                                {Run.UUID, Run.Document.DeliveredTextUUID()}) == copies.Errors)
     return kStageGoOn;
 
   if (StoreSetting(rsAutomaticallyRemoveDoubleInvoiceNumbers) == QLatin1String("1")) {

@@ -5,8 +5,8 @@
 // double-invoice stage finds a document whose number is already stored or in error in the same
 // book year and, by the settings, has the older copies replaced when the new one is stored,
 // records an error or a warning, or ignores the new document. The error rows of the document's
-// own attempts that the warehouse could not store for a cause outside the document are not
-// copies of it.
+// own attempts that the warehouse could not store for a cause outside the document (under its
+// UUID, or the UUID of its delivered text where it came without one) are not copies of it.
 
 #include "foundation/company_records.h"
 

@@ -2,6 +2,7 @@
 
 #include "foundation/program_folders.h"
 #include "platform/exception.h"
+#include "platform/guid.h"
 #include "platform/save_file.h"
 #include "reporting_document/document/reporting_document_autofill.h"
 
@@ -9,6 +10,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringDecoder>
+#include <QUuid>
 
 namespace {
 
@@ -95,10 +97,12 @@ void TReportingDocument::LoadFromXMLFile(const QString& FileName, const QString&
   fXMLFileName = FileName;
   fXMLErrorFileName = PossibleErrorPath;
   fOriginalXMLString = text;
+  fTextWithoutUUID.clear();
 }
 
 void TReportingDocument::LoadFromXMLString(const QString& XMLString) {
   fOriginalXMLString = XMLString;
+  fTextWithoutUUID.clear();
   if (XMLString.isEmpty()) return;
   try {
     FReportingInterface = ReportingDocumentFromXMLText(XMLString);
@@ -115,6 +119,7 @@ void TReportingDocument::LoadFromDatabase(int) {
 
 void TReportingDocument::LoadFromXMLInterface(const std::shared_ptr<IXMLReportingDocument>& XMLInterface) {
   fOriginalXMLString = XMLInterface ? XMLInterface->OwnerDocument()->XML() : QString();
+  fTextWithoutUUID.clear();
   FReportingInterface = XMLInterface;
 }
 
@@ -218,7 +223,26 @@ void TReportingDocument::ReverseSignsOfCreditDocument() { ReportingDocumentAutoF
 
 QString TReportingDocument::GetZarnUUID() { return ReportingDocumentAutoFill().GetZarnUUID(*this); }
 
-void TReportingDocument::CheckZarnUUID() { ReportingDocumentAutoFill().CheckZarnUUID(*this); }
+void TReportingDocument::CheckZarnUUID() {
+  const QString before = fOriginalXMLString;
+  ReportingDocumentAutoFill().CheckZarnUUID(*this);
+  // A new UUID is written into the text too, which is then a new string.
+  if (fTextWithoutUUID.isNull() && fOriginalXMLString.constData() != before.constData()) fTextWithoutUUID = before;
+}
+
+QString TReportingDocument::DeliveredTextUUID() const {
+  if (fTextWithoutUUID.isNull()) return QString();
+  static const QUuid kDeliveredTexts(QStringLiteral("{BCBEC0A8-EE81-4148-A00D-ABE59FA09AC4}"));
+  return GuidToRegistryText(QUuid::createUuidV5(kDeliveredTexts, fTextWithoutUUID));
+}
+
+bool TReportingDocument::TakeDeliveredTextUUID() {
+  const QString uuid = DeliveredTextUUID();
+  if (uuid.isEmpty() || !FReportingInterface) return false;
+  FReportingInterface->SetZarnUUID(uuid);
+  SetValueInOriginalXML(QStringLiteral("./ReportingDocument/ZARNUUID"), uuid);
+  return true;
+}
 
 TDateTime TReportingDocument::GetTransactionDate() { return ReportingDocumentAutoFill().GetTransactionDate(*this); }
 

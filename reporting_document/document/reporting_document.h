@@ -84,7 +84,17 @@ class TReportingDocument {
                         TEngineWarehouseDataModule* DataModuleToUse);
   void ReverseSignsOfCreditDocument();
   QString GetZarnUUID();
+  // Gives the document a new UUID where it has none (or the all-zero one); the text it had until
+  // then is kept as the text it was delivered with (see DeliveredTextUUID).
   void CheckZarnUUID();
+  // For a document that came without a UUID and got a new one from CheckZarnUUID: the UUID that
+  // the text it was delivered with names (name-based, so the same at every delivery of that
+  // text); empty for a document that came with its own UUID.
+  QString DeliveredTextUUID() const;
+  // Gives a document that got a new UUID from CheckZarnUUID the UUID of DeliveredTextUUID
+  // instead, in the bound document and in OriginalXMLString; false (nothing changed) for a
+  // document that came with its own.
+  bool TakeDeliveredTextUUID();
   TDateTime GetTransactionDate();
   void GetXMLReporterID(QString& Text);
   bool SetValueInOriginalXML(const QString& Path, const QString& Value);
@@ -157,6 +167,8 @@ class TReportingDocument {
 
  private:
   QString fOriginalXMLString;
+  // The text before CheckZarnUUID gave the document a new UUID; null while it has its own.
+  QString fTextWithoutUUID;
   std::shared_ptr<IXMLReportingDocument> FReportingInterface;
   std::optional<TDomDocument> FXMLSchema;
   QString fXMLFileName;

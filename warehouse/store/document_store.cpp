@@ -344,6 +344,9 @@ void TDocumentStore::RecordFailure(TStoredDocumentRows& Rows, const QString& Mes
   TReportingDocument& document = Rows.Document;
   QString message = Message;
   ShortMessage = OutsideTheDocument ? QString::fromLatin1(kNotStoredByTheWarehouse) : Message;
+  // A document that came without a UUID gets a new one at every load: its row keeps the UUID
+  // that its delivered text names, so that the same text finds the row when it comes again.
+  if (OutsideTheDocument && document.TakeDeliveredTextUUID()) Rows.UUID = document.DeliveredTextUUID();
   if (Rows.UUID.trimmed().isEmpty()) {
     try {
       document.CheckZarnUUID();

@@ -7,7 +7,8 @@
 // the error log and raised as EDocumentNotStored; a document that the warehouse could not store
 // for a cause outside the document (a full disk, an I/O error, a file it may not write, another
 // program's lock) gets an error-log row of its own kind, which does not make the same document a
-// double when it comes again.
+// double when it comes again: the same UUID, or for a document that came without one, the same
+// delivered text, whose UUID (TReportingDocument::DeliveredTextUUID) the row and its XML keep.
 
 #include "foundation/date_time.h"
 #include "reporting_document/binding/reporting_document_binding.h"
@@ -56,7 +57,7 @@ class TDocumentStore {
   void WriteDocumentRows(TStoredDocumentRows& Rows, TDateTime ProcessingDate, const TDBInboxClaim* Claim);
   void WriteDocumentsRow(TStoredDocumentRows& Rows, TDateTime ProcessingDate);
   // Writes the error-log row of the failure; OutsideTheDocument gives it the short message
-  // kNotStoredByTheWarehouse.
+  // kNotStoredByTheWarehouse and a document that came without a UUID its delivered text's UUID.
   void RecordFailure(TStoredDocumentRows& Rows, const QString& Message, bool OutsideTheDocument, QString& ShortMessage);
 
   TEngineWarehouseDataModule& Module;

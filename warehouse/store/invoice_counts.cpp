@@ -62,9 +62,12 @@ int TInvoiceCounts::GetNumberOfErrorsInPeriod(const QString& UserCode, const QSt
 int TInvoiceCounts::GetNumberOfOwnFailedStoresInPeriod(const QString& UserCode, const QString& InvoiceNumber,
                                                        TDateTime BookYearStartDate, TDateTime BookYearEndDate,
                                                        TReportingDocumentType ReportingDocumentType,
-                                                       bool IncludeHiddenErrors, const QString& UUID) {
-  if (UUID.trimmed().isEmpty()) return 0;
+                                                       bool IncludeHiddenErrors, const QStringList& UUIDs) {
   const TDatabaseType db = Module.GetDatabaseType();
+  QStringList uuids;
+  for (const QString& uuid : UUIDs)
+    if (!uuid.trimmed().isEmpty()) uuids << TQueryField::FormatQueryUnicodeStringValue(uuid.trimmed(), db);
+  if (uuids.isEmpty()) return 0;
   TPooledQuery read(Module);
   return read
       .Open(ErrorsStatement(UserCode, InvoiceNumber, BookYearStartDate, BookYearEndDate, ReportingDocumentType,
@@ -72,6 +75,6 @@ int TInvoiceCounts::GetNumberOfOwnFailedStoresInPeriod(const QString& UserCode, 
             QStringLiteral(" AND ([ErrorID] = ") + TQueryField::FormatQueryStringValue(ErrorTypeToName(etNoType), db) +
             QStringLiteral(") AND ([SubType] = ") +
             TQueryField::FormatQueryUnicodeStringValue(QString::fromLatin1(kNotStoredByTheWarehouse), db) +
-            QStringLiteral(") AND ([UUID] = ") + TQueryField::FormatQueryUnicodeStringValue(UUID, db) + u')')
+            QStringLiteral(") AND ([UUID] IN (") + uuids.join(QStringLiteral(", ")) + QStringLiteral("))"))
       .RecordCount();
 }

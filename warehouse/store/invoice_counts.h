@@ -7,6 +7,7 @@
 #include "foundation/reporting_types.h"
 
 #include <QString>
+#include <QStringList>
 
 class TEngineWarehouseDataModule;
 
@@ -23,12 +24,13 @@ class TInvoiceCounts {
   int GetNumberOfErrorsInPeriod(const QString& UserCode, const QString& InvoiceNumber, TDateTime BookYearStartDate,
                                 TDateTime BookYearEndDate, TReportingDocumentType ReportingDocumentType,
                                 bool IncludeHiddenErrors);
-  // Of those error rows, the ones that record a failed store of the document with that UUID for
-  // a cause outside it (kNotStoredByTheWarehouse): its own earlier attempts, not other copies.
+  // Of those error rows, the ones that record a failed store for a cause outside the document
+  // (kNotStoredByTheWarehouse) under one of the UUIDs the document is known by: its own earlier
+  // attempts, not other copies. 0 without a UUID.
   int GetNumberOfOwnFailedStoresInPeriod(const QString& UserCode, const QString& InvoiceNumber,
                                          TDateTime BookYearStartDate, TDateTime BookYearEndDate,
                                          TReportingDocumentType ReportingDocumentType, bool IncludeHiddenErrors,
-                                         const QString& UUID);
+                                         const QStringList& UUIDs);
 
  private:
   QString ErrorsStatement(const QString& UserCode, const QString& InvoiceNumber, TDateTime BookYearStartDate,

@@ -79,6 +79,18 @@ class GeneralValidationTest : public store_test::StoredRows {
       return e.Message();
     }
   }
+  // Stores it while the first write of its rows fails: as the file does when its disk is full
+  // (OutsideTheDocument), or as a refusal of what the document holds.
+  QString FailStore(bool OutsideTheDocument) {
+    m->EngineWarehouseConnection().SetStatementHook([OutsideTheDocument](const QString& sql) {
+      if (!sql.startsWith(QStringLiteral("Insert into [Invoice Properties]"), Qt::CaseInsensitive)) return;
+      if (OutsideTheDocument) throw EADOError(QStringLiteral("The statement failed: database or disk is full"), true);
+      throw Exception(QStringLiteral("Invalid invoice data"));
+    });
+    const QString message = Store();
+    m->EngineWarehouseConnection().SetStatementHook({});
+    return message;
+  }
 
   store_test::EngineParts parts;
   validation_test::RunLog run;
@@ -271,26 +283,15 @@ TEST_F(GeneralValidationTest, DoubleInvoiceNumbersByTheSettings) {
 // stays for every other row of the invoice number, a failed store of another document among them.
 TEST_F(GeneralValidationTest, ADocumentThatTheWarehouseCouldNotStoreIsNoDoubleOfItself) {
   settings.Set(rsAllowdoubleinvoicenumbers_Showerror, QStringLiteral("1"));
-  // Fails the first write of the document's rows as the file does when its disk is full.
-  auto failStore = [this](bool outsideTheDocument) {
-    m->EngineWarehouseConnection().SetStatementHook([outsideTheDocument](const QString& sql) {
-      if (!sql.startsWith(QStringLiteral("Insert into [Invoice Properties]"), Qt::CaseInsensitive)) return;
-      if (outsideTheDocument) throw EADOError(QStringLiteral("The statement failed: database or disk is full"), true);
-      throw Exception(QStringLiteral("Invalid invoice data"));
-    });
-    const QString message = Store();
-    m->EngineWarehouseConnection().SetStatementHook({});
-    return message;
-  };
   ASSERT_EQ(Validate(BaseDocument()), 1);
-  EXPECT_EQ(failStore(true), QStringLiteral("Document Not Stored: The statement failed: database or disk is full"));
+  EXPECT_EQ(FailStore(true), QStringLiteral("Document Not Stored: The statement failed: database or disk is full"));
   EXPECT_EQ(warehouse_test::Scalar(*m, QStringLiteral("SELECT SubType FROM [Error Log]")).toString(),
             QString::fromLatin1(kNotStoredByTheWarehouse));
   EXPECT_EQ(warehouse_test::Scalar(*m, QStringLiteral("SELECT Message FROM [Error Log]")).toString(),
             QStringLiteral("The statement failed: database or disk is full"));
   // It comes again, twice over, and is stored.
   ASSERT_EQ(Validate(BaseDocument()), 1) << Messages().join(u'\n').toStdString();
-  EXPECT_EQ(failStore(true).isEmpty(), false);
+  EXPECT_EQ(FailStore(true).isEmpty(), false);
   ASSERT_EQ(Validate(BaseDocument()), 1) << Messages().join(u'\n').toStdString();
   EXPECT_EQ(Store(), QString());
   EXPECT_EQ(Count(QStringLiteral("Documents")), 1);
@@ -313,9 +314,62 @@ TEST_F(GeneralValidationTest, ADocumentThatTheWarehouseCouldNotStoreIsNoDoubleOf
     Sql(QStringLiteral("DELETE FROM Documents"));
     Sql(QStringLiteral("DELETE FROM [Error Log]"));
     ASSERT_EQ(Validate(Replace(BaseDocument(), mine, c.uuid)), 1) << c.name;
-    EXPECT_FALSE(failStore(c.outsideTheDocument).isEmpty()) << c.name;
+    EXPECT_FALSE(FailStore(c.outsideTheDocument).isEmpty()) << c.name;
     EXPECT_EQ(Validate(BaseDocument()), 0) << c.name;
     EXPECT_EQ(Messages().last(), QStringLiteral("Invoice number is already in database: INV-1")) << c.name;
+  }
+}
+
+// A document delivered without a UUID gets a new one at every load. Its row of a store that the
+// warehouse could not do keeps it under the UUID that its delivered text names (a name-based UUID
+// of the text, fixed for every version of the program, as rows outlive them), so that the same
+// text is stored when it comes again, and so is the row's own XML; another text of the invoice
+// number is still a double.
+TEST_F(GeneralValidationTest, ADocumentDeliveredWithoutAUUIDIsKnownByItsTextWhenItComesAgain) {
+  settings.Set(rsAllowdoubleinvoicenumbers_Showerror, QStringLiteral("1"));
+  const QString delivered = Replace(BaseDocument(), "<ZarnUUID>{5D1C4A2E-1111-4222-8333-444455556666}</ZarnUUID>", "");
+  // uuid5(bcbec0a8-ee81-4148-a00d-abe59fa09ac4, the text), worked out apart from the program.
+  const QString textUUID = QStringLiteral("{B998430D-CB2C-551D-99A0-49D7BDBA06AE}");
+  const QString other = Replace(delivered, "<InvoiceDate>2021-05-04</InvoiceDate>", "<InvoiceDate>2021-05-05</InvoiceDate>");
+  auto failOnAFullDisk = [this](const QString& xml) {
+    ASSERT_EQ(Validate(xml), 1) << Messages().join(u'\n').toStdString();
+    ASSERT_FALSE(FailStore(true).isEmpty());
+  };
+  auto clear = [this] {
+    Sql(QStringLiteral("DELETE FROM Documents"));
+    Sql(QStringLiteral("DELETE FROM [Error Log]"));
+  };
+
+  ASSERT_NO_FATAL_FAILURE(failOnAFullDisk(delivered));
+  EXPECT_EQ(warehouse_test::Scalar(*m, QStringLiteral("SELECT UUID FROM [Error Log]")).toString(), textUUID);
+  TDomDocument kept;
+  ASSERT_TRUE(kept.LoadXml(warehouse_test::Scalar(*m, QStringLiteral("SELECT XML FROM [Error Log]")).toString()));
+  EXPECT_EQ(kept.AsNode().SelectSingleNode(QStringLiteral("/ReportingDocument/ZARNUUID")).Text(), textUUID);
+  // Delivered again, it has another new UUID and is stored under it; then it is a double.
+  ASSERT_EQ(Validate(delivered), 1) << Messages().join(u'\n').toStdString();
+  const QString again = doc->GetZarnUUID();
+  EXPECT_NE(again, textUUID);
+  EXPECT_EQ(Store(), QString());
+  EXPECT_EQ(warehouse_test::Scalar(*m, QStringLiteral("SELECT UUID FROM Documents")).toString(), again);
+  EXPECT_EQ(Validate(delivered), 0);
+  EXPECT_EQ(Messages().last(), QStringLiteral("Invoice number is already in database: INV-1"));
+
+  // The row's own XML, sent again from the error log, is stored.
+  clear();
+  ASSERT_NO_FATAL_FAILURE(failOnAFullDisk(delivered));
+  const QString rowXML = warehouse_test::Scalar(*m, QStringLiteral("SELECT XML FROM [Error Log]")).toString();
+  ASSERT_EQ(Validate(rowXML), 1) << Messages().join(u'\n').toStdString();
+  EXPECT_EQ(Store(), QString());
+  EXPECT_EQ(warehouse_test::Scalar(*m, QStringLiteral("SELECT UUID FROM Documents")).toString(), textUUID);
+
+  // Another text of the invoice number, not stored for the disk, or this text refused for what
+  // it holds: a double either way.
+  for (const bool outside : {true, false}) {
+    clear();
+    ASSERT_EQ(Validate(outside ? other : delivered), 1) << outside;
+    ASSERT_FALSE(FailStore(outside).isEmpty()) << outside;
+    EXPECT_EQ(Validate(delivered), 0) << outside;
+    EXPECT_EQ(Messages().last(), QStringLiteral("Invoice number is already in database: INV-1")) << outside;
   }
 }
 

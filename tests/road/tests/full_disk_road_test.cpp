@@ -1,7 +1,8 @@
 // The road's inbox worked through by a copy of the program whose warehouse lies on a disk that
 // fills up on the way: every document is stored whole or kept in the error log with the disk's
 // own reason, and once there is room again the documents that were not stored are stored when
-// they come again, each once, while another document of a stored invoice number is still refused.
+// they come again, each once (also those delivered without a UUID, which get a new one at every
+// load), while another document of a stored invoice number is still refused.
 
 #include <gtest/gtest.h>
 
@@ -64,16 +65,30 @@ QString InboxXML(TEngineWarehouseDataModule& m) {
   return waiting;
 }
 
-// The messages of the error log by the UUID of their document.
+// The messages of the error log by the invoice number of their document.
 std::map<QString, QStringList> ErrorMessages(TEngineWarehouseDataModule& m) {
   std::map<QString, QStringList> messages;
   QSqlQuery q(m.EngineWarehouseConnection().Database());
-  q.exec(QStringLiteral("SELECT UUID, Message FROM [Error Log] ORDER BY ID"));
+  q.exec(QStringLiteral("SELECT [Invoice Number], Message FROM [Error Log] ORDER BY ID"));
   while (q.next()) messages[q.value(0).toString()] << q.value(1).toString();
   return messages;
 }
 
-TEST(RoadOnAFullDisk, DocumentsNotStoredForTheDiskAreStoredWhenTheyComeAgain) {
+// The stored documents by their invoice number, each with the number of its rows.
+std::map<QString, int> StoredInvoices(TEngineWarehouseDataModule& m) {
+  std::map<QString, int> stored;
+  QSqlQuery q(m.EngineWarehouseConnection().Database());
+  q.exec(QStringLiteral("SELECT [Invoice Number] FROM [Invoice Properties]"));
+  while (q.next()) ++stored[q.value(0).toString()];
+  return stored;
+}
+
+QString InvoiceElement(const dovrin::test::TGeneratedDocument& Document) {
+  return QStringLiteral("<InvoiceNumber>") + Document.InvoiceNumber + QStringLiteral("</InvoiceNumber>");
+}
+
+// With WithUUIDs false every document but the first is delivered without a UUID.
+void DocumentsNotStoredForTheDiskAreStoredWhenTheyComeAgain(bool WithUUIDs) {
   std::vector<dovrin::test::TGeneratedDocument> documents;
   QString file;
   {
@@ -87,6 +102,13 @@ TEST(RoadOnAFullDisk, DocumentsNotStoredForTheDiskAreStoredWhenTheyComeAgain) {
     w.AddReporter(generator.Reporter(), {QStringLiteral("BE"), QStringLiteral("NL")});
     for (int i = 0; i < kDocuments; ++i) {
       documents.push_back(generator.Next(6));
+      if (!WithUUIDs && i > 0) {
+        dovrin::test::TGeneratedDocument& d = documents.back();
+        const QString element = QStringLiteral("<ZarnUUID>") + d.UUID + QStringLiteral("</ZarnUUID>");
+        ASSERT_TRUE(d.XML.contains(element));
+        d.XML.remove(element);
+        d.UUID.clear();
+      }
       ASSERT_TRUE(w.Queue(documents.back(), QStringLiteral("doc%1.xml").arg(i + 1)));
     }
   }
@@ -101,7 +123,7 @@ TEST(RoadOnAFullDisk, DocumentsNotStoredForTheDiskAreStoredWhenTheyComeAgain) {
 
   road::TRoadWarehouse w(file);
   TEngineWarehouseDataModule& m = w.Module();
-  std::map<QString, int> stored = road::StoredUUIDs(m);
+  std::map<QString, int> stored = StoredInvoices(m);
   const std::map<QString, QStringList> errors = ErrorMessages(m);
   const QString waiting = InboxXML(m);
   EXPECT_GT(stored.size(), 0u) << "the log had room for some documents";
@@ -111,30 +133,31 @@ TEST(RoadOnAFullDisk, DocumentsNotStoredForTheDiskAreStoredWhenTheyComeAgain) {
   // out of the inbox).
   std::vector<int> kept;
   for (int i = 0; i < kDocuments; ++i) {
-    const QString& uuid = documents[i].UUID;
-    if (stored.count(uuid)) {
-      EXPECT_EQ(stored.at(uuid), 1) << uuid.toStdString();
-      EXPECT_EQ(errors.count(uuid), 0u) << uuid.toStdString();
-      EXPECT_FALSE(waiting.contains(uuid)) << uuid.toStdString();
+    const QString& number = documents[i].InvoiceNumber;
+    if (stored.count(number)) {
+      EXPECT_EQ(stored.at(number), 1) << number.toStdString();
+      EXPECT_EQ(errors.count(number), 0u) << number.toStdString();
+      EXPECT_FALSE(waiting.contains(InvoiceElement(documents[i]))) << number.toStdString();
       continue;
     }
-    if (errors.count(uuid)) {
-      const QStringList& messages = errors.at(uuid);
+    if (errors.count(number)) {
+      const QStringList& messages = errors.at(number);
       ASSERT_EQ(messages.size(), 1) << messages.join(u'\n').toStdString();
       // Where the statement or the commit found the disk full.
       EXPECT_TRUE(messages.first().contains(QStringLiteral("database or disk is full")) &&
                   messages.first().contains(
                       QStringLiteral(" (database file \"%1\")").arg(QFileInfo(file).canonicalFilePath())))
           << messages.first().toStdString();
-      if (!waiting.contains(uuid)) kept.push_back(i);
+      if (!waiting.contains(InvoiceElement(documents[i]))) kept.push_back(i);
       continue;
     }
-    EXPECT_TRUE(waiting.contains(uuid)) << uuid.toStdString() << " is lost";
+    EXPECT_TRUE(waiting.contains(InvoiceElement(documents[i]))) << number.toStdString() << " is lost";
   }
   EXPECT_FALSE(errors.empty()) << "a document failed on the full disk";
 
-  // With room again the documents come again, those of the error log sent anew, and are stored,
-  // each once; another document of an invoice number that is stored is still refused as a double.
+  // With room again the documents come again, those of the error log sent anew as they were
+  // delivered, and are stored, each once; another document of an invoice number that is stored is
+  // still refused as a double.
   for (const int i : kept) ASSERT_TRUE(w.Queue(documents[i], QStringLiteral("again%1.xml").arg(i + 1)));
   dovrin::test::TGeneratedDocument other = documents[0];
   const QString otherUUID = QStringLiteral("{6161AAAA-0000-4000-8000-000000000001}");
@@ -146,9 +169,24 @@ TEST(RoadOnAFullDisk, DocumentsNotStoredForTheDiskAreStoredWhenTheyComeAgain) {
   EXPECT_TRUE(again.NotStored.first().startsWith(QStringLiteral("other.xml: Invoice number is already in database: ") +
                                                  documents[0].InvoiceNumber))
       << again.NotStored.first().toStdString();
-  stored = road::StoredUUIDs(m);
-  for (const auto& document : documents) EXPECT_EQ(stored[document.UUID], 1) << document.UUID.toStdString();
-  EXPECT_EQ(stored.count(otherUUID), 0u);
+  stored = StoredInvoices(m);
+  for (const auto& document : documents) EXPECT_EQ(stored[document.InvoiceNumber], 1) << document.InvoiceNumber.toStdString();
+  const std::map<QString, int> uuids = road::StoredUUIDs(m);
+  for (const auto& document : documents) {
+    if (!document.UUID.isEmpty()) {
+      EXPECT_EQ(uuids.count(document.UUID), 1u) << document.UUID.toStdString();
+    }
+  }
+  EXPECT_EQ(uuids.count(otherUUID), 0u);
+}
+
+TEST(RoadOnAFullDisk, DocumentsNotStoredForTheDiskAreStoredWhenTheyComeAgain) {
+  DocumentsNotStoredForTheDiskAreStoredWhenTheyComeAgain(true);
+}
+
+// Such a document gets a new UUID at every load: it is known again by its delivered text.
+TEST(RoadOnAFullDisk, DocumentsWithoutAUUIDAreStoredWhenTheyComeAgain) {
+  DocumentsNotStoredForTheDiskAreStoredWhenTheyComeAgain(false);
 }
 
 }  // namespace
