@@ -283,20 +283,35 @@ TEST_F(GeneralValidationTest, DoubleInvoiceNumbersByTheSettings) {
 // stays for every other row of the invoice number, a failed store of another document among them.
 TEST_F(GeneralValidationTest, ADocumentThatTheWarehouseCouldNotStoreIsNoDoubleOfItself) {
   settings.Set(rsAllowdoubleinvoicenumbers_Showerror, QStringLiteral("1"));
-  ASSERT_EQ(Validate(BaseDocument()), 1);
+  // Its own failed stores are looked for only where error rows of the invoice number are known,
+  // not for every document.
+  int ownFailedStoreReads = 0;
+  auto validateCounting = [&](const QString& xml) {
+    ownFailedStoreReads = 0;
+    m->EngineWarehouseConnection().SetStatementHook([&](const QString& sql) {
+      if (sql.contains(QStringLiteral("[SubType] ="))) ++ownFailedStoreReads;
+    });
+    const int result = Validate(xml);
+    m->EngineWarehouseConnection().SetStatementHook({});
+    return result;
+  };
+  ASSERT_EQ(validateCounting(BaseDocument()), 1);
+  EXPECT_EQ(ownFailedStoreReads, 0);
   EXPECT_EQ(FailStore(true), QStringLiteral("Document Not Stored: The statement failed: database or disk is full"));
   EXPECT_EQ(warehouse_test::Scalar(*m, QStringLiteral("SELECT SubType FROM [Error Log]")).toString(),
             QString::fromLatin1(kNotStoredByTheWarehouse));
   EXPECT_EQ(warehouse_test::Scalar(*m, QStringLiteral("SELECT Message FROM [Error Log]")).toString(),
             QStringLiteral("The statement failed: database or disk is full"));
   // It comes again, twice over, and is stored.
-  ASSERT_EQ(Validate(BaseDocument()), 1) << Messages().join(u'\n').toStdString();
+  ASSERT_EQ(validateCounting(BaseDocument()), 1) << Messages().join(u'\n').toStdString();
+  EXPECT_EQ(ownFailedStoreReads, 1);
   EXPECT_EQ(FailStore(true).isEmpty(), false);
   ASSERT_EQ(Validate(BaseDocument()), 1) << Messages().join(u'\n').toStdString();
   EXPECT_EQ(Store(), QString());
   EXPECT_EQ(Count(QStringLiteral("Documents")), 1);
-  // Stored, it is the copy that the next one doubles.
-  EXPECT_EQ(Validate(BaseDocument()), 0);
+  // Stored, it is the copy that the next one doubles, whatever the error rows.
+  EXPECT_EQ(validateCounting(BaseDocument()), 0);
+  EXPECT_EQ(ownFailedStoreReads, 0);
   EXPECT_EQ(Messages().last(), QStringLiteral("Invoice number is already in database: INV-1"));
 
   // Without a stored copy, the rows that still make it a double.
