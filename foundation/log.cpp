@@ -218,10 +218,15 @@ void WriteLogFailure(const QString& fileName, const QString& message, int code) 
     }
     const QString failureFile = LogFailureFileName(fileName);
     TLogFile file;
-    const int opened = QFileInfo::exists(failureFile) ? file.Append(failureFile) : file.Rewrite(failureFile);
+    const bool made = !QFileInfo::exists(failureFile);
+    const int opened = made ? file.Rewrite(failureFile) : file.Append(failureFile);
     if (opened != 0) return;
-    file.WriteLine(line);
-    file.Close();
+    const bool written = file.WriteLine(line) == 0;
+    // A failure file made now that did not take its line (its disk is full too) would stay behind
+    // empty: it goes again.
+    if (file.Close() != 0 || !written) {
+      if (made) ::unlink(QFile::encodeName(failureFile).constData());
+    }
   } catch (...) {
   }
 }

@@ -1,6 +1,7 @@
 // A log file on a disk that fills up keeps whole lines, and a log that cannot be written says so,
 // with the file (or the folder that cannot be made) and the system's reason, once on standard
-// error and in the log view, also in a view attached after it was said.
+// error and in the log view, also in a view attached after it was said; its failure file is not
+// left behind empty.
 #include "foundation/log.h"
 
 #include "foundation/instance_name.h"
@@ -100,6 +101,9 @@ TEST(LogOnAFullDisk, TheFileKeepsWholeLinesAndTheProblemIsSaidOnce) {
   EXPECT_LT(lines.size(), kLines) << "the disk filled up";
   static const QRegularExpression stamp(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d - \\d\\d:\\d\\d:\\d\\d\\.\\d{3}  "));
   for (int i = 0; i < lines.size(); ++i) EXPECT_EQ(QString(lines[i]).remove(stamp), Line(i)) << i;
+  // A failure file that found no room for its line is not left behind empty.
+  const QFileInfo failures(LogFailureFileName(file));
+  EXPECT_TRUE(!failures.exists() || failures.size() > 0);
 }
 
 // A log folder that cannot be made (its parent may not be written) is said with the folder and
