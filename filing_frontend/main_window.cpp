@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMetaObject>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -234,6 +235,11 @@ void TFormMain::FormCreate() {
   FobjEricDLL = std::make_unique<TEricDLL>();
   EricProxyHTTP = std::make_unique<THttpProxyParameters>();
   SetProxyFromSettings(EricProxyHTTP.get());
+  // A log file that cannot be written is said here too, also when the start said it before the
+  // window came; the line waits for the window's events, as the log may be writing one of its own.
+  SetLogProblemReceiver([this](const QString& problem) {
+    QMetaObject::invokeMethod(this, [this, problem] { ShowLine(problem); }, Qt::QueuedConnection);
+  });
 }
 
 void TFormMain::showEvent(QShowEvent* event) {
@@ -273,6 +279,7 @@ void TFormMain::closeEvent(QCloseEvent* event) {
 }
 
 void TFormMain::FormDestroy() {
+  SetLogProblemReceiver(nullptr);
   QCoreApplication::processEvents();
   if (EditDocumentPath->text() != StartDocumentPath)
     WriteRememberedValue(QString::fromLatin1(RememberedDocumentPath), EditDocumentPath->text());

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <ctime>
 #include <memory>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -231,7 +232,19 @@ void WriteLogFailure(const QString& fileName, const QString& message, int code) 
   }
 }
 
+// Where the program's window says what is wrong with the log file.
+TLogProblemReceiver& ProblemReceiver() {
+  static TLogProblemReceiver receiver;
+  return receiver;
+}
+
 }  // namespace
+
+void SetLogProblemReceiver(TLogProblemReceiver receiver) {
+  ProblemReceiver() = std::move(receiver);
+  const TLog* log = ApplicationLog();
+  if (ProblemReceiver() && log && !log->FileProblem().isEmpty()) ProblemReceiver()(log->FileProblem());
+}
 
 QString DefaultLogFolder() { return UserStateFolder(); }
 
@@ -368,6 +381,7 @@ void TLog::ReportFileProblem(const QString& text) {
   std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
   std::fflush(stderr);
   if (MemoLines) MemoLines->AppendLine(CurrentTimeStamp() + QStringLiteral("  ") + text, LineColor(text));
+  if (const TLogProblemReceiver& receiver = ProblemReceiver()) receiver(text);
 }
 
 void TLog::AddText(const QString& text, TKindLog sender) {

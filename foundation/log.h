@@ -4,13 +4,15 @@
 // an attached log view, to the console, and (once a warehouse is attached) to its log table.
 // Problems with the log file itself are written to a companion failure file, never raised; a log
 // file or folder that cannot be written (a full disk, a folder it may not write) is also said,
-// with the file and the system's reason, on standard error and in the log view, once until the
-// file takes lines again.
+// with the file and the system's reason, on standard error, in the log view and to the program's
+// window, once until the file takes lines again.
 
 #include "foundation/date_time.h"
 #include "foundation/log_upkeep.h"
 
 #include <QString>
+
+#include <functional>
 
 enum TKindLog { AppLog = 0, DataLog = 1 };
 
@@ -55,6 +57,8 @@ class TLog {
   bool DatabaseLogging() const { return DataModule != nullptr; }
 
   const QString& FilePath() const { return iFilePath; }
+  // What was said of the log file's problem, until the file takes a line again; empty without one.
+  const QString& FileProblem() const { return fileProblem_; }
   const QString& FileNamePrefix() const { return iFileNamePrefix; }
 
   // The colour of a line by the keywords in its first 22 characters.
@@ -88,6 +92,11 @@ class TLog {
 TLog* ApplicationLog();
 // The global log object, created now when it does not exist yet.
 TLog* EnsureApplicationLog();
+// Told what is wrong with the log file, as standard error is: the program's window, whose log shows
+// its own lines rather than the log's. When it comes it is told what the global log has said
+// already (nullptr: nobody is told).
+using TLogProblemReceiver = std::function<void(const QString& problem)>;
+void SetLogProblemReceiver(TLogProblemReceiver receiver);
 // Attaches the warehouse log table to the global log (nullptr detaches): from then on every line
 // is mirrored into it.
 void SetLogDatabase(ILogDatabase* dataModule);

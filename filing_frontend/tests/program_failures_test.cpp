@@ -171,18 +171,55 @@ TEST(ProgramWhereItCannotWrite, AWarehouseThatCannotBeOpenedIsNamedWithTheReason
   }
 }
 
-// A log folder on a full disk: the run goes on and says once that its log cannot be written.
-TEST(ProgramWhereItCannotWrite, AFullLogFolderIsSaid) {
-  const TUserFolders user;
-  ASSERT_NO_FATAL_FAILURE(FirstRun(user));
-  ASSERT_TRUE(QDir().mkpath(user.LogFolder()));
-  const dovrin::test::TFullDiskRun run = dovrin::test::RunOnFullDisk(user.state, {Program()}, user.Environment());
-  if (!run.notPossible.isEmpty()) GTEST_SKIP() << run.notPossible.toStdString();
-  EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
-  const QString said = QStringLiteral("Error: The log file \"%1/Log dovrin (").arg(user.LogFolder());
-  EXPECT_EQ(run.errors.count(said), 1) << run.errors.toStdString();
-  EXPECT_TRUE(run.errors.contains(QStringLiteral(".txt\" cannot be written: ") + Reason(ENOSPC)))
-      << run.errors.toStdString();
+// The program with a user who writes what its window's log shows when it opens.
+QString ShownLogProgram() { return QCoreApplication::applicationDirPath() + QStringLiteral("/dovrin_shown_log"); }
+
+// A log that cannot be written (a full log folder, a log folder that cannot be made): the run goes
+// on, and standard error and the window's log say once which file or folder and why. No failure
+// file is left behind empty.
+TEST(ProgramWhereItCannotWrite, ALogThatCannotBeWrittenIsSaidOnceAlsoInTheWindow) {
+  struct Case {
+    const char* name;
+    bool fullDisk;  // else the state folder lies below a file, so that the log folder cannot be made
+  };
+  for (const Case c : {Case{"a full log folder", true}, Case{"a log folder that cannot be made", false}}) {
+    const TUserFolders user;
+    ASSERT_NO_FATAL_FAILURE(FirstRun(user));
+    QProcessEnvironment environment = user.Environment(false);
+    QString said;
+    QString reason;
+    dovrin::test::TFullDiskRun run;
+    if (c.fullDisk) {
+      ASSERT_TRUE(QDir().mkpath(user.LogFolder()));
+      said = QStringLiteral("Error: The log file \"%1/Log dovrin_shown_log (").arg(user.LogFolder());
+      reason = QStringLiteral(".txt\" cannot be written: ") + Reason(ENOSPC);
+      run = dovrin::test::RunOnFullDisk(user.state, {ShownLogProgram()}, environment);
+      if (!run.notPossible.isEmpty()) GTEST_SKIP() << run.notPossible.toStdString();
+    } else {
+      const QString file = user.root + QStringLiteral("/a-file");
+      ASSERT_TRUE(QFile(file).open(QIODevice::WriteOnly));
+      environment.insert(QStringLiteral("XDG_STATE_HOME"), file);
+      said = QStringLiteral("Error: The log folder \"%1/dovrin\" cannot be made: ").arg(file);
+      reason = said + Reason(ENOTDIR);
+      QProcess process;
+      process.setProcessEnvironment(environment);
+      process.start(ShownLogProgram(), {});
+      ASSERT_TRUE(process.waitForFinished(60000)) << c.name;
+      run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+      run.output = QString::fromUtf8(process.readAllStandardOutput());
+      run.errors = QString::fromLocal8Bit(process.readAllStandardError());
+    }
+    EXPECT_EQ(run.exitCode, 0) << c.name << ": " << run.errors.toStdString();
+    EXPECT_EQ(run.errors.count(said), 1) << c.name << ": " << run.errors.toStdString();
+    EXPECT_TRUE(run.errors.contains(reason)) << c.name << ": " << run.errors.toStdString();
+    QStringList shown;
+    for (const QString& line : run.output.split(u'\n'))
+      if (line.contains(said)) shown << line;
+    ASSERT_EQ(shown.size(), 1) << c.name << ": " << run.output.toStdString();
+    EXPECT_TRUE(shown.front().contains(reason)) << c.name << ": " << shown.front().toStdString();
+    for (const QFileInfo& failures : QDir(user.LogFolder()).entryInfoList({QStringLiteral("*-EXCEPT-.txt")}, QDir::Files))
+      EXPECT_GT(failures.size(), 0) << c.name << ": " << failures.fileName().toStdString();
+  }
 }
 
 // A data folder that becomes read-only while the program runs: at its end the write-ahead log is

@@ -8,51 +8,34 @@
 // names the file whose appearance shows that the opener runs; the window closes once it is there
 // (or after 30 seconds). The exit code is the program's.
 
-#include <QApplication>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QThread>
-#include <QTimer>
 #include <cstdio>
 
-#include "filing_frontend/main_window.h"
 #include "filing_frontend/program.h"
+#include "filing_frontend/tests/window_user.h"
 #include "foundation/program_folders.h"
 
 namespace {
 
-TFormMain* ShownWindow() {
-  for (QWidget* widget : QApplication::topLevelWidgets())
-    if (auto* window = qobject_cast<TFormMain*>(widget); window && window->isVisible()) return window;
-  return nullptr;
-}
-
-// Waits for the window and for the message loop (the window lets events run while it shows its
-// first lines, before the loop runs), then acts as the user once.
 void ActAsTheUser() {
-  auto* timer = new QTimer(QCoreApplication::instance());
-  timer->setInterval(50);
-  QObject::connect(timer, &QTimer::timeout, timer, [timer] {
-    TFormMain* window = ShownWindow();
-    if (!window || QThread::currentThread()->loopLevel() == 0) return;
-    timer->stop();
-    window->EditDocumentPath->setText(ProgramFolder() + QStringLiteral("examples/UStVA_2024_Testfall.xml"));
-    window->CheckBoxCertificate->setChecked(false);
-    window->ButtonSubmit->click();
-    if (!window->HasPrintFileOfThisRun()) std::fprintf(stderr, "the submission wrote no print file\n");
-    window->ButtonView->click();
+  dovrin::test::WhenTheWindowWaits([](TFormMain& window) {
+    window.EditDocumentPath->setText(ProgramFolder() + QStringLiteral("examples/UStVA_2024_Testfall.xml"));
+    window.CheckBoxCertificate->setChecked(false);
+    window.ButtonSubmit->click();
+    if (!window.HasPrintFileOfThisRun()) std::fprintf(stderr, "the submission wrote no print file\n");
+    window.ButtonView->click();
     const QString started = qEnvironmentVariable("DOVRIN_OPENER_STARTED");
     QElapsedTimer waited;
     waited.start();
     while (!started.isEmpty() && !QFileInfo::exists(started) && waited.elapsed() < 30000)
       QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    window->close();
-    timer->deleteLater();
+    window.close();
   });
-  timer->start();
 }
 
 }  // namespace
