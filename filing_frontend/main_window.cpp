@@ -343,7 +343,8 @@ void TFormMain::EnableButtons(bool Enabled) {
   ButtonViewEricLog->setEnabled(Enabled);
   ButtonCreateTH->setEnabled(Enabled);
   ButtonSubmit->setEnabled(Enabled);
-  ButtonView->setEnabled(Enabled);
+  // View offers only a print file that the last submission wrote.
+  ButtonView->setEnabled(Enabled && PrintFileOfThisRun);
 }
 
 QString TFormMain::DocumentText() const { return DocumentTextOfRun; }

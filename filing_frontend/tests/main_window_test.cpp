@@ -208,6 +208,9 @@ TEST_F(MainWindowTest, AcceptedSendWithAFailedPrintIsReportedAsSent) {
                                .arg(window_->PrintFile(), QString::fromLocal8Bit(std::strerror(EISDIR)))))
       << log.toStdString();
   EXPECT_TRUE(log.trimmed().endsWith(QStringLiteral("* END *  OK"))) << log.toStdString();
+  // View offers no print file that was not written.
+  EXPECT_FALSE(window_->ButtonView->isEnabled());
+  EXPECT_TRUE(window_->ButtonSubmit->isEnabled());
   window_->ButtonViewClick();
   EXPECT_TRUE(window_->Opened.empty());
 }
@@ -217,8 +220,10 @@ TEST_F(MainWindowTest, AcceptedSendWithAFailedPrintIsReportedAsSent) {
 TEST_F(MainWindowTest, ViewShowsOnlyThePrintFileOfThisRun) {
   Submit(Document("700000004"));
   ASSERT_TRUE(window_->HasPrintFileOfThisRun());
+  EXPECT_TRUE(window_->ButtonView->isEnabled());
   Submit("<Elster><TransferHeader><DatenArt>UStVA</DatenArt>");
   EXPECT_FALSE(QFile::exists(window_->PrintFile()));
+  EXPECT_FALSE(window_->ButtonView->isEnabled());
   window_->ButtonViewClick();
   EXPECT_TRUE(window_->Opened.empty());
   ASSERT_EQ(ui_.Dialogs.size(), 1u);
