@@ -1,6 +1,7 @@
 #include "filing_frontend/program.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -15,6 +16,8 @@
 #include <cstdlib>
 #include <exception>
 #include <memory>
+#include <system_error>
+#include <thread>
 
 #include "filing_frontend/generic_tax_codes_installation.h"
 #include "filing_frontend/main_window.h"
@@ -115,36 +118,49 @@ void WindowSystemStartMessage(QtMsgType type, const QMessageLogContext& context,
 }
 
 // A logout, a kill or Ctrl+C (SIGTERM, SIGHUP, SIGINT) ends the run as closing the window does.
-// The handler only writes the signal's number into a pipe, which is read only while the program
-// waits on its user (TEndOnSignal below); until then the number waits in the pipe: a signal never
-// cuts the work of the start or the shut-down short.
+// The signals are held back in every thread of the program and taken by one thread of their own,
+// which writes each signal's number into a pipe in the order they come; the pipe is read only while
+// the program waits on its user (TEndOnSignal below); until then the numbers wait in the pipe: a
+// signal never cuts the work of the start or the shut-down short.
 constexpr int kEndSignals[] = {SIGTERM, SIGHUP, SIGINT};
 int g_endSignalPipe[2] = {-1, -1};
+sigset_t g_endSignals;
 
-extern "C" void NoteEndSignal(int signal) {
-  const int saved = errno;
-  const unsigned char number = static_cast<unsigned char>(signal);
-  [[maybe_unused]] const ssize_t written = ::write(g_endSignalPipe[1], &number, 1);
-  errno = saved;
+void TakeEndSignals() {
+  ::pthread_setname_np(::pthread_self(), "end signals");
+  for (;;) {
+    const int signal = ::sigwaitinfo(&g_endSignals, nullptr);
+    if (signal < 0) {
+      if (errno == EINTR) continue;
+      return;
+    }
+    const unsigned char number = static_cast<unsigned char>(signal);
+    [[maybe_unused]] const ssize_t written = ::write(g_endSignalPipe[1], &number, 1);
+  }
 }
 
-// For the whole run, before anything is started. A signal this process was started with ignored
-// (nohup) stays ignored.
+// First thing in the run, before any thread starts: each thread takes the signal mask of the one
+// that starts it, so that every later thread holds the end signals back too, and none of them can
+// take one while another takes the next (a logout's SIGTERM noted before its SIGHUP). A signal this
+// process was started with ignored (nohup) stays ignored; the programs the run starts get the
+// default handling of every signal (see detached_process.h).
 void CatchEndSignals() {
-  // Without the pipe the signals end the run at once, as they would without this.
-  if (::pipe2(g_endSignalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
-  struct sigaction note {};
-  note.sa_handler = NoteEndSignal;
-  // The other end signals wait while one is noted, so the pipe holds them in the order they were
-  // handed to the program (the system would otherwise run a later one's handler inside an
-  // earlier one's, and note it first).
-  sigemptyset(&note.sa_mask);
-  for (const int signal : kEndSignals) sigaddset(&note.sa_mask, signal);
-  note.sa_flags = SA_RESTART;
+  sigemptyset(&g_endSignals);
+  bool any = false;
   for (const int signal : kEndSignals) {
     struct sigaction previous {};
-    if (::sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler != SIG_IGN)
-      ::sigaction(signal, &note, nullptr);
+    if (::sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler != SIG_IGN) {
+      sigaddset(&g_endSignals, signal);
+      any = true;
+    }
+  }
+  // Without the pipe or the thread the signals end the run at once, as they would without this.
+  if (!any || ::pipe2(g_endSignalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+  if (::pthread_sigmask(SIG_BLOCK, &g_endSignals, nullptr) != 0) return;
+  try {
+    std::thread(TakeEndSignals).detach();
+  } catch (const std::system_error&) {
+    ::pthread_sigmask(SIG_UNBLOCK, &g_endSignals, nullptr);
   }
 }
 
@@ -319,10 +335,10 @@ int RunProgramBody() {
 }
 
 int RunProgram(int argc, char** argv) {
+  CatchEndSignals();
   // The program runs in its own folder, where it finds dll/ with the ERiC library, whatever
   // folder it was started from.
   QDir::setCurrent(ProgramFolder());
-  CatchEndSignals();
   StartUpModules();
   int result = 0;
   {

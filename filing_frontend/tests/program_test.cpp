@@ -179,6 +179,25 @@ bool SignalPending(pid_t pid, int signal) {
   return false;
 }
 
+// The names of the threads of a running process that do not hold the signal back (their masks in
+// /proc; a thread that waits for the signal has it let through while it waits).
+QStringList ThreadsTakingSignal(pid_t pid, int signal) {
+  QStringList threads;
+  for (const QString& task : QDir(QStringLiteral("/proc/%1/task").arg(pid)).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    QFile status(QStringLiteral("/proc/%1/task/%2/status").arg(pid).arg(task));
+    if (!status.open(QIODevice::ReadOnly)) continue;
+    QByteArray name;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+      if (line.startsWith("Name:")) name = line.mid(5).trimmed();
+      if (!line.startsWith("SigBlk:")) continue;
+      bool ok = false;
+      const qulonglong mask = line.mid(7).trimmed().toULongLong(&ok, 16);
+      if (ok && !(mask & (1ULL << (signal - 1)))) threads << QString::fromLocal8Bit(name);
+    }
+  }
+  return threads;
+}
+
 // Waits for the copy's end and reads its application log.
 TProgramRun FinishDovrin(TRunningProgram& running) {
   QProcess& process = *running.process;
@@ -482,8 +501,7 @@ TEST(ProgramTest, AnEndSignalEndsTheRunAsClosingTheWindowDoes) {
 
 // A logout (SIGHUP, then SIGTERM), a kill or Ctrl+C while the box of a failed start is open, or
 // before the box opens, ends the box as closing it does: the run then ends as a failed start ends,
-// with exit code 1, and its log has one line for the signal. Of two signals that come apart the
-// first is named; two that come at once reach the program in the order the system hands them on.
+// with exit code 1, and its log has one line for the signal, which names the first one sent.
 TEST(ProgramTest, AnEndSignalClosesTheBoxOfAFailedStart) {
   struct Case {
     std::vector<int> sent;
@@ -543,14 +561,48 @@ TEST(ProgramTest, AnEndSignalClosesTheBoxOfAFailedStart) {
     for (const QString& line : run.log)
       if (line.startsWith(prefix)) lines << line;
     ASSERT_EQ(lines.size(), 1) << name.toStdString() << ": " << run.log.join(u'\n').toStdString();
-    QStringList named;
-    for (const int signal : c.apart ? std::vector<int>{c.sent.front()} : c.sent)
-      named << prefix + QStringLiteral("SIG") + QString::fromLatin1(sigabbrev_np(signal));
-    EXPECT_TRUE(named.contains(lines.front())) << name.toStdString() << ": " << lines.front().toStdString();
+    EXPECT_EQ(lines.front(), prefix + QStringLiteral("SIG") + QString::fromLatin1(sigabbrev_np(c.sent.front())))
+        << name.toStdString();
     EXPECT_EQ(IndexOf(run.log, QStringLiteral("Ready")), -1) << name.toStdString();
     QFile warehouse(file);
     ASSERT_TRUE(warehouse.open(QIODevice::ReadOnly));
     EXPECT_EQ(warehouse.readAll(), garbage) << name.toStdString();
+  }
+}
+
+// A logout sends SIGHUP and at once SIGTERM while the window waits for the user: every time, the
+// log names the first of them, once, and the run ends as closing the window does. Only one thread
+// of the program, its own for them, takes the end signals: two threads could take one each at the
+// same moment, and note the later first.
+TEST(ProgramTest, ALogoutsTwoSignalsAreNamedByTheFirstEveryTime) {
+  constexpr int kRuns = 30;
+  const QString data = dovrin::test::NewTempFolder(QStringLiteral("logoutdata"));
+  const QString prefix = QStringLiteral("The program ends on the signal ");
+  for (int i = 0; i < kRuns; ++i) {
+    TProgramStart start;
+    start.unattended = false;
+    start.logFolder = dovrin::test::NewTempFolder(QStringLiteral("logoutlog"));
+    start.dataFolder = data;
+    TRunningProgram running = StartDovrin(start);
+    const pid_t pid = static_cast<pid_t>(running.process->processId());
+    const bool reached = dovrin::test::WaitFor([&] { return LogHasLine(running, QStringLiteral("ERiC library = ")); }, 60);
+    if (reached && i == 0) {
+      for (const int signal : {SIGHUP, SIGTERM, SIGINT})
+        EXPECT_EQ(ThreadsTakingSignal(pid, signal), QStringList{QStringLiteral("end signals")}) << sigabbrev_np(signal);
+    }
+    if (reached) {
+      ::kill(pid, SIGHUP);
+      ::kill(pid, SIGTERM);
+    }
+    const TProgramRun run = FinishDovrin(running);
+    ASSERT_TRUE(reached) << "run " << i << ": " << run.errors.toStdString();
+    EXPECT_EQ(run.exitCode, 0) << "run " << i << ": " << run.errors.toStdString();
+    QStringList lines;
+    for (const QString& line : run.log)
+      if (line.startsWith(prefix)) lines << line;
+    EXPECT_EQ(lines, QStringList{prefix + QStringLiteral("SIGHUP")}) << "run " << i;
+    ASSERT_FALSE(run.log.isEmpty());
+    EXPECT_EQ(run.log.last(), QStringLiteral("Ready")) << "run " << i;
   }
 }
 
