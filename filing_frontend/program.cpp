@@ -337,7 +337,8 @@ int RunProgramBody() {
 int RunProgram(int argc, char** argv) {
   CatchEndSignals();
   // The program runs in its own folder, where it finds dll/ with the ERiC library, whatever
-  // folder it was started from.
+  // folder it was started from. Its folder is found first, from the working folder it was started
+  // in where that is needed (see system_info.h).
   QDir::setCurrent(ProgramFolder());
   StartUpModules();
   int result = 0;

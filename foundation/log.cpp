@@ -6,8 +6,8 @@
 #include "foundation/program_folders.h"
 #include "foundation/system_utils.h"
 #include "platform/problem_report.h"
+#include "platform/system_info.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -94,11 +94,7 @@ void WriteConsole(const QString& line) {
   std::fflush(stdout);
 }
 
-QString ExecutableFileName() {
-  const QString path = QCoreApplication::instance() ? QCoreApplication::applicationFilePath()
-                                                    : QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
-  return QFileInfo(path).fileName();
-}
+QString ExecutableFileName() { return QFileInfo(ExecutableFilePath()).fileName(); }
 
 QString WithoutExtension(const QString& name) {
   const qsizetype dot = name.lastIndexOf(u'.');

@@ -4,7 +4,6 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -20,6 +19,7 @@
 
 #include "platform/problem_report.h"
 #include "platform/save_file.h"
+#include "platform/system_info.h"
 
 namespace {
 
@@ -51,10 +51,7 @@ QString WritableHiveFolder() {
 QString ProgramHiveFolder() {
   const QString dir = qEnvironmentVariable("DOVRIN_REGISTRY_DIR");
   if (!dir.isEmpty()) return dir + QStringLiteral("/settings");
-  QString exeDir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
-  if (exeDir.isEmpty())
-    exeDir = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section(QLatin1Char('/'), 0, -2);
-  return exeDir + QStringLiteral("/settings");
+  return ExecutableFilePath().section(QLatin1Char('/'), 0, -2) + QStringLiteral("/settings");
 }
 
 const QString kDeletedType = QStringLiteral("deleted");

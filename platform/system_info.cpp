@@ -1,6 +1,7 @@
 #include "platform/system_info.h"
 
 #include <pwd.h>
+#include <sys/auxv.h>
 #include <unistd.h>
 
 #include <QFile>
@@ -18,4 +19,15 @@ QString LoggedOnUserName() {
   return qEnvironmentVariable("USER");
 }
 
-QString ExecutableFilePath() { return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath(); }
+QString ExecutableFilePath() {
+  static const QString path = [] {
+    const QString own = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+    if (!own.isEmpty()) return own;
+    // Without /proc: the file the system started the program from, as it was named to it (a name
+    // found on the PATH with its folder, else as given, perhaps relative to the working folder of
+    // the start).
+    const auto* started = reinterpret_cast<const char*>(::getauxval(AT_EXECFN));
+    return started && *started ? QFileInfo(QFile::decodeName(started)).canonicalFilePath() : QString();
+  }();
+  return path;
+}

@@ -7,5 +7,8 @@
 bool ReadHostName(QString& hostName);
 // The logged-on user's login name, empty when it cannot be found.
 QString LoggedOnUserName();
-// The full path of the running executable (symbolic links resolved).
+// The full path of the running executable (symbolic links resolved), fixed at the first call; where
+// /proc is not mounted, found from the name the program was started by, which may be relative to
+// the working folder of the start: the first call comes before the program changes its working
+// folder.
 QString ExecutableFilePath();

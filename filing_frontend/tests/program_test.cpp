@@ -44,6 +44,7 @@
 #include "tests/support/scripted_user_interface.h"
 #include "tests/support/test_environment.h"
 #include "tests/support/wait_for.h"
+#include "tests/support/without_proc.h"
 #include "warehouse/schema/warehouse_data_module_factory.h"
 
 namespace {
@@ -67,6 +68,23 @@ QString BareProgramFolder() {
   const QString folder = dovrin::test::NewTempFolder(QStringLiteral("bare"));
   EXPECT_TRUE(QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/dovrin"),
                           folder + QStringLiteral("/dovrin")));
+  return folder;
+}
+
+// A copy of the program folder with what the program reads there, whose machine hive names
+// logFolder as the log folder.
+QString ProgramFolderNamingTheLogFolder(const QString& logFolder) {
+  const QString folder = BareProgramFolder();
+  const QString built = QCoreApplication::applicationDirPath();
+  for (const char* name : {"TaalStrShared.Txt", "ReportingDocument.xsd"})
+    EXPECT_TRUE(QFile::copy(built + QLatin1Char('/') + QLatin1String(name), folder + QLatin1Char('/') + QLatin1String(name)));
+  QFile::link(built + QStringLiteral("/dll"), folder + QStringLiteral("/dll"));
+  EXPECT_TRUE(QDir().mkpath(folder + QStringLiteral("/settings")));
+  QFile hive(folder + QStringLiteral("/settings/HKEY_LOCAL_MACHINE.json"));
+  EXPECT_TRUE(hive.open(QIODevice::WriteOnly));
+  hive.write(R"({"keys": {"software\\quenlo\\sentrix\\settings": {"name": "SOFTWARE\\Quenlo\\Sentrix\\Settings",
+        "values": {"log file directory talvik": {"name": "Log File Directory Talvik", "type": "string", "data": ")" +
+             logFolder.toUtf8() + R"(/"}}}}})");
   return folder;
 }
 
@@ -642,6 +660,61 @@ TEST(ProgramTest, WindowClosedWhileTheOpenerRunsEndsCleanlyAndLeavesTheOpenerRun
   EXPECT_FALSE(QFile::exists(start.dataFolder + QStringLiteral("/EngineWarehouse.mdb-wal")));
 }
 
+// Where /proc is not mounted the program finds its folder, with the ERiC library, the files beside
+// it and the machine hive of its settings (which names the log folder here), from the name it was
+// started by: its full name, a name relative to the working folder (which it leaves for its own)
+// or a name found on the PATH.
+TEST(ProgramTest, StartsWhereProcIsNotMounted) {
+  // Deeper than the program folder: the relative name leads elsewhere from there.
+  const QString working = dovrin::test::NewTempFolder(QStringLiteral("start")) + QStringLiteral("/in/here");
+  ASSERT_TRUE(QDir().mkpath(working));
+  const QString data = dovrin::test::NewTempFolder(QStringLiteral("noprocdata"));
+  struct Case {
+    const char* name;
+    bool relative;
+    bool onThePath;
+  };
+  for (const Case& c : {Case{"by its full name", false, false}, Case{"by a name relative to the working folder", true, false},
+                        Case{"by its name on the PATH", false, true}}) {
+    const QString logFolder = dovrin::test::NewTempFolder(QStringLiteral("noproclog"));
+    const QString folder = QFileInfo(ProgramFolderNamingTheLogFolder(logFolder)).canonicalFilePath();
+    const QString program = folder + QStringLiteral("/dovrin");
+    const QString startedAs = c.onThePath ? QStringLiteral("dovrin")
+                              : c.relative ? QDir(working).relativeFilePath(program)
+                                           : program;
+    const QString user = dovrin::test::NewTempFolder(QStringLiteral("noprocuser"));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DOVRIN_EXIT_AFTER_START"), QStringLiteral("1"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.remove(QStringLiteral("DOVRIN_REGISTRY_DIR"));
+    for (const char* name : {"XDG_CONFIG_HOME", "XDG_STATE_HOME"})
+      environment.insert(QString::fromLatin1(name), user + QLatin1Char('/') + QString::fromLatin1(name));
+    environment.insert(QStringLiteral("DOVRIN_DATA_DIR"), data);
+    if (c.onThePath)
+      environment.insert(QStringLiteral("PATH"), folder + QLatin1Char(':') + environment.value(QStringLiteral("PATH")));
+    const dovrin::test::TFullDiskRun run = dovrin::test::RunWithoutProc(
+        {QStringLiteral("sh"), QStringLiteral("-c"), QStringLiteral("cd \"$1\" && exec \"$2\""), QStringLiteral("sh"),
+         working, startedAs},
+        environment);
+    if (!run.notPossible.isEmpty()) GTEST_SKIP() << run.notPossible.toStdString();
+    EXPECT_EQ(run.exitCode, 0) << c.name << ": " << run.errors.toStdString();
+    TRunningProgram ran;
+    ran.logFolder = logFolder;
+    ran.executable = QStringLiteral("dovrin");
+    const QStringList files = LogFileNames(ran);
+    ASSERT_EQ(files.size(), 1) << c.name << ": " << run.errors.toStdString();
+    const QStringList log = LogLines(logFolder + QLatin1Char('/') + files.first());
+    ASSERT_FALSE(log.isEmpty()) << c.name;
+    // The program's version is read from its own file.
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^ - - - - -  .*  V\\d+\\.\\d+\\.\\d+\\.\\d+  -  ")).match(log.first()).hasMatch())
+        << c.name << ": " << log.first().toStdString();
+    const QString library = QStringLiteral("ERiC library = ") + folder + QStringLiteral("/dll/libericapi.so - ");
+    EXPECT_TRUE(std::any_of(log.begin(), log.end(), [&](const QString& line) { return line.startsWith(library); }))
+        << c.name << ": " << log.join(u'\n').toStdString();
+    EXPECT_EQ(log.last(), QStringLiteral("Ready")) << c.name;
+  }
+}
+
 // An installed program run by an ordinary user: its folder gets nothing written into it, and the
 // log goes to the user's own folder, readable by the user only.
 TEST(ProgramTest, ReadOnlyProgramFolderStaysUntouched) {
@@ -669,20 +742,8 @@ TEST(ProgramTest, ReadOnlyProgramFolderStaysUntouched) {
 // A copy of the program folder that the user may write to is left as it was: its machine hive is
 // read (it names the log folder here) and never written, nor is anything put beside it.
 TEST(ProgramTest, WritableProgramFolderIsLeftAsItWas) {
-  const QString folder = BareProgramFolder();
-  const QString built = QCoreApplication::applicationDirPath();
-  for (const char* name : {"TaalStrShared.Txt", "ReportingDocument.xsd"})
-    ASSERT_TRUE(QFile::copy(built + QLatin1Char('/') + QLatin1String(name), folder + QLatin1Char('/') + QLatin1String(name)));
-  QFile::link(built + QStringLiteral("/dll"), folder + QStringLiteral("/dll"));
-  ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/settings")));
   const QString logFolder = dovrin::test::NewTempFolder(QStringLiteral("hivelog"));
-  {
-    QFile hive(folder + QStringLiteral("/settings/HKEY_LOCAL_MACHINE.json"));
-    ASSERT_TRUE(hive.open(QIODevice::WriteOnly));
-    hive.write(R"({"keys": {"software\\quenlo\\sentrix\\settings": {"name": "SOFTWARE\\Quenlo\\Sentrix\\Settings",
-        "values": {"log file directory talvik": {"name": "Log File Directory Talvik", "type": "string", "data": ")" +
-               logFolder.toUtf8() + R"(/"}}}}})");
-  }
+  const QString folder = ProgramFolderNamingTheLogFolder(logFolder);
   // Every file and folder with its size, time and contents.
   const auto listing = [&folder] {
     QStringList entries;
