@@ -626,13 +626,16 @@ TEST(ProgramTest, ALogoutsTwoSignalsAreNamedByTheFirstEveryTime) {
 
 // The user closes the window while the print file's opener still runs (an opener that waits for
 // its viewer, as xdg-open does on a plain desktop): the program ends normally, leaves the opener
-// running and logs no failure for it.
+// running and logs no failure for it. The opener does not inherit the program's held-back end
+// signals: a logout ends it as any program.
 TEST(ProgramTest, WindowClosedWhileTheOpenerRunsEndsCleanlyAndLeavesTheOpenerRunning) {
   const QString bin = dovrin::test::NewTempFolder(QStringLiteral("openerbin"));
   const QString started = bin + QStringLiteral("/started");
-  // Its process id first, then it stays as long as a viewer would.
+  // The signals it holds back (bash keeps the mask it is started with), its process id, then it
+  // stays as long as a viewer would.
   ASSERT_TRUE(dovrin::test::WriteExecutableFile(bin + QStringLiteral("/xdg-open"),
-                                                "#!/bin/sh\necho $$ > '" + started.toLocal8Bit() + ".part'\nmv '" +
+                                                "#!/bin/bash\ngrep '^SigBlk:' /proc/$$/status > '" + started.toLocal8Bit() +
+                                                    ".mask'\necho $$ > '" + started.toLocal8Bit() + ".part'\nmv '" +
                                                     started.toLocal8Bit() + ".part' '" + started.toLocal8Bit() +
                                                     "'\nexec sleep 120\n"));
   TProgramStart start;
@@ -658,6 +661,12 @@ TEST(ProgramTest, WindowClosedWhileTheOpenerRunsEndsCleanlyAndLeavesTheOpenerRun
   for (const QString& line : run.log) EXPECT_FALSE(line.startsWith(QStringLiteral("Cannot open"))) << line.toStdString();
   EXPECT_TRUE(openerRuns) << "the program's end does not stop the opener";
   EXPECT_FALSE(QFile::exists(start.dataFolder + QStringLiteral("/EngineWarehouse.mdb-wal")));
+  QFile maskFile(started + QStringLiteral(".mask"));
+  ASSERT_TRUE(maskFile.open(QIODevice::ReadOnly));
+  bool read = false;
+  const qulonglong held = maskFile.readAll().mid(7).trimmed().toULongLong(&read, 16);
+  ASSERT_TRUE(read);
+  for (const int signal : {SIGHUP, SIGINT, SIGTERM}) EXPECT_EQ(held & (1ULL << (signal - 1)), 0u) << sigabbrev_np(signal);
 }
 
 // Where /proc is not mounted the program finds its folder, with the ERiC library, the files beside
