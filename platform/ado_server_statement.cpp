@@ -76,22 +76,10 @@ bool GoesAsText(const QVariant& value) {
 void CheckEncodable(const QString& name, const QVariant& value, const QString& sql) {
   if (IsServerNull(value) || !GoesAsText(value)) return;
   const QString text = value.toString();
-  if (QStringView(text).isValidUtf16()) return;
-  qsizetype at = 0;
-  while (at < text.size()) {
-    if (text[at].isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate()) {
-      at += 2;
-    } else if (text[at].isSurrogate()) {
-      break;
-    } else {
-      ++at;
-    }
-  }
-  throw EADOError(QStringLiteral("Parameter %1 holds a text that cannot be stored: its character %2 (U+%3) is half "
-                                 "of a surrogate pair\nStatement: %4")
-                      .arg(name)
-                      .arg(at + 1)
-                      .arg(QString::number(text[at].unicode(), 16).toUpper(), sql));
+  const qsizetype at = UnpairedSurrogateAt(text);
+  if (at < 0) return;
+  throw EADOError(QStringLiteral("Parameter %1 holds a text that cannot be stored: %2\nStatement: %3")
+                      .arg(name, UnpairedSurrogateReason(text, at), sql));
 }
 
 // A parameter's value as a MySQL literal: numbers exactly (a real with all its digits, as an

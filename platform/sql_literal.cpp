@@ -1,5 +1,7 @@
 #include "platform/sql_literal.h"
 
+#include "platform/exception.h"
+
 #include <algorithm>
 
 namespace {
@@ -35,8 +37,31 @@ QString SqlQuotedText(QStringView text) {
   return quoted;
 }
 
+qsizetype UnpairedSurrogateAt(QStringView text) {
+  if (text.isValidUtf16()) return -1;
+  qsizetype at = 0;
+  while (at < text.size()) {
+    if (text[at].isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate()) {
+      at += 2;
+    } else if (text[at].isSurrogate()) {
+      return at;
+    } else {
+      ++at;
+    }
+  }
+  return -1;
+}
+
+QString UnpairedSurrogateReason(QStringView text, qsizetype at) {
+  return QStringLiteral("its character %1 (U+%2) is half of a surrogate pair")
+      .arg(at + 1)
+      .arg(QString::number(text[at].unicode(), 16).toUpper());
+}
+
 QString MySqlTextLiteral(QStringView text) {
   if (QuotedAlike(text)) return SqlQuotedText(text);
+  if (const qsizetype at = UnpairedSurrogateAt(text); at >= 0)
+    throw Exception(QStringLiteral("The text cannot be stored: ") + UnpairedSurrogateReason(text, at));
   return QLatin1String("_utf8mb4 X'") + QString::fromLatin1(text.toUtf8().toHex()) + u'\'';
 }
 

@@ -18,13 +18,21 @@
 // 'text', every quote doubled.
 QString SqlQuotedText(QStringView text);
 
+// The position of the first UTF-16 unit of the text that is half of a surrogate pair without its
+// other half; -1 when there is none.
+qsizetype UnpairedSurrogateAt(QStringView text);
+// Why a text cannot be stored, for the unit at that position: "its character 2 (U+DD1E) is half
+// of a surrogate pair".
+QString UnpairedSurrogateReason(QStringView text, qsizetype at);
+
 // A text for a MySQL-family server. A text of printable ASCII characters is 'text' with every
 // quote doubled, unless it holds a backslash (read as an escape in some sql_modes), a square
 // bracket (the rewrite takes what follows up to the next closing bracket for a name) or " TOP "
 // (the rewrite drops it with all up to the next blank). Any other text goes as its UTF-8 bytes in
 // hexadecimal with the character set named, _utf8mb4 X'…', which no character set of the session
 // or conversion of a driver touches. Both forms compare in utf8mb4's own collation, as the
-// sessions of this system do, and give way to a column's collation.
+// sessions of this system do, and give way to a column's collation. Raises Exception for a text
+// that holds half of a surrogate pair: no character set holds it.
 QString MySqlTextLiteral(QStringView text);
 // X'…': the bytes in hexadecimal.
 QString MySqlBytesLiteral(const QByteArray& bytes);

@@ -207,6 +207,50 @@ TEST_P(MySQLDialectTest, TheRewriteReadsCommentsAndQuotedNamesAsTheServerDoes) {
   }
 }
 
+// A text that holds half of a surrogate pair has no UTF-8 form: the builders refuse it, naming the
+// character, as the layer refuses such a parameter, and nothing is stored.
+TEST_P(MySQLDialectTest, BuiltLiteralsRefuseHalfOfASurrogatePair) {
+  CreateCodes();
+  const QChar high(0xD834), low(0xDD1E);
+  const struct {
+    const char* name;
+    QString text;
+    const char* character;
+  } cases[] = {
+      {"lone high surrogate", QString(high) + QStringLiteral("x"), "character 1 (U+D834)"},
+      {"lone low surrogate", QStringLiteral("x") + low, "character 2 (U+DD1E)"},
+      {"high surrogate at the end", QStringLiteral("\u00C4") + high, "character 2 (U+D834)"},
+      {"low surrogate after a whole pair", QString(high) + low + low, "character 3 (U+DD1E)"},
+  };
+  for (const auto& c : cases) {
+    for (const bool unicode : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (unicode ? " (Unicode field)" : ""));
+      try {
+        TInsertQuery ins(QStringLiteral("Codes"), dt_MySQL);
+        ins.AddIntegerField(QStringLiteral("ID"), 1);
+        if (unicode)
+          ins.AddUnicodeStringField(QStringLiteral("Memo"), c.text, false);
+        else
+          ins.AddStringField(QStringLiteral("Code"), c.text, false);
+        db_.Execute(ins.GetQueryText());
+        ADD_FAILURE() << "the text was written";
+      } catch (const Exception& e) {
+        EXPECT_TRUE(e.Message().contains(QLatin1String(c.character)) &&
+                    e.Message().contains(QLatin1String("half of a surrogate pair")))
+            << e.Message().toStdString();
+      }
+    }
+  }
+  EXPECT_EQ(Client(QStringLiteral("SELECT COUNT(*) FROM Codes")), (std::vector<QStringList>{{QStringLiteral("0")}}));
+  // The whole pair is a character like any other.
+  TInsertQuery ins(QStringLiteral("Codes"), dt_MySQL);
+  ins.AddIntegerField(QStringLiteral("ID"), 1);
+  ins.AddStringField(QStringLiteral("Code"), QString(high) + low, false);
+  EXPECT_EQ(db_.Execute(ins.GetQueryText()), 1);
+  EXPECT_EQ(Client(QStringLiteral("SELECT HEX(Code) FROM Codes")),
+            (std::vector<QStringList>{{QStringLiteral("F09D849E")}}));
+}
+
 TEST_P(MySQLDialectTest, BuiltRowsReadBackAsWritten) {
   CreateInvoiceLines();
   const TDateTime moment = EncodeDate(2010, 1, 31) + EncodeTime(14, 5, 9, 0);
