@@ -1258,34 +1258,46 @@ RunResult RunStatement(TADOConnection::Impl& d, bool jet, const QString& sql, co
       // the result with some releases of the client library (Debian 12's 10.11.18 among them),
       // and with every release no row at all where a column is a parameter's value. A statement
       // that returns rows runs with its values written into its text; one that stores them is
-      // prepared, which takes every value the server's packet holds.
+      // prepared, which takes every value the server's packet holds. A value that would not
+      // arrive as it is when bound goes into the text in either case (MySqlValueGoesInText).
       //
       // MariaDB's ODBC driver reads a statement that holds a "?" token by token and measures the
       // rest of the text at every token, so that its time grows with the square of the length: a
       // statement of 100,000 nested subqueries took half a minute to be refused. It reads one
       // without markers longer than kOdbcFullReadLength by its first words only. A long statement
       // on that driver takes its values in its text too, written as for the MySQL driver.
-      const bool valuesInText =
-          d.mysqlFamily && (d.provider == TADOProvider::MySQL
-                                ? fetch && ReturnsRows(sql)
-                                : Utf8Size(statement.PositionalText()) > kOdbcFullReadLength);
-      if (valuesInText) {
-        const QString text = statement.MySqlText(sql);
+      const bool odbc = d.provider != TADOProvider::MySQL;
+      QString text;
+      std::vector<QVariant> bound;
+      bool valuesInText = false;
+      if (!d.mysqlFamily) {
+        text = statement.PositionalText();
+        bound = statement.Values;
+      } else if (!odbc && fetch && ReturnsRows(sql)) {
+        text = statement.MySqlText(sql);
+        valuesInText = true;
+      } else {
+        text = statement.MySqlText(
+            sql, [&](const QVariant& v) { return MySqlValueGoesInText(v, odbc, d.utf8Session); }, bound);
+        valuesInText = bound.empty() && !statement.Values.empty();
+        if (odbc && Utf8Size(text) > kOdbcFullReadLength) {
+          bound.clear();
+          text = statement.MySqlText(sql);
+          valuesInText = true;
+        }
+      }
+      if (d.mysqlFamily) {
         CheckMySqlPacketSize(1 + Utf8Size(text), d.maxPacket, sql);
+        if (!valuesInText) CheckMySqlPacketSize(MySqlExecutePacketSize(bound), d.maxPacket, sql);
+      }
+      if (valuesInText) {
         ok = q.exec(text);
       } else {
-        const QString text = statement.PositionalText();
-        if (d.mysqlFamily) {
-          CheckMySqlPacketSize(1 + Utf8Size(text), d.maxPacket, sql);
-          CheckMySqlPacketSize(MySqlExecutePacketSize(statement.Values), d.maxPacket, sql);
-        }
         if (!PrepareAsItStands(q, text)) Fail(QStringLiteral("The statement cannot be prepared"), q.lastError(), sql);
         if (d.provider == TADOProvider::MySQL) {
-          for (std::size_t i = 0; i < statement.Values.size(); ++i) {
-            q.bindValue(static_cast<int>(i), statement.Values[i]);
-          }
+          for (std::size_t i = 0; i < bound.size(); ++i) q.bindValue(static_cast<int>(i), bound[i]);
         } else {
-          odbcValues.Bind(q, statement.Values, sql, d.mysqlFamily, d.utf8Session);
+          odbcValues.Bind(q, bound, sql, d.mysqlFamily, d.utf8Session);
         }
         ok = q.exec();
       }

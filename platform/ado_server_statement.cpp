@@ -162,12 +162,31 @@ QByteArray BytesOf(const T& value) {
 }  // namespace
 
 QString TServerStatement::MySqlText(const QString& sql) const {
+  std::vector<QVariant> bound;
+  return MySqlText(sql, [](const QVariant&) { return true; }, bound);
+}
+
+QString TServerStatement::MySqlText(const QString& sql, const std::function<bool(const QVariant&)>& inText,
+                                    std::vector<QVariant>& bound) const {
   QString text = Pieces.front();
   for (std::size_t i = 0; i < Values.size(); ++i) {
-    text += MySqlLiteral(Values[i], sql);
+    if (inText(Values[i])) {
+      text += MySqlLiteral(Values[i], sql);
+    } else {
+      text += u'?';
+      bound.push_back(Values[i]);
+    }
     text += Pieces[static_cast<qsizetype>(i) + 1];
   }
   return text;
+}
+
+bool MySqlValueGoesInText(const QVariant& value, bool odbc, bool utf8Session) {
+  if (IsServerNull(value)) return false;
+  if (value.typeId() == QMetaType::QByteArray) return static_cast<const QByteArray*>(value.constData())->isEmpty();
+  if (!GoesAsText(value)) return false;
+  const QString text = value.toString();
+  return text.isEmpty() || (odbc && !utf8Session && MiscountedAsPairStart(text));
 }
 
 TServerStatement SplitServerStatement(const QString& sql, const TADOParameters& params, bool mysqlFamily) {

@@ -15,6 +15,7 @@
 #include <QStringView>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -29,7 +30,18 @@ struct TServerStatement {
   // The text with each value written as a MySQL literal; raises EADOError for a number that is
   // not finite.
   QString MySqlText(const QString& sql) const;
+  // The text with the values for which inText is true written as MySQL literals and "?" in place
+  // of the others, whose values go to `bound` in their order.
+  QString MySqlText(const QString& sql, const std::function<bool(const QVariant&)>& inText,
+                    std::vector<QVariant>& bound) const;
 };
+
+// Whether a value given to a MySQL-family server must go into the statement's text as its
+// literal, as a bound value would not arrive as it is: an empty text or byte array, which the
+// server makes NULL in the sql_mode EMPTY_STRING_IS_NULL, and, through the MariaDB ODBC driver
+// (`odbc`) on a session that does not take UTF-8, a text that the driver miscounts in UTF-16
+// (see TOdbcParameters).
+bool MySqlValueGoesInText(const QVariant& value, bool odbc, bool utf8Session);
 
 // Splits a statement at its placeholders. The comments a MySQL-family server knows ("#", "-- "
 // and "/* */" but for "/*! */") are skipped there, "--" and "/* */" elsewhere. Raises EADOError
@@ -74,8 +86,9 @@ bool MySqlAllowOneStatementPerCall(const QSqlDatabase& db, QString& why);
 // Texts go in UTF-16, but for one fault of the MariaDB ODBC driver (3.1.15, Debian 12's): it
 // takes every UTF-16 unit whose low byte is 0xD8 to 0xDB (U+00D8 to U+00DB, Ø Ù Ú Û, and the
 // same four of every 256 code points) for the first half of a surrogate pair, so that it counts
-// such a text too long and stores bytes from beyond its end. On a MySQL-family server such a text goes in UTF-8 where the
-// session takes UTF-8 (`utf8Session`), and is refused where it does not.
+// such a text too long and stores bytes from beyond its end. On a MySQL-family server such a text
+// goes in UTF-8 where the session takes UTF-8 (`utf8Session`); where it does not, it goes into
+// the statement's text instead (MySqlValueGoesInText), and Bind refuses it.
 class TOdbcParameters {
  public:
   TOdbcParameters();

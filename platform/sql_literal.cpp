@@ -11,8 +11,10 @@ QString DateText(QDate date) { return date.toString(QStringLiteral("yyyy-MM-dd")
 QString InQuotes(const QString& text) { return u'\'' + text + u'\''; }
 
 // Whether the quoted text means the same to a MySQL-family server in every session state and
-// after the dialect rewrite: printable ASCII only, without a backslash, a square bracket or " TOP ".
+// after the dialect rewrite: not empty (EMPTY_STRING_IS_NULL makes '' a NULL), printable ASCII only,
+// without a backslash, a square bracket or " TOP ".
 bool QuotedAlike(QStringView text) {
+  if (text.isEmpty()) return false;
   for (const QChar c : text) {
     if (c < u' ' || c > u'~' || c == u'\\' || c == u'[' || c == u']') return false;
   }

@@ -30,11 +30,12 @@ QString UnpairedSurrogateReason(QStringView text, qsizetype at);
 // bracket (the rewrite takes what follows up to the next closing bracket for a name) or " TOP "
 // (the rewrite drops it with all up to the next blank). Any other text goes as its UTF-8 bytes in
 // hexadecimal with the character set named, _utf8mb4 X'…', which no character set of the session
-// or conversion of a driver touches. Both forms compare in utf8mb4's own collation, as the
-// sessions of this system do, and give way to a column's collation. Raises Exception for a text
-// that holds half of a surrogate pair: no character set holds it.
+// or conversion of a driver touches; so does the empty text, _utf8mb4 X'', which stays a text in
+// the sql_mode EMPTY_STRING_IS_NULL (that mode makes '' a NULL). Both forms compare in utf8mb4's
+// own collation, as the sessions of this system do, and give way to a column's collation. Raises
+// Exception for a text that holds half of a surrogate pair: no character set holds it.
 QString MySqlTextLiteral(QStringView text);
-// X'…': the bytes in hexadecimal.
+// X'…': the bytes in hexadecimal; X'' stays empty bytes in every sql_mode.
 QString MySqlBytesLiteral(const QByteArray& bytes);
 // 'yyyy-mm-dd'.
 QString MySqlDateLiteral(QDate date);

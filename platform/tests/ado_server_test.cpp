@@ -34,11 +34,12 @@ class AdoServerTest : public dovrin::test::ServerRoadTest {
 
   bool IsOdbc() const { return GetParam().variable == std::string("DOVRIN_ODBC_TEST"); }
 
-  // Every tricky text and every byte given as parameters on the connection: each is stored as
-  // given, found by a statement that returns rows and given back by it, and none is read as SQL.
-  // The table holds 23 rows, of which each value finds its own one.
-  void ExpectValuesMeanTheSame(TADOConnection& c) {
-    const auto texts = dovrin::test::TrickyTexts();
+  // Every tricky text (all of them unless the texts are given), every byte and empty bytes given
+  // as parameters on the connection: each is stored as given, found by a statement that returns
+  // rows and given back by it, and none is read as SQL. The table holds 23 rows, of which each
+  // value finds its own one.
+  void ExpectValuesMeanTheSame(TADOConnection& c,
+                               const std::vector<dovrin::test::TrickyText>& texts = dovrin::test::TrickyTexts()) {
     QByteArray bytes;
     QString bytesHex;
     for (int i = 0; i < 256; ++i) {
@@ -51,13 +52,15 @@ class AdoServerTest : public dovrin::test::ServerRoadTest {
     for (int i = 0; i < n; ++i)
       ASSERT_EQ(Insert(insert, {{"id", i + 1}, {"s", texts[i].text}, {"b", QByteArray()}}, &c), 1) << texts[i].name;
     ASSERT_EQ(Insert(insert, {{"id", n + 1}, {"s", QString()}, {"b", bytes}}, &c), 1);
-    for (int id = n + 2; id <= 23; ++id)
+    ASSERT_EQ(Insert(insert, {{"id", n + 2}, {"s", QString()}, {"b", QByteArray("")}}, &c), 1);
+    for (int id = n + 3; id <= 23; ++id)
       ASSERT_EQ(Insert(insert, {{"id", id}, {"s", QStringLiteral("row %1").arg(id)}, {"b", QByteArray()}}, &c), 1);
 
     std::vector<QStringList> stored;
     for (int i = 0; i < n; ++i) stored.push_back({QString::number(i + 1), texts[i].hex});
     stored.push_back({QString::number(n + 1), bytesHex});
-    EXPECT_EQ(Client(QStringLiteral("SELECT id, COALESCE(HEX(s), HEX(b)) FROM v WHERE id <= %1 ORDER BY id").arg(n + 1)),
+    stored.push_back({QString::number(n + 2), QString()});
+    EXPECT_EQ(Client(QStringLiteral("SELECT id, COALESCE(HEX(s), HEX(b)) FROM v WHERE id <= %1 ORDER BY id").arg(n + 2)),
               stored);
 
     for (int i = 0; i < n; ++i) {
@@ -69,13 +72,16 @@ class AdoServerTest : public dovrin::test::ServerRoadTest {
       EXPECT_EQ(q.FieldByName(QStringLiteral("id")).AsInteger(), i + 1) << texts[i].name;
       EXPECT_EQ(q.FieldByName(QStringLiteral("h")).AsString(), texts[i].hex) << texts[i].name;
     }
-    TADOQuery q(&c);
-    q.SetSQL(QStringLiteral("SELECT id, HEX(:p) AS h FROM v WHERE b = :p"));
-    q.Parameters().SetValue(QStringLiteral("p"), bytes);
-    q.Open();
-    ASSERT_EQ(q.RecordCount(), 1);
-    EXPECT_EQ(q.FieldByName(QStringLiteral("id")).AsInteger(), n + 1);
-    EXPECT_EQ(q.FieldByName(QStringLiteral("h")).AsString(), bytesHex);
+    const std::pair<QByteArray, QString> values[] = {{bytes, bytesHex}, {QByteArray(""), QString()}};
+    for (int k = 0; k < 2; ++k) {
+      TADOQuery q(&c);
+      q.SetSQL(QStringLiteral("SELECT id, HEX(:p) AS h FROM v WHERE b = :p"));
+      q.Parameters().SetValue(QStringLiteral("p"), values[k].first);
+      q.Open();
+      ASSERT_EQ(q.RecordCount(), 1) << k;
+      EXPECT_EQ(q.FieldByName(QStringLiteral("id")).AsInteger(), n + 1 + k);
+      EXPECT_EQ(q.FieldByName(QStringLiteral("h")).AsString(), values[k].second);
+    }
     EXPECT_EQ(Client(QStringLiteral("SELECT COUNT(*) FROM v")), (std::vector<QStringList>{{QStringLiteral("23")}}));
     EXPECT_EQ(Client(QStringLiteral("SHOW TABLES LIKE 'made'")), std::vector<QStringList>());
   }
@@ -386,22 +392,28 @@ TEST_P(AdoServerTest, StatementsBeyondThePacketLimitAreRefusedBeforeSending) {
   EXPECT_EQ(alive.Fields(0).AsInteger(), 1);
 }
 
-// Where the session of an ODBC connection takes no UTF-8, a text that the driver cannot pass
-// whole in UTF-16 is refused, and nothing of it is stored; other texts are stored as before.
-TEST_P(AdoServerTest, TextsTheOdbcDriverWouldCutAreRefusedWhereTheSessionTakesNoUtf8) {
+// Where the session of an ODBC connection takes no UTF-8 (latin1 here), values mean what they
+// mean in short statements too, texts that the ODBC driver would miscount in UTF-16 (Ø) among
+// them, also with characters beyond Latin-1.
+TEST_P(AdoServerTest, ValuesMeanTheSameWhereTheOdbcSessionTakesNoUtf8) {
   if (!IsOdbc()) GTEST_SKIP() << "the MySQL driver takes every text in UTF-8";
   TADOConnection c(server_->ConnectionString() + QStringLiteral(";CHARSET=latin1"));
   c.Open();
-  const QString insert = QStringLiteral("INSERT INTO v (id, s) VALUES (:id, :s)");
-  try {
-    Insert(insert, {{QStringLiteral("id"), 1}, {QStringLiteral("s"), QStringLiteral("\u00D8re")}}, &c);
-    ADD_FAILURE() << "the statement ran";
-  } catch (const EADOError& e) {
-    EXPECT_TRUE(e.Message().contains(QLatin1String("cannot pass"))) << e.Message().toStdString();
-  }
-  EXPECT_EQ(Insert(insert, {{QStringLiteral("id"), 2}, {QStringLiteral("s"), QStringLiteral("\u00E4re")}}, &c), 1);
-  EXPECT_EQ(Client(QStringLiteral("SELECT id, HEX(s) FROM v")),
-            (std::vector<QStringList>{{QStringLiteral("2"), QStringLiteral("C3A47265")}}));
+  // A text beyond Latin-1 without such a character the ODBC driver cannot give this session (it
+  // answers "Memory allocation error").
+  auto texts = dovrin::test::TrickyTexts();
+  std::erase_if(texts, [](const dovrin::test::TrickyText& t) { return t.name == std::string("beyond Latin-1"); });
+  ExpectValuesMeanTheSame(c, texts);
+  if (HasFatalFailure()) return;
+  // Such a text long enough to make the statement long.
+  const QString text = QString(20000, QChar(0x00D8)) + QStringLiteral("re");
+  ASSERT_EQ(Insert(QStringLiteral("INSERT INTO v (id, s) VALUES (:id, :s)"),
+                   {{QStringLiteral("id"), 100}, {QStringLiteral("s"), text}}, &c),
+            1);
+  EXPECT_EQ(Client(QStringLiteral("SELECT CHAR_LENGTH(s), SHA2(s, 256) FROM v WHERE id = 100")),
+            (std::vector<QStringList>{
+                {QStringLiteral("20002"),
+                 QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha256).toHex())}}));
 }
 
 // The MySQL driver runs on the client library the run names.

@@ -110,7 +110,8 @@ TEST(QueryFieldTest, MySqlTextsMeanTheSameInEverySessionMode) {
     const char* out;
   } cases[] = {
       {QStringLiteral("O'Neil"), "'O''Neil'"},
-      {QStringLiteral(""), "''"},
+      // '' is a NULL in the sql_mode EMPTY_STRING_IS_NULL.
+      {QStringLiteral(""), "_utf8mb4 X''"},
       {QStringLiteral("TOPS, top-1 and \"x\""), "'TOPS, top-1 and \"x\"'"},
       {QStringLiteral("a\\b'c"), "_utf8mb4 X'615c622763'"},
       {QStringLiteral("[Date]"), "_utf8mb4 X'5b446174655d'"},

@@ -106,6 +106,7 @@ std::vector<TrickyText> TrickyTexts() {
       hex += QStringLiteral("%1%2").arg(0xC0 | (c >> 6), 2, 16, QChar(u'0')).arg(0x80 | (c & 0x3F), 2, 16, QChar(u'0'));
   }
   texts.push_back({"every character up to U+00FF", latin1, hex.toUpper()});
+  texts.push_back({"empty text", QStringLiteral(""), QString()});
   return texts;
 }
 

@@ -86,7 +86,9 @@ inline constexpr const char* kSessionModes[] = {"",
                                                 "ANSI_QUOTES",
                                                 "ANSI_QUOTES,NO_BACKSLASH_ESCAPES",
                                                 "ANSI",
-                                                "TRADITIONAL"};
+                                                "TRADITIONAL",
+                                                "EMPTY_STRING_IS_NULL",
+                                                "ANSI,NO_BACKSLASH_ESCAPES,EMPTY_STRING_IS_NULL"};
 
 // Ends the server session of an open connection from another one, as an administrator's KILL
 // does, and runs statements on the connection until its driver has reconnected by itself (an ODBC
