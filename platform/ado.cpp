@@ -540,6 +540,9 @@ struct TADOConnection::Impl {
   // Its session's max_allowed_packet, and whether the session takes texts in UTF-8.
   qint64 maxPacket = 0;
   bool utf8Session = true;
+  // An ODBC data source that runs every statement of a text (the MULTI_STATEMENTS bit in its
+  // OPTION): the layer refuses a text of several before sending it.
+  bool multiStatements = false;
 
   // Starts the transaction that BeginTrans opened on an Access file, taking the file's write
   // lock; the connection's busy timeout waits while another program holds it.
@@ -917,6 +920,10 @@ void TADOConnection::Open() {
       }
       d_->maxPacket = q.value(0).toLongLong();
       d_->utf8Session = q.value(1).toString().startsWith(QLatin1String("utf8"), Qt::CaseInsensitive);
+      // The MariaDB ODBC driver prepares a text of two statements only where it runs them both.
+      QSqlQuery probe(db);
+      d_->multiStatements =
+          provider != TADOProvider::MySQL && PrepareAsItStands(probe, QStringLiteral("DO 1; DO 1"));
     }
   }
   d_->open = true;
@@ -1252,6 +1259,15 @@ RunResult RunStatement(TADOConnection::Impl& d, bool jet, const QString& sql, co
     q.setForwardOnly(true);
     bool ok;
     TOdbcParameters odbcValues;  // bound to the statement until it has run
+    // A server that would run every statement of a text is not sent one with a second.
+    auto checkOneStatement = [&](const QString& text) {
+      if (d.multiStatements && MySqlHoldsSecondStatement(text)) {
+        throw EADOError(QStringLiteral("The text holds more than one statement, and the data source would run each of "
+                                       "them (the MULTI_STATEMENTS bit in its OPTION); a call runs one statement\n"
+                                       "Statement: ") +
+                        sql);
+      }
+    };
     if (params.Count() > 0) {
       const TServerStatement statement = SplitServerStatement(sql, params, d.mysqlFamily);
       // The MySQL driver's prepared statements give back what they read wrongly: every date of
@@ -1290,6 +1306,7 @@ RunResult RunStatement(TADOConnection::Impl& d, bool jet, const QString& sql, co
         CheckMySqlPacketSize(1 + Utf8Size(text), d.maxPacket, sql);
         if (!valuesInText) CheckMySqlPacketSize(MySqlExecutePacketSize(bound), d.maxPacket, sql);
       }
+      checkOneStatement(text);
       if (valuesInText) {
         ok = q.exec(text);
       } else {
@@ -1303,6 +1320,7 @@ RunResult RunStatement(TADOConnection::Impl& d, bool jet, const QString& sql, co
       }
     } else {
       if (d.mysqlFamily) CheckMySqlPacketSize(1 + Utf8Size(sql), d.maxPacket, sql);
+      checkOneStatement(sql);
       ok = q.exec(sql);
     }
     if (!ok) Fail(QStringLiteral("The statement failed"), q.lastError(), sql);

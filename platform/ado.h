@@ -9,11 +9,11 @@
 // that a backslash in a statement's own text is an ordinary character, on both roads; the values
 // that the layer and the statement builders write into a text mean the same whatever mode a
 // later statement sets (platform/sql_literal.h), and an empty text or byte array stays empty
-// where the mode makes '' a NULL. Such a server takes one statement per call, and a statement
-// that does not fit its packet is refused before it is sent. On a server, each ":Name" of a
-// statement with parameters (outside literals, quoted names and comments) must have a value, a
-// text must be one that a character set holds, and a null text, byte array, date or time is
-// stored as NULL.
+// where the mode makes '' a NULL. Such a server takes one statement per call (an ODBC data source
+// that would run several is not sent a text of several), and a statement that does not fit its
+// packet is refused before it is sent. On a server, each ":Name" of a statement with parameters
+// (outside literals, quoted names and comments) must have a value, a text must be one that a
+// character set holds, and a null text, byte array, date or time is stored as NULL.
 //
 // On an Access file the connection keeps the translations of the statement texts it ran and their
 // prepared statements (the least recently used ones make way), and checks what the translation

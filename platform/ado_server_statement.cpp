@@ -159,6 +159,46 @@ QByteArray BytesOf(const T& value) {
   return QByteArray(reinterpret_cast<const char*>(&value), sizeof value);
 }
 
+// Whether the text holds statement text after a ";" that ends a statement, with backslashes
+// escaping in '…' literals (`escapeSingle`) and in "…" literals (`escapeDouble`) or not.
+bool TextAfterStatementEnd(const QString& sql, bool escapeSingle, bool escapeDouble) {
+  const qsizetype n = sql.size();
+  auto lineEnd = [&](qsizetype i) {
+    while (i < n && sql[i] != u'\n') ++i;
+    return i;
+  };
+  bool ended = false;
+  for (qsizetype i = 0; i < n; ++i) {
+    const QChar c = sql[i];
+    const QChar next = i + 1 < n ? sql[i + 1] : QChar();
+    if (c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f' || c == u'\v') continue;
+    if (c == u';') {
+      ended = true;
+      continue;
+    }
+    // The comments a MySQL-family server knows: "#" and "-- " to the end of the line, "/* */" but
+    // for "/*! */" and "/*M! */", which hold statement text.
+    if (c == u'#' || (c == u'-' && next == u'-' && (i + 2 >= n || sql[i + 2] <= u' '))) {
+      i = lineEnd(i);
+      continue;
+    }
+    if (c == u'/' && next == u'*' &&
+        !(i + 2 < n && (sql[i + 2] == u'!' || (sql[i + 2] == u'M' && i + 3 < n && sql[i + 3] == u'!')))) {
+      const qsizetype close = sql.indexOf(QLatin1String("*/"), i + 2);
+      i = close < 0 ? n : close + 1;
+      continue;
+    }
+    if (ended) return true;
+    if (c == u'\'' || c == u'"' || c == u'`') {
+      const bool escapes = c == u'\'' ? escapeSingle : c == u'"' && escapeDouble;
+      for (++i; i < n && sql[i] != c; ++i) {
+        if (escapes && sql[i] == u'\\') ++i;
+      }
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 QString TServerStatement::MySqlText(const QString& sql) const {
@@ -187,6 +227,13 @@ bool MySqlValueGoesInText(const QVariant& value, bool odbc, bool utf8Session) {
   if (!GoesAsText(value)) return false;
   const QString text = value.toString();
   return text.isEmpty() || (odbc && !utf8Session && MiscountedAsPairStart(text));
+}
+
+bool MySqlHoldsSecondStatement(const QString& sql) {
+  // A backslash escapes in no literal (NO_BACKSLASH_ESCAPES), in every one, or in '…' only (under
+  // ANSI_QUOTES "…" is a name, in which a backslash is a character).
+  return TextAfterStatementEnd(sql, false, false) || TextAfterStatementEnd(sql, true, true) ||
+         TextAfterStatementEnd(sql, true, false);
 }
 
 TServerStatement SplitServerStatement(const QString& sql, const TADOParameters& params, bool mysqlFamily) {

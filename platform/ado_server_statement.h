@@ -43,6 +43,12 @@ struct TServerStatement {
 // (see TOdbcParameters).
 bool MySqlValueGoesInText(const QVariant& value, bool odbc, bool utf8Session);
 
+// Whether a statement text, read as a MySQL-family server reads it in any sql_mode (a backslash
+// escaping in quoted literals or not), holds more than blanks, comments and ";" after a ";"
+// outside its literals, quoted names and comments: a server that takes several statements per
+// call would run that as a second one.
+bool MySqlHoldsSecondStatement(const QString& sql);
+
 // Splits a statement at its placeholders. The comments a MySQL-family server knows ("#", "-- "
 // and "/* */" but for "/*! */") are skipped there, "--" and "/* */" elsewhere. Raises EADOError
 // for a placeholder without a value ("Parameter X has no value") and for a value that goes as a

@@ -34,6 +34,29 @@ class AdoServerTest : public dovrin::test::ServerRoadTest {
 
   bool IsOdbc() const { return GetParam().variable == std::string("DOVRIN_ODBC_TEST"); }
 
+  // A text of two statements is refused whole on the connection, with parameters or without, and
+  // the connection answers on; a closing ";" ends the one statement.
+  void ExpectOneStatementPerCall(TADOConnection& c) {
+    const char* second = "; CREATE TABLE made (i int)";
+    EXPECT_THROW(c.Execute(QStringLiteral("INSERT INTO v (id) VALUES (1)") + QLatin1String(second)), EADOError);
+    EXPECT_THROW(Insert(QStringLiteral("INSERT INTO v (id, s) VALUES (2, :s)") + QLatin1String(second),
+                        {{QStringLiteral("s"), QStringLiteral("x")}}, &c),
+                 EADOError);
+    TADOQuery two(&c);
+    two.SetSQL(QStringLiteral("SELECT 1") + QLatin1String(second));
+    EXPECT_THROW(two.Open(), EADOError);
+    two.SetSQL(QStringLiteral("SELECT :p") + QLatin1String(second));
+    two.Parameters().SetValue(QStringLiteral("p"), 1);
+    EXPECT_THROW(two.Open(), EADOError);
+    EXPECT_EQ(Client(QStringLiteral("SELECT COUNT(*) FROM v")), (std::vector<QStringList>{{QStringLiteral("0")}}));
+    EXPECT_EQ(Client(QStringLiteral("SHOW TABLES LIKE 'made'")), std::vector<QStringList>());
+    EXPECT_EQ(c.Execute(QStringLiteral("INSERT INTO v (id) VALUES (3);")), 1);
+    TADOQuery one(&c);
+    one.SetSQL(QStringLiteral("SELECT COUNT(*) FROM v; "));
+    one.Open();
+    EXPECT_EQ(one.Fields(0).AsInteger(), 1);
+  }
+
   // Every tricky text (all of them unless the texts are given), every byte and empty bytes given
   // as parameters on the connection: each is stored as given, found by a statement that returns
   // rows and given back by it, and none is read as SQL. The table holds 23 rows, of which each
@@ -262,25 +285,33 @@ TEST_P(AdoServerTest, ValuesMeanTheSameAfterTheDriverReconnected) {
 
 // One call runs one statement: a text of two is refused whole, with parameters or without, and
 // the connection answers on.
-TEST_P(AdoServerTest, OneCallRunsOneStatement) {
-  EXPECT_THROW(db_.Execute(QStringLiteral("INSERT INTO v (id) VALUES (1); CREATE TABLE made (i int)")), EADOError);
-  EXPECT_THROW(Insert(QStringLiteral("INSERT INTO v (id, s) VALUES (2, :s); CREATE TABLE made (i int)"),
-                      {{QStringLiteral("s"), QStringLiteral("x")}}),
-               EADOError);
-  TADOQuery two(&db_);
-  two.SetSQL(QStringLiteral("SELECT 1; CREATE TABLE made (i int)"));
-  EXPECT_THROW(two.Open(), EADOError);
-  two.SetSQL(QStringLiteral("SELECT :p; CREATE TABLE made (i int)"));
-  two.Parameters().SetValue(QStringLiteral("p"), 1);
-  EXPECT_THROW(two.Open(), EADOError);
-  EXPECT_EQ(Client(QStringLiteral("SELECT COUNT(*) FROM v")), (std::vector<QStringList>{{QStringLiteral("0")}}));
+TEST_P(AdoServerTest, OneCallRunsOneStatement) { ExpectOneStatementPerCall(db_); }
+
+// An ODBC data source whose OPTION holds the MULTI_STATEMENTS bit would run both statements of
+// such a text; the layer still runs one.
+TEST_P(AdoServerTest, OneCallRunsOneStatementOnASourceThatTakesSeveral) {
+  if (!IsOdbc()) GTEST_SKIP() << "the option belongs to the ODBC driver";
+  TADOConnection c(server_->ConnectionString() + QStringLiteral(";OPTION=67108864"));
+  c.Open();
+  ExpectOneStatementPerCall(c);
+  // ";" in literals, quoted names and comments ends nothing, in whatever way the session reads
+  // a backslash; where it reads one as an escape, a quote after it ends no literal.
+  for (const char* mode : {"", "NO_BACKSLASH_ESCAPES", "ANSI_QUOTES"}) {
+    SCOPED_TRACE(mode);
+    c.Execute(QStringLiteral("SET SESSION sql_mode = '%1'").arg(QLatin1String(mode)));
+    TADOQuery q(&c);
+    q.SetSQL(QStringLiteral("SELECT ';' AS `a;b`, 2 /* ; CREATE TABLE made (i int) */ # ;\n -- ; x\n; -- done"));
+    q.Open();
+    ASSERT_EQ(q.FieldCount(), 2);
+    EXPECT_EQ(q.Fields(0).AsString(), QStringLiteral(";"));
+    EXPECT_EQ(q.Fields(1).AsInteger(), 2);
+    EXPECT_THROW(c.Execute(QStringLiteral("INSERT INTO v (id, s) VALUES (4, 'a\\'');CREATE TABLE made (i int); -- ')")),
+                 EADOError);
+    EXPECT_THROW(c.Execute(QStringLiteral("INSERT INTO v (id, s) VALUES (4, \"a\\\"\");CREATE TABLE made (i int); -- \")")),
+                 EADOError);
+  }
+  EXPECT_EQ(Client(QStringLiteral("SELECT id FROM v ORDER BY id")), (std::vector<QStringList>{{QStringLiteral("3")}}));
   EXPECT_EQ(Client(QStringLiteral("SHOW TABLES LIKE 'made'")), std::vector<QStringList>());
-  // A closing ";" ends the one statement.
-  EXPECT_EQ(db_.Execute(QStringLiteral("INSERT INTO v (id) VALUES (3);")), 1);
-  TADOQuery one(&db_);
-  one.SetSQL(QStringLiteral("SELECT COUNT(*) FROM v; "));
-  one.Open();
-  EXPECT_EQ(one.Fields(0).AsInteger(), 1);
 }
 
 // A value that makes a statement returning rows too large for the server's packet: the statement
