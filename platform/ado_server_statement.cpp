@@ -162,31 +162,23 @@ QByteArray BytesOf(const T& value) {
 // Whether the text holds statement text after a ";" that ends a statement, with backslashes
 // escaping in '…' literals (`escapeSingle`) and in "…" literals (`escapeDouble`) or not.
 bool TextAfterStatementEnd(const QString& sql, bool escapeSingle, bool escapeDouble) {
+  // The comments a MySQL-family server knows; the literals are read here, with their escapes.
+  TSqlTextReading comments;
+  comments.MySqlComments = true;
   const qsizetype n = sql.size();
-  auto lineEnd = [&](qsizetype i) {
-    while (i < n && sql[i] != u'\n') ++i;
-    return i;
-  };
   bool ended = false;
   for (qsizetype i = 0; i < n; ++i) {
     const QChar c = sql[i];
-    const QChar next = i + 1 < n ? sql[i + 1] : QChar();
     if (c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f' || c == u'\v') continue;
     if (c == u';') {
       ended = true;
       continue;
     }
-    // The comments a MySQL-family server knows: "#" and "-- " to the end of the line, "/* */" but
-    // for "/*! */" and "/*M! */", which hold statement text.
-    if (c == u'#' || (c == u'-' && next == u'-' && (i + 2 >= n || sql[i + 2] <= u' '))) {
-      i = lineEnd(i);
-      continue;
-    }
-    if (c == u'/' && next == u'*' &&
-        !(i + 2 < n && (sql[i + 2] == u'!' || (sql[i + 2] == u'M' && i + 3 < n && sql[i + 3] == u'!')))) {
-      const qsizetype close = sql.indexOf(QLatin1String("*/"), i + 2);
-      i = close < 0 ? n : close + 1;
-      continue;
+    if (c == u'#' || c == u'-' || c == u'/') {
+      if (const qsizetype end = SqlSpanEnd(sql, i, comments); end > i) {
+        i = end - 1;
+        continue;
+      }
     }
     if (ended) return true;
     if (c == u'\'' || c == u'"' || c == u'`') {

@@ -19,8 +19,8 @@ qsizetype SqlSpanEnd(QStringView sql, qsizetype at, const TSqlTextReading& readi
     return close < 0 ? n : close + 1;
   }
   if (c == u'-' && next == u'-') {
-    // MySQL takes "--" as a comment only before a blank or a control character.
-    if (reading.MySqlComments && at + 2 < n && !sql[at + 2].isSpace() && sql[at + 2] >= u' ') return at;
+    // MySQL takes "--" as a comment only before a blank or a control character (of ASCII).
+    if (reading.MySqlComments && at + 2 < n && sql[at + 2] > u' ') return at;
     return LineEnd(sql, at + 2);
   }
   if (c == u'#' && reading.MySqlComments) return LineEnd(sql, at + 1);

@@ -204,9 +204,8 @@ void DocumentImpl::Link(xmlNodePtr parent, xmlNodePtr node, xmlNodePtr before) {
 bool DocumentImpl::ParseBytes(const QByteArray& bytes, const QString& url, const char* forcedEncoding,
                               int extraOptions) {
   // Checked before the parser sees the document: it takes time by the square of the attributes
-  // of an element, including those an internal DTD subset adds. The parser is given no more of the
-  // document after its first fatal error, so that it does not read on through markup the check
-  // read otherwise.
+  // of an element, including those an internal DTD subset adds. The parse ends at its first fatal
+  // error, so that it does not read on through markup the check read otherwise.
   const TXmlPreparseFinding finding =
       CheckXmlBeforeParsing(bytes.constData(), static_cast<std::size_t>(bytes.size()), forcedEncoding);
   if (finding.Kind != TXmlPreparseFinding::xpNone) {

@@ -8,7 +8,6 @@
 #include <libxml/xmlIO.h>
 #include <libxml/xmlerror.h>
 
-#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <vector>
