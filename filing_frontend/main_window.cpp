@@ -29,6 +29,7 @@
 #include "foundation/log.h"
 #include "foundation/program_folders.h"
 #include "platform/exception.h"
+#include "platform/save_file.h"
 #include "platform/shell_open.h"
 #include "platform/user_interface.h"
 #include "platform/xml_dom.h"
@@ -231,7 +232,6 @@ void TFormMain::FormCreate() {
   EditCertificate->setText(StartCertificate);
   EditPin->setText(StartPin);
   PrintFileNameOfThisCopy = PrintFileName();
-  PrintFileNameForEric = PrintFileNameOfThisCopy.toLocal8Bit();
   FobjEricDLL = std::make_unique<TEricDLL>();
   EricProxyHTTP = std::make_unique<THttpProxyParameters>();
   SetProxyFromSettings(EricProxyHTTP.get());
@@ -439,7 +439,8 @@ std::int32_t TFormMain::OpenCertificate(const QString& Path) {
 }
 
 std::int32_t TFormMain::ProcessDocument(TEricHandle Handle, std::uint8_t Flags, QString& Antwort) {
-  const eric_druck_parameter_t print{0, 0, PrintFileNameForEric.constData(), nullptr};
+  const eric_druck_parameter_t print{0, 0, PrintFileNameForEric.isEmpty() ? nullptr : PrintFileNameForEric.constData(),
+                                     nullptr};
   const QByteArray pin = EditPin->text().toLocal8Bit();
   eric_verschluesselungs_parameter_t crypto{0, nullptr, nullptr};
   if (aHabeCertificate) crypto = {EricZertifikatHandle, pin.constData(), nullptr};
@@ -496,6 +497,9 @@ bool TFormMain::ReadDocument(const QString& heading, const QString& emptyPathTex
 }
 
 void TFormMain::ButtonSubmitClick() {
+  // From here on View offers nothing of an earlier submission, also when this one stops early.
+  PrintFileOfThisRun = false;
+  ButtonView->setEnabled(false);
   if (!LoadDocument(QStringLiteral("** Processing XML file = "),
                     QStringLiteral("--- Please select a valid XML document to submit! ---")))
     return;
@@ -555,20 +559,30 @@ void TFormMain::ButtonSubmitClick() {
     LogLine(CheckBoxCertificate->isChecked() ? QStringLiteral("PIN = ") + Stars(EditPin->text())
                                              : QStringLiteral("PIN = (not used)"));
 
-    RemoveOldPrintFile();
     const TEricBufferHandle buffer = FobjEricDLL->MyRueckgabepufferErzeugen();
     std::int32_t sendCode = 0;
     bool sent = false;
     try {
       QString answer;
-      const std::int32_t validateCode = ProcessDocument(buffer, ERIC_VALIDIERE, answer);
+      std::int32_t validateCode = 0;
+      {
+        // The validation's print is thrown away: the print file is the send's, with its ticket.
+        TFileAtOnce validationPrint(PrintFileNameOfThisCopy, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QString reason;  // said by the send, whose print meets the same folder
+        PreparePrintFile(validationPrint, reason);
+        validateCode = ProcessDocument(buffer, ERIC_VALIDIERE, answer);
+      }
       ReportResult(QStringLiteral("Validiere ") + path, QStringLiteral("EricBearbeiteVorgang"), validateCode, answer);
       LogLine(QStringLiteral(" "));
       LogLine(QStringLiteral("*** Sende Steuerdatensatz ***"));
       LogLine(QStringLiteral(" "));
-      // The print file that remains is the send's own: it carries the transfer ticket.
-      RemoveOldPrintFile();
+      // ERiC writes the print under a name of its own, which replaces the print file only once the
+      // send has written it whole: a print that fails half-way leaves the former file as it was.
+      TFileAtOnce print(PrintFileNameOfThisCopy, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+      QString printProblem;
+      const bool printPrepared = PreparePrintFile(print, printProblem);
       sendCode = ProcessDocument(buffer, ERIC_SENDE, answer);
+      PrintFileNameForEric.clear();
       // The send and the print are two results: a return the server accepted is sent, with its
       // ticket, even when the print file could not be written afterwards.
       const QString response = ServerResponseOf(answer);
@@ -579,15 +593,23 @@ void TFormMain::ButtonSubmitClick() {
       else
         ReportResult(QStringLiteral("Sende"), QStringLiteral("EricSend"), sendCode, answer);
       if (sent && !ticket.isEmpty()) LogLine(QStringLiteral("TransferTicket = ") + ticket);
-      NotePrintFileOfThisRun();
+      // An empty file is none: a library that could not write the print may leave one. A call that
+      // answered an error is not taken to have finished its print.
+      if (printPrepared && sendCode == 0 && QFileInfo(print.TemporaryName()).size() > 0)
+        PrintFileOfThisRun = print.Commit(printProblem);
       if (PrintFileOfThisRun) {
         LogLine(QStringLiteral("Print file = ") + PrintFileNameOfThisCopy);
       } else {
         LogLine(QStringLiteral("Print file: not written"));
-        // ERiC's code says what failed, its answer which file and why.
+        if (!printProblem.isEmpty())
+          LogLine(QStringLiteral("Cannot write the file \"%1\": %2").arg(PrintFileNameOfThisCopy, printProblem));
         if (sent && sendCode != 0) {
+          // ERiC's code says what failed, its answer which file and why; the file it was writing is
+          // the print file's new content, so it goes by the print file's name.
           LogLine(FobjEricDLL->MyHoleFehlerText(QStringLiteral("EricSend"), sendCode));
-          for (const QString& text : ReturnedErrorTexts(answer)) LogLine(text);
+          const QString written = print.TemporaryName();
+          for (QString text : ReturnedErrorTexts(answer))
+            LogLine(written.isEmpty() ? text : text.replace(written, PrintFileNameOfThisCopy));
         }
       }
     } catch (...) {
@@ -699,21 +721,11 @@ void TFormMain::CheckBoxCertificateClick() {
   EditPin->setEnabled(enabled);
 }
 
-void TFormMain::RemoveOldPrintFile() {
-  PrintFileOfThisRun = false;
-  OldPrintFileTime = QDateTime();
+bool TFormMain::PreparePrintFile(TFileAtOnce& Print, QString& Reason) {
   CreatePrivateFolder(QFileInfo(PrintFileNameOfThisCopy).path());
-  if (QFileInfo::exists(PrintFileNameOfThisCopy) && !QFile::remove(PrintFileNameOfThisCopy)) {
-    OldPrintFileTime = QFileInfo(PrintFileNameOfThisCopy).lastModified();
-    LogLine(QStringLiteral("The print file of an earlier call cannot be removed: ") + PrintFileNameOfThisCopy);
-  }
-}
-
-void TFormMain::NotePrintFileOfThisRun() {
-  // An empty file is none: a library that could not write the print may leave one.
-  const QFileInfo file(PrintFileNameOfThisCopy);
-  PrintFileOfThisRun = file.isFile() && file.size() > 0 &&
-                       (!OldPrintFileTime.isValid() || file.lastModified() != OldPrintFileTime);
+  const bool made = Print.Open(Reason);
+  PrintFileNameForEric = made ? QFile::encodeName(Print.TemporaryName()) : QByteArray();
+  return made;
 }
 
 void TFormMain::ButtonViewClick() {

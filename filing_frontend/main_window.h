@@ -4,7 +4,6 @@
 // Every step goes to the on-screen log and to the application log.
 
 #include <QByteArray>
-#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -16,6 +15,7 @@
 #include "foundation/proxy_settings.h"
 
 class QCheckBox;
+class TFileAtOnce;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -107,10 +107,9 @@ class TFormMain : public QWidget {
   bool ReadDocument(const QString& heading, const QString& emptyPathText);
   QString DocumentText() const;
   void BuildControls();
-  // Removes the print file of an earlier call before ERiC is called, and after the send tells
-  // whether the file there is the one the send wrote.
-  void RemoveOldPrintFile();
-  void NotePrintFileOfThisRun();
+  // Makes the new file that ERiC's next call writes its print into, beside the print file, and
+  // hands its name to ProcessDocument; without one (Reason says why) ERiC is asked for no print.
+  bool PreparePrintFile(TFileAtOnce& Print, QString& Reason);
 
   std::unique_ptr<TEricDLL> FobjEricDLL;
   QStringList SLXmlDoc;
@@ -123,7 +122,6 @@ class TFormMain : public QWidget {
   QString PrintFileNameOfThisCopy;
   QByteArray PrintFileNameForEric;
   bool PrintFileOfThisRun = false;
-  QDateTime OldPrintFileTime;  // valid when a file of an earlier run could not be removed
 
   QString StartDocumentPath;
   QString StartCertificate;

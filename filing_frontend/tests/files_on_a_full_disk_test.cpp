@@ -1,7 +1,7 @@
 // The files a user asks for, written on a full disk: the print file of a submission, the
 // settings export, the connection-store export, a listing file, an Intrastat file and the
-// Hungarian workbook each keep their former bytes (the print file is not left half written), and
-// each failure names the file and the system's reason.
+// Hungarian workbook each keep their former bytes (the print file is neither removed nor left half
+// written), and each failure names the file and the system's reason.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcessEnvironment>
@@ -24,6 +25,7 @@
 #include "foundation/program_folders.h"
 #include "foundation/reporting_settings.h"
 #include "foundation/reporting_settings_persistence.h"
+#include "foundation/system_utils.h"
 #include "intrastat/files/intrastat_file_frame.h"
 #include "intrastat/spreadsheet/hungarian_workbook.h"
 #include "listings/listing_file.h"
@@ -45,9 +47,16 @@ QByteArray ReadAll(const QString& fileName) {
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(cannot be read)");
 }
 
+// The print file of the window's copy: the run on the disk has a runtime folder of its own, so
+// that it runs as the computer's first copy.
+QString PrintFileOnTheDisk() {
+  return QStringLiteral("state/dovrin/") + GetComputerHostName() + QStringLiteral("/ericprint.pdf");
+}
+
 // The former files on the disk, by their names below it.
 const std::map<QString, QByteArray>& FormerFiles() {
   static const std::map<QString, QByteArray> files = {
+      {PrintFileOnTheDisk(), "%PDF-1.4 the print of an earlier submission\n"},
       {QStringLiteral("exports/settings.xml"), "<ReportingSettings>former settings</ReportingSettings>\n"},
       {QStringLiteral("exports/connections.xml"), "<DataBaseConnections>former</DataBaseConnections>\n"},
       {QStringLiteral("exports/listing.txt"), "former listing\r\n"},
@@ -112,6 +121,7 @@ void WriteOnTheFullDisk(const QString& disk) {
     EXPECT_TRUE(log.contains(window.PrintFile() + QStringLiteral("\" konnte nicht geschrieben werden: ") + noSpace))
         << log.toStdString();
     EXPECT_FALSE(window.HasPrintFileOfThisRun());
+    EXPECT_TRUE(window.PrintFile().endsWith(PrintFileOnTheDisk())) << window.PrintFile().toStdString();
     window.ButtonViewClick();
     EXPECT_TRUE(window.Opened.isEmpty()) << window.Opened.join(u' ').toStdString();
   }
@@ -181,14 +191,15 @@ TEST(FilesOnAFullDisk, KeepTheirFormerBytesAndSayWhichFileAndWhy) {
   }
   const QString folder = dovrin::test::NewTempFolder(QStringLiteral("disk"));
   ASSERT_TRUE(QDir(folder).mkpath(QStringLiteral("exports")));
-  ASSERT_TRUE(QDir(folder).mkpath(QStringLiteral("state/dovrin")));
   for (const auto& [name, bytes] : FormerFiles()) {
+    ASSERT_TRUE(QDir(folder).mkpath(QFileInfo(name).path()));
     QFile file(folder + u'/' + name);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(bytes);
   }
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert(QString::fromLatin1(kDiskVariable), folder);
+  environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), dovrin::test::NewTempFolder(QStringLiteral("runtime")));
   const dovrin::test::TFullDiskRun run = dovrin::test::RunOnFullDisk(
       folder,
       {QCoreApplication::applicationFilePath(), QStringLiteral("--gtest_filter=FilesOnAFullDisk.*")},

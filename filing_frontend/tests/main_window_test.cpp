@@ -6,15 +6,18 @@
 #include <openssl/pkcs12.h>
 #include <openssl/x509.h>
 #include <signal.h>
+#include <sys/resource.h>
 
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <cerrno>
 #include <cstring>
@@ -190,44 +193,160 @@ TEST_F(MainWindowTest, SampleDocumentIsSubmittedAsTheTestCase) {
   EXPECT_TRUE(print.readAll().contains("(  Kz83: 95.00) Tj"));
 }
 
+// While it lives, no file of this process grows past Bytes: a write beyond fails with EFBIG part-way,
+// as a write on a full disk fails with ENOSPC.
+class TFileSizeLimit {
+ public:
+  explicit TFileSizeLimit(rlim_t Bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &former_);
+    formerHandler_ = ::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = former_;
+    limited.rlim_cur = Bytes;
+    ::setrlimit(RLIMIT_FSIZE, &limited);
+  }
+  ~TFileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &former_);
+    ::signal(SIGXFSZ, formerHandler_);
+  }
+  TFileSizeLimit(const TFileSizeLimit&) = delete;
+  TFileSizeLimit& operator=(const TFileSizeLimit&) = delete;
+
+ private:
+  rlimit former_{};
+  sighandler_t formerHandler_ = SIG_DFL;
+};
+
 // The server accepted the return, but its print could not be written: the window reports the send
-// as done, with its ticket, and the print failure apart, so that nobody files the return again.
+// as done, with its ticket, and the print failure apart, with the file and the reason, so that
+// nobody files the return again. The print file of the earlier submission keeps its bytes, no
+// half-written file is left beside it, and View offers nothing of this submission.
 TEST_F(MainWindowTest, AcceptedSendWithAFailedPrintIsReportedAsSent) {
-  QFile::remove(window_->PrintFile());
-  ASSERT_TRUE(QDir().mkpath(window_->PrintFile()));  // a folder where the print file would go
-  Submit(Document("700000004"));
-  QDir(window_->PrintFile()).removeRecursively();
-  const QString log = Log();
-  EXPECT_TRUE(log.contains(QStringLiteral("Sende: ok"))) << log.toStdString();
-  EXPECT_FALSE(log.contains(QStringLiteral("Sende: nicht ok")));
-  EXPECT_TRUE(log.contains(QStringLiteral("TransferTicket = LOKAL-")));
-  EXPECT_TRUE(log.contains(QStringLiteral("Print file: not written")));
-  EXPECT_TRUE(log.contains(QStringLiteral("Die Druckdatei (PDF) konnte nicht geschrieben werden.")));
-  // Which file, and why.
-  EXPECT_TRUE(log.contains(QStringLiteral("Die Druckdatei (PDF) \"%1\" konnte nicht geschrieben werden: %2")
-                               .arg(window_->PrintFile(), QString::fromLocal8Bit(std::strerror(EISDIR)))))
-      << log.toStdString();
-  EXPECT_TRUE(log.trimmed().endsWith(QStringLiteral("* END *  OK"))) << log.toStdString();
-  // View offers no print file that was not written.
-  EXPECT_FALSE(window_->ButtonView->isEnabled());
-  EXPECT_TRUE(window_->ButtonSubmit->isEnabled());
-  window_->ButtonViewClick();
-  EXPECT_TRUE(window_->Opened.empty());
+  struct Case {
+    const char* name;
+    bool folderInItsPlace;  // else ERiC's write stops at the file size limit
+    QStringList reason;     // the lines after "Print file: not written"
+  };
+  const QString file = window_->PrintFile();
+  const Case cases[] = {
+      {"a folder where the print file goes", true,
+       {QStringLiteral("Cannot write the file \"%1\": %2").arg(file, QString::fromLocal8Bit(std::strerror(EISDIR)))}},
+      {"a write that stops part-way", false,
+       {QStringLiteral("Die Druckdatei (PDF) konnte nicht geschrieben werden."),
+        QStringLiteral("Die Druckdatei (PDF) \"%1\" konnte nicht geschrieben werden: %2")
+            .arg(file, QString::fromLocal8Bit(std::strerror(EFBIG)))}},
+  };
+  for (const Case& c : cases) {
+    QByteArray former;
+    if (c.folderInItsPlace) {
+      QFile::remove(file);
+      ASSERT_TRUE(QDir().mkpath(file));
+      Submit(Document("700000004"));
+      QDir(file).removeRecursively();
+    } else {
+      Submit(Document("700000004"));
+      QFile print(file);
+      ASSERT_TRUE(print.open(QIODevice::ReadOnly)) << c.name;
+      former = print.readAll();
+      window_->EditDocumentPath->setText(WriteFile(QStringLiteral("steuersatz.xml"), Document("700000004")));
+      const TFileSizeLimit limit(256);
+      window_->ButtonSubmit->click();
+    }
+    const QStringList lines = LogLines(window_->RichEditLog);
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < lines.size(); ++i)
+      if (lines[i].endsWith(QStringLiteral("  Print file: not written"))) at = i;
+    ASSERT_GE(at, 0) << c.name << ": " << Log().toStdString();
+    for (qsizetype i = 0; i < c.reason.size(); ++i) {
+      ASSERT_LT(at + 1 + i, lines.size()) << c.name;
+      EXPECT_TRUE(lines[at + 1 + i].endsWith(c.reason[i]))
+          << c.name << ": " << lines[at + 1 + i].toStdString();
+    }
+    const QString log = Log();
+    EXPECT_TRUE(log.contains(QStringLiteral("Sende: ok"))) << c.name << ": " << log.toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("Sende: nicht ok"))) << c.name;
+    EXPECT_TRUE(log.contains(QStringLiteral("TransferTicket = LOKAL-"))) << c.name;
+    EXPECT_FALSE(log.contains(QStringLiteral("Print file = "))) << c.name;
+    EXPECT_TRUE(log.trimmed().endsWith(QStringLiteral("* END *  OK"))) << c.name << ": " << log.toStdString();
+    EXPECT_FALSE(window_->ButtonView->isEnabled()) << c.name;
+    EXPECT_TRUE(window_->ButtonSubmit->isEnabled()) << c.name;
+    window_->ButtonViewClick();
+    EXPECT_TRUE(window_->Opened.empty()) << c.name;
+    if (!c.folderInItsPlace) {
+      QFile print(file);
+      const QByteArray now = print.open(QIODevice::ReadOnly) ? print.readAll() : QByteArray();
+      EXPECT_TRUE(now == former) << c.name << ": " << now.size() << " bytes, were " << former.size();
+    }
+    EXPECT_EQ(QDir(QFileInfo(file).path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QFileInfo(file).fileName()}.mid(0, c.folderInItsPlace ? 0 : 1))
+        << c.name;
+  }
 }
 
-// View shows the print file of this copy's last submission only: the file of an earlier run is
-// removed before ERiC is called, so a run that writes none leaves nothing to show.
-TEST_F(MainWindowTest, ViewShowsOnlyThePrintFileOfThisRun) {
-  Submit(Document("700000004"));
-  ASSERT_TRUE(window_->HasPrintFileOfThisRun());
-  EXPECT_TRUE(window_->ButtonView->isEnabled());
-  Submit("<Elster><TransferHeader><DatenArt>UStVA</DatenArt>");
-  EXPECT_FALSE(QFile::exists(window_->PrintFile()));
-  EXPECT_FALSE(window_->ButtonView->isEnabled());
-  window_->ButtonViewClick();
-  EXPECT_TRUE(window_->Opened.empty());
-  ASSERT_EQ(ui_.Dialogs.size(), 1u);
-  EXPECT_EQ(ui_.Dialogs[0].Text, QStringLiteral("File not found: ") + window_->PrintFile());
+// View opens the print that this copy's last submission wrote, and nothing else. After a
+// submission that wrote none (stopped at the key store, refused by ERiC, not transmitted, or with
+// no document) it is disabled and opens nothing, and the print file of the earlier submission
+// keeps its bytes; after one that wrote its print, View opens it, with that submission's ticket.
+TEST_F(MainWindowTest, ViewOpensOnlyThePrintOfTheLastSubmission) {
+  enum TRun { Accepted, KeyStoreNotOpened, NotWellFormed, NotTransmitted, NoDocument };
+  struct Case {
+    const char* name;
+    std::vector<TRun> runs;
+  };
+  const Case cases[] = {
+      {"accepted, then a key store that cannot be opened", {Accepted, KeyStoreNotOpened}},
+      {"accepted, then a document that is not XML", {Accepted, NotWellFormed}},
+      {"accepted, then a return that is not transmitted", {Accepted, NotTransmitted}},
+      {"accepted, then no document", {Accepted, NoDocument}},
+      {"a key store that cannot be opened, then accepted", {KeyStoreNotOpened, Accepted}},
+      {"a document that is not XML, then accepted", {NotWellFormed, Accepted}},
+      {"accepted twice", {Accepted, Accepted}},
+  };
+  static const QRegularExpression ticketLine(QStringLiteral("TransferTicket = (LOKAL-\\d+)"));
+  for (const Case& c : cases) {
+    window_ = std::make_unique<TestFormMain>();
+    QFile::remove(window_->PrintFile());
+    QByteArray acceptedPrint;  // the print file as the last accepted submission left it
+    QString ticket;
+    for (const TRun run : c.runs) {
+      window_->EditCertificate->setText(QStringLiteral("/no/such/cert.pfx"));
+      switch (run) {
+        case Accepted: Submit(Document("700000004")); break;
+        case KeyStoreNotOpened: Submit(Document("700000004"), true); break;
+        case NotWellFormed: Submit("<Elster><TransferHeader><DatenArt>UStVA</DatenArt>"); break;
+        case NotTransmitted: Submit(Document("000000000")); break;
+        case NoDocument:
+          window_->EditDocumentPath->setText(QStringLiteral("/no/such/steuersatz.xml"));
+          window_->ButtonSubmit->click();
+          break;
+      }
+      EXPECT_EQ(Log().contains(QStringLiteral("* END *  OK")), run == Accepted) << c.name << ": " << Log().toStdString();
+      if (run == Accepted) {
+        ticket = ticketLine.match(Log()).captured(1);
+        QFile print(window_->PrintFile());
+        EXPECT_TRUE(print.open(QIODevice::ReadOnly)) << c.name;
+        acceptedPrint = print.readAll();
+      }
+    }
+    const bool lastWrotePrint = c.runs.back() == Accepted;
+    EXPECT_EQ(window_->HasPrintFileOfThisRun(), lastWrotePrint) << c.name;
+    EXPECT_EQ(window_->ButtonView->isEnabled(), lastWrotePrint) << c.name;
+    window_->ButtonView->click();
+    window_->ButtonViewClick();
+    QFile print(window_->PrintFile());
+    const QByteArray printNow = print.open(QIODevice::ReadOnly) ? print.readAll() : QByteArray();
+    if (lastWrotePrint) {
+      ASSERT_EQ(window_->Opened.size(), 2u) << c.name;
+      EXPECT_EQ(window_->Opened[0].first, window_->PrintFile()) << c.name;
+      ASSERT_FALSE(ticket.isEmpty()) << c.name;
+      EXPECT_TRUE(printNow.contains("Transferticket " + ticket.toLatin1() + ")")) << c.name << ": " << ticket.toStdString();
+    } else {
+      EXPECT_TRUE(window_->Opened.empty()) << c.name;
+      // What the earlier submission printed is kept, byte for byte.
+      EXPECT_FALSE(acceptedPrint.isEmpty()) << c.name;
+      EXPECT_TRUE(printNow == acceptedPrint)
+          << c.name << ": " << printNow.size() << " bytes, were " << acceptedPrint.size();
+    }
+  }
 }
 
 // A document saved as ISO-8859-1 is read in the encoding its declaration names: its umlauts reach
