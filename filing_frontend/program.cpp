@@ -1,5 +1,6 @@
 #include "filing_frontend/program.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
@@ -10,7 +11,11 @@
 #include <QDir>
 #include <QSocketNotifier>
 #include <QTimer>
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <cstdlib>
@@ -18,6 +23,8 @@
 #include <memory>
 #include <system_error>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "filing_frontend/generic_tax_codes_installation.h"
 #include "filing_frontend/main_window.h"
@@ -125,17 +132,82 @@ void WindowSystemStartMessage(QtMsgType type, const QMessageLogContext& context,
 constexpr int kEndSignals[] = {SIGTERM, SIGHUP, SIGINT};
 int g_endSignalPipe[2] = {-1, -1};
 sigset_t g_endSignals;
+std::atomic<pid_t> g_endSignalsThread{0};
+
+void NoteEndSignal(int signal) {
+  const unsigned char number = static_cast<unsigned char>(signal);
+  [[maybe_unused]] const ssize_t written = ::write(g_endSignalPipe[1], &number, 1);
+}
 
 void TakeEndSignals() {
   ::pthread_setname_np(::pthread_self(), "end signals");
+  g_endSignalsThread = ::gettid();
   for (;;) {
     const int signal = ::sigwaitinfo(&g_endSignals, nullptr);
     if (signal < 0) {
       if (errno == EINTR) continue;
       return;
     }
-    const unsigned char number = static_cast<unsigned char>(signal);
-    [[maybe_unused]] const ssize_t written = ::write(g_endSignalPipe[1], &number, 1);
+    NoteEndSignal(signal);
+  }
+}
+
+// A signal sent to one thread alone (tgkill, as raise sends it) stays with that thread while it
+// holds the signal back: sigwaitinfo takes only the signals of its own thread and of the program,
+// and the kernel tells no other thread of it. Letting every thread take the signals instead would
+// let two threads take a logout's two signals at once and note the later first. So a thread looks
+// for them in the pending set of each thread ("SigPnd" in its status; those sent to the program
+// are in "ShdPnd") a few times a second and notes each once, the lower number first where one look
+// finds several. They stay pending where they are: no thread ever lets them through.
+constexpr std::chrono::milliseconds kThreadSignalLook{250};
+
+// The signals pending for the thread alone, as a mask of bit (number - 1); 0 where its status
+// cannot be read (a thread that has ended, no /proc).
+std::uint64_t PendingForThread(const char* thread) {
+  char path[64];
+  std::snprintf(path, sizeof path, "/proc/self/task/%s/status", thread);
+  const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return 0;
+  char text[8192];
+  std::size_t size = 0;
+  for (ssize_t n; size < sizeof text - 1 && (n = ::read(fd, text + size, sizeof text - 1 - size)) != 0;) {
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    size += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  text[size] = '\0';
+  const char* line = std::strstr(text, "\nSigPnd:");
+  return line ? std::strtoull(line + 8, nullptr, 16) : 0;
+}
+
+void FindThreadEndSignals() {
+  ::pthread_setname_np(::pthread_self(), "thread signals");
+  // The signals pending at the last look, by thread: each is noted when it first shows.
+  std::vector<std::pair<long, int>> seen;
+  for (;;) {
+    std::this_thread::sleep_for(kThreadSignalLook);
+    DIR* tasks = ::opendir("/proc/self/task");
+    if (!tasks) continue;
+    std::vector<std::pair<long, int>> pending;
+    std::vector<int> found;
+    while (const dirent* entry = ::readdir(tasks)) {
+      const long thread = std::strtol(entry->d_name, nullptr, 10);
+      // The signals thread takes its own.
+      if (thread <= 0 || thread == g_endSignalsThread) continue;
+      const std::uint64_t mask = PendingForThread(entry->d_name);
+      for (int signal = 1; signal <= 64; ++signal) {
+        if (!(mask & (std::uint64_t{1} << (signal - 1))) || sigismember(&g_endSignals, signal) != 1) continue;
+        pending.emplace_back(thread, signal);
+        if (std::find(seen.begin(), seen.end(), pending.back()) == seen.end()) found.push_back(signal);
+      }
+    }
+    ::closedir(tasks);
+    seen = std::move(pending);
+    std::sort(found.begin(), found.end());
+    for (const int signal : found) NoteEndSignal(signal);
   }
 }
 
@@ -161,6 +233,12 @@ void CatchEndSignals() {
     std::thread(TakeEndSignals).detach();
   } catch (const std::system_error&) {
     ::pthread_sigmask(SIG_UNBLOCK, &g_endSignals, nullptr);
+    return;
+  }
+  // Without it, a signal sent to one thread alone stays unnoticed; the program runs as before.
+  try {
+    std::thread(FindThreadEndSignals).detach();
+  } catch (const std::system_error&) {
   }
 }
 

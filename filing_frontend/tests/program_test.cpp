@@ -216,6 +216,15 @@ QStringList ThreadsTakingSignal(pid_t pid, int signal) {
   return threads;
 }
 
+// The id of a thread of a running process whose name is Name; 0 while it has none.
+pid_t ThreadNamed(pid_t pid, const QByteArray& Name) {
+  for (const QString& task : QDir(QStringLiteral("/proc/%1/task").arg(pid)).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    QFile comm(QStringLiteral("/proc/%1/task/%2/comm").arg(pid).arg(task));
+    if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == Name) return task.toInt();
+  }
+  return 0;
+}
+
 // Waits for the copy's end and reads its application log.
 TProgramRun FinishDovrin(TRunningProgram& running) {
   QProcess& process = *running.process;
@@ -471,16 +480,32 @@ TEST(ProgramTest, AfterANormalEndTheWarehouseFileAloneHoldsEveryRow) {
 }
 
 // A logout, a kill or Ctrl+C ends the program as closing its window does, whether the signal comes
-// once the window is up or while the start still waits for the warehouse: the window's values are
-// remembered, the warehouse's log is folded into its file, the run logs "Ready" and exits with 0.
+// once the window is up or while the start still waits for the warehouse, and whether it is sent to
+// the program or to one of its threads alone (by tgkill, as raise sends it: the main thread, or one
+// of the threads of Qt's pool): the window's values are remembered, the warehouse's log is folded
+// into its file, the run logs "Ready" and exits with 0.
 TEST(ProgramTest, AnEndSignalEndsTheRunAsClosingTheWindowDoes) {
+  enum TSentTo { Program, MainThread, PooledThread };
   struct Case {
     int signal;
     bool duringTheStart;
+    TSentTo sentTo = Program;
   };
-  const Case cases[] = {{SIGTERM, false}, {SIGHUP, false}, {SIGINT, false}, {SIGTERM, true}};
+  const Case cases[] = {{SIGTERM, false},
+                        {SIGHUP, false},
+                        {SIGINT, false},
+                        {SIGTERM, true},
+                        {SIGTERM, false, MainThread},
+                        {SIGHUP, false, MainThread},
+                        {SIGINT, false, MainThread},
+                        {SIGTERM, true, MainThread},
+                        {SIGTERM, false, PooledThread},
+                        {SIGHUP, false, PooledThread},
+                        {SIGINT, false, PooledThread}};
   for (const Case& c : cases) {
-    const QString name = QString::fromLatin1(sigabbrev_np(c.signal)) + (c.duringTheStart ? " during the start" : "");
+    const char* const sentTo[] = {"", " to the main thread", " to a pooled thread"};
+    const QString name = QString::fromLatin1(sigabbrev_np(c.signal)) + QString::fromLatin1(sentTo[c.sentTo]) +
+                         (c.duringTheStart ? " during the start" : "");
     // Left in clear by an earlier version: the window's end stores it protected.
     WriteRememberedValue(QString::fromLatin1(RememberedPin), QStringLiteral("4711"));
     TProgramStart start;
@@ -498,8 +523,19 @@ TEST(ProgramTest, AnEndSignalEndsTheRunAsClosingTheWindowDoes) {
     TRunningProgram running = StartDovrin(start);
     const QString signalledAt = c.duringTheStart ? QStringLiteral("Another copy is creating or upgrading the warehouse")
                                                  : QStringLiteral("ERiC library = ");
-    const bool reached = dovrin::test::WaitFor([&] { return LogHasLine(running, signalledAt); }, 60);
-    if (reached) ::kill(static_cast<pid_t>(running.process->processId()), c.signal);
+    const pid_t pid = static_cast<pid_t>(running.process->processId());
+    pid_t thread = 0;
+    const bool reached = dovrin::test::WaitFor([&] {
+      if (!LogHasLine(running, signalledAt)) return false;
+      thread = c.sentTo == MainThread ? pid : ThreadNamed(pid, "Thread (pooled)");
+      return c.sentTo == Program || thread > 0;
+    }, 60);
+    if (reached) {
+      if (c.sentTo == Program)
+        ::kill(pid, c.signal);
+      else
+        ::tgkill(pid, thread, c.signal);
+    }
     if (lock >= 0) ::close(lock);
     const TProgramRun run = FinishDovrin(running);
     ASSERT_TRUE(reached) << name.toStdString() << ": " << run.errors.toStdString();
