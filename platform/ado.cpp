@@ -543,6 +543,8 @@ struct TADOConnection::Impl {
   // An ODBC data source that runs every statement of a text (the MULTI_STATEMENTS bit in its
   // OPTION): the layer refuses a text of several before sending it.
   bool multiStatements = false;
+  // How the server reads a statement's text (its literals, quoted names and comments).
+  TSqlTextReading reading;
 
   // Starts the transaction that BeginTrans opened on an Access file, taking the file's write
   // lock; the connection's busy timeout waits while another program holds it.
@@ -924,6 +926,16 @@ void TADOConnection::Open() {
       QSqlQuery probe(db);
       d_->multiStatements =
           provider != TADOProvider::MySQL && PrepareAsItStands(probe, QStringLiteral("DO 1; DO 1"));
+      // The server's version decides which of a text's versioned comments it runs.
+      QSqlQuery version(db);
+      if (!version.exec(QStringLiteral("SELECT @@version")) || !version.next()) {
+        const QSqlError error = version.lastError();
+        version = QSqlQuery();
+        failed(error);
+      }
+      d_->reading = ServerTextReading(db, provider, true, version.value(0).toString());
+    } else {
+      d_->reading = provider == TADOProvider::Jet ? TSqlTextReading() : ServerTextReading(db, provider, false, QString());
     }
   }
   d_->open = true;
@@ -1261,7 +1273,7 @@ RunResult RunStatement(TADOConnection::Impl& d, bool jet, const QString& sql, co
     TOdbcParameters odbcValues;  // bound to the statement until it has run
     // A server that would run every statement of a text is not sent one with a second.
     auto checkOneStatement = [&](const QString& text) {
-      if (d.multiStatements && MySqlHoldsSecondStatement(text)) {
+      if (d.multiStatements && MySqlHoldsSecondStatement(text, d.reading)) {
         throw EADOError(QStringLiteral("The text holds more than one statement, and the data source would run each of "
                                        "them (the MULTI_STATEMENTS bit in its OPTION); a call runs one statement\n"
                                        "Statement: ") +
@@ -1269,7 +1281,7 @@ RunResult RunStatement(TADOConnection::Impl& d, bool jet, const QString& sql, co
       }
     };
     if (params.Count() > 0) {
-      const TServerStatement statement = SplitServerStatement(sql, params, d.mysqlFamily);
+      const TServerStatement statement = SplitServerStatement(sql, params, d.reading);
       // The MySQL driver's prepared statements give back what they read wrongly: every date of
       // the result with some releases of the client library (Debian 12's 10.11.18 among them),
       // and with every release no row at all where a column is a parameter's value. A statement

@@ -17,31 +17,42 @@
 
 namespace {
 
-// Calls found(start, end, name) for each ":Name" placeholder of a server statement, in the order of
-// the text; a colon inside a quoted literal or name or a comment, or after a word or another
-// colon, starts none.
-template <typename Found>
-void ForEachPlaceholder(const QString& sql, bool mysqlFamily, Found found) {
+// A ":Name" placeholder of a server statement: its place in the text and its name.
+struct TPlaceholder {
+  qsizetype start;
+  qsizetype end;
+  QString name;
+  bool operator==(const TPlaceholder&) const = default;
+};
+
+// The ":Name" placeholders of a server statement as the reading reads it, in the order of the
+// text; a colon inside a quoted literal or name or a comment, or after a word or another colon,
+// starts none.
+std::vector<TPlaceholder> Placeholders(const QString& sql, const TSqlTextReading& reading) {
+  std::vector<TPlaceholder> found;
   const qsizetype n = sql.size();
   auto word = [](QChar c) { return c.isLetterOrNumber() || c == u'_'; };
-  TSqlTextReading reading;
-  reading.Backquotes = true;
-  reading.MySqlComments = mysqlFamily;
-  for (qsizetype i = 0; i < n; ++i) {
-    const qsizetype spanEnd = SqlSpanEnd(sql, i, reading);
-    if (spanEnd > i) {
-      i = spanEnd - 1;
+  TSqlTextScanner s(sql, reading);
+  // The character of the statement's own words just before the piece read, if it was one.
+  QChar before;
+  bool have = s.Next();
+  while (have) {
+    const bool isWord = s.Kind() == TSqlTextScanner::Word;
+    const qsizetype i = s.Begin();
+    const QChar next = i + 1 < n ? sql[i + 1] : QChar();
+    if (!isWord || s.Char() != u':' || !(next.isLetter() || next == u'_') || word(before) || before == u':') {
+      before = isWord ? s.Char() : QChar();
+      have = s.Next();
       continue;
     }
-    const QChar c = sql[i];
-    const QChar next = i + 1 < n ? sql[i + 1] : QChar();
-    if (c != u':' || !(next.isLetter() || next == u'_')) continue;
-    if (i > 0 && (word(sql[i - 1]) || sql[i - 1] == u':')) continue;
     qsizetype j = i + 1;
     while (j < n && word(sql[j])) ++j;
-    found(i, j, sql.mid(i + 1, j - i - 1));
-    i = j - 1;
+    found.push_back({i, j, sql.mid(i + 1, j - i - 1)});
+    while ((have = s.Next()) && s.Begin() < j) {
+    }
+    before = sql[j - 1];
   }
+  return found;
 }
 
 // Whether a value goes to the server as the text that QVariant::toString gives it: every kind of
@@ -159,36 +170,23 @@ QByteArray BytesOf(const T& value) {
   return QByteArray(reinterpret_cast<const char*>(&value), sizeof value);
 }
 
-// Whether the text holds statement text after a ";" that ends a statement, with backslashes
-// escaping in '…' literals (`escapeSingle`) and in "…" literals (`escapeDouble`) or not.
-bool TextAfterStatementEnd(const QString& sql, bool escapeSingle, bool escapeDouble) {
-  // The comments a MySQL-family server knows; the literals are read here, with their escapes.
-  TSqlTextReading comments;
-  comments.MySqlComments = true;
-  const qsizetype n = sql.size();
-  bool ended = false;
-  for (qsizetype i = 0; i < n; ++i) {
-    const QChar c = sql[i];
+// Where the statement of a text ends as the reading reads it: after the first ";" of its own
+// words, or at the end of the text; -1 where words follow that ";". Blanks, comments (the marks of
+// a versioned comment that the server runs among them) and more ";" after it are no statement.
+qsizetype StatementEnd(const QString& sql, const TSqlTextReading& reading) {
+  TSqlTextScanner s(sql, reading);
+  qsizetype end = -1;
+  while (s.Next()) {
+    if (s.Kind() != TSqlTextScanner::Word) continue;
+    const QChar c = s.Char();
     if (c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f' || c == u'\v') continue;
     if (c == u';') {
-      ended = true;
-      continue;
-    }
-    if (c == u'#' || c == u'-' || c == u'/') {
-      if (const qsizetype end = SqlSpanEnd(sql, i, comments); end > i) {
-        i = end - 1;
-        continue;
-      }
-    }
-    if (ended) return true;
-    if (c == u'\'' || c == u'"' || c == u'`') {
-      const bool escapes = c == u'\'' ? escapeSingle : c == u'"' && escapeDouble;
-      for (++i; i < n && sql[i] != c; ++i) {
-        if (escapes && sql[i] == u'\\') ++i;
-      }
+      if (end < 0) end = s.End();
+    } else if (end >= 0) {
+      return -1;
     }
   }
-  return false;
+  return end < 0 ? sql.size() : end;
 }
 
 }  // namespace
@@ -221,17 +219,32 @@ bool MySqlValueGoesInText(const QVariant& value, bool odbc, bool utf8Session) {
   return text.isEmpty() || (odbc && !utf8Session && MiscountedAsPairStart(text));
 }
 
-bool MySqlHoldsSecondStatement(const QString& sql) {
-  // A backslash escapes in no literal (NO_BACKSLASH_ESCAPES), in every one, or in '…' only (under
-  // ANSI_QUOTES "…" is a name, in which a backslash is a character).
-  return TextAfterStatementEnd(sql, false, false) || TextAfterStatementEnd(sql, true, true) ||
-         TextAfterStatementEnd(sql, true, false);
+bool MySqlHoldsSecondStatement(const QString& sql, const TSqlTextReading& reading) {
+  for (TSqlTextReading one : EveryMySqlServerReading(sql, reading)) {
+    // A backslash escapes in no literal (NO_BACKSLASH_ESCAPES), in every one, or in '…' only (under
+    // ANSI_QUOTES "…" is a name, in which a backslash is a character).
+    for (const auto& [single, twice] : {std::pair{false, false}, std::pair{true, true}, std::pair{true, false}}) {
+      one.EscapesInSingleQuotes = single;
+      one.EscapesInDoubleQuotes = twice;
+      if (StatementEnd(sql, one) < 0) return true;
+    }
+  }
+  return false;
 }
 
-TServerStatement SplitServerStatement(const QString& sql, const TADOParameters& params, bool mysqlFamily) {
+TServerStatement SplitServerStatement(const QString& sql, const TADOParameters& params, const TSqlTextReading& reading) {
+  const std::vector<TSqlTextReading> readings = EveryMySqlServerReading(sql, reading);
+  const std::vector<TPlaceholder> placeholders = Placeholders(sql, readings.front());
+  for (std::size_t i = 1; i < readings.size(); ++i) {
+    if (Placeholders(sql, readings[i]) != placeholders)
+      throw EADOError(QStringLiteral("The statement's versioned comments decide which of its :names are parameters, and "
+                                     "the server's version, which decides whether it runs them, is not known\n"
+                                     "Statement: ") +
+                      sql);
+  }
   TServerStatement statement;
   qsizetype copied = 0;
-  ForEachPlaceholder(sql, mysqlFamily, [&](qsizetype start, qsizetype end, const QString& name) {
+  for (const auto& [start, end, name] : placeholders) {
     if (!params.Has(name)) {
       throw EADOError(QStringLiteral("Parameter %1 has no value\nStatement: %2").arg(name, sql));
     }
@@ -240,7 +253,7 @@ TServerStatement SplitServerStatement(const QString& sql, const TADOParameters& 
     statement.Pieces << sql.mid(copied, start - copied);
     statement.Values.push_back(std::move(value));
     copied = end;
-  });
+  }
   statement.Pieces << sql.mid(copied);
   return statement;
 }
@@ -275,16 +288,58 @@ void* OdbcDriverManagerFunction(const char* name) {
   return manager ? dlsym(manager, name) : nullptr;
 }
 
-bool OdbcServerIsMySQLFamily(const QSqlDatabase& db) {
+namespace {
+
+// The name that the ODBC driver of an open connection gives its database system, in lower case;
+// empty where it gives none.
+QByteArray OdbcDbmsName(const QSqlDatabase& db) {
   static const auto getInfo = reinterpret_cast<TGetInfo>(OdbcDriverManagerFunction("SQLGetInfo"));
   const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
-  if (!getInfo || !handle.isValid() || qstrcmp(handle.typeName(), "void*") != 0) return false;
+  if (!getInfo || !handle.isValid() || qstrcmp(handle.typeName(), "void*") != 0) return QByteArray();
   void* connection = *static_cast<void* const*>(handle.constData());
   char name[128] = {};
   SQLSMALLINT length = 0;
-  if (!connection || !SQL_SUCCEEDED(getInfo(connection, SQL_DBMS_NAME, name, sizeof name - 1, &length))) return false;
-  const QByteArray text = QByteArray(name).toLower();
-  return text.contains("mysql") || text.contains("mariadb");
+  if (!connection || !SQL_SUCCEEDED(getInfo(connection, SQL_DBMS_NAME, name, sizeof name - 1, &length)))
+    return QByteArray();
+  return QByteArray(name).toLower();
+}
+
+}  // namespace
+
+bool OdbcServerIsMySQLFamily(const QSqlDatabase& db) {
+  const QByteArray name = OdbcDbmsName(db);
+  return name.contains("mysql") || name.contains("mariadb");
+}
+
+TSqlTextReading ServerTextReading(const QSqlDatabase& db, TADOProvider provider, bool mysqlFamily,
+                                  const QString& version) {
+  if (mysqlFamily) {
+    // The server reads [ as a character of its own; its version is that of @@version's first
+    // three numbers ("10.11.19-MariaDB-0+deb12u1").
+    TSqlTextReading reading = SqlTextReadingOf(dt_MySQL);
+    reading.Brackets = false;
+    reading.MariaDB = version.contains(QLatin1String("MariaDB"), Qt::CaseInsensitive);
+    const QStringList numbers = version.section(u'-', 0, 0).split(u'.');
+    bool ok = numbers.size() == 3;
+    int number = 0;
+    for (const QString& part : numbers) {
+      bool digits = false;
+      const int value = part.toInt(&digits);
+      ok = ok && digits && value >= 0 && value < 100;
+      number = number * 100 + value;
+    }
+    reading.ServerVersion = ok ? number : 0;
+    return reading;
+  }
+  if (provider == TADOProvider::Odbc) {
+    const QByteArray name = OdbcDbmsName(db);
+    if (name.contains("sql server")) return SqlTextReadingOf(dt_SqlServer);
+    if (name.startsWith("db2")) return SqlTextReadingOf(dt_DB2);
+    return SqlTextReadingOf(dt_Oracle);
+  }
+  return SqlTextReadingOf(provider == TADOProvider::SqlServer ? dt_SqlServer
+                          : provider == TADOProvider::DB2     ? dt_DB2
+                                                              : dt_Oracle);
 }
 
 bool MySqlAllowOneStatementPerCall(const QSqlDatabase& db, QString& why) {

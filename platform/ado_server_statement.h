@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/ado.h"
+#include "platform/sql_text_spans.h"
 
 // A statement text split at its placeholders, with the value of each.
 struct TServerStatement {
@@ -43,17 +44,24 @@ struct TServerStatement {
 // (see TOdbcParameters).
 bool MySqlValueGoesInText(const QVariant& value, bool odbc, bool utf8Session);
 
-// Whether a statement text, read as a MySQL-family server reads it in any sql_mode (a backslash
-// escaping in quoted literals or not), holds more than blanks, comments and ";" after a ";"
-// outside its literals, quoted names and comments: a server that takes several statements per
-// call would run that as a second one.
-bool MySqlHoldsSecondStatement(const QString& sql);
+// Whether a statement text, read as a MySQL-family server reads it (`reading`, every server's way
+// where it names no version) in any sql_mode (a backslash escaping in quoted literals or not),
+// holds more than blanks, comments and ";" after a ";" outside its literals, quoted names and
+// comments: a server that takes several statements per call would run that as a second one.
+bool MySqlHoldsSecondStatement(const QString& sql, const TSqlTextReading& reading);
 
-// Splits a statement at its placeholders. The comments a MySQL-family server knows ("#", "-- "
-// and "/* */" but for "/*! */") are skipped there, "--" and "/* */" elsewhere. Raises EADOError
-// for a placeholder without a value ("Parameter X has no value") and for a value that goes as a
-// text (a QString, a QChar, a list of one text, …) and holds half of a surrogate pair.
-TServerStatement SplitServerStatement(const QString& sql, const TADOParameters& params, bool mysqlFamily);
+// Splits a statement at its placeholders, read as the server reads the text (`reading`; see
+// platform/sql_text_spans.h). Raises EADOError for a placeholder without a value ("Parameter X
+// has no value"), for a value that goes as a text (a QString, a QChar, a list of one text, …) and
+// holds half of a surrogate pair, and where the reading names no server version and the versioned
+// comments of the text decide which placeholders it holds.
+TServerStatement SplitServerStatement(const QString& sql, const TADOParameters& params, const TSqlTextReading& reading);
+
+// How the server of an open connection reads the text of its statements: a MySQL-family server
+// (`mysqlFamily`) by its version, which @@version (`version`) names; another by the database
+// system the provider names or, through a data source of its own, the ODBC driver reports.
+TSqlTextReading ServerTextReading(const QSqlDatabase& db, TADOProvider provider, bool mysqlFamily,
+                                  const QString& version);
 
 // The bytes of a text in UTF-8.
 qint64 Utf8Size(QStringView text);

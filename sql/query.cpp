@@ -5,90 +5,190 @@
 
 namespace {
 
-// How the dialect reads the statement between its words. The house style's [names] are names
-// on every dialect: the rewrite turns them into the dialect's names.
-TSqlTextReading ReadingOf(TDatabaseType DBType) {
-  TSqlTextReading reading;
-  reading.Backquotes = DBType == dt_MySQL;
-  reading.MySqlComments = DBType == dt_MySQL;
-  reading.NestedComments = DBType == dt_DB2;
-  return reading;
-}
+bool IsBlank(QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f' || c == u'\v'; }
 
-// The next " TOP " of the statement's own words from `from` on, outside its literals, quoted
-// names and comments, as the dialect reads them. A value written into the statement can hold
-// " TOP " and quotes of its own, and a comment or a name can hold a quote: the rewrite neither
-// touches what lies inside them nor lets a removal run into one, so that no value ever ends
-// early and no text after it is read as SQL.
-qsizetype NextTop(const QString& text, qsizetype from, const TSqlTextReading& reading) {
-  for (qsizetype i = from; i < text.size();) {
-    const qsizetype spanEnd = SqlSpanEnd(text, i, reading);
-    if (spanEnd > i) {
-      i = spanEnd;
-    } else if (text[i] == u' ' &&
-               QStringView(text).mid(i, 5).compare(QLatin1String(" TOP "), Qt::CaseInsensitive) == 0) {
-      return i;
-    } else {
-      ++i;
+// Where the TOPs of a statement stand, as one reading of it reads the statement.
+struct TTopPlan {
+  struct TTop {
+    qsizetype at;      // the blank before TOP
+    qsizetype number;  // the start of its number
+    qsizetype end;     // the end of its number
+    bool operator==(const TTop&) const = default;
+  };
+  std::vector<TTop> tops;  // every " TOP n" of the statement's own words, in their order
+  int leading = -1;        // the one that limits the statement's leading SELECT
+  int misplaced = -1;      // one at the top level that limits no leading SELECT
+  qsizetype end = 0;       // where the statement ends: at its first ";", else at the end of the text
+  bool lineComment = false;  // a line comment runs up to that end
+  bool open = false;         // the text ends inside a literal, a quoted name or a comment left open
+};
+
+// The " TOP n" of the statement's own words, outside its literals, quoted names and comments, as
+// the reading reads them. A value written into the statement can hold " TOP " and quotes of its
+// own, and a comment or a name can hold a quote: the rewrite neither touches what lies inside them
+// nor lets a removal run into one, so that no value ever ends early and no text after it is read
+// as SQL. A TOP's number ends at the next blank or where a literal, a quoted name or a comment
+// starts; on MySQL (`mysql`) at any blank, and blanks and comments may stand between TOP and its
+// number. A TOP limits the leading SELECT where the statement's words before it are SELECT and at
+// most one of ALL, DISTINCT and DISTINCTROW, with blanks or comments between them.
+TTopPlan PlanTops(const QString& text, const TSqlTextReading& reading, bool mysql) {
+  TTopPlan plan;
+  const qsizetype n = text.size();
+  plan.end = n;
+  TSqlTextScanner s(text, reading);
+  int depth = 0;
+  bool ended = false;
+  // The words read so far, as long as they may still be the head of a leading SELECT.
+  QString word;
+  int words = 0;
+  bool head = true;
+  auto is = [&word](const char* name) { return word.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; };
+  auto endWord = [&](bool sign) {
+    if (word.isEmpty() && !sign) return;
+    ++words;
+    head = head && !sign && (words == 1 ? is("SELECT") : words == 2 && (is("ALL") || is("DISTINCT") || is("DISTINCTROW")));
+    word.clear();
+  };
+  bool lastIsLineComment = false;
+  bool have = s.Next();
+  while (have) {
+    lastIsLineComment = s.Kind() == TSqlTextScanner::LineComment;
+    if (s.Kind() != TSqlTextScanner::Word) {
+      endWord(s.Kind() == TSqlTextScanner::Quoted);
+      have = s.Next();
+      continue;
     }
+    const qsizetype at = s.Begin();
+    const QChar c = s.Char();
+    if (c == u' ' && QStringView(text).mid(at, 5).compare(QLatin1String(" TOP "), Qt::CaseInsensitive) == 0) {
+      endWord(false);
+      while ((have = s.Next()) && s.Begin() < at + 5) {
+      }
+      if (mysql) {
+        while (have && (s.Kind() != TSqlTextScanner::Word || IsBlank(s.Char()))) {
+          if (s.Kind() == TSqlTextScanner::Quoted) break;
+          have = s.Next();
+        }
+      }
+      const qsizetype number = have ? s.Begin() : n;
+      while (have && s.Kind() == TSqlTextScanner::Word && !(mysql ? IsBlank(s.Char()) : s.Char() == u' '))
+        have = s.Next();
+      const int index = static_cast<int>(plan.tops.size());
+      plan.tops.push_back({at, number, have ? s.Begin() : n});
+      if (depth == 0 && head && words > 0 && plan.leading < 0)
+        plan.leading = index;
+      else if (depth == 0 && plan.misplaced < 0)
+        plan.misplaced = index;
+      lastIsLineComment = false;
+      continue;
+    }
+    if (IsBlank(c)) {
+      endWord(false);
+    } else if (c.isLetterOrNumber() || c == u'_' || c == u'$') {
+      if (head) word += c;
+    } else {
+      endWord(false);
+      endWord(true);
+    }
+    if (c == u'(') ++depth;
+    if (c == u')') --depth;
+    if (c == u';' && !ended) {
+      ended = true;
+      plan.end = at;
+    }
+    have = s.Next();
   }
-  return -1;
+  plan.open = s.EndsOpen();
+  plan.lineComment = !ended && lastIsLineComment;
+  return plan;
 }
 
-// Where the number of a " TOP " at `at` ends: at the next blank, where a literal, a quoted name or
-// a comment starts, or at the end.
-qsizetype EndOfTop(const QString& text, qsizetype at, const TSqlTextReading& reading) {
-  qsizetype end = at + 5;
-  while (end < text.size() && text[end] != u' ' && SqlSpanEnd(text, end, reading) == end) ++end;
-  return end;
-}
-
-// Takes " TOP n" out of the statement; a blank stays where a literal, a quoted name or a comment
-// follows the number directly.
-void DropTop(QString& text, qsizetype at, qsizetype end) {
-  if (end < text.size() && text[end] != u' ')
-    text.replace(at, end - at, u' ');
-  else
-    text.remove(at, end - at);
-}
-
-// Whether the statement ends inside a line comment, which would take in what is appended.
-bool EndsInLineComment(const QString& text, const TSqlTextReading& reading) {
-  for (qsizetype i = 0; i < text.size();) {
-    const qsizetype spanEnd = SqlSpanEnd(text, i, reading);
-    if (spanEnd == text.size()) return text[i] == u'-' || text[i] == u'#';
-    i = spanEnd > i ? spanEnd : i + 1;
+// The statement without the TOPs of the plan, and with " LIMIT n" where it ends for the TOP that
+// limits its leading SELECT (on a line of its own after a closing line comment). A blank stays
+// where a TOP's number is followed by anything but a blank.
+QString Rewritten(const QString& text, const TTopPlan& plan, bool lineComment, bool mysql) {
+  QString result;
+  result.reserve(text.size() + 16);
+  qsizetype from = 0;
+  auto copyTo = [&](qsizetype to) {
+    result += QStringView(text).mid(from, to - from);
+    from = to;
+  };
+  bool limited = plan.leading < 0;
+  auto limit = [&] {
+    const TTopPlan::TTop& top = plan.tops[static_cast<std::size_t>(plan.leading)];
+    copyTo(plan.end);
+    result += lineComment ? QLatin1String("\nLIMIT ") : QLatin1String(" LIMIT ");
+    result += QStringView(text).mid(top.number, top.end - top.number);
+    limited = true;
+  };
+  for (const TTopPlan::TTop& top : plan.tops) {
+    if (!limited && plan.end <= top.at) limit();
+    copyTo(top.at);
+    if (top.end < text.size() && !(mysql ? IsBlank(text[top.end]) : text[top.end] == u' ')) result += u' ';
+    from = top.end;
   }
-  return false;
+  if (!limited) limit();
+  copyTo(text.size());
+  return result;
 }
 
 // Oracle and DB2 drop every " TOP n" of the statement's own words.
-QString WithoutTop(QString text, TDatabaseType DBType) {
-  const TSqlTextReading reading = ReadingOf(DBType);
-  for (qsizetype at = NextTop(text, 0, reading); at >= 0; at = NextTop(text, at, reading))
-    DropTop(text, at, EndOfTop(text, at, reading));
-  return text;
+QString WithoutTop(const QString& text, TDatabaseType DBType) {
+  TTopPlan plan = PlanTops(text, SqlTextReadingOf(DBType), false);
+  plan.leading = -1;
+  return plan.tops.empty() ? text : Rewritten(text, plan, false, false);
 }
 
 // MySQL knows no TOP: " TOP n" goes, and when it limited the statement's leading SELECT the
-// statement ends in " LIMIT n" instead (a TOP of an inner SELECT is dropped as on Oracle and DB2);
-// after a closing line comment, the LIMIT takes a line of its own.
-QString MySQLLimit(QString text) {
-  const TSqlTextReading reading = ReadingOf(dt_MySQL);
-  QString limit;
-  for (qsizetype at = NextTop(text, 0, reading); at >= 0; at = NextTop(text, at, reading)) {
-    const qsizetype end = EndOfTop(text, at, reading);
-    const QString count = text.mid(at + 5, end - at - 5);
-    const QString before = text.left(at).trimmed();
-    if (limit.isEmpty() && (before.compare(QLatin1String("SELECT"), Qt::CaseInsensitive) == 0 ||
-                            before.compare(QLatin1String("SELECT DISTINCT"), Qt::CaseInsensitive) == 0)) {
-      limit = count;
-    }
-    DropTop(text, at, end);
+// statement ends in " LIMIT n" instead (a TOP of an inner SELECT is dropped as on Oracle and DB2).
+// A TOP at the top level that limits no leading SELECT is refused, as is one whose LIMIT has no
+// place. The server's version is not known here, and with it whether the server runs or skips
+// the statement's versioned comments: the statement is read as every server reads it, and where
+// the readings differ in its TOPs or in where it ends, it is refused. A reading in which the text
+// ends inside a literal, a quoted name or a comment is none: there the server refuses it whatever
+// it holds.
+QString MySQLLimit(const QString& Query, const QString& text) {
+  std::vector<TTopPlan> plans;
+  for (const TSqlTextReading& reading : EveryMySqlServerReading(text, SqlTextReadingOf(dt_MySQL)))
+    plans.push_back(PlanTops(text, reading, true));
+  const TTopPlan* first = nullptr;
+  bool lineComment = false;
+  for (const TTopPlan& plan : plans) {
+    if (plan.open) continue;
+    if (!first) first = &plan;
+    lineComment = lineComment || plan.lineComment;
   }
-  if (!limit.isEmpty())
-    text += (EndsInLineComment(text, reading) ? QLatin1String("\nLIMIT ") : QLatin1String(" LIMIT ")) + limit;
-  return text;
+  auto topText = [&text](const TTopPlan& plan, int index) {
+    const TTopPlan::TTop& top = plan.tops[static_cast<std::size_t>(index)];
+    return text.mid(top.at + 1, top.end - top.at - 1);
+  };
+  auto refuse = [&Query](const QString& why) {
+    throw Exception(why + QLatin1String(": the statement cannot be written for MySQL\nStatement: ") + Query);
+  };
+  if (!first) {
+    for (const TTopPlan& plan : plans) {
+      if (plan.leading >= 0)
+        refuse(topText(plan, plan.leading) +
+               QLatin1String(" cannot become a LIMIT, as the statement ends inside a literal, a quoted name or a "
+                             "comment that it leaves open"));
+    }
+    return plans.front().tops.empty() ? text : Rewritten(text, plans.front(), false, true);
+  }
+  for (const TTopPlan& plan : plans) {
+    if (!plan.open && plan.misplaced >= 0)
+      refuse(topText(plan, plan.misplaced) +
+             QLatin1String(" does not limit the statement's leading SELECT, and MySQL knows no TOP"));
+  }
+  for (const TTopPlan& plan : plans) {
+    if (!plan.open && (plan.tops != first->tops || plan.leading != first->leading || plan.end != first->end)) {
+      const TTopPlan& named = plan.tops.empty() ? *first : plan;
+      refuse(QLatin1String("Whether and where ") + topText(named, 0) +
+             QLatin1String(" limits the statement depends on its versioned comments, which the server's version "
+                           "decides to run or to skip"));
+    }
+  }
+  return first->tops.empty() ? text : Rewritten(text, *first, lineComment, true);
 }
 
 }  // namespace
@@ -107,7 +207,7 @@ QString TQuery::FormatQuery(const QString& Query, TDatabaseType DBType) {
   QString text = Query;
   if (text.endsWith(u';')) text.chop(1);
   if (DBType == dt_Oracle) text.replace(QLatin1String(" as "), QLatin1String(" "), Qt::CaseInsensitive);
-  if (DBType == dt_MySQL) text = MySQLLimit(text);
+  if (DBType == dt_MySQL) text = MySQLLimit(Query, text);
   if (DBType == dt_Oracle || DBType == dt_DB2) {
     text = WithoutTop(text.toUpper(), DBType);
   }

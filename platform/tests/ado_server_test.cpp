@@ -218,6 +218,58 @@ TEST_P(AdoServerTest, CommentsAndLiteralsStayAsWritten) {
   }
 }
 
+// A versioned comment is read as the server reads it: "/*!NNNNN … */" and MariaDB's
+// "/*M!NNNNNN … */" hold statement text where the server's version (10.11.19 is 101119) is NNNNNN or
+// above, and are comments otherwise (MariaDB skips MySQL's "/*!50700" to "/*!99999" whatever its
+// version, and reads one comment nested in a skipped one). A placeholder in statement text takes
+// its value; one in a comment is no placeholder, and a quote in a comment opens no literal.
+TEST_P(AdoServerTest, PlaceholdersAreFoundAsTheServerReadsVersionedComments) {
+  const QString version = Client(QStringLiteral("SELECT VERSION()")).at(0).at(0);
+  ASSERT_TRUE(version.contains(QLatin1String("MariaDB"))) << version.toStdString();
+  const QStringList parts = version.section(u'-', 0, 0).split(u'.');
+  ASSERT_EQ(parts.size(), 3) << version.toStdString();
+  const int server = parts[0].toInt() * 10000 + parts[1].toInt() * 100 + parts[2].toInt();
+  const QString at = QString::number(server), above = QString::number(server + 1);
+  const QStringList both{QStringLiteral("1"), QStringLiteral("7")}, one{QStringLiteral("1")};
+  const struct {
+    QString sql;
+    QStringList row;
+  } cases[] = {
+      {QStringLiteral("SELECT 1 /*M!999999 it's */, :a"), both},
+      {QStringLiteral("SELECT 1 /*M!999999 it's */, :a -- it's"), both},
+      {QStringLiteral("SELECT 1 /*M!999999 , :a */"), one},
+      {QStringLiteral("SELECT 1 /*M!100000 , :a */"), both},
+      {QStringLiteral("SELECT 1 /*M!") + at + QStringLiteral(" , :a */"), both},
+      {QStringLiteral("SELECT 1 /*M!") + above + QStringLiteral(" , :a */"), one},
+      {QStringLiteral("SELECT 1 /*!") + at + QStringLiteral(" , :a */"), both},
+      {QStringLiteral("SELECT 1 /*!") + above + QStringLiteral(" , :a */"), one},
+      {QStringLiteral("SELECT 1 /*M! , :a */"), both},
+      {QStringLiteral("SELECT 1 /*! , :a */"), both},
+      {QStringLiteral("SELECT 1 /*!50699 , :a */"), both},
+      {QStringLiteral("SELECT 1 /*!50700 , :a */"), one},
+      {QStringLiteral("SELECT 1 /*!99999 it's */, :a"), both},
+      {QStringLiteral("SELECT 1 /*M!50700 , :a */"), both},
+      {QStringLiteral("SELECT 1 /*M!12345 , :a */"), both},
+      {QStringLiteral("SELECT 1 /*m!999999 , :a */"), one},
+      {QStringLiteral("SELECT 1 /*M!999999 /* it's */ , :a */, :a"), both},
+      {QStringLiteral("SELECT 1 /*! , :a /* it's */ */"), both},
+      {QStringLiteral("SELECT 1 /*!100000 , :a /*M!999999 , :a */ */"), both},
+  };
+  for (const auto& c : cases) {
+    TADOQuery q(&db_);
+    q.SetSQL(c.sql);
+    q.Parameters().SetValue(QStringLiteral("a"), 7);
+    try {
+      q.Open();
+      QStringList row;
+      for (int i = 0; i < q.FieldCount(); ++i) row << q.Fields(i).AsString();
+      EXPECT_EQ(row, c.row) << c.sql.toStdString();
+    } catch (const EADOError& e) {
+      ADD_FAILURE() << c.sql.toStdString() << ": " << e.Message().toStdString();
+    }
+  }
+}
+
 // A parameter without a value and a text that no character set holds are refused, whatever kind
 // of value carries the text, by statements that store and by statements that return rows, and
 // nothing of the statement is stored.
@@ -312,6 +364,39 @@ TEST_P(AdoServerTest, OneCallRunsOneStatementOnASourceThatTakesSeveral) {
   }
   EXPECT_EQ(Client(QStringLiteral("SELECT id FROM v ORDER BY id")), (std::vector<QStringList>{{QStringLiteral("3")}}));
   EXPECT_EQ(Client(QStringLiteral("SHOW TABLES LIKE 'made'")), std::vector<QStringList>());
+
+  // A versioned comment that the server skips ends no literal, and one that it runs holds
+  // statement text. Each text on a session of its own.
+  const struct {
+    const char* sql;
+    const char* h8;  // @h8 afterwards; NULL where the text was refused
+  } texts[] = {
+      {"SET @h8 = 6 /*M!999999 ; SET @h8 = 0 */", "6"},
+      {"SET @h8 = 7 /*M!999999 it's */; SET @h8 = 0", nullptr},
+      {"SET @h8 = 8 /*M!100000 ; SET @h8 = 0 */", nullptr},
+      {"SET @h8 = 9; /*! SET @h8 = 0 */", nullptr},
+  };
+  for (const auto& t : texts) {
+    TADOConnection session(server_->ConnectionString() + QStringLiteral(";OPTION=67108864"));
+    session.Open();
+    try {
+      session.Execute(QString::fromUtf8(t.sql));
+      EXPECT_TRUE(t.h8) << t.sql << " ran";
+    } catch (const EADOError& e) {
+      EXPECT_FALSE(t.h8) << t.sql << ": " << e.Message().toStdString();
+    }
+    TADOQuery h8(&session);
+    h8.SetSQL(QStringLiteral("SELECT @h8 IS NULL, @h8"));
+    try {
+      h8.Open();
+      EXPECT_EQ(h8.Fields(0).AsInteger() != 0, !t.h8) << t.sql;
+      if (t.h8) {
+        EXPECT_EQ(h8.Fields(1).AsString(), QString::fromLatin1(t.h8)) << t.sql;
+      }
+    } catch (const EADOError& e) {
+      ADD_FAILURE() << "after " << t.sql << ": " << e.Message().toStdString();
+    }
+  }
 }
 
 // A value that makes a statement returning rows too large for the server's packet: the statement

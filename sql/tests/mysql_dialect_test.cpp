@@ -196,6 +196,16 @@ TEST_P(MySQLDialectTest, TheRewriteReadsCommentsAndQuotedNamesAsTheServerDoes) {
       {"SELECT TOP 2 [ID] FROM [Codes] # it's\nWHERE [ID] IN (SELECT TOP 1 [ID] FROM [Codes]) ORDER BY [ID]",
        {"1", "2"}},
       {"SELECT TOP 1 [ID] FROM [Codes] ORDER BY [ID] -- the first", {"1"}},
+      // A comment stands where a blank may stand: the TOP still limits the leading SELECT.
+      {"SELECT /* note */ TOP 2 [ID] FROM [Codes] ORDER BY [ID]", {"1", "2"}},
+      {"/* c */ SELECT TOP 2 [ID] FROM [Codes] ORDER BY [ID]", {"1", "2"}},
+      {"-- c\n# it's\nSELECT DISTINCT/**/ TOP 2 [ID] FROM [Codes] ORDER BY [ID]", {"1", "2"}},
+      {"SELECT TOP 2/*! */ [ID] FROM [Codes] ORDER BY [ID]", {"1", "2"}},
+      {"SELECT ALL TOP 2 [ID] FROM [Codes] ORDER BY [ID]", {"1", "2"}},
+      {"SELECT TOP 2 [ID] FROM [Codes] ORDER BY [ID] /*M!999999 it's */ -- end", {"1", "2"}},
+      {"SELECT TOP 1 [ID] FROM [Codes] /*M!100000 WHERE [ID] > 1 */ ORDER BY [ID]", {"2"}},
+      {"SELECT TOP 1 [ID] FROM [Codes] /*M!999999 WHERE [ID] > 1 */ ORDER BY [ID]", {"1"}},
+      {"SELECT TOP 2 [ID] FROM [Codes] ORDER BY [ID] DESC; -- the last two", {"3", "2"}},
   };
   for (const auto& c : cases) {
     const QString sql = TQuery::FormatQuery(QString::fromUtf8(c.sql), dt_MySQL);

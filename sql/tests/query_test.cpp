@@ -121,6 +121,70 @@ TEST(QueryTest, TopRewriteReadsCommentsAndQuotedNamesAsTheDialectDoes) {
     EXPECT_EQ(TQuery::FormatQuery(QString::fromUtf8(c.in), c.type), QString::fromUtf8(c.out)) << c.type << ": " << c.in;
 }
 
+// On MySQL the TOP of the leading SELECT becomes a LIMIT wherever comments stand for blanks around
+// it, and the LIMIT goes where the statement ends: before its closing ";", on a line of its own
+// after a line comment. A comment the server may run ("/*! … */", "/*M!NNNNNN … */") is read both
+// ways, as the server's version is not known here; a reading in which the statement cannot end
+// (an open literal or comment) is no reading of it.
+TEST(QueryTest, TopBecomesALimitWhereverCommentsStandForBlanks) {
+  const struct {
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {"SELECT /* note */ TOP 2 [A] FROM [T]", "SELECT /* note */ A FROM T LIMIT 2"},
+      {"/* c */ SELECT TOP 5 [A] FROM [T]", "/* c */ SELECT A FROM T LIMIT 5"},
+      {"-- c\n# it's\nselect distinct/**/ top 3 [A] FROM [T]", "-- c\n# it's\nselect distinct/**/ A FROM T LIMIT 3"},
+      {"SELECT ALL TOP 2 [A] FROM [T]", "SELECT ALL A FROM T LIMIT 2"},
+      {"SELECT DISTINCTROW TOP 2 [A] FROM [T]", "SELECT DISTINCTROW A FROM T LIMIT 2"},
+      {"SELECT TOP 2/*! */ [A] FROM [T]", "SELECT /*! */ A FROM T LIMIT 2"},
+      {"SELECT TOP 2\n[A] FROM [T]", "SELECT\nA FROM T LIMIT 2"},
+      {"/*! SELECT */ TOP 2 [A] FROM [T]", "/*! SELECT */ A FROM T LIMIT 2"},
+      {"SELECT TOP 2 [A] FROM [T] /*M!999999 it's */ -- end", "SELECT A FROM T /*M!999999 it's */ -- end\nLIMIT 2"},
+      {"SELECT TOP 2 [A] FROM [T] /*M!100000 WHERE [B] = 1 */", "SELECT A FROM T /*M!100000 WHERE B = 1 */ LIMIT 2"},
+      // Where the server runs the comment, its "--" takes in the comment's end: no statement.
+      {"SELECT TOP 2 [A] FROM [T] /*!50700 -- */", "SELECT A FROM T /*!50700 -- */ LIMIT 2"},
+      {"SELECT TOP 2 [A] FROM [T] ORDER BY [A]; -- done", "SELECT A FROM T ORDER BY A LIMIT 2; -- done"},
+      {"SELECT TOP 2 [A] FROM [T] WHERE [B] IN (SELECT TOP 1 [C] FROM [U] /* ; */);",
+       "SELECT A FROM T WHERE B IN (SELECT C FROM U /* ; */) LIMIT 2"},
+  };
+  for (const auto& c : cases) {
+    try {
+      EXPECT_EQ(TQuery::FormatQuery(QString::fromUtf8(c.in), dt_MySQL), QString::fromUtf8(c.out)) << c.in;
+    } catch (const Exception& e) {
+      ADD_FAILURE() << c.in << ": " << e.Message().toStdString();
+    }
+  }
+}
+
+// A TOP that no LIMIT can stand for on MySQL is refused with the reason, and never runs without
+// its limit: one that limits no leading SELECT, one whose place the server's version decides, and
+// one whose LIMIT would fall into an open literal or comment.
+TEST(QueryTest, ATopThatNoLimitCanStandForIsRefusedOnMySQL) {
+  const struct {
+    const char* in;
+    const char* reason;
+  } cases[] = {
+      {"SELECT [A] FROM [T] UNION SELECT TOP 1 [B] FROM [U]", "does not limit the statement's leading SELECT"},
+      {"SELECT SQL_NO_CACHE TOP 2 [A] FROM [T]", "does not limit the statement's leading SELECT"},
+      {"INSERT INTO [X] SELECT TOP 2 [A] FROM [T]", "does not limit the statement's leading SELECT"},
+      {"SELECT /*!40001 SQL_NO_CACHE */ TOP 2 [A] FROM [T]", "does not limit the statement's leading SELECT"},
+      {"/*M!100000 SELECT TOP 2 [A] FROM [T] */", "the server's version decides"},
+      {"SELECT [A] FROM [T] WHERE [B] IN (/*M!100000 SELECT TOP 1 [C] FROM [U] */)", "the server's version decides"},
+      {"SELECT TOP 2 [A] FROM [T] WHERE [B] = 'it", "inside a literal, a quoted name or a comment"},
+      {"SELECT TOP 2 [A] FROM [T] /* note", "inside a literal, a quoted name or a comment"},
+      {"SELECT TOP 2 [A] FROM [T] /*! WHERE 1 = 1", "inside a literal, a quoted name or a comment"},
+  };
+  for (const auto& c : cases) {
+    try {
+      const QString out = TQuery::FormatQuery(QString::fromUtf8(c.in), dt_MySQL);
+      ADD_FAILURE() << c.in << " became " << out.toStdString();
+    } catch (const Exception& e) {
+      EXPECT_TRUE(e.Message().contains(QLatin1String(c.reason)) && e.Message().contains(QLatin1String("TOP")))
+          << c.in << ": " << e.Message().toStdString();
+    }
+  }
+}
+
 TEST(QueryTest, IdentityStatements) {
   EXPECT_EQ(TSelectQuery::GetSelectIdentityQuery(dt_Access), "Select @@Identity");
   EXPECT_EQ(TSelectQuery::GetSelectIdentityQuery(dt_MySQL), "Select @@Identity");
