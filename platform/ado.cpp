@@ -1271,14 +1271,18 @@ RunResult RunStatement(TADOConnection::Impl& d, bool jet, const QString& sql, co
     q.setForwardOnly(true);
     bool ok;
     TOdbcParameters odbcValues;  // bound to the statement until it has run
-    // A server that would run every statement of a text is not sent one with a second.
-    auto checkOneStatement = [&](const QString& text) {
-      if (d.multiStatements && MySqlHoldsSecondStatement(text, d.reading)) {
+    // A server that would run every statement of a text is not sent one with a second, nor the
+    // comments after its closing ";", which it would run as a statement of their own.
+    auto oneStatement = [&](const QString& text) {
+      if (!d.multiStatements) return text;
+      const qsizetype length = MySqlOneStatementLength(text, d.reading);
+      if (length < 0) {
         throw EADOError(QStringLiteral("The text holds more than one statement, and the data source would run each of "
                                        "them (the MULTI_STATEMENTS bit in its OPTION); a call runs one statement\n"
                                        "Statement: ") +
                         sql);
       }
+      return text.left(length);
     };
     if (params.Count() > 0) {
       const TServerStatement statement = SplitServerStatement(sql, params, d.reading);
@@ -1318,7 +1322,7 @@ RunResult RunStatement(TADOConnection::Impl& d, bool jet, const QString& sql, co
         CheckMySqlPacketSize(1 + Utf8Size(text), d.maxPacket, sql);
         if (!valuesInText) CheckMySqlPacketSize(MySqlExecutePacketSize(bound), d.maxPacket, sql);
       }
-      checkOneStatement(text);
+      text = oneStatement(text);
       if (valuesInText) {
         ok = q.exec(text);
       } else {
@@ -1332,8 +1336,7 @@ RunResult RunStatement(TADOConnection::Impl& d, bool jet, const QString& sql, co
       }
     } else {
       if (d.mysqlFamily) CheckMySqlPacketSize(1 + Utf8Size(sql), d.maxPacket, sql);
-      checkOneStatement(sql);
-      ok = q.exec(sql);
+      ok = q.exec(oneStatement(sql));
     }
     if (!ok) Fail(QStringLiteral("The statement failed"), q.lastError(), sql);
     result.affected = q.numRowsAffected();

@@ -219,17 +219,20 @@ bool MySqlValueGoesInText(const QVariant& value, bool odbc, bool utf8Session) {
   return text.isEmpty() || (odbc && !utf8Session && MiscountedAsPairStart(text));
 }
 
-bool MySqlHoldsSecondStatement(const QString& sql, const TSqlTextReading& reading) {
+qsizetype MySqlOneStatementLength(const QString& sql, const TSqlTextReading& reading) {
+  qsizetype length = -2;
   for (TSqlTextReading one : EveryMySqlServerReading(sql, reading)) {
     // A backslash escapes in no literal (NO_BACKSLASH_ESCAPES), in every one, or in '…' only (under
     // ANSI_QUOTES "…" is a name, in which a backslash is a character).
     for (const auto& [single, twice] : {std::pair{false, false}, std::pair{true, true}, std::pair{true, false}}) {
       one.EscapesInSingleQuotes = single;
       one.EscapesInDoubleQuotes = twice;
-      if (StatementEnd(sql, one) < 0) return true;
+      const qsizetype end = StatementEnd(sql, one);
+      if (end < 0 || (length != -2 && end != length)) return -1;
+      length = end;
     }
   }
-  return false;
+  return length;
 }
 
 TServerStatement SplitServerStatement(const QString& sql, const TADOParameters& params, const TSqlTextReading& reading) {

@@ -44,11 +44,14 @@ struct TServerStatement {
 // (see TOdbcParameters).
 bool MySqlValueGoesInText(const QVariant& value, bool odbc, bool utf8Session);
 
-// Whether a statement text, read as a MySQL-family server reads it (`reading`, every server's way
-// where it names no version) in any sql_mode (a backslash escaping in quoted literals or not),
-// holds more than blanks, comments and ";" after a ";" outside its literals, quoted names and
-// comments: a server that takes several statements per call would run that as a second one.
-bool MySqlHoldsSecondStatement(const QString& sql, const TSqlTextReading& reading);
+// How much of a statement text goes to a MySQL-family server that runs every statement of a text
+// it is sent: the text up to the ";" that ends its statement where only blanks, comments and more
+// ";" follow (the server would run what follows as a statement of its own), else the whole text.
+// The text is read as the server reads it (`reading`, every server's way where it names no
+// version), in any sql_mode (a backslash escaping in quoted literals or not); -1 where any such
+// reading finds statement text after that ";", or where two of them end the statement at
+// different places.
+qsizetype MySqlOneStatementLength(const QString& sql, const TSqlTextReading& reading);
 
 // Splits a statement at its placeholders, read as the server reads the text (`reading`; see
 // platform/sql_text_spans.h). Raises EADOError for a placeholder without a value ("Parameter X

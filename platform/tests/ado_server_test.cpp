@@ -365,16 +365,23 @@ TEST_P(AdoServerTest, OneCallRunsOneStatementOnASourceThatTakesSeveral) {
   EXPECT_EQ(Client(QStringLiteral("SELECT id FROM v ORDER BY id")), (std::vector<QStringList>{{QStringLiteral("3")}}));
   EXPECT_EQ(Client(QStringLiteral("SHOW TABLES LIKE 'made'")), std::vector<QStringList>());
 
-  // A versioned comment that the server skips ends no literal, and one that it runs holds
-  // statement text. Each text on a session of its own.
+  // Comments after the closing ";" run as a statement of their own there; the text runs as one,
+  // and the connection answers on. A versioned comment that the server skips ends no literal, and
+  // one that it runs holds statement text. Each text on a session of its own.
   const struct {
     const char* sql;
     const char* h8;  // @h8 afterwards; NULL where the text was refused
   } texts[] = {
+      {"SET @h8 = 1; -- note", "1"},
+      {"SET @h8 = 2; # note", "2"},
+      {"SET @h8 = 3; /* note */", "3"},
+      {"SET @h8 = 4 /* ; */ ; ; /* note */ -- note\n", "4"},
+      {"SET @h8 = 5; /*M!999999 it's */ -- note", "5"},
       {"SET @h8 = 6 /*M!999999 ; SET @h8 = 0 */", "6"},
       {"SET @h8 = 7 /*M!999999 it's */; SET @h8 = 0", nullptr},
       {"SET @h8 = 8 /*M!100000 ; SET @h8 = 0 */", nullptr},
       {"SET @h8 = 9; /*! SET @h8 = 0 */", nullptr},
+      {"SET @h8 = 10; /*M! */", "10"},
   };
   for (const auto& t : texts) {
     TADOConnection session(server_->ConnectionString() + QStringLiteral(";OPTION=67108864"));
