@@ -236,12 +236,12 @@ std::vector<std::string> DeclaredEncodings(const U& u, std::size_t at) {
   return names;
 }
 
-enum class EncodingKind { SingleByte, Utf16, Utf16LE, Utf16BE, Other };
+enum class EncodingKind { SingleByte, Utf8, Utf16, Utf16LE, Utf16BE, Other };
 
-// What an encoding name stands for, its case, "-" and "_" aside: UTF-8, ASCII, ISO-8859-x (also by
-// the names Latin-1 to Latin-10, L1 to L10 and IBM819 that the converter knows) and Windows-125x
-// are read byte by byte (each is ASCII below 0x80 and has no byte of a character that matters here
-// inside another character).
+// What an encoding name stands for, its case, "-" and "_" aside: UTF-8, and the single-byte
+// encodings ASCII, ISO-8859-x (also by the names Latin-1 to Latin-10, L1 to L10 and IBM819 that the
+// converter knows) and Windows-125x. Each of them is read byte by byte (each is ASCII below 0x80
+// and has no byte of a character that matters here inside another character).
 EncodingKind KindOfEncoding(const std::string& name) {
   std::string n;
   for (const char c : name)
@@ -256,7 +256,8 @@ EncodingKind KindOfEncoding(const std::string& name) {
     }
     return number >= low && number <= high;
   };
-  if (n == "UTF8" || n == "ASCII" || n == "USASCII" || numbered("ISO8859", 1, 16) || numbered("LATIN", 1, 10) ||
+  if (n == "UTF8") return EncodingKind::Utf8;
+  if (n == "ASCII" || n == "USASCII" || numbered("ISO8859", 1, 16) || numbered("LATIN", 1, 10) ||
       numbered("L", 1, 10) || n == "IBM819" || n == "CP819" || numbered("WINDOWS", 1250, 1258) ||
       numbered("CP", 1250, 1258))
     return EncodingKind::SingleByte;
@@ -358,6 +359,8 @@ TXmlPreparseFinding CheckXmlBeforeParsing(const char* data, std::size_t size, co
   const auto first = [](const std::vector<std::string>& names, const char* otherwise) {
     return names.empty() ? std::string(otherwise) : names.front();
   };
+  // How the bytes are read: SingleByte for UTF-8 or a single-byte encoding, which the
+  // declaration tells apart; Utf8 where a byte-order mark or the forced encoding says UTF-8.
   EncodingKind reading = EncodingKind::SingleByte;
   std::size_t declarationAt = 0;  // in code units, after a byte-order mark
   if (forcedEncoding != nullptr) {
@@ -377,6 +380,7 @@ TXmlPreparseFinding CheckXmlBeforeParsing(const char* data, std::size_t size, co
   } else if (size >= 4 && b[0] == 0 && b[1] == '<' && b[2] == 0 && b[3] == '?') {
     reading = EncodingKind::Utf16BE;
   } else if (size >= 4 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF) {
+    reading = EncodingKind::Utf8;
     declarationAt = 3;
   } else if (size >= 4 && b[0] == 0xFE && b[1] == 0xFF) {
     reading = EncodingKind::Utf16BE;
@@ -389,14 +393,28 @@ TXmlPreparseFinding CheckXmlBeforeParsing(const char* data, std::size_t size, co
     if (forcedEncoding == nullptr) {
       for (const std::string& name : DeclaredEncodings(u, declarationAt)) {
         const EncodingKind kind = KindOfEncoding(name);
-        const bool readable = reading == EncodingKind::SingleByte ? kind == EncodingKind::SingleByte
-                                                                  : kind == EncodingKind::Utf16 || kind == reading;
+        // A byte-order mark names the encoding: a declaration naming another one contradicts it,
+        // which the parser would read over (after a mark of UTF-8 it decodes what it takes for
+        // UTF-8 as the single-byte encoding declared).
+        bool readable = false;
+        switch (reading) {
+          case EncodingKind::SingleByte:
+            readable = kind == EncodingKind::SingleByte || kind == EncodingKind::Utf8;
+            break;
+          case EncodingKind::Utf8:
+            readable = kind == EncodingKind::Utf8;
+            break;
+          default:
+            readable = kind == EncodingKind::Utf16 || kind == reading;
+            break;
+        }
         if (readable) continue;
         if (kind == EncodingKind::Other) return unreadable(name);
         finding.Kind = TXmlPreparseFinding::xpEncodingDisagrees;
         finding.Encoding = name;
         finding.BytesEncoding = reading == EncodingKind::Utf16LE   ? "UTF-16LE"
                                 : reading == EncodingKind::Utf16BE ? "UTF-16BE"
+                                : reading == EncodingKind::Utf8    ? "UTF-8"
                                                                    : "";
         return finding;
       }

@@ -4,7 +4,8 @@
 // program reads needs what they refuse:
 // - an encoding the checks cannot read as the parser will: they read UTF-8, UTF-16 and the
 //   ISO-8859 and Windows single-byte encodings, in which every character that matters to them
-//   is one code unit of its ASCII value; and a declared encoding that disagrees with the bytes;
+//   is one code unit of its ASCII value; and a declared encoding that disagrees with the bytes
+//   or with their byte-order mark;
 // - an internal DTD subset: the attribute defaults of an <!ATTLIST> are added to each element
 //   of that name as it is parsed, past the bound on the attributes; reporting and ELSTER
 //   documents have no DTD (a DOCTYPE naming only an external one stays accepted: it is never
@@ -31,8 +32,8 @@ struct TXmlPreparseFinding {
   TKind Kind = xpNone;
   int Line = 0;          // the line (from 1) of the DOCTYPE or of the element with too many attributes
   std::string Encoding;  // the encoding that cannot be read or that disagrees, as the document names it
-  // For xpEncodingDisagrees: what the bytes are written in, "UTF-16LE" or "UTF-16BE"; empty for
-  // UTF-8 or a single-byte encoding.
+  // For xpEncodingDisagrees: what the bytes are written in, "UTF-16LE" or "UTF-16BE", or "UTF-8"
+  // where a byte-order mark says so; empty for UTF-8 or a single-byte encoding without a mark.
   std::string BytesEncoding;
 };
 

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -333,6 +334,63 @@ TEST(XmlDomRoutes, ATextsDeclarationChangesNothingOfItsReading) {
     const TReading route = ReadingOf(doc, doc.LoadXml(QString::fromUtf8(c.utf8)));
     EXPECT_LT(timer.elapsed(), 2000) << c.name;
     EXPECT_EQ(route, ReadWhole(c.utf8, "UTF-8", kOptions | XML_PARSE_IGNORE_ENC)) << c.name;
+  }
+}
+
+// A byte-order mark says what the bytes are written in, and a declaration naming another encoding
+// contradicts it, which XML 1.0 makes a fatal error. A UTF-8 mark before a declared single-byte
+// encoding is refused from the bytes and from the file, with the message of the mirror cases (a
+// UTF-16 mark declaring UTF-8); declared UTF-8, the document loads with its characters. The same
+// characters given as a text, the mark its first character, are read as characters whatever the
+// declaration names, as the whole text read from memory in UTF-8 reads them.
+TEST(XmlDomRoutes, AUtf8MarkAgainstTheDeclaredEncodingIsRefusedFromBytes) {
+  const QString text = QStringLiteral("M\u00FCller Stra\u00DFe \u20AC");
+  const QString disagreeing = QStringLiteral(
+      "The document declares the encoding \"%1\", but its bytes are written in UTF-8; a document whose declaration "
+      "and bytes disagree is not accepted.");
+  struct TMarked {
+    QByteArray declared;
+    bool loads;
+  };
+  std::vector<TMarked> cases;
+  for (const QByteArray& name : dovrin::test::SingleByteEncodingNames()) cases.push_back({name, false});
+  for (const char* name : {"UTF-8", "utf8"}) cases.push_back({name, true});
+  cases.push_back({"UTF-16", false});
+  const QString folder = dovrin::test::NewTempFolder();
+  for (const TMarked& c : cases) {
+    const QString declared = QString::fromLatin1(c.declared);
+    const QString document = QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\"?>\n<r>%2</r>\n").arg(declared, text);
+    const QByteArray bytes = "\xEF\xBB\xBF" + document.toUtf8();
+    const QString file = QDir(folder).filePath(declared + QStringLiteral(".xml"));
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(bytes);
+    out.close();
+
+    TDomDocument fromBytes;
+    TDomDocument fromFile;
+    const struct {
+      const char* route;
+      const TDomDocument& doc;
+      bool loaded;
+    } routes[] = {{"from bytes", fromBytes, fromBytes.LoadXmlBytes(bytes)},
+                  {"from the file", fromFile, fromFile.Load(file)}};
+    for (const auto& [route, doc, loaded] : routes) {
+      EXPECT_EQ(loaded, c.loads) << c.declared.constData() << ", " << route;
+      if (c.loads) {
+        EXPECT_EQ(doc.DocumentElement().Text(), text) << c.declared.constData() << ", " << route;
+      } else {
+        EXPECT_EQ(doc.ParseError().Reason, disagreeing.arg(declared)) << c.declared.constData() << ", " << route;
+        EXPECT_TRUE(doc.DocumentElement().IsNull()) << c.declared.constData() << ", " << route;
+      }
+    }
+
+    const QString asText = QChar(0xFEFF) + document;
+    TDomDocument fromText;
+    EXPECT_EQ(ReadingOf(fromText, fromText.LoadXml(asText)),
+              ReadWhole(asText.toUtf8(), "UTF-8", kOptions | XML_PARSE_IGNORE_ENC))
+        << c.declared.constData() << ", from a text";
+    EXPECT_EQ(fromText.DocumentElement().Text(), text) << c.declared.constData() << ", from a text";
   }
 }
 

@@ -203,6 +203,23 @@ std::optional<QByteArray> Iconv(const QByteArray& bytes, const char* from, const
 
 }  // namespace
 
+std::vector<QByteArray> SingleByteEncodingNames() {
+  std::vector<QByteArray> names;
+  for (int n = 1; n <= 16; ++n) names.push_back("ISO-8859-" + QByteArray::number(n));
+  for (int n = 1250; n <= 1258; ++n) {
+    names.push_back("windows-" + QByteArray::number(n));
+    names.push_back("CP" + QByteArray::number(n));
+  }
+  for (int n = 1; n <= 10; ++n) {
+    names.push_back("Latin" + QByteArray::number(n));
+    names.push_back("L" + QByteArray::number(n));
+  }
+  for (const char* name : {"iso-8859-1", "ISO_8859-15", "ISO8859-2", "latin-1", "Windows_1252", "IBM819", "CP819",
+                           "ASCII", "US-ASCII", "us-ascii"})
+    names.push_back(name);
+  return names;
+}
+
 QByteArray Converted(const QByteArray& utf8, const char* encoding) {
   const std::optional<QByteArray> converted = Iconv(utf8, "UTF-8", encoding);
   EXPECT_TRUE(converted.has_value()) << "iconv cannot write the text in " << encoding;

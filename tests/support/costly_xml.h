@@ -61,6 +61,11 @@ TLargeDocument LargeDocument(int megabytes, const char* encoding, const QByteArr
 // cannot convert the text.
 QByteArray InEncoding(const QByteArray& utf8, const char* encoding, bool asciiDeclaration = false);
 
+// Every name of a single-byte encoding that the readers take, in the spellings a declaration
+// uses: ISO-8859-1 to ISO-8859-16, windows-1250 to windows-1258 and CP1250 to CP1258, Latin1 to
+// Latin10 and L1 to L10, IBM819 and CP819, ASCII and US-ASCII, some in lower case or with "_".
+std::vector<QByteArray> SingleByteEncodingNames();
+
 // The UTF-8 text converted by iconv, with nothing added.
 QByteArray Converted(const QByteArray& utf8, const char* encoding);
 

@@ -89,4 +89,32 @@ TEST(StandinFrame, AConstructIsReadAlikeAtEveryOffset) {
   }
 }
 
+// A UTF-8 byte-order mark before a declaration of a single-byte encoding contradicts it: the
+// data set is refused before it is parsed, as one declaring UTF-16 in bytes of UTF-8 is. Declared
+// UTF-8, it is read with its umlauts.
+TEST(StandinFrame, AUtf8MarkAgainstTheDeclaredEncodingIsRefused) {
+  const QByteArray street = QStringLiteral("M\u00FCller Stra\u00DFe").toUtf8();
+  const QByteArray body = kElsterStart + "<Kz81>" + street + "</Kz81>" + kElsterEnd;
+  const auto marked = [&body](const QByteArray& declared) {
+    return "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"" + declared + "\"?>\n" + body;
+  };
+  for (const QByteArray& declared : dovrin::test::SingleByteEncodingNames()) {
+    const QByteArray xml = marked(declared);
+    const eric_standin::ElsterFrame frame =
+        eric_standin::CheckElsterFrame(xml.constData(), static_cast<std::size_t>(xml.size()));
+    EXPECT_FALSE(frame.WellFormed) << declared.constData();
+    EXPECT_EQ(frame.Refused, eric_standin::kUnreadableEncoding) << declared.constData();
+    ASSERT_EQ(frame.Errors.size(), 1u) << declared.constData();
+    EXPECT_EQ(frame.Errors[0], "Der Datensatz gibt die Zeichenkodierung '" + declared.toStdString() +
+                                   "' an, seine Bytes sind aber in UTF-8 geschrieben; Angabe und Bytes müssen "
+                                   "übereinstimmen.");
+  }
+  const QByteArray xml = marked("UTF-8");
+  const eric_standin::ElsterFrame frame =
+      eric_standin::CheckElsterFrame(xml.constData(), static_cast<std::size_t>(xml.size()));
+  EXPECT_TRUE(frame.Complete()) << (frame.Errors.empty() ? "" : frame.Errors[0]);
+  ASSERT_EQ(frame.DataFields.size(), 1u);
+  EXPECT_EQ(frame.DataFields[0].second, street.toStdString());
+}
+
 }  // namespace

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <utility>
+
 #include "tests/road/road_warehouse.h"
 #include "tests/support/qt_printers.h"
 #include "tests/support/reporting_document_generator.h"
@@ -42,9 +44,14 @@ QStringList StoredDescriptions(const QString& File) {
 
 // A document of nine lines described "Müller Straße 1" to "9", declared in each single-byte
 // encoding a reporting document comes in, of about 6,700 bytes, so that its last four lines lie
-// beyond the first 4,000: each line is stored with its description as given.
+// beyond the first 4,000: each line is stored with its description as given, also where the text
+// begins with U+FEFF, the character a byte-order mark of UTF-8 is read as (a text has no bytes
+// whose mark could contradict its declaration).
 TEST(DeclaredEncodingRoad, AnInboxDocumentDeclaringASingleByteEncodingIsStoredAsGiven) {
-  for (const char* encoding : {"ISO-8859-1", "windows-1252", "ISO-8859-15"}) {
+  for (const auto& [encoding, marked] : {std::pair{"ISO-8859-1", false}, std::pair{"windows-1252", false},
+                                         std::pair{"ISO-8859-15", false}, std::pair{"ISO-8859-1", true},
+                                         std::pair{"windows-1252", true}, std::pair{"ISO-8859-15", true}}) {
+    SCOPED_TRACE(marked ? "after U+FEFF" : "");
     road::TRoadWarehouse w;
     if (const QStringList missing = w.MissingParts(); !missing.isEmpty())
       GTEST_SKIP() << "the road cannot run yet: " << missing.join(QStringLiteral("; ")).toStdString();
@@ -72,6 +79,7 @@ TEST(DeclaredEncodingRoad, AnInboxDocumentDeclaringASingleByteEncodingIsStoredAs
     document.XML.replace(0, declarationEnd + 2,
                          QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\"?>").arg(QLatin1String(encoding)));
     ASSERT_GT(document.XML.toUtf8().indexOf(given.at(5).toUtf8()), 4000) << encoding;
+    if (marked) document.XML.prepend(QChar(0xFEFF));
 
     ASSERT_TRUE(w.Queue(document, QStringLiteral("declared.xml"))) << encoding;
     const road::TInboxRun run = w.ProcessInbox();
