@@ -93,6 +93,27 @@ QString LimitMessage(const TXmlParseWatch& watch, const QString& message) {
   return QString();
 }
 
+// A text read with its declared encoding ignored is read as the bytes of its characters in that
+// encoding are, where the parser then asks for a blank after the encoding declaration: a text
+// without it is refused there, as its bytes are ("Blank needed here"), unless the parse met a fault
+// before it.
+void AskForTheBlankAfterTheEncoding(const QByteArray& text, xmlDocPtr& parsed, TXmlParseWatch& watch) {
+  const TXmlPosition blank = BlankMissingAfterDeclaredEncoding(text.constData(), static_cast<std::size_t>(text.size()));
+  if (blank.Line == 0) return;
+  const bool faultBefore = parsed == nullptr && watch.EntityLine == 0 && watch.Level != 0 &&
+                           (watch.Line < blank.Line || (watch.Line == blank.Line && watch.Column < blank.Column));
+  if (faultBefore) return;
+  if (parsed != nullptr) xmlFreeDoc(parsed);
+  parsed = nullptr;
+  watch = TXmlParseWatch{};
+  watch.Level = XML_ERR_FATAL;
+  watch.Code = XML_ERR_SPACE_REQUIRED;
+  watch.Line = blank.Line;
+  watch.Column = blank.Column;
+  watch.Message = "Blank needed here";
+  watch.Stopped = true;
+}
+
 TDomParseError FailureOf(const TXmlParseWatch& watch, const QString& url) {
   TDomParseError result;
   result.Url = url;
@@ -252,6 +273,7 @@ bool DocumentImpl::ParseBytes(const QByteArray& bytes, const QString& url, const
       ParseXmlWatched(bytes.constData(), static_cast<std::size_t>(bytes.size()),
                       url.isEmpty() ? nullptr : urlBytes.constData(), forcedEncoding, kParseOptions | extraOptions,
                       watch);
+  if ((extraOptions & XML_PARSE_IGNORE_ENC) != 0) AskForTheBlankAfterTheEncoding(bytes, parsed, watch);
   if (parsed == nullptr) {
     lastError = FailureOf(watch, url);
     ReplaceDoc(xmlNewDoc(BAD_CAST "1.0"));

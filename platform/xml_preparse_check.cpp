@@ -348,6 +348,59 @@ std::size_t FirstDoctypeWithSubset(const U& u) {
 
 }  // namespace
 
+TXmlPosition BlankMissingAfterDeclaredEncoding(const char* data, std::size_t size) {
+  const Units<1, false> u{reinterpret_cast<const unsigned char*>(data), size};
+  // The parser steps over a byte-order mark without counting it as a column.
+  const std::size_t start = HasAt(u, "\xEF\xBB\xBF", 0) ? 3 : 0;
+  std::size_t i = start;
+  const auto blanks = [&u, &i] {
+    const std::size_t from = i;
+    while (i < u.count && IsBlank(u.At(i))) ++i;
+    return i > from;
+  };
+  const auto equals = [&u, &i, &blanks] {
+    blanks();
+    if (i >= u.count || u.At(i) != '=') return false;
+    ++i;
+    blanks();
+    return true;
+  };
+  // A quoted value from `i`, `i` then after its closing quote.
+  const auto quoted = [&u, &i](std::string& value) {
+    if (i >= u.count || (u.At(i) != '"' && u.At(i) != '\'')) return false;
+    const std::size_t end = u.Find(u.At(i), i + 1);
+    if (end >= u.count) return false;
+    value.assign(reinterpret_cast<const char*>(u.data) + i + 1, end - i - 1);
+    i = end + 1;
+    return true;
+  };
+  std::string version;
+  std::string encoding;
+  if (!HasAt(u, "<?xml", i) || i + 5 >= u.count || !IsBlank(u.At(i + 5))) return {};
+  i += 5;
+  blanks();
+  if (!HasAt(u, "version", i)) return {};
+  i += 7;
+  if (!equals() || !quoted(version) || !blanks() || !HasAt(u, "encoding", i)) return {};
+  i += 8;
+  if (!equals() || !quoted(encoding)) return {};
+  // The parser reads UTF-8 and UTF-16 itself and asks for no blank after their names.
+  std::string name;
+  for (const char c : encoding) name += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  if (name == "UTF-8" || name == "UTF8" || name == "UTF-16" || name == "UTF16") return {};
+  if (i < u.count && (IsBlank(u.At(i)) || HasAt(u, "?>", i))) return {};
+  TXmlPosition position{1, 1};
+  for (std::size_t k = start; k < i; ++k) {
+    if (u.At(k) == '\n') {
+      ++position.Line;
+      position.Column = 1;
+    } else {
+      ++position.Column;
+    }
+  }
+  return position;
+}
+
 TXmlPreparseFinding CheckXmlBeforeParsing(const char* data, std::size_t size, const char* forcedEncoding, int limit) {
   const auto* b = reinterpret_cast<const unsigned char*>(data);
   TXmlPreparseFinding finding;

@@ -45,6 +45,22 @@ struct TXmlPreparseFinding {
 TXmlPreparseFinding CheckXmlBeforeParsing(const char* data, std::size_t size, const char* forcedEncoding = nullptr,
                                           int limit = kXmlMaxAttributesPerElement);
 
+// A place in a document: its line and column (from 1) as the parser counts them.
+struct TXmlPosition {
+  int Line = 0;  // 0 for none
+  int Column = 0;
+};
+
+// Where the XML declaration of a text in UTF-8 lacks the blank that XML 1.0 puts after the
+// encoding declaration, as the parser asks for it where it reads the declared encoding: after the
+// name of any encoding but UTF-8 and UTF-16 it wants a blank or "?>", and says "Blank needed here"
+// at what stands there instead. A parse with the declared encoding ignored asks for nothing there,
+// so its caller asks for it. The place of the character after the encoding's closing quote; none
+// where the blank or "?>" is there, or where the declaration does not come that far in the form
+// "<?xml" S version Eq value S encoding Eq value (a declaration that holds a fault before that
+// place meets the parser's own report of it first).
+TXmlPosition BlankMissingAfterDeclaredEncoding(const char* data, std::size_t size);
+
 // What one parse met: the fault that stopped it (where none did, the first of its most severe
 // errors), and where the document first declared an entity.
 struct TXmlParseWatch {

@@ -394,4 +394,56 @@ TEST(XmlDomRoutes, AUtf8MarkAgainstTheDeclaredEncodingIsRefusedFromBytes) {
   }
 }
 
+// A text's declaration is read as the bytes of its characters in the encoding it names are read.
+// Where that encoding is one the parser decodes (any but UTF-8 and UTF-16), the parser asks for
+// the blank that XML 1.0 puts after the encoding declaration, before "standalone" or anything but
+// "?>" ("Blank needed here"); a text gets the same first fault, at the same line and column, and
+// keeps a fault that comes before it. The reference is the bytes read whole from memory.
+TEST(XmlDomRoutes, ATextsDeclarationAsksForTheBlanksItsBytesWould) {
+  const struct {
+    const char* name;
+    const char* xml;  // "%1" the encoding
+  } forms[] = {
+      {"no blank before standalone", "<?xml version=\"1.0\" encoding=\"%1\"standalone=\"yes\"?><r/>"},
+      {"no blank before standalone, then a later fault",
+       "<?xml version=\"1.0\" encoding=\"%1\"standalone=\"no\"?><r><a></r>"},
+      {"no blank before standalone, then an entity nothing declares",
+       "<?xml version=\"1.0\" encoding=\"%1\"standalone='yes'?>\n<!DOCTYPE r SYSTEM \"r.dtd\">\n<r>&x;</r>"},
+      {"no blank before standalone on the declaration's second line",
+       "<?xml version=\"1.0\"\n  encoding='%1'standalone=\"yes\"  ?>\n<r/>"},
+      {"no blank before anything else", "<?xml version=\"1.0\" encoding=\"%1\"x?><r/>"},
+      {"no blank before the end without '?'", "<?xml version=\"1.0\" encoding=\"%1\">\n<r/>"},
+      {"an earlier fault: no blank before the encoding",
+       "<?xml version=\"1.0\"encoding=\"%1\"standalone=\"yes\"?><r/>"},
+      {"an earlier fault: a version the parser cannot read",
+       "<?xml\tversion=\"x.0\" encoding=\"%1\"standalone=\"yes\"?><r/>"},
+      {"blanks everywhere", "<?xml version=\"1.0\" encoding=\"%1\" standalone=\"yes\"?><r/>"},
+      {"blanks before the end", "<?xml version=\"1.0\" encoding=\"%1\" \r\n?><r/>"},
+      {"no blank before the end", "<?xml version=\"1.0\" encoding=\"%1\"?><r/>"},
+  };
+  std::vector<QByteArray> encodings = dovrin::test::SingleByteEncodingNames();
+  for (const char* encoding : {"UTF-8", "utf8", "UTF_8", "UTF-16"}) encodings.push_back(encoding);
+  for (const QByteArray& encoding : encodings) {
+    for (const auto& form : forms) {
+      const std::string name = std::string(form.name) + " in " + encoding.toStdString();
+      const QString text = QString::fromLatin1(form.xml).arg(QLatin1String(encoding));
+      // The forms are ASCII, which every encoding but UTF-16 writes alike.
+      const QByteArray bytes = encoding == "UTF-16" ? Encoded(text, "UTF-16") : text.toLatin1();
+      TDomDocument fromBytes;
+      const TReading whole = ReadWhole(bytes, nullptr, kOptions);
+      // The parser reads no bytes in a name it does not know; a text is read whatever it names.
+      if (whole.Fault.startsWith(QLatin1String("Unsupported encoding"))) continue;
+      EXPECT_EQ(ReadingOf(fromBytes, fromBytes.LoadXmlBytes(bytes)), whole) << name << ", from bytes";
+      TDomDocument fromText;
+      EXPECT_EQ(ReadingOf(fromText, fromText.LoadXml(text)), whole) << name << ", from a text";
+      EXPECT_EQ(fromText.ParseError().LinePos, fromBytes.ParseError().LinePos) << name;
+      EXPECT_EQ(fromText.ParseError().ErrorCode, fromBytes.ParseError().ErrorCode) << name;
+      // The same text after U+FEFF, for which the parser counts no column.
+      TDomDocument marked;
+      EXPECT_EQ(ReadingOf(marked, marked.LoadXml(QChar(0xFEFF) + text)), whole) << name << ", after U+FEFF";
+      EXPECT_EQ(marked.ParseError().LinePos, fromBytes.ParseError().LinePos) << name << ", after U+FEFF";
+    }
+  }
+}
+
 }  // namespace
