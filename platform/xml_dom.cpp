@@ -79,11 +79,16 @@ QString LimitMessage(const TXmlParseWatch& watch, const QString& message) {
         .arg(limit)
         .arg(line);
   };
+  // The parser bounds the literals of a DOCTYPE by the bound on names and names them after the
+  // production ("Name too long: SystemLiteral", "Name too long: Public ID").
+  if (message == QLatin1String("Name too long: SystemLiteral"))
+    return longer("A system identifier", XML_MAX_NAME_LENGTH);
+  if (message == QLatin1String("Name too long: Public ID")) return longer("A public identifier", XML_MAX_NAME_LENGTH);
   if (watch.Code == XML_ERR_NAME_TOO_LONG || message.startsWith(QLatin1String("Name too long")))
     return longer("A name", XML_MAX_NAME_LENGTH);
   if (message.startsWith(QLatin1String("AttValue length too long"))) return longer("An attribute value", XML_MAX_TEXT_LENGTH);
-  if (message.startsWith(QLatin1String("CData section too big")) ||
-      message.contains(QLatin1String("huge text node")) || message.contains(QLatin1String("text too long")))
+  if (message.startsWith(QLatin1String("CData section too big"))) return longer("A CDATA section", XML_MAX_TEXT_LENGTH);
+  if (message.contains(QLatin1String("huge text node")) || message.contains(QLatin1String("text too long")))
     return longer("A text", XML_MAX_TEXT_LENGTH);
   if (message.startsWith(QLatin1String("Comment too big"))) return longer("A comment", XML_MAX_TEXT_LENGTH);
   if (message.startsWith(QLatin1String("PI ")) && message.endsWith(QLatin1String("too big found")))

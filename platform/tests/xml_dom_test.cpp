@@ -102,6 +102,20 @@ TEST(XmlDom, HostileDocumentsAreRefusedWithTheirLineAndLimit) {
       {"a processing instruction too long",
        QStringLiteral("<r><?p ") + QString(10000001, QLatin1Char('d')) + QStringLiteral("?></r>"),
        "A processing instruction in the document takes more than the limit of 10000000 bytes in UTF-8 (line 1)."},
+      {"a CDATA section too long",
+       QStringLiteral("<r>\n<![CDATA[") + QString(10000001, QLatin1Char('c')) + QStringLiteral("]]></r>"),
+       "A CDATA section in the document takes more than the limit of 10000000 bytes in UTF-8 (line 2)."},
+      {"a system identifier too long",
+       QStringLiteral("<?xml version=\"1.0\"?>\n<!DOCTYPE r SYSTEM \"") + QString(60000, QLatin1Char('s')) +
+           QStringLiteral("\">\n<r/>"),
+       "A system identifier in the document takes more than the limit of 50000 bytes in UTF-8 (line 2)."},
+      {"a public identifier too long",
+       QStringLiteral("<?xml version=\"1.0\"?>\n<!DOCTYPE r PUBLIC \"") + QString(60000, QLatin1Char('p')) +
+           QStringLiteral("\" \"r.dtd\">\n<r/>"),
+       "A public identifier in the document takes more than the limit of 50000 bytes in UTF-8 (line 2)."},
+      {"a system identifier too long after a public one",
+       QStringLiteral("<!DOCTYPE r PUBLIC \"-//R//EN\" '") + QString(30000, u'\u00E9') + QStringLiteral("'>\n<r/>"),
+       "A system identifier in the document takes more than the limit of 50000 bytes in UTF-8 (line 1)."},
   };
   for (const auto& c : cases) {
     TDomDocument doc;
