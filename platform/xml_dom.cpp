@@ -17,6 +17,7 @@
 #include <libxml/xpathInternals.h>
 
 #include <algorithm>
+#include <climits>
 #include <optional>
 #include <utility>
 
@@ -1067,6 +1068,15 @@ bool TDomDocument::Load(const QString& fileName) {
   if (!file.open(QIODevice::ReadOnly)) {
     impl_->ReplaceDoc(xmlNewDoc(BAD_CAST "1.0"));
     impl_->lastError = TDomParseError{-3, QStringLiteral("Access is denied."), 0, 0, fileName};
+    return false;
+  }
+  // A file larger than the parser reads at once is refused by its size, as the parse refuses such
+  // a document, before it is read into memory.
+  if (!file.isSequential() && file.size() > qint64{INT_MAX}) {
+    impl_->ReplaceDoc(xmlNewDoc(BAD_CAST "1.0"));
+    impl_->lastError =
+        TDomParseError{XML_ERR_INTERNAL_ERROR,
+                       QStringLiteral("The document is larger than the limit of 2147483647 bytes."), 0, 0, fileName};
     return false;
   }
   return impl_->ParseBytes(file.readAll(), fileName, nullptr);

@@ -11,6 +11,8 @@
 
 #include <QElapsedTimer>
 
+#include <sys/resource.h>
+
 #include <cerrno>
 #include <cstring>
 #include <functional>
@@ -124,6 +126,31 @@ TEST(XmlDom, HostileDocumentsAreRefusedWithTheirLineAndLimit) {
     EXPECT_NE(doc.ParseError().ErrorCode, 0) << c.name;
     EXPECT_TRUE(doc.DocumentElement().IsNull()) << c.name;
   }
+}
+
+// A file larger than the parser reads at once is refused for its size before it is read: a sparse
+// file of 2,147,483,648 bytes costs the load less than an eighth of its size in memory.
+TEST(XmlDom, AFileOverTheSizeLimitIsRefusedBeforeItIsRead) {
+  const QString file = QDir(dovrin::test::NewTempFolder()).filePath(QStringLiteral("large.xml"));
+  constexpr qint64 kSize = qint64{1} << 31;
+  {
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    ASSERT_EQ(out.write("<r>"), 3);
+    ASSERT_TRUE(out.resize(kSize)) << out.errorString().toStdString();
+  }
+  rusage before{};
+  ASSERT_EQ(getrusage(RUSAGE_SELF, &before), 0);
+  TDomDocument doc;
+  EXPECT_FALSE(doc.Load(file));
+  rusage after{};
+  ASSERT_EQ(getrusage(RUSAGE_SELF, &after), 0);
+  EXPECT_EQ(doc.ParseError().Reason, QStringLiteral("The document is larger than the limit of 2147483647 bytes."));
+  EXPECT_EQ(doc.ParseError().Url, file);
+  EXPECT_TRUE(doc.DocumentElement().IsNull());
+  // ru_maxrss counts kilobytes.
+  EXPECT_LT((after.ru_maxrss - before.ru_maxrss) * qint64{1024}, kSize / 8);
+  QFile::remove(file);
 }
 
 // An element's attributes are counted before the parser sees the document; only real attributes
