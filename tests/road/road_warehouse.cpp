@@ -212,7 +212,8 @@ bool TRoadWarehouse::Queue(const dovrin::test::TGeneratedDocument& Document, con
 }
 
 TInboxRun TRoadWarehouse::ProcessInbox(const QString& Owner, int MaxDocuments,
-                                       const std::function<void(const TInboxRun&)>& AfterDocument) {
+                                       const std::function<void(const TInboxRun&)>& AfterDocument,
+                                       const std::function<void()>& BeforeStore) {
   TEngineWarehouseDataModule& m = *module_;
   TDatabaseInbox inbox(m);
   TInboxRun run;
@@ -243,6 +244,7 @@ TInboxRun TRoadWarehouse::ProcessInbox(const QString& Owner, int MaxDocuments,
         document.LoadFromXMLString(texts[i].Text);
         result = ValidateContent(document, &log, nullptr, &m);
         run.ValidationSeconds += clock.nsecsElapsed() / 1e9;
+        if (result == kValidationValid && BeforeStore) BeforeStore();
         clock.start();
         if (result == kValidationValid) TDocumentStore(m).StoreInboxDocument(&document, claim, Now());
         run.StoreSeconds += clock.nsecsElapsed() / 1e9;

@@ -101,9 +101,10 @@ class TRoadWarehouse {
   // work (a full disk), the document's row stays in the inbox and the pass ends with the failure.
   // With MaxDocuments >= 0 the pass ends after that many claimed documents. AfterDocument, when
   // given, is called with the run so far each time a claimed document is done (stored, or its row
-  // taken out).
+  // taken out); BeforeStore each time a validated document is about to be stored.
   TInboxRun ProcessInbox(const QString& Owner = QStringLiteral("ROAD"), int MaxDocuments = -1,
-                         const std::function<void(const TInboxRun&)>& AfterDocument = {});
+                         const std::function<void(const TInboxRun&)>& AfterDocument = {},
+                         const std::function<void()>& BeforeStore = {});
 
   // The box totals of the company's return for the country and period, summed by the engine
   // from the stored box rows (rows of regions count for their country).

@@ -2,10 +2,13 @@
 // copies while they work and that run two copies at once:
 //
 //   dovrin_road_inbox_worker <warehouse file> [<documents> <fraction>]
+//   dovrin_road_inbox_worker <warehouse file> --rounds
+//   dovrin_road_inbox_worker --mysql <connection string> --rounds
 //
-// It takes its instance name, opens the warehouse that the test's road made, prints
-// "ready <instance name>", takes every document of the inbox down the road under its instance
-// name and prints "done <stored> <failed> <stopped>".
+// It takes its instance name, opens the warehouse that the test's road made (a file, or a MySQL
+// warehouse given by its connection string), prints "ready <instance name>", takes every
+// document of the inbox down the road under its instance name and prints
+// "done <stored> <failed> <stopped>".
 //
 // Given <documents> and <fraction>, the copy is killed (SIGKILL, as from outside, with no chance
 // to tidy up) at that point of its own work: after that many documents are done and the given
@@ -13,6 +16,12 @@
 // the next one is done too; with 0 documents, before it claims the first. The point follows the
 // copy's progress, so it falls where it is meant to on a fast disk or a slow one and however
 // busy the machine is.
+//
+// With --rounds it takes at most one document for each line of its standard input and prints
+// "done ..." for that document, until the input ends: copies handed a line at the same moment
+// take their documents at the same moment. After the line "hold" it prints "validated" once the
+// document is validated and about to be stored, and stores it only at the next line: copies held
+// so have both validated their documents before either stores.
 
 #include "foundation/instance_name.h"
 #include "platform/exception.h"
@@ -26,6 +35,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <iostream>
+#include <string>
 #include <thread>
 
 namespace {
@@ -35,32 +46,58 @@ namespace {
   for (;;) pause();
 }
 
+void PrintDone(const road::TInboxRun& Run) {
+  std::printf("done %d %d %d\n", Run.Stored, Run.Failed, Run.Stopped);
+  std::fflush(stdout);
+  for (const QString& line : Run.NotStored) std::fprintf(stderr, "not stored: %s\n", qPrintable(line));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   QCoreApplication application(argc, argv);
   KeepCNumericLocale();
-  const QStringList args = application.arguments();
-  const bool toBeKilled = args.size() == 4;
+  QStringList args = application.arguments().mid(1);
+  const bool server = !args.isEmpty() && args[0] == QLatin1String("--mysql");
+  if (server) args.removeFirst();
+  const bool rounds = args.size() == 2 && args[1] == QLatin1String("--rounds");
+  const bool toBeKilled = !server && !rounds && args.size() == 3;
   bool documentsRead = false, fractionRead = false;
-  const int killAfter = toBeKilled ? args[2].toInt(&documentsRead) : -1;
-  const double fraction = toBeKilled ? args[3].toDouble(&fractionRead) : 0;
-  if ((args.size() != 2 && !toBeKilled) ||
+  const int killAfter = toBeKilled ? args[1].toInt(&documentsRead) : -1;
+  const double fraction = toBeKilled ? args[2].toDouble(&fractionRead) : 0;
+  if ((args.size() != 1 && !toBeKilled && !rounds) || (server && !rounds) ||
       (toBeKilled && (!documentsRead || !fractionRead || killAfter < 0 || fraction < 0 || fraction > 1))) {
-    std::fprintf(stderr, "usage: %s <warehouse file> [<documents> <fraction 0..1>]\n", argv[0]);
+    std::fprintf(stderr,
+                 "usage: %s <warehouse file> [<documents> <fraction 0..1> | --rounds]\n"
+                 "       %s --mysql <connection string> --rounds\n",
+                 argv[0], argv[0]);
     return 2;
   }
   try {
     MakeInstanceNameUnique();
-    road::TRoadWarehouse road(args[1]);
+    const std::unique_ptr<road::TRoadWarehouse> road =
+        server ? std::make_unique<road::TRoadWarehouse>(dt_MySQL, args[0]) : std::make_unique<road::TRoadWarehouse>(args[0]);
     std::printf("ready %s\n", qPrintable(InstanceName()));
     std::fflush(stdout);
+    if (rounds) {
+      for (std::string line; std::getline(std::cin, line);) {
+        const bool hold = line == "hold";
+        PrintDone(road->ProcessInbox(InstanceName(), 1, {}, [hold] {
+          if (!hold) return;
+          std::printf("validated\n");
+          std::fflush(stdout);
+          std::string next;
+          std::getline(std::cin, next);
+        }));
+      }
+      return 0;
+    }
     if (toBeKilled && killAfter == 0) KillThisCopy();
 
     using Clock = std::chrono::steady_clock;
     Clock::time_point documentStart = Clock::now();
     int done = 0;
-    const road::TInboxRun run = road.ProcessInbox(InstanceName(), -1, [&](const road::TInboxRun&) {
+    const road::TInboxRun run = road->ProcessInbox(InstanceName(), -1, [&](const road::TInboxRun&) {
       ++done;
       const Clock::duration took = Clock::now() - documentStart;
       documentStart = Clock::now();
@@ -72,8 +109,7 @@ int main(int argc, char** argv) {
         KillThisCopy();
       }).detach();
     });
-    std::printf("done %d %d %d\n", run.Stored, run.Failed, run.Stopped);
-    for (const QString& line : run.NotStored) std::fprintf(stderr, "not stored: %s\n", qPrintable(line));
+    PrintDone(run);
     return 0;
   } catch (const Exception& e) {
     std::fprintf(stderr, "%s\n", qPrintable(e.Message()));
