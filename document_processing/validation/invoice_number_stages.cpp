@@ -19,6 +19,8 @@
 
 #include <QDateTime>
 
+#include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -26,7 +28,14 @@ namespace {
 const QString kUser = QString::fromLatin1(kValidationUserName);
 
 void Note(const TInvoiceNumberRun& Run, const QString& Text) {
-  if (Run.Log) Run.Log->AddText(Text, DataLog);
+  if (Run.Log)
+    Run.Log->AddText(Text, DataLog);
+  else
+    LogMessage(Text);
+}
+
+void Refuse(const TInvoiceNumberRun& Run, const QString& Text) {
+  if (Run.Refusal) *Run.Refusal = Text;
 }
 
 // A name or number as the delete reasons show it: in single quotes, inner quotes doubled.
@@ -64,6 +73,20 @@ TKnownCopies KnownCopies(const TInvoiceNumberRun& Run, TDateTime Start, TDateTim
   TInvoiceCounts counts(Run.Module);
   return {counts.GetNumberOfInvoicesInPeriod(Run.CompanyID, Run.InvoiceNumber, Start, End, type),
           counts.GetNumberOfErrorsInPeriod(Run.ReporterCode, Run.InvoiceNumber, Start, End, type, true)};
+}
+
+// True when the invoice number is known in the period by a stored document or an error row other
+// than those of this document's own attempts that the warehouse could not store (a full disk, a
+// lock): such a document comes again to be stored. Those rows are error rows, so they are looked
+// for only where error rows alone are known. A document that came without a UUID has a new one
+// at every load; its rows are known by the UUID of its delivered text.
+bool IsDouble(const TInvoiceNumberRun& Run, TDateTime Start, TDateTime End) {
+  const TKnownCopies copies = KnownCopies(Run, Start, End);
+  if (copies.Stored + copies.Errors == 0) return false;
+  return copies.Stored != 0 || TInvoiceCounts(Run.Module).GetNumberOfOwnFailedStoresInPeriod(
+                                   Run.ReporterCode, Run.InvoiceNumber, Start, End,
+                                   Run.Document.ReportingDocumentType(), true,
+                                   {Run.UUID, Run.Document.DeliveredTextUUID()}) != copies.Errors;
 }
 
 // The delete-log row of a removed error-log entry of this invoice.
@@ -112,6 +135,84 @@ QString MultipleTimes(const TInvoiceNumberRun& Run, const char* Where) {
   return QStringLiteral("Invoice ") + Run.InvoiceNumber + QStringLiteral(" found multiple times in ") +
          QString::fromLatin1(Where) +
          QStringLiteral(". Automatic removal FAILED. This error is ignored, and invoice is NOT stored in database.");
+}
+
+// The IDs of the document's replaced copies of that kind, in order.
+std::vector<int> ReplacedIDs(const TReportingDocument& Document, TReplacedCopy::TKind Kind) {
+  std::vector<int> ids;
+  for (const TReplacedCopy& copy : Document.ReplacedCopies)
+    if (copy.Kind == Kind) ids.push_back(copy.ID);
+  std::sort(ids.begin(), ids.end());
+  return ids;
+}
+
+// What the double-invoice stage found where it let the document go on to its store: no copy of
+// the invoice, or the copies the document replaces. The store asks it again inside its
+// transaction; the stage's run is kept for that, without its log.
+class TDoubleInvoiceFinding : public IWarehouseFinding {
+ public:
+  enum TKind { NoCopy, ReplacesCopies };
+  TDoubleInvoiceFinding(const TInvoiceNumberRun& Run, TKind Kind)
+      : companyID_(Run.CompanyID),
+        company_(Run.Company),
+        reporterCode_(Run.ReporterCode),
+        invoiceNumber_(Run.InvoiceNumber),
+        uuid_(Run.UUID),
+        kind_(Kind) {}
+
+  bool StillHolds(TReportingDocument& Document, TEngineWarehouseDataModule& Module) override {
+    const TInvoiceNumberRun run = RunOn(Document, Module, nullptr);
+    if (kind_ == NoCopy) {
+      TDateTime start = 0, end = 0;
+      BookYearOf(run, DateOfElement(Document.GetInterface(), "TransactionDate"), start, end);
+      return !IsDouble(run, start, end);
+    }
+    // The copies it replaces are still all the copies there are.
+    const TReportingDocumentType type = Document.ReportingDocumentType();
+    std::vector<int> stored;
+    StoredCopies(run, type, stored);
+    std::sort(stored.begin(), stored.end());
+    if (stored != ReplacedIDs(Document, TReplacedCopy::StoredDocument)) return false;
+    if (!stored.empty()) return true;
+    std::vector<int> errors;
+    ErrorCopies(run, type, errors);
+    std::sort(errors.begin(), errors.end());
+    return errors == ReplacedIDs(Document, TReplacedCopy::ErrorLogEntry);
+  }
+
+  int FindAnew(TReportingDocument& Document, TEngineWarehouseDataModule& Module, QString& Reason) override {
+    Document.ReplacedCopies.clear();
+    Document.DoubleInvoiceFinding.reset();
+    // Findings are written through the store's module, which is in no transaction now.
+    TEngineWarehouseDataModule* const before = Document.RunDataModule();
+    Document.SetRunDataModule(&Module);
+    int result = 0;
+    try {
+      result = RunDoubleInvoiceStage(RunOn(Document, Module, &Reason));
+    } catch (...) {
+      Document.SetRunDataModule(before);
+      throw;
+    }
+    Document.SetRunDataModule(before);
+    if (result == 2) return 2;
+    return result == kStageGoOn && !Document.ErrorsInValidation ? 1 : 0;
+  }
+
+ private:
+  TInvoiceNumberRun RunOn(TReportingDocument& Document, TEngineWarehouseDataModule& Module, QString* Refusal) const {
+    return {Document, nullptr, Module, companyID_, company_, reporterCode_, invoiceNumber_, uuid_, Refusal};
+  }
+
+  int companyID_;
+  TCompanies company_;
+  QString reporterCode_;
+  QString invoiceNumber_;
+  QString uuid_;
+  TKind kind_;
+};
+
+void Found(const TInvoiceNumberRun& Run, TDoubleInvoiceFinding::TKind Kind) {
+  Run.Document.DoubleInvoiceFinding = std::make_shared<TDoubleInvoiceFinding>(Run, Kind);
 }
 
 // True when an AdditionalDocumentReference of that ReferenceType has the text "1".
@@ -178,6 +279,7 @@ int RunDeleteTaskStage(const TInvoiceNumberRun& Run) {
 }
 
 int RunDoubleInvoiceStage(const TInvoiceNumberRun& Run) {
+  Run.Document.DoubleInvoiceFinding.reset();
   const TReportingDocumentType type = Run.Document.ReportingDocumentType();
   const bool levelOne = type == rdtLevel1Intrastat || type == rdtLevel1Extrastat;
   if (Run.Document.ErrorsInValidation || StoreSetting(rsAllowdoubleinvoicenumbers) == QLatin1String("1") ||
@@ -186,16 +288,10 @@ int RunDoubleInvoiceStage(const TInvoiceNumberRun& Run) {
     return kStageGoOn;
   TDateTime start = 0, end = 0;
   BookYearOf(Run, DateOfElement(Run.Document.GetInterface(), "TransactionDate"), start, end);
-  const TKnownCopies copies = KnownCopies(Run, start, end);
-  if (copies.Stored + copies.Errors == 0) return kStageGoOn;
-  // The rows of this document's own attempts that the warehouse could not store (a full disk, a
-  // lock) are no copies of it: it comes again to be stored. They are error rows, so they are
-  // looked for only where error rows alone are known. A document that came without a UUID has a
-  // new one at every load; its rows are known by the UUID of its delivered text.
-  if (copies.Stored == 0 && TInvoiceCounts(Run.Module).GetNumberOfOwnFailedStoresInPeriod(
-                                Run.ReporterCode, Run.InvoiceNumber, start, end, type, true,
-                                {Run.UUID, Run.Document.DeliveredTextUUID()}) == copies.Errors)
+  if (!IsDouble(Run, start, end)) {
+    Found(Run, TDoubleInvoiceFinding::NoCopy);
     return kStageGoOn;
+  }
 
   if (StoreSetting(rsAutomaticallyRemoveDoubleInvoiceNumbers) == QLatin1String("1")) {
     Note(Run, QStringLiteral("Automatic removal of double invoiceNumber: ") + Run.InvoiceNumber);
@@ -208,6 +304,7 @@ int RunDoubleInvoiceStage(const TInvoiceNumberRun& Run) {
       Note(Run, QStringLiteral("Multiple documents found"));
       if (!forced) {
         Note(Run, MultipleTimes(Run, "database"));
+        Refuse(Run, MultipleTimes(Run, "database"));
         return 0;
       }
       Note(Run, QStringLiteral("Documents found: ") + QString::number(stored.size()));
@@ -223,12 +320,14 @@ int RunDoubleInvoiceStage(const TInvoiceNumberRun& Run) {
       }
       Note(Run, QStringLiteral("Double invoiceNumber ") + Run.InvoiceNumber +
                     QStringLiteral(" is removed when the new document is stored."));
+      Found(Run, TDoubleInvoiceFinding::ReplacesCopies);
       return kStageGoOn;
     }
     std::vector<int> errors;
     ErrorCopies(Run, type, errors);
     if (errors.size() > 1 && !forced) {
       Note(Run, MultipleTimes(Run, "the error log"));
+      Refuse(Run, MultipleTimes(Run, "the error log"));
       return 0;
     }
     for (const int id : errors) {
@@ -243,14 +342,16 @@ int RunDoubleInvoiceStage(const TInvoiceNumberRun& Run) {
     if (!errors.empty())
       Note(Run, QStringLiteral("Double invoiceNumber ") + Run.InvoiceNumber +
                     QStringLiteral(" is removed from the error log when the new document is stored."));
+    Found(Run, TDoubleInvoiceFinding::ReplacesCopies);
     return kStageGoOn;
   }
 
   const QString show = StoreSetting(rsAllowdoubleinvoicenumbers_Showerror);
   if (show == QLatin1String("1") || show == QLatin1String("2")) {
-    AddError(Run.Document, Run.Log, etINVNR, QString(), Run.InvoiceNumber,
-             QStringLiteral("Invoice number is already in database: ") + Run.InvoiceNumber,
+    const QString message = QStringLiteral("Invoice number is already in database: ") + Run.InvoiceNumber;
+    AddError(Run.Document, Run.Log, etINVNR, QString(), Run.InvoiceNumber, message,
              show == QLatin1String("1") ? etError : etWarning, QString());
+    if (show == QLatin1String("1")) Refuse(Run, message);
     return kStageGoOn;
   }
   Note(Run, QStringLiteral("--- Invoice is double because already in database (or as an error). Due to this fact, this "

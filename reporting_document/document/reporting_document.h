@@ -37,6 +37,25 @@ struct TReplacedCopy {
   TDeleteLog DeleteLog;
 };
 
+class TReportingDocument;
+
+// A finding of the validation about what the warehouse holds (the copies of the document's
+// invoice number) on which the document's outcome rests. Another copy of the program may change
+// the warehouse between the validation and the store, so the store asks the finding again inside
+// the transaction that writes the document, where no other copy can change it; where it no
+// longer holds, the store rolls back and has it found anew before it writes.
+class IWarehouseFinding {
+ public:
+  virtual ~IWarehouseFinding() = default;
+  // True while the warehouse is as the finding found it; asked inside the store's transaction.
+  virtual bool StillHolds(TReportingDocument& Document, TEngineWarehouseDataModule& Module) = 0;
+  // Finds anew, outside any transaction, recording what the validation records for it and
+  // listing the copies the document replaces (the document then holds the new finding, or none):
+  // 1 the document may be stored, 0 it fails (Reason says why; the finding is recorded), 2 it is
+  // neither stored nor failed.
+  virtual int FindAnew(TReportingDocument& Document, TEngineWarehouseDataModule& Module, QString& Reason) = 0;
+};
+
 class TReportingDocument {
  public:
   TReportingDocument();
@@ -164,6 +183,8 @@ class TReportingDocument {
   TCountry CountryVATNumberUsed = laBE;
   // The copies the validation found to be replaced by this document (removed when it is stored).
   std::vector<TReplacedCopy> ReplacedCopies;
+  // What the double-invoice check found, for the store to ask again; null where it did not count.
+  std::shared_ptr<IWarehouseFinding> DoubleInvoiceFinding;
 
  private:
   QString fOriginalXMLString;

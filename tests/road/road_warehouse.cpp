@@ -246,7 +246,9 @@ TInboxRun TRoadWarehouse::ProcessInbox(const QString& Owner, int MaxDocuments,
         run.ValidationSeconds += clock.nsecsElapsed() / 1e9;
         if (result == kValidationValid && BeforeStore) BeforeStore();
         clock.start();
-        if (result == kValidationValid) TDocumentStore(m).StoreInboxDocument(&document, claim, Now());
+        // A double invoice number that the store finds only now may leave the document.
+        if (result == kValidationValid && !TDocumentStore(m).StoreInboxDocument(&document, claim, Now()))
+          result = kValidationStop;
         run.StoreSeconds += clock.nsecsElapsed() / 1e9;
       } catch (const EADOError& e) {
         // The warehouse could not work (a full disk): nothing of the document may be recorded,

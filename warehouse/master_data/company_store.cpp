@@ -172,6 +172,9 @@ int TCompanyStore::StoreCompany(const TReportingCompany* Company, TDateTime aDat
   if (TEngineWarehouseDataModule::PadCompanyCode(userID).trimmed().isEmpty()) return -1;
   const TDatabaseType db = fModule.GetDatabaseType();
   TWarehouseTransaction transaction(fModule);
+  // The lookup and the company it makes are one step against every other copy of the program:
+  // two copies storing the same party at once make it once.
+  if (transaction.Owner()) LockWarehouseWrites(fModule);
 
   int result = -1;
   int newVersion = -1;

@@ -13,6 +13,7 @@
 #include "sql/query.h"
 #include "warehouse/master_data/company_record_store.h"
 #include "warehouse/master_data/company_store.h"
+#include "warehouse/schema/pooled_query.h"
 #include "warehouse/schema/warehouse_data_module.h"
 #include "foundation/file_utils.h"
 #include "warehouse/store/document_deletion.h"
@@ -118,8 +119,10 @@ bool TDocumentStore::Store(TReportingDocument* Document, TDateTime ProcessingDat
       }
     }
     StoreParties(rows);
-    WriteDocumentRows(rows, ProcessingDate, Claim);
-    return true;
+    return WriteDocumentRows(rows, ProcessingDate, Claim);
+  } catch (const EDocumentNotStored&) {
+    // Refused by the validation's finding made anew, which recorded it.
+    throw;
   } catch (const Exception& e) {
     // A full disk, an I/O error, a file the warehouse may not write or another program's lock:
     // the same document may be stored once the cause is gone.
@@ -219,13 +222,40 @@ void TDocumentStore::CheckClosedPeriods(TStoredDocumentRows& Rows) {
   }
 }
 
-void TDocumentStore::WriteDocumentRows(TStoredDocumentRows& Rows, TDateTime ProcessingDate, const TDBInboxClaim* Claim) {
-  // One document's own rows are one transaction: all of them or none. The periods are checked
-  // inside it, so that a copy closing a period at the same moment cannot come between the check
-  // and the rows (the embedded warehouse's transaction holds its write lock from its first
-  // statement on). A refusal there rolls back before any row is written.
-  TADOTransaction transaction(Module.EngineWarehouseConnection());
-  CheckClosedPeriods(Rows);
+bool TDocumentStore::WriteDocumentRows(TStoredDocumentRows& Rows, TDateTime ProcessingDate, const TDBInboxClaim* Claim) {
+  // One document's own rows are one transaction: all of them or none. What the validation found
+  // of the invoice's copies and the periods are checked inside it, so that a copy storing the
+  // same invoice or closing a period at the same moment cannot come between the check and the
+  // rows: the embedded warehouse's transaction holds its write lock from its first statement on,
+  // and a server's transaction takes its lock first. A refusal there rolls back before any row
+  // is written.
+  for (;;) {
+    TADOTransaction transaction(Module.EngineWarehouseConnection());
+    if (transaction.Owner()) LockWarehouseWrites(Module);
+    const std::shared_ptr<IWarehouseFinding> finding = Rows.Document.DoubleInvoiceFinding;
+    if (!finding || finding->StillHolds(Rows.Document, Module)) {
+      CheckClosedPeriods(Rows);
+      WriteCheckedDocumentRows(Rows, ProcessingDate, Claim, transaction);
+      return true;
+    }
+    // Another copy stored or removed a copy of the invoice since the validation counted them:
+    // the validation's finding is made anew, and with it the outcome the settings give.
+    if (!transaction.Owner())
+      Rows.Refuse(QStringLiteral("The copies of invoice %1 changed while the document was validated")
+                      .arg(ChildElementText(Rows.Root ? Rows.Root->FindChildNode(QStringLiteral("InvoiceProperties")) : nullptr,
+                                            QStringLiteral("InvoiceNumber"))));
+    transaction.Rollback();
+    QString reason;
+    switch (finding->FindAnew(Rows.Document, Module, reason)) {
+      case 1: continue;
+      case 2: return false;
+      default: throw EDocumentNotStored(QStringLiteral("Document Not Stored: ") + reason);
+    }
+  }
+}
+
+void TDocumentStore::WriteCheckedDocumentRows(TStoredDocumentRows& Rows, TDateTime ProcessingDate,
+                                              const TDBInboxClaim* Claim, TADOTransaction& transaction) {
   try {
     WriteDocumentsRow(Rows, ProcessingDate);
     Rows.LastStatement = QStringLiteral("Set Situation Data");

@@ -18,6 +18,7 @@
 
 #include <memory>
 
+class TADOTransaction;
 class TEngineWarehouseDataModule;
 class TReportingDocument;
 class TStoredDocumentRows;
@@ -35,14 +36,20 @@ class TDocumentStore {
   // the reason: the database's own where the cause lies outside the document) after its error-log
   // row is written; with UpdateDBStructure the schema check runs
   // first and its failure passes on unchanged. AllowDoubleInvoiceNumber and CompanyID are not
-  // consulted.
+  // consulted. What the validation found of the invoice's copies in the warehouse
+  // (TReportingDocument::DoubleInvoiceFinding) is asked again in the transaction that writes the
+  // rows; where another copy of the program has stored the invoice since, the document takes the
+  // outcome that the settings give a double: refused (EDocumentNotStored, with the validation's
+  // finding recorded as the validation records it), stored with a warning, stored in place of
+  // the older copies, or left (false: neither stored nor failed).
   bool StoreReportingDocument(TReportingDocument* Document, bool AllowDoubleInvoiceNumber, int CompanyID,
                               TDateTime ProcessingDate, bool UpdateDBStructure);
   // Stores a document that was claimed from the database inbox, as StoreReportingDocument does,
   // and removes its queue row in the transaction that writes its rows: a copy that ends at any
   // moment leaves the document either stored and out of the queue, or not stored and its row
   // still claimed. A row that is no longer claimed under that owner refuses the document. The
-  // row of a document that is not stored stays claimed for the caller to end.
+  // row of a document that is not stored (refused, or left: false) stays claimed for the caller
+  // to end.
   bool StoreInboxDocument(TReportingDocument* Document, const TDBInboxClaim& Claim, TDateTime ProcessingDate);
 
   // The code trimmed and upper-cased, with GR, GREZ and GRAT written EL.
@@ -54,7 +61,11 @@ class TDocumentStore {
   bool Store(TReportingDocument* Document, TDateTime ProcessingDate, bool UpdateDBStructure, const TDBInboxClaim* Claim);
   void StoreParties(TStoredDocumentRows& Rows);
   void CheckClosedPeriods(TStoredDocumentRows& Rows);
-  void WriteDocumentRows(TStoredDocumentRows& Rows, TDateTime ProcessingDate, const TDBInboxClaim* Claim);
+  // False where the document is left unstored by the outcome of a double invoice number found
+  // only now (neither stored nor failed).
+  bool WriteDocumentRows(TStoredDocumentRows& Rows, TDateTime ProcessingDate, const TDBInboxClaim* Claim);
+  void WriteCheckedDocumentRows(TStoredDocumentRows& Rows, TDateTime ProcessingDate, const TDBInboxClaim* Claim,
+                                TADOTransaction& Transaction);
   void WriteDocumentsRow(TStoredDocumentRows& Rows, TDateTime ProcessingDate);
   // Writes the error-log row of the failure; OutsideTheDocument gives it the short message
   // kNotStoredByTheWarehouse and a document that came without a UUID its delivered text's UUID.

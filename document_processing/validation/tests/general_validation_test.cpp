@@ -388,6 +388,76 @@ TEST_F(GeneralValidationTest, ADocumentDeliveredWithoutAUUIDIsKnownByItsTextWhen
   }
 }
 
+// Another copy of the program stores the invoice, or replaces the older copy that this document
+// replaces, after the validation has counted the invoice's copies and before this document is
+// stored: the store finds it in its own transaction, and the document takes the outcome that the
+// settings give a double, as if the other copy had stored before the validation.
+TEST_F(GeneralValidationTest, ACopyStoredAfterTheValidationMakesTheDocumentADoubleAtItsStore) {
+  const QString mine = QStringLiteral("{5D1C4A2E-1111-4222-8333-444455556666}");
+  const QString known = QStringLiteral("Invoice number is already in database: INV-1");
+  const struct {
+    const char* name;
+    const char* showError;
+    const char* removal;  // automatic removal, and its forced setting
+    const char* forced;
+    bool olderCopy;       // stored before the validation, replaced meanwhile by another copy's
+    int storedMeanwhile;
+    QString refusal;      // the store's; "stored" or "left" where it refuses nothing
+    int documents, errors, warnings, removals;
+  } cases[] = {
+      {"error", "1", "0", "0", false, 1, "Document Not Stored: " + known, 1, 1, 0, 0},
+      {"warning", "2", "0", "0", false, 1, "stored", 2, 0, 1, 0},
+      {"ignored", "0", "0", "0", false, 1, "left", 1, 0, 0, 0},
+      {"removed", "1", "1", "0", false, 1, "stored", 1, 0, 0, 1},
+      {"two removed, forced", "1", "1", "1", false, 2, "stored", 1, 0, 0, 2},
+      {"two found, not forced", "1", "1", "0", false, 2,
+       "Document Not Stored: Invoice INV-1 found multiple times in database. Automatic removal FAILED. This error is "
+       "ignored, and invoice is NOT stored in database.",
+       2, 0, 0, 0},
+      {"the older copy replaced meanwhile", "1", "1", "0", true, 1, "stored", 1, 0, 0, 1},
+      {"nothing meanwhile", "1", "0", "0", false, 0, "stored", 1, 0, 0, 0},
+  };
+  for (const auto& c : cases) {
+    Sql(QStringLiteral("DELETE FROM Documents"));
+    Sql(QStringLiteral("DELETE FROM [Invoice Properties]"));
+    Sql(QStringLiteral("DELETE FROM [Error Log]"));
+    Sql(QStringLiteral("DELETE FROM DeleteLog"));
+    settings.Set(rsAllowdoubleinvoicenumbers_Showerror, QString::fromLatin1(c.showError));
+    settings.Set(rsAutomaticallyRemoveDoubleInvoiceNumbers, QString::fromLatin1(c.removal));
+    settings.Set(rsAutomaticallyRemoveDoubleInvoiceNumbersForced, QString::fromLatin1(c.forced));
+    const int older = c.olderCopy ? AddDocument(10, QStringLiteral("INV-1"), EncodeDate(2021, 2, 1)) : -1;
+    ASSERT_EQ(Validate(BaseDocument()), 1) << c.name;
+    if (c.olderCopy) {
+      Sql(QStringLiteral("DELETE FROM [Invoice Properties] WHERE [Document ID] = %1").arg(older));
+      Sql(QStringLiteral("DELETE FROM Documents WHERE ID = %1").arg(older));
+    }
+    for (int i = 0; i < c.storedMeanwhile; ++i) AddDocument(10, QStringLiteral("INV-1"), EncodeDate(2021, 3, 1));
+    QString outcome;
+    try {
+      outcome = TDocumentStore(*m).StoreReportingDocument(doc.get(), false, 0, EncodeDate(2021, 6, 1), false)
+                    ? QStringLiteral("stored")
+                    : QStringLiteral("left");
+    } catch (const EDocumentNotStored& e) {
+      outcome = e.Message();
+    }
+    EXPECT_EQ(outcome, c.refusal) << c.name;
+    EXPECT_EQ(Count(QStringLiteral("Documents")), c.documents) << c.name;
+    EXPECT_EQ(Count(QStringLiteral("Documents"), QStringLiteral("UUID = '%1'").arg(mine)), c.refusal == "stored" ? 1 : 0)
+        << c.name;
+    EXPECT_EQ(Count(QStringLiteral("Error Log"), QStringLiteral("MessageType = 0 AND ErrorID = 'INVNR' AND Message = '%1'").arg(known)),
+              c.errors)
+        << c.name;
+    EXPECT_EQ(Count(QStringLiteral("Error Log"), QStringLiteral("MessageType = 1 AND ErrorID = 'INVNR' AND Message = '%1'").arg(known)),
+              c.warnings)
+        << c.name;
+    EXPECT_EQ(Count(QStringLiteral("Error Log")), c.errors + c.warnings) << c.name;
+    EXPECT_EQ(Count(QStringLiteral("DeleteLog"), QStringLiteral("Reason LIKE 'Removed from ''Documents'' because "
+                                                                "''AutomaticallyRemoveDoubleInvoiceNumbers'' enabled on %'")),
+              c.removals)
+        << c.name;
+  }
+}
+
 TEST_F(GeneralValidationTest, AutomaticRemovalReplacesTheOldCopyOnlyWhenTheNewOneIsStored) {
   settings.Set(rsAutomaticallyRemoveDoubleInvoiceNumbers, QStringLiteral("1"));
   const int old = AddDocument(10, QStringLiteral("INV-1"), EncodeDate(2021, 2, 1));

@@ -1,5 +1,6 @@
 // The statements that the master data send to the server systems, recorded without a server:
-// company data stored as a new company, and a user's role removed.
+// company data stored as a new company (under the lock that other copies of the program wait
+// for), and a user's role removed.
 
 #include "warehouse/master_data/company_store.h"
 #include "warehouse/master_data/users_and_roles.h"
@@ -40,7 +41,9 @@ TEST_F(ServerStatements, ANewCompanyWithItsRegistration) {
   } cases[] = {
       {dt_SqlServer,
        5,
-       {"SELECT ID, ActivationDate, ReporterType FROM Companies WHERE (Code = N'S1') AND (ReporterType >= 0)" + lookup,
+       {// The lookup and the insert are one step against other copies: the state row's lock first.
+        "UPDATE [Database State] SET Version = Version",
+        "SELECT ID, ActivationDate, ReporterType FROM Companies WHERE (Code = N'S1') AND (ReporterType >= 0)" + lookup,
         "SELECT TOP 1 ReporterType FROM Companies WHERE ID = -1",
         "Insert into [dbo].Companies (Code,Name,ZIP,Country,ActivationDate,NamespaceID) "
         "values(N'S1',N' ',N' ',N' ','20140101',3)",
@@ -52,7 +55,8 @@ TEST_F(ServerStatements, ANewCompanyWithItsRegistration) {
       // No identity column here: the first company made this way is 10001.
       {dt_Oracle,
        10001,
-       {QString("SELECT ID, ActivationDate, ReporterType FROM Companies WHERE (Code = N'S1') AND (ReporterType >= 0)" +
+       {"UPDATE DATABASE_STATE SET VERSION = VERSION",
+        QString("SELECT ID, ActivationDate, ReporterType FROM Companies WHERE (Code = N'S1') AND (ReporterType >= 0)" +
                 lookup)
             .toUpper(),
         "SELECT REPORTERTYPE FROM COMPANIES WHERE ID = -1",
