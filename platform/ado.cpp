@@ -1361,8 +1361,16 @@ RunResult RunStatement(TADOConnection::Impl& d, bool jet, const QString& sql, co
     }
     return JetValue(b, params.Value(b.ParameterName), sql);
   };
-  auto bind = [&](QSqlQuery& q, const TJetStatement& st) {
-    for (int i = 0; i < static_cast<int>(st.Bindings.size()); ++i) q.bindValue(i, valueOf(st.Bindings[i]));
+  // The values of a statement that runs through the driver, taken before any of its statements
+  // runs: one that cannot be taken leaves nothing begun.
+  auto valuesOf = [&](const TJetStatement& st) {
+    std::vector<QVariant> values;
+    values.reserve(st.Bindings.size());
+    for (const TJetBinding& b : st.Bindings) values.push_back(valueOf(b));
+    return values;
+  };
+  auto bind = [](QSqlQuery& q, const std::vector<QVariant>& values) {
+    for (int i = 0; i < static_cast<int>(values.size()); ++i) q.bindValue(i, values[static_cast<std::size_t>(i)]);
   };
   // Columns the translation adds for its own use are not part of the result.
   auto dropHidden = [&](int hidden) {
@@ -1482,9 +1490,10 @@ RunResult RunStatement(TADOConnection::Impl& d, bool jet, const QString& sql, co
     if (st.Bindings.empty()) {
       ok = q.exec(st.Sql);
     } else {
+      const std::vector<QVariant> values = valuesOf(st);
       if (!q.prepare(st.Sql))
         Fail(QStringLiteral("The statement cannot be prepared"), q.lastError(), sql, d.FileFailure());
-      bind(q, st);
+      bind(q, values);
       ok = q.exec();
     }
     if (!ok) Fail(QStringLiteral("The statement failed"), q.lastError(), sql, d.FileFailure());
@@ -1495,6 +1504,8 @@ RunResult RunStatement(TADOConnection::Impl& d, bool jet, const QString& sql, co
     return result;
   }
   // Several statements (a table rebuild): all or nothing, inside any open transaction.
+  std::vector<std::vector<QVariant>> values;
+  for (const TJetStatement& st : tr.Statements) values.push_back(valuesOf(st));
   d.ClearPrepared();
   QSqlQuery q(db);
   if (!q.exec(QStringLiteral("SAVEPOINT dovrin_statement"))) {
@@ -1508,7 +1519,7 @@ RunResult RunStatement(TADOConnection::Impl& d, bool jet, const QString& sql, co
     } else {
       ok = q.prepare(st.Sql);
       if (ok) {
-        bind(q, st);
+        bind(q, values[static_cast<std::size_t>(index)]);
         ok = q.exec();
       }
     }

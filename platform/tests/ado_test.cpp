@@ -521,6 +521,58 @@ TEST_F(AdoTest, TextsAreStoredWithEveryCharacter) {
   }
 }
 
+// The rows of a statement on the file as SQLite's own library reads them, each row's columns
+// joined by "|": a reader of what the file holds that shares no code with the database layer.
+QStringList SqliteRows(const QString& file, const char* sql) {
+  QStringList rows;
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    ADD_FAILURE() << "cannot open " << file.toStdString() << ": " << sqlite3_errmsg(db);
+    sqlite3_close(db);
+    return rows;
+  }
+  sqlite3_stmt* statement = nullptr;
+  if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK) {
+    ADD_FAILURE() << sql << ": " << sqlite3_errmsg(db);
+  } else {
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+      QStringList columns;
+      for (int i = 0; i < sqlite3_column_count(statement); ++i)
+        columns << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, i)));
+      rows << columns.join(u'|');
+    }
+  }
+  sqlite3_finalize(statement);
+  sqlite3_close(db);
+  return rows;
+}
+
+// A statement that the file runs as several (SELECT … INTO makes the table, then fills it) and
+// whose values cannot be bound runs none of them and leaves no transaction open: what follows is
+// stored as it runs.
+TEST_F(AdoTest, AStatementOfSeveralWhoseValuesCannotBeBoundLeavesNothingOpen) {
+  db_.Execute("INSERT INTO Companies (Name, Created) VALUES ('Acme', #2024-01-31#)");
+  const struct {
+    const char* sql;
+    QVariant value;  // of :p; none: no value given
+  } cases[] = {
+      {"SELECT Name & :p AS Named INTO Copied FROM Companies", QVariant()},
+      {"SELECT Name INTO Copied FROM Companies WHERE Created = :p", QStringLiteral("no date")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sql);
+    TADOCommand cmd(&db_);
+    cmd.SetCommandText(c.sql);
+    if (c.value.isValid()) cmd.Parameters().SetValue("p", c.value);
+    EXPECT_THROW(cmd.Execute(), EADOError);
+    EXPECT_FALSE(db_.InTransaction());
+    db_.Execute("INSERT INTO Companies (Name) VALUES ('Next')");
+    EXPECT_EQ(SqliteRows(file_, "SELECT Count(*) FROM Companies WHERE Name = 'Next'"), QStringList{"1"});
+    EXPECT_EQ(SqliteRows(file_, "SELECT name FROM sqlite_master WHERE name = 'Copied'"), QStringList());
+    db_.Execute("DELETE FROM Companies WHERE Name = 'Next'");
+  }
+}
+
 // A statement of the shape of one run before is translated anew when another program changed
 // the table: a text compared with a column that became a date column is read as a date.
 TEST_F(AdoTest, StatementsOfOneShapeFollowAChangedTable) {
