@@ -630,8 +630,10 @@ QVariant JetValue(const TJetBinding& b, const QVariant& v, const QString& sql) {
                   cause.resource);
 }
 
-// A value bound as QtSql's SQLite driver binds it.
-void BindSqlite(sqlite3_stmt* q, int index, const QVariant& v) {
+// A value bound as QtSql's SQLite driver binds it, for the parameter of that name (none: a
+// constant of the statement). Raises for a text that holds half of a surrogate pair, which SQLite
+// would store as another character, taking the character after it for the other half.
+void BindSqlite(sqlite3_stmt* q, int index, const QVariant& v, const QString& name, const QString& sql) {
   if (IsNullValue(v)) {
     sqlite3_bind_null(q, index);
     return;
@@ -651,13 +653,16 @@ void BindSqlite(sqlite3_stmt* q, int index, const QVariant& v) {
     default: {
       const QString t = v.toString();
       // A text without surrogates is passed in UTF-8, the file's own encoding, which SQLite would
-      // otherwise make of it character by character; one with surrogates (also unpaired ones, which
-      // SQLite reads its own way) as it stands.
+      // otherwise make of it character by character; one with surrogate pairs as it stands.
       if (std::none_of(t.cbegin(), t.cend(), [](QChar c) { return c.isSurrogate(); })) {
         const QByteArray utf8 = t.toUtf8();
         sqlite3_bind_text(q, index, utf8.isEmpty() ? "" : utf8.constData(), static_cast<int>(utf8.size()),
                           SQLITE_TRANSIENT);  // an empty text is no NULL
       } else {
+        if (name.isEmpty())
+          CheckLiteralText(t, sql);
+        else
+          CheckParameterText(name, t, sql);
         sqlite3_bind_text16(q, index, t.utf16(), static_cast<int>(t.size() * 2), SQLITE_TRANSIENT);
       }
       break;
@@ -1040,6 +1045,9 @@ void TADOConnection::RollbackTrans() {
 }
 
 std::shared_ptr<const TJetTranslation> TADOConnection::Impl::TranslateAnew(const QString& sql) {
+  // A translation made once serves the same text again and every text of its shape, whose other
+  // literals are bound (and checked there).
+  CheckStatementText(sql, sql);
   try {
     return std::make_shared<const TJetTranslation>(TranslateJetSql(sql, catalogue.get()));
   } catch (const EADOError&) {
@@ -1267,6 +1275,8 @@ RunResult RunStatement(TADOConnection::Impl& d, bool jet, const QString& sql, co
   };
   auto fetchAll = [&](QSqlQuery& q) { fetchInto(q, result.names, result.rows, result.types); };
   if (!jet) {
+    // The values are checked as they are split off (SplitServerStatement).
+    CheckStatementText(sql, sql);
     QSqlQuery q(d.Db());
     q.setForwardOnly(true);
     bool ok;
@@ -1361,12 +1371,18 @@ RunResult RunStatement(TADOConnection::Impl& d, bool jet, const QString& sql, co
     }
     return JetValue(b, params.Value(b.ParameterName), sql);
   };
-  // The values of a statement that runs through the driver, taken before any of its statements
-  // runs: one that cannot be taken leaves nothing begun.
+  // The values of a statement that runs through the driver, taken and checked before any of its
+  // statements runs: one that cannot be taken leaves nothing begun.
   auto valuesOf = [&](const TJetStatement& st) {
     std::vector<QVariant> values;
     values.reserve(st.Bindings.size());
-    for (const TJetBinding& b : st.Bindings) values.push_back(valueOf(b));
+    for (const TJetBinding& b : st.Bindings) {
+      values.push_back(valueOf(b));
+      if (b.ParameterName.isEmpty())
+        CheckLiteralText(values.back(), sql);
+      else
+        CheckParameterText(b.ParameterName, values.back(), sql);
+    }
     return values;
   };
   auto bind = [](QSqlQuery& q, const std::vector<QVariant>& values) {
@@ -1406,9 +1422,9 @@ RunResult RunStatement(TADOConnection::Impl& d, bool jet, const QString& sql, co
       for (int i = 0; i < static_cast<int>(st.Bindings.size()); ++i) {
         const TJetBinding& b = st.Bindings[i];
         if (b.ParameterName.isEmpty()) {
-          BindSqlite(q, i + 1, b.Value);  // the constant, without a copy
+          BindSqlite(q, i + 1, b.Value, b.ParameterName, sql);  // the constant, without a copy
         } else {
-          BindSqlite(q, i + 1, valueOf(b));
+          BindSqlite(q, i + 1, valueOf(b), b.ParameterName, sql);
         }
       }
       int rc = sqlite3_step(q);

@@ -83,16 +83,6 @@ bool GoesAsText(const QVariant& value) {
   }
 }
 
-// Raises for a value whose text no character set holds: half of a surrogate pair.
-void CheckEncodable(const QString& name, const QVariant& value, const QString& sql) {
-  if (IsServerNull(value) || !GoesAsText(value)) return;
-  const QString text = value.toString();
-  const qsizetype at = UnpairedSurrogateAt(text);
-  if (at < 0) return;
-  throw EADOError(QStringLiteral("Parameter %1 holds a text that cannot be stored: %2\nStatement: %3")
-                      .arg(name, UnpairedSurrogateReason(text, at), sql));
-}
-
 // A parameter's value as a MySQL literal: numbers exactly (a real with all its digits, as an
 // approximate-value literal), everything else through the literals of sql_literal.h.
 QString MySqlLiteral(const QVariant& value, const QString& sql) {
@@ -219,6 +209,31 @@ bool MySqlValueGoesInText(const QVariant& value, bool odbc, bool utf8Session) {
   return text.isEmpty() || (odbc && !utf8Session && MiscountedAsPairStart(text));
 }
 
+void CheckParameterText(const QString& name, const QVariant& value, const QString& sql) {
+  if (IsServerNull(value) || !GoesAsText(value)) return;
+  const QString text = value.toString();
+  const qsizetype at = UnpairedSurrogateAt(text);
+  if (at < 0) return;
+  throw EADOError(QStringLiteral("Parameter %1 holds a text that cannot be stored: %2\nStatement: %3")
+                      .arg(name, UnpairedSurrogateReason(text, at), sql));
+}
+
+void CheckStatementText(QStringView text, const QString& sql) {
+  const qsizetype at = UnpairedSurrogateAt(text);
+  if (at < 0) return;
+  throw EADOError(QStringLiteral("The text of the statement cannot be stored: %1\nStatement: %2")
+                      .arg(UnpairedSurrogateReason(text, at), sql));
+}
+
+void CheckLiteralText(const QVariant& value, const QString& sql) {
+  if (value.typeId() != QMetaType::QString) return;
+  const QString text = value.toString();
+  const qsizetype at = UnpairedSurrogateAt(text);
+  if (at < 0) return;
+  throw EADOError(QStringLiteral("A literal of the statement cannot be stored: %1\nStatement: %2")
+                      .arg(UnpairedSurrogateReason(text, at), sql));
+}
+
 qsizetype MySqlOneStatementLength(const QString& sql, const TSqlTextReading& reading) {
   qsizetype length = -2;
   for (TSqlTextReading one : EveryMySqlServerReading(sql, reading)) {
@@ -252,7 +267,7 @@ TServerStatement SplitServerStatement(const QString& sql, const TADOParameters& 
       throw EADOError(QStringLiteral("Parameter %1 has no value\nStatement: %2").arg(name, sql));
     }
     QVariant value = params.Value(name);
-    CheckEncodable(name, value, sql);
+    CheckParameterText(name, value, sql);
     statement.Pieces << sql.mid(copied, start - copied);
     statement.Values.push_back(std::move(value));
     copied = end;

@@ -44,6 +44,14 @@ struct TServerStatement {
 // (see TOdbcParameters).
 bool MySqlValueGoesInText(const QVariant& value, bool odbc, bool utf8Session);
 
+// Raise EADOError for a text that holds half of a surrogate pair, which no database stores as it
+// is: a parameter's value that goes as a text (a QString, a QChar, a list of one text, …), naming
+// the parameter; a statement's own text, its character counted in the statement; and a text
+// that a translation took out of the statement's literals to bind it.
+void CheckParameterText(const QString& name, const QVariant& value, const QString& sql);
+void CheckStatementText(QStringView text, const QString& sql);
+void CheckLiteralText(const QVariant& value, const QString& sql);
+
 // How much of a statement text goes to a MySQL-family server that runs every statement of a text
 // it is sent: the text up to the ";" that ends its statement where only blanks, comments and more
 // ";" follow (the server would run what follows as a statement of its own), else the whole text.

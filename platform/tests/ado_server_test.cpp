@@ -271,8 +271,8 @@ TEST_P(AdoServerTest, PlaceholdersAreFoundAsTheServerReadsVersionedComments) {
 }
 
 // A parameter without a value and a text that no character set holds are refused, whatever kind
-// of value carries the text, by statements that store and by statements that return rows, and
-// nothing of the statement is stored.
+// of value carries the text, by statements that store and by statements that return rows, as is
+// a statement whose own text holds such a text, and nothing of the statement is stored.
 TEST_P(AdoServerTest, StatementsThatCannotRunAreRefused) {
   struct Case {
     const char* name;
@@ -304,6 +304,17 @@ TEST_P(AdoServerTest, StatementsThatCannotRunAreRefused) {
       } catch (const EADOError& e) {
         EXPECT_TRUE(e.Message().contains(QLatin1String(c.message))) << c.name << ": " << e.Message().toStdString();
       }
+    }
+  }
+  // Nor does a statement whose own text holds such a text.
+  for (const QString& text : {QString(high) + QStringLiteral("x"), QStringLiteral("x") + low}) {
+    try {
+      db_.Execute(QStringLiteral("INSERT INTO v (id, s) VALUES (1, '%1')").arg(text));
+      ADD_FAILURE() << "the statement ran";
+    } catch (const EADOError& e) {
+      EXPECT_TRUE(e.Message().contains(QLatin1String("cannot be stored")) &&
+                  e.Message().contains(QLatin1String("half of a surrogate pair")))
+          << e.Message().toStdString();
     }
   }
   EXPECT_EQ(Client(QStringLiteral("SELECT COUNT(*) FROM v")), (std::vector<QStringList>{{QStringLiteral("0")}}));

@@ -547,6 +547,73 @@ QStringList SqliteRows(const QString& file, const char* sql) {
   return rows;
 }
 
+// A text that holds half of a surrogate pair has no form in the file (SQLite would take the
+// character after it for the other half): it is refused with its reason wherever it stands in a
+// statement, as a parameter or a literal, bound or left in the text, in each kind of statement
+// the file runs, and nothing is stored; the transaction it ran in rolls back whole.
+TEST_F(AdoTest, HalfOfASurrogatePairIsRefusedAndNothingIsStored) {
+  db_.Execute("INSERT INTO Companies (Name) VALUES ('Acme')");
+  // A statement of the same shape with another text first, so that its translation is reused.
+  db_.Execute("UPDATE Companies SET Name = 'Acme' WHERE ID = 1");
+  const QString high(QChar(0xD834)), low(QChar(0xDD1E));
+  const QString textHigh = QStringLiteral("a") + high + QStringLiteral("b");  // its character 2 (U+D834)
+  const QString textLow = QStringLiteral("a") + low + QStringLiteral("b");    // its character 2 (U+DD1E)
+  const struct {
+    const char* name;
+    QString sql;
+    QString parameter;  // the value of :n, if the statement has it
+    const char* reason;
+  } cases[] = {
+      {"parameter of an insert", "INSERT INTO Companies (Name) VALUES (:n)", textHigh, "character 2 (U+D834)"},
+      {"literal of an insert", "INSERT INTO Companies (Name) VALUES ('" + textLow + "')", {}, "(U+DD1E)"},
+      {"parameter of an update", "UPDATE Companies SET Name = :n WHERE ID = 1", textLow, "character 2 (U+DD1E)"},
+      {"literal of an update of a shape run before", "UPDATE Companies SET Name = '" + textHigh + "' WHERE ID = 1", {},
+       "(U+D834)"},
+      {"literal left in the text", "UPDATE Companies SET Name = UCase('" + textLow + "') WHERE ID = 1", {}, "(U+DD1E)"},
+      {"parameter of an insert from a query", "INSERT INTO Companies (Name) SELECT Name & :n FROM Companies", textHigh,
+       "character 2 (U+D834)"},
+      {"parameter of a table made by a query", "SELECT Name & :n AS Named INTO Copied FROM Companies", textLow,
+       "character 2 (U+DD1E)"},
+      {"high half at the end", "INSERT INTO Companies (Name) VALUES (:n)", QStringLiteral("ab") + high,
+       "character 3 (U+D834)"},
+      {"low half after a whole pair", "INSERT INTO Companies (Name) VALUES (:n)", high + low + low,
+       "character 3 (U+DD1E)"},
+  };
+  auto refuseAll = [&] {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.name);
+      TADOCommand cmd(&db_);
+      cmd.SetCommandText(c.sql);
+      if (!c.parameter.isNull()) cmd.Parameters().SetValue("n", c.parameter);
+      try {
+        cmd.Execute();
+        ADD_FAILURE() << "the statement ran";
+      } catch (const EADOError& e) {
+        EXPECT_TRUE(e.Message().contains(QLatin1String("cannot be stored")) &&
+                    e.Message().contains(QLatin1String(c.reason)) &&
+                    e.Message().contains(QLatin1String("is half of a surrogate pair")))
+            << e.Message().toStdString();
+      }
+    }
+  };
+  db_.BeginTrans();
+  db_.Execute("INSERT INTO Companies (Name) VALUES ('Beta')");
+  refuseAll();
+  db_.RollbackTrans();
+  EXPECT_EQ(SqliteRows(file_, "SELECT ID, hex(Name) FROM Companies ORDER BY ID"), QStringList{"1|41636D65"});
+  refuseAll();
+  EXPECT_EQ(SqliteRows(file_, "SELECT ID, hex(Name) FROM Companies ORDER BY ID"), QStringList{"1|41636D65"});
+  EXPECT_EQ(SqliteRows(file_, "SELECT name FROM sqlite_master WHERE name = 'Copied'"), QStringList());
+  // The whole pair is a character like any other.
+  TADOCommand whole(&db_);
+  whole.SetCommandText("INSERT INTO Companies (Name) VALUES (:n)");
+  whole.Parameters().SetValue("n", high + low);
+  EXPECT_EQ(whole.Execute(), 1);
+  db_.Execute("UPDATE Companies SET Name = '" + high + low + "x' WHERE ID = 1");
+  EXPECT_EQ(SqliteRows(file_, "SELECT ID, hex(Name) FROM Companies ORDER BY ID"),
+            (QStringList{"1|F09D849E78", "2|F09D849E"}));
+}
+
 // A statement that the file runs as several (SELECT … INTO makes the table, then fills it) and
 // whose values cannot be bound runs none of them and leaves no transaction open: what follows is
 // stored as it runs.
