@@ -40,8 +40,8 @@ QString SqlQuotedText(QStringView text) {
 }
 
 qsizetype UnpairedSurrogateAt(QStringView text) {
-  if (text.isValidUtf16()) return -1;
-  qsizetype at = 0;
+  // Most texts hold no surrogate at all: the check starts at the first one.
+  qsizetype at = std::find_if(text.begin(), text.end(), [](QChar c) { return c.isSurrogate(); }) - text.begin();
   while (at < text.size()) {
     if (text[at].isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate()) {
       at += 2;
@@ -60,10 +60,19 @@ QString UnpairedSurrogateReason(QStringView text, qsizetype at) {
       .arg(QString::number(text[at].unicode(), 16).toUpper());
 }
 
-QString MySqlTextLiteral(QStringView text) {
-  if (QuotedAlike(text)) return SqlQuotedText(text);
+void RefuseHalfSurrogatePair(QStringView text) {
   if (const qsizetype at = UnpairedSurrogateAt(text); at >= 0)
     throw Exception(QStringLiteral("The text cannot be stored: ") + UnpairedSurrogateReason(text, at));
+}
+
+QString SqlTextLiteral(QStringView text) {
+  RefuseHalfSurrogatePair(text);
+  return SqlQuotedText(text);
+}
+
+QString MySqlTextLiteral(QStringView text) {
+  if (QuotedAlike(text)) return SqlQuotedText(text);
+  RefuseHalfSurrogatePair(text);
   return QLatin1String("_utf8mb4 X'") + QString::fromLatin1(text.toUtf8().toHex()) + u'\'';
 }
 

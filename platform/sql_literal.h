@@ -24,6 +24,14 @@ qsizetype UnpairedSurrogateAt(QStringView text);
 // Why a text cannot be stored, for the unit at that position: "its character 2 (U+DD1E) is half
 // of a surrogate pair".
 QString UnpairedSurrogateReason(QStringView text, qsizetype at);
+// Raises Exception for a text that holds half of a surrogate pair, which no character set holds
+// and no database stores as it is: "The text cannot be stored: its character 2 (U+DD1E) is half
+// of a surrogate pair".
+void RefuseHalfSurrogatePair(QStringView text);
+
+// A text for every database system but the MySQL family: 'text' with every quote doubled, as
+// SqlQuotedText; raises as RefuseHalfSurrogatePair does.
+QString SqlTextLiteral(QStringView text);
 
 // A text for a MySQL-family server. A text of printable ASCII characters is 'text' with every
 // quote doubled, unless it holds a backslash (read as an escape in some sql_modes), a square
@@ -33,7 +41,7 @@ QString UnpairedSurrogateReason(QStringView text, qsizetype at);
 // or conversion of a driver touches; so does the empty text, _utf8mb4 X'', which stays a text in
 // the sql_mode EMPTY_STRING_IS_NULL (that mode makes '' a NULL). Both forms compare in utf8mb4's
 // own collation, as the sessions of this system do, and give way to a column's collation. Raises
-// Exception for a text that holds half of a surrogate pair: no character set holds it.
+// as RefuseHalfSurrogatePair does.
 QString MySqlTextLiteral(QStringView text);
 // X'…': the bytes in hexadecimal; X'' stays empty bytes in every sql_mode.
 QString MySqlBytesLiteral(const QByteArray& bytes);

@@ -199,15 +199,15 @@ QString TQueryField::FormatYearFunctionFieldName(const QString& FieldName, TData
 // A MySQL-family server takes its texts in the form that means the same in every state of the
 // session (platform/sql_literal.h): O'Neil stays 'O''Neil' there too.
 QString TQueryField::FormatQueryStringValue(const QString& FieldValue, TDatabaseType DatabaseType) {
-  return DatabaseType == dt_MySQL ? MySqlTextLiteral(FieldValue) : SqlQuotedText(FieldValue);
+  return DatabaseType == dt_MySQL ? MySqlTextLiteral(FieldValue) : SqlTextLiteral(FieldValue);
 }
 
 QString TQueryField::FormatQueryUnicodeStringValue(const QString& FieldValue, TDatabaseType DatabaseType) {
   // A MySQL-family server reads N'…' in its three-byte utf8, which refuses the characters beyond
   // the Basic Multilingual Plane; its own literal is read in utf8mb4.
   if (DatabaseType == dt_MySQL) return MySqlTextLiteral(FieldValue);
-  if (DatabaseType == dt_Access) return SqlQuotedText(FieldValue);
-  return u'N' + SqlQuotedText(FieldValue);
+  if (DatabaseType == dt_Access) return SqlTextLiteral(FieldValue);
+  return u'N' + SqlTextLiteral(FieldValue);
 }
 
 QString TQueryField::FormatQueryDateValue(TDateTime FieldValue, TDatabaseType DatabaseType) {

@@ -17,6 +17,8 @@ class TQueryField {
   static QString FormatDataSetFieldName(const QString& FieldName, TDatabaseType DatabaseType);
   static QString FormatMonthFunctionFieldName(const QString& FieldName, TDatabaseType DatabaseType);
   static QString FormatYearFunctionFieldName(const QString& FieldName, TDatabaseType DatabaseType);
+  // A text's literal; one that holds half of a surrogate pair raises Exception on every system,
+  // as none stores it as it is.
   static QString FormatQueryStringValue(const QString& FieldValue, TDatabaseType DatabaseType);
   static QString FormatQueryUnicodeStringValue(const QString& FieldValue, TDatabaseType DatabaseType);
   static QString FormatQueryDateValue(TDateTime FieldValue, TDatabaseType DatabaseType);

@@ -4,6 +4,7 @@
 
 #include <clocale>
 
+#include "platform/exception.h"
 #include "tests/support/process_locale.h"
 
 // Readable failure output for texts.
@@ -125,6 +126,37 @@ TEST(QueryFieldTest, MySqlTextsMeanTheSameInEverySessionMode) {
   for (const auto& c : cases) {
     EXPECT_EQ(TQueryField::FormatQueryStringValue(c.in, dt_MySQL), QString::fromUtf8(c.out)) << c.out;
     EXPECT_EQ(TQueryField::FormatQueryUnicodeStringValue(c.in, dt_MySQL), QString::fromUtf8(c.out)) << c.out;
+  }
+}
+
+// A text that holds half of a surrogate pair is refused on every system, plain and Unicode alike,
+// naming the character; a whole pair is a character like any other.
+TEST(QueryFieldTest, TextsWithHalfOfASurrogatePairAreRefusedOnEverySystem) {
+  const QChar high(0xD834), low(0xDD1E);
+  const struct {
+    QString text;
+    const char* reason;
+  } cases[] = {
+      {QString(high) + QStringLiteral("x"), "its character 1 (U+D834) is half of a surrogate pair"},
+      {QStringLiteral("O'") + low, "its character 3 (U+DD1E) is half of a surrogate pair"},
+      {QString(high) + low + low, "its character 3 (U+DD1E) is half of a surrogate pair"},
+  };
+  for (TDatabaseType t : {dt_Access, dt_SqlServer, dt_Oracle, dt_MySQL, dt_DB2}) {
+    for (const auto& c : cases) {
+      for (const bool unicode : {false, true}) {
+        SCOPED_TRACE(std::to_string(t) + " " + c.reason + (unicode ? " (Unicode)" : ""));
+        try {
+          (void)(unicode ? TQueryField::FormatQueryUnicodeStringValue(c.text, t)
+                         : TQueryField::FormatQueryStringValue(c.text, t));
+          ADD_FAILURE() << "the literal was written";
+        } catch (const Exception& e) {
+          EXPECT_EQ(e.Message(), QStringLiteral("The text cannot be stored: ") + QLatin1String(c.reason));
+        }
+      }
+    }
+    if (t != dt_MySQL) {
+      EXPECT_EQ(TQueryField::FormatQueryStringValue(QString(high) + low, t), QString(u'\'') + high + low + u'\'');
+    }
   }
 }
 
