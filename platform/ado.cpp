@@ -537,9 +537,11 @@ struct TADOConnection::Impl {
 
   // A server of the MySQL family, through either driver (its comments and literals differ).
   bool mysqlFamily = false;
-  // Its session's max_allowed_packet, and whether the session takes texts in UTF-8.
+  // Its session's max_allowed_packet, whether the session takes texts in UTF-8, and which
+  // characters it carries through an ODBC driver.
   qint64 maxPacket = 0;
   bool utf8Session = true;
+  TOdbcSessionCharacters sessionCharacters;
   // An ODBC data source that runs every statement of a text (the MULTI_STATEMENTS bit in its
   // OPTION): the layer refuses a text of several before sending it.
   bool multiStatements = false;
@@ -926,7 +928,17 @@ void TADOConnection::Open() {
         failed(error);
       }
       d_->maxPacket = q.value(0).toLongLong();
-      d_->utf8Session = q.value(1).toString().startsWith(QLatin1String("utf8"), Qt::CaseInsensitive);
+      const QString charset = q.value(1).toString();
+      d_->utf8Session = charset.startsWith(QLatin1String("utf8"), Qt::CaseInsensitive);
+      d_->sessionCharacters = TOdbcSessionCharacters();
+      if (provider != TADOProvider::MySQL && charset.compare(QLatin1String("utf8mb4"), Qt::CaseInsensitive) != 0) {
+        q = QSqlQuery();  // its answer is read: the driver lets go of it before the next statements
+        std::optional<TOdbcSessionCharacters> learnt =
+            TOdbcSessionCharacters::Learn(db, charset, d_->utf8Session, why);
+        if (!learnt) failed(QSqlError(QStringLiteral("the characters of its character set %1 cannot be learnt: %2")
+                                          .arg(charset, why)));
+        d_->sessionCharacters = std::move(*learnt);
+      }
       // The MariaDB ODBC driver prepares a text of two statements only where it runs them both.
       QSqlQuery probe(db);
       d_->multiStatements =
@@ -1294,6 +1306,15 @@ RunResult RunStatement(TADOConnection::Impl& d, bool jet, const QString& sql, co
       }
       return text.left(length);
     };
+    // Through the ODBC driver the text goes in the session's character set: one with a character
+    // that the driver would change on the way is not sent. Values in it are written in ASCII.
+    auto checkCharacters = [&](const QString& text) {
+      if (!d.mysqlFamily || d.provider == TADOProvider::MySQL) return;
+      if (const qsizetype at = d.sessionCharacters.FirstNotCarried(text); at >= 0) {
+        throw EADOError(QStringLiteral("The text of the statement cannot be sent as it is: ") +
+                        d.sessionCharacters.NotCarriedReason(text, at) + QStringLiteral("\nStatement: ") + sql);
+      }
+    };
     if (params.Count() > 0) {
       const TServerStatement statement = SplitServerStatement(sql, params, d.reading);
       // The MySQL driver's prepared statements give back what they read wrongly: every date of
@@ -1320,7 +1341,8 @@ RunResult RunStatement(TADOConnection::Impl& d, bool jet, const QString& sql, co
         valuesInText = true;
       } else {
         text = statement.MySqlText(
-            sql, [&](const QVariant& v) { return MySqlValueGoesInText(v, odbc, d.utf8Session); }, bound);
+            sql, [&](const QVariant& v) { return MySqlValueGoesInText(v, odbc ? &d.sessionCharacters : nullptr); },
+            bound);
         valuesInText = bound.empty() && !statement.Values.empty();
         if (odbc && Utf8Size(text) > kOdbcFullReadLength) {
           bound.clear();
@@ -1333,6 +1355,7 @@ RunResult RunStatement(TADOConnection::Impl& d, bool jet, const QString& sql, co
         if (!valuesInText) CheckMySqlPacketSize(MySqlExecutePacketSize(bound), d.maxPacket, sql);
       }
       text = oneStatement(text);
+      checkCharacters(text);
       if (valuesInText) {
         ok = q.exec(text);
       } else {
@@ -1346,7 +1369,9 @@ RunResult RunStatement(TADOConnection::Impl& d, bool jet, const QString& sql, co
       }
     } else {
       if (d.mysqlFamily) CheckMySqlPacketSize(1 + Utf8Size(sql), d.maxPacket, sql);
-      ok = q.exec(oneStatement(sql));
+      const QString sent = oneStatement(sql);
+      checkCharacters(sent);
+      ok = q.exec(sent);
     }
     if (!ok) Fail(QStringLiteral("The statement failed"), q.lastError(), sql);
     result.affected = q.numRowsAffected();

@@ -138,21 +138,6 @@ using TGetInfo = decltype(&SQLGetInfo);
 using TSetServerOption = decltype(&mysql_set_server_option);
 using TMySqlError = decltype(&mysql_error);
 
-// A function of the MySQL client library that QtSql's MySQL driver loaded; null before it is loaded.
-void* MySqlClientFunction(const char* name) {
-  void* library = dlopen("libmariadb.so.3", RTLD_LAZY | RTLD_NOLOAD);
-  return library ? dlsym(library, name) : nullptr;
-}
-
-// Whether the MariaDB ODBC driver counts a UTF-16 unit of the text as the first half of a
-// surrogate pair: it looks at the unit's low byte only.
-bool MiscountedAsPairStart(QStringView text) {
-  for (const QChar c : text) {
-    if ((c.unicode() & 0xFC) == 0xD8) return true;
-  }
-  return false;
-}
-
 qint64 LengthPrefixSize(qint64 length) { return length < 251 ? 1 : length < 65536 ? 3 : length < 16777216 ? 4 : 9; }
 
 template <typename T>
@@ -201,12 +186,12 @@ QString TServerStatement::MySqlText(const QString& sql, const std::function<bool
   return text;
 }
 
-bool MySqlValueGoesInText(const QVariant& value, bool odbc, bool utf8Session) {
+bool MySqlValueGoesInText(const QVariant& value, const TOdbcSessionCharacters* odbc) {
   if (IsServerNull(value)) return false;
   if (value.typeId() == QMetaType::QByteArray) return static_cast<const QByteArray*>(value.constData())->isEmpty();
   if (!GoesAsText(value)) return false;
   const QString text = value.toString();
-  return text.isEmpty() || (odbc && !utf8Session && MiscountedAsPairStart(text));
+  return text.isEmpty() || (odbc && odbc->FirstNotCarried(text) >= 0);
 }
 
 void CheckParameterText(const QString& name, const QVariant& value, const QString& sql) {
@@ -299,6 +284,18 @@ bool PrepareAsItStands(QSqlQuery& q, const QString& text) {
   if (!result) return false;
   bool (QSqlResult::*prepare)(const QString&) = &TResultAccess::prepare;
   return (result->*prepare)(text);
+}
+
+void* MySqlClientFunction(const char* name) {
+  void* library = dlopen("libmariadb.so.3", RTLD_LAZY | RTLD_NOLOAD);
+  return library ? dlsym(library, name) : nullptr;
+}
+
+bool MiscountedAsPairStart(QStringView text) {
+  for (const QChar c : text) {
+    if ((c.unicode() & 0xFC) == 0xD8) return true;
+  }
+  return false;
 }
 
 void* OdbcDriverManagerFunction(const char* name) {

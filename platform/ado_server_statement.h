@@ -21,6 +21,7 @@
 
 #include "platform/ado.h"
 #include "platform/sql_text_spans.h"
+#include "platform/odbc_session_characters.h"
 
 // A statement text split at its placeholders, with the value of each.
 struct TServerStatement {
@@ -39,10 +40,9 @@ struct TServerStatement {
 
 // Whether a value given to a MySQL-family server must go into the statement's text as its
 // literal, as a bound value would not arrive as it is: an empty text or byte array, which the
-// server makes NULL in the sql_mode EMPTY_STRING_IS_NULL, and, through the MariaDB ODBC driver
-// (`odbc`) on a session that does not take UTF-8, a text that the driver miscounts in UTF-16
-// (see TOdbcParameters).
-bool MySqlValueGoesInText(const QVariant& value, bool odbc, bool utf8Session);
+// server makes NULL in the sql_mode EMPTY_STRING_IS_NULL, and, through the MariaDB ODBC driver,
+// a text that holds a character its session does not carry (`odbc`; null for the MySQL driver).
+bool MySqlValueGoesInText(const QVariant& value, const TOdbcSessionCharacters* odbc);
 
 // Raise EADOError for a text that holds half of a surrogate pair, which no database stores as it
 // is: a parameter's value that goes as a text (a QString, a QChar, a list of one text, …), naming
@@ -94,6 +94,13 @@ bool PrepareAsItStands(QSqlQuery& q, const QString& text);
 
 // A function of the ODBC driver manager that QtSql's driver loaded; null before it is loaded.
 void* OdbcDriverManagerFunction(const char* name);
+// A function of the MySQL client library that QtSql's MySQL driver or the MariaDB ODBC driver
+// loaded; null before it is loaded.
+void* MySqlClientFunction(const char* name);
+
+// Whether the MariaDB ODBC driver counts a UTF-16 unit of the text as the first half of a
+// surrogate pair (see TOdbcParameters): it looks at the unit's low byte only.
+bool MiscountedAsPairStart(QStringView text);
 
 // Whether an open ODBC connection leads to a MySQL-family server, by the name its driver gives
 // the database system.
@@ -112,8 +119,9 @@ bool MySqlAllowOneStatementPerCall(const QSqlDatabase& db, QString& why);
 // takes every UTF-16 unit whose low byte is 0xD8 to 0xDB (U+00D8 to U+00DB, Ø Ù Ú Û, and the
 // same four of every 256 code points) for the first half of a surrogate pair, so that it counts
 // such a text too long and stores bytes from beyond its end. On a MySQL-family server such a text
-// goes in UTF-8 where the session takes UTF-8 (`utf8Session`); where it does not, it goes into
-// the statement's text instead (MySqlValueGoesInText), and Bind refuses it.
+// goes in UTF-8 where the session takes UTF-8 (`utf8Session`); where it does not, the session
+// carries none of those characters (TOdbcSessionCharacters), the text goes into the statement's
+// text instead (MySqlValueGoesInText), and Bind refuses it.
 class TOdbcParameters {
  public:
   TOdbcParameters();

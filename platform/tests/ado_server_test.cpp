@@ -7,6 +7,7 @@
 #include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QFile>
+#include <map>
 #include <memory>
 
 #include "platform/ado.h"
@@ -533,11 +534,7 @@ TEST_P(AdoServerTest, ValuesMeanTheSameWhereTheOdbcSessionTakesNoUtf8) {
   if (!IsOdbc()) GTEST_SKIP() << "the MySQL driver takes every text in UTF-8";
   TADOConnection c(server_->ConnectionString() + QStringLiteral(";CHARSET=latin1"));
   c.Open();
-  // A text beyond Latin-1 without such a character the ODBC driver cannot give this session (it
-  // answers "Memory allocation error").
-  auto texts = dovrin::test::TrickyTexts();
-  std::erase_if(texts, [](const dovrin::test::TrickyText& t) { return t.name == std::string("beyond Latin-1"); });
-  ExpectValuesMeanTheSame(c, texts);
+  ExpectValuesMeanTheSame(c);
   if (HasFatalFailure()) return;
   // Such a text long enough to make the statement long.
   const QString text = QString(20000, QChar(0x00D8)) + QStringLiteral("re");
@@ -548,6 +545,68 @@ TEST_P(AdoServerTest, ValuesMeanTheSameWhereTheOdbcSessionTakesNoUtf8) {
             (std::vector<QStringList>{
                 {QStringLiteral("20002"),
                  QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha256).toHex())}}));
+}
+
+// Every character is stored as given on a session in any character set, through the MariaDB
+// ODBC driver on sessions in latin1, cp1250, utf8mb3 and utf8mb4 as through the MySQL driver:
+// each code point of the Basic Multilingual Plane and a sample beyond it, given as parameters to
+// short statements and to long ones (which carry their values in their text), read back with
+// the server's HEX. A statement's own text with a character the session's character set lacks
+// is refused, naming the character and the set, and stores nothing; one the set has runs.
+TEST_P(AdoServerTest, EveryCharacterIsStoredAsGivenWhateverTheSessionsCharacterSet) {
+  const std::vector<dovrin::test::CodePointText> texts = dovrin::test::EveryCodePointTexts(2000);
+  const QString insert = QStringLiteral("INSERT INTO v (id, s) VALUES (:id, :s)");
+  // The ODBC driver reads a statement longer than 32 KiB otherwise: such a statement carries its
+  // values in its text.
+  const QString longInsert = QStringLiteral("/* ") + QString(40000, u'x') + QStringLiteral(" */ ") + insert;
+  const std::vector<QString> charsets =
+      IsOdbc() ? std::vector<QString>{"latin1", "cp1250", "utf8mb3", "utf8mb4"} : std::vector<QString>{QString()};
+  for (const QString& charset : charsets) {
+    SCOPED_TRACE(charset.toStdString());
+    TADOConnection c(server_->ConnectionString() + (charset.isEmpty() ? QString() : ";CHARSET=" + charset));
+    c.Open();
+    c.Execute(QStringLiteral("DELETE FROM v"));
+    const int n = static_cast<int>(texts.size());
+    for (int id = 0; id < 2 * n; ++id) {
+      const dovrin::test::CodePointText& text = texts[id % n];
+      try {
+        EXPECT_EQ(Insert(id < n ? insert : longInsert, {{QStringLiteral("id"), id}, {QStringLiteral("s"), text.text}},
+                         &c),
+                  1);
+      } catch (const EADOError& e) {
+        ADD_FAILURE() << "text from U+" << QString::number(text.codePoints.front(), 16).toStdString() << ": "
+                      << e.Message().left(200).toStdString();
+      }
+    }
+    std::map<int, QString> stored;
+    for (const QStringList& row : Client(QStringLiteral("SELECT id, HEX(s) FROM v ORDER BY id")))
+      stored[row[0].toInt()] = row[1];
+    for (const auto& [id, hex] : stored) {
+      const dovrin::test::CodePointText& text = texts[id % n];
+      EXPECT_TRUE(hex == text.hex) << (id < n ? "short" : "long") << " statement, text from U+"
+                                   << QString::number(text.codePoints.front(), 16).toStdString() << ": "
+                                   << dovrin::test::FirstDifference(text, hex).toStdString();
+    }
+
+    c.Execute(QStringLiteral("DELETE FROM v"));
+    const QString lodz = QStringLiteral("\u0141\u00F3d\u017A");  // Łódź
+    const bool latin1 = charset == QLatin1String("latin1");
+    try {
+      EXPECT_EQ(c.Execute(QStringLiteral("INSERT INTO v (id, s) VALUES (1, '%1')").arg(lodz)), 1);
+      EXPECT_FALSE(latin1) << "the statement ran";
+    } catch (const EADOError& e) {
+      EXPECT_TRUE(latin1) << e.Message().toStdString();
+      EXPECT_TRUE(e.Message().contains(QLatin1String("character 35 (U+0141)")) &&
+                  e.Message().contains(QLatin1String("character set latin1")))
+          << e.Message().toStdString();
+    }
+    EXPECT_EQ(Client(QStringLiteral("SELECT HEX(s) FROM v")),
+              latin1 ? std::vector<QStringList>() : std::vector<QStringList>{{QStringLiteral("C581C3B364C5BA")}});
+    // "ä" is in latin1, and in cp1250.
+    EXPECT_EQ(c.Execute(QStringLiteral("INSERT INTO v (id, s) VALUES (2, 'B\u00E4r')")), 1);
+    EXPECT_EQ(Client(QStringLiteral("SELECT HEX(s) FROM v WHERE id = 2")),
+              (std::vector<QStringList>{{QStringLiteral("42C3A472")}}));
+  }
 }
 
 // The MySQL driver runs on the client library the run names.

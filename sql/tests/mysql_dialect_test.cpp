@@ -261,6 +261,53 @@ TEST_P(MySQLDialectTest, BuiltLiteralsRefuseHalfOfASurrogatePair) {
             (std::vector<QStringList>{{QStringLiteral("F09D849E")}}));
 }
 
+// The builders' literals carry every character whatever the character set of the session: each
+// code point of the Basic Multilingual Plane and a sample beyond it, in texts of many and in one
+// text of them all, plain and Unicode, read back with the server's HEX; through the MariaDB ODBC
+// driver on sessions in latin1, cp1250, utf8mb3 and utf8mb4, as through the MySQL driver.
+TEST_P(MySQLDialectTest, BuiltLiteralsCarryEveryCharacterWhateverTheSessionsCharacterSet) {
+  CreateCodes();
+  std::vector<dovrin::test::CodePointText> texts = dovrin::test::EveryCodePointTexts(2000);
+  dovrin::test::CodePointText all;
+  for (const auto& t : texts) {
+    all.codePoints.insert(all.codePoints.end(), t.codePoints.begin(), t.codePoints.end());
+    all.text += t.text;
+    all.hex += t.hex;
+  }
+  texts.push_back(std::move(all));
+  const int n = static_cast<int>(texts.size());
+  const std::vector<QString> charsets = GetParam().variable == std::string("DOVRIN_ODBC_TEST")
+                                            ? std::vector<QString>{"latin1", "cp1250", "utf8mb3", "utf8mb4"}
+                                            : std::vector<QString>{QString()};
+  for (const QString& charset : charsets) {
+    SCOPED_TRACE(charset.toStdString());
+    TADOConnection c(server_->ConnectionString() + (charset.isEmpty() ? QString() : ";CHARSET=" + charset));
+    c.Open();
+    c.Execute(QStringLiteral("DELETE FROM Codes"));
+    for (int id = 0; id < 2 * n; ++id) {
+      TInsertQuery ins(QStringLiteral("Codes"), dt_MySQL);
+      ins.AddIntegerField(QStringLiteral("ID"), id);
+      if (id < n)
+        ins.AddStringField(QStringLiteral("Memo"), texts[id].text, false);
+      else
+        ins.AddUnicodeStringField(QStringLiteral("Memo"), texts[id - n].text, false);
+      try {
+        EXPECT_EQ(c.Execute(ins.GetQueryText()), 1);
+      } catch (const Exception& e) {
+        ADD_FAILURE() << "text from U+" << QString::number(texts[id % n].codePoints.front(), 16).toStdString() << ": "
+                      << e.Message().left(200).toStdString();
+      }
+    }
+    const std::vector<QStringList> rows = Client(QStringLiteral("SELECT ID, HEX(Memo) FROM Codes ORDER BY ID"));
+    EXPECT_EQ(rows.size(), 2u * texts.size());
+    for (const QStringList& row : rows) {
+      const dovrin::test::CodePointText& text = texts[row[0].toInt() % n];
+      EXPECT_TRUE(row[1] == text.hex) << "text from U+" << QString::number(text.codePoints.front(), 16).toStdString()
+                                      << ": " << dovrin::test::FirstDifference(text, row[1]).toStdString();
+    }
+  }
+}
+
 TEST_P(MySQLDialectTest, BuiltRowsReadBackAsWritten) {
   CreateInvoiceLines();
   const TDateTime moment = EncodeDate(2010, 1, 31) + EncodeTime(14, 5, 9, 0);

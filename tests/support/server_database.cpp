@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QThread>
 
+#include <algorithm>
+
 namespace dovrin::test {
 
 namespace {
@@ -108,6 +110,79 @@ std::vector<TrickyText> TrickyTexts() {
   texts.push_back({"every character up to U+00FF", latin1, hex.toUpper()});
   texts.push_back({"empty text", QStringLiteral(""), QString()});
   return texts;
+}
+
+namespace {
+
+// The UTF-8 bytes of a code point in hexadecimal, as the encoding defines them.
+QString Utf8Hex(char32_t c) {
+  std::vector<unsigned> bytes;
+  if (c < 0x80) {
+    bytes = {unsigned(c)};
+  } else if (c < 0x800) {
+    bytes = {0xC0 | (c >> 6), 0x80 | (c & 0x3F)};
+  } else if (c < 0x10000) {
+    bytes = {0xE0 | (c >> 12), 0x80 | ((c >> 6) & 0x3F), 0x80 | (c & 0x3F)};
+  } else {
+    bytes = {0xF0 | (c >> 18), 0x80 | ((c >> 12) & 0x3F), 0x80 | ((c >> 6) & 0x3F), 0x80 | (c & 0x3F)};
+  }
+  QString hex;
+  for (const unsigned b : bytes) hex += QStringLiteral("%1").arg(b, 2, 16, QChar(u'0')).toUpper();
+  return hex;
+}
+
+}  // namespace
+
+std::vector<CodePointText> EveryCodePointTexts(std::size_t perText) {
+  std::vector<char32_t> all;
+  for (char32_t c = 0; c < 0x10000; ++c) {
+    if (c < 0xD800 || c > 0xDFFF) all.push_back(c);
+  }
+  // Every 1009th code point beyond, and some that matter: U+1F4D8, whose low half DCD8 the MariaDB
+  // ODBC driver takes for a first half, and the last one.
+  for (char32_t c = 0x10000; c <= 0x10FFFF; c += 1009) all.push_back(c);
+  for (const char32_t c : {U'\U0001D11E', U'\U0001F4D8', U'\U0001F600', U'\U0010FFFF'}) all.push_back(c);
+  // The code points that have a UTF-16 unit whose low byte is 0xD8 to 0xDB, which the MariaDB ODBC
+  // driver takes for the first half of a surrogate pair, go in texts of their own, so that the
+  // others come in texts without them.
+  std::vector<char32_t> plain, miscounted;
+  for (const char32_t c : all) {
+    const bool low = c < 0x10000 ? (c & 0xFC) == 0xD8 : (((c - 0x10000) & 0x3FF) & 0xFC) == 0xD8;
+    const bool high = c >= 0x10000 && (((0xD800 + ((c - 0x10000) >> 10)) & 0xFC) == 0xD8);
+    (low || high ? miscounted : plain).push_back(c);
+  }
+  std::vector<CodePointText> texts;
+  for (const std::vector<char32_t>* kind : {&plain, &miscounted}) {
+    for (std::size_t from = 0; from < kind->size(); from += perText) {
+      CodePointText t;
+      t.codePoints.assign(kind->begin() + from, kind->begin() + std::min(kind->size(), from + perText));
+      for (const char32_t c : t.codePoints) {
+        if (c < 0x10000) {
+          t.text += QChar(char16_t(c));
+        } else {
+          t.text += QChar(char16_t(0xD800 + ((c - 0x10000) >> 10)));
+          t.text += QChar(char16_t(0xDC00 + ((c - 0x10000) & 0x3FF)));
+        }
+        t.hex += Utf8Hex(c);
+      }
+      texts.push_back(std::move(t));
+    }
+  }
+  return texts;
+}
+
+QString FirstDifference(const CodePointText& text, const QString& storedHex) {
+  qsizetype at = 0;
+  for (const char32_t c : text.codePoints) {
+    const QString expected = Utf8Hex(c);
+    if (storedHex.mid(at, expected.size()) != expected) {
+      return QStringLiteral("U+%1 (%2) stored as %3…")
+          .arg(unsigned(c), 4, 16, QChar(u'0'))
+          .arg(expected, storedHex.mid(at, 16));
+    }
+    at += expected.size();
+  }
+  return at == storedHex.size() ? QString() : QStringLiteral("more stored after the last: ") + storedHex.mid(at, 16);
 }
 
 bool KillSessionUntilReconnected(TADOConnection& connection, const QString& administrator, QString& why) {

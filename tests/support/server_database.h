@@ -78,6 +78,22 @@ struct TrickyText {
 };
 std::vector<TrickyText> TrickyTexts();
 
+// Texts of many characters with the hexadecimal UTF-8 bytes each is stored as, written here from
+// the code points by hand (no converter of Qt's or the layer's): every code point of the Basic
+// Multilingual Plane but the surrogates, and a sample of every plane beyond it, in their order,
+// `perText` code points a text; those with a UTF-16 unit that the MariaDB ODBC driver miscounts
+// (see TOdbcParameters) come after the others, in texts of their own. Each text is made of its
+// UTF-16 units one by one, so that no converter reads a U+FEFF at its start as a byte-order mark.
+struct CodePointText {
+  std::vector<char32_t> codePoints;
+  QString text;
+  QString hex;
+};
+std::vector<CodePointText> EveryCodePointTexts(std::size_t perText);
+// Where a text was stored otherwise than as given, for a failure message: its first code point
+// whose bytes differ, with the bytes stored there; empty where it was stored as given.
+QString FirstDifference(const CodePointText& text, const QString& storedHex);
+
 // Settings of sql_mode that a statement of the session may make: none at all, the server's
 // default, and every mode that changes how a literal is read, alone and together.
 inline constexpr const char* kSessionModes[] = {"",
