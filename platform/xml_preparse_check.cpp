@@ -528,13 +528,30 @@ void KeepFault(TXmlParseWatch& watch, int level, int code, int line, int column,
 }
 
 // Ends the parse where it stands, as libxml2's own stop does, but without freeing its input: the
-// function that met the fault may still read the text it holds, and every loop of the parser
-// ends once the state is the end. The document's bytes stay where they are until the parse
-// returns.
+// function that met the fault may still read the text it holds. The state set to the end is not
+// enough alone. Several of libxml2's functions set their own state again after a fault (those of
+// a comment, a processing instruction, a CDATA section, an attribute value and a literal of the
+// DOCTYPE, and the prolog and epilog) and parse on from their cursor, inside the very item that
+// the checks before parsing read as one; a function may also set its cursor back to where it
+// began to read, or step on by the character it holds. So every character of the parser's own
+// copy of the document becomes the NUL that ends its input, and what the decoder has not decoded
+// yet is dropped: the text stays where it is, each cursor stays inside it, and wherever a
+// function reads on, it reads the end of the input at once.
 void EndTheParse(WatchedParse& parse) {
+  if (parse.watch.Stopped) return;
   parse.watch.Stopped = true;
-  parse.parser->instate = XML_PARSER_EOF;
-  parse.parser->disableSAX = 1;
+  xmlParserCtxtPtr parser = parse.parser;
+  parser->instate = XML_PARSER_EOF;
+  parser->disableSAX = 1;
+  for (int i = 0; i < parser->inputNr; ++i) {
+    xmlParserInputPtr input = parser->inputTab[i];
+    // Only an input with a buffer of its own holds a copy of the parser's; the text of an entity
+    // belongs to the entity (none is ever declared here).
+    if (input == nullptr || input->buf == nullptr) continue;
+    if (input->base != nullptr && input->end > input->base)
+      std::memset(const_cast<xmlChar*>(input->base), 0, static_cast<std::size_t>(input->end - input->base));
+    if (input->buf->raw != nullptr) xmlBufShrink(input->buf->raw, xmlBufUse(input->buf->raw));
+  }
 }
 
 // The structured error handler, of the parser context and (for what libxml2 reports without one,

@@ -85,12 +85,13 @@ struct TXmlParseWatch {
 // the watch what the parse meets, libxml2's own reports included (none of them reaches standard
 // error). At the first fatal error, the first entity declaration or the first undeclared entity
 // the parse ends where it stands: nothing of libxml2 is halted from inside the parse (a halt frees
-// the text that the function meeting the fault still reads), the parser's state is set to its end,
-// which every loop of the parser checks. Once past the declaration, the whole document is decoded
-// and the parser reads it as one piece in memory, as it reads a document in UTF-8: a document of
-// more than 10,000,000 bytes in another encoding is not taken for a file read in pieces. A text
-// of more than XML_MAX_TEXT_LENGTH bytes ends the parse, also where the parser hands it over in
-// one piece. The tree, or nullptr when the document is not well-formed or the watch stopped the
-// parse. A document of more than INT_MAX bytes is not parsed.
+// the text that the function meeting the fault still reads); the parser's state is set to its end
+// and every character of its input becomes the NUL that ends it, so that no function reads on,
+// not even one that sets its own state again after a fault. Once past the declaration, the whole
+// document is decoded and the parser reads it as one piece in memory, as it reads a document in
+// UTF-8: a document of more than 10,000,000 bytes in another encoding is not taken for a file
+// read in pieces. A text of more than XML_MAX_TEXT_LENGTH bytes ends the parse, also where the
+// parser hands it over in one piece. The tree, or nullptr when the document is not well-formed or
+// the watch stopped the parse. A document of more than INT_MAX bytes is not parsed.
 _xmlDoc* ParseXmlWatched(const char* data, std::size_t size, const char* url, const char* forcedEncoding, int options,
                          TXmlParseWatch& watch);

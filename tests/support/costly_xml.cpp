@@ -20,6 +20,69 @@ QByteArray DoctypeWithAttributeDefaults(const QByteArray& root, const QByteArray
   return doctype + ">]>";
 }
 
+QByteArray CrowdedElement(int count) {
+  QByteArray element = "<y";
+  for (int i = 0; i < count; ++i) element += " a" + QByteArray::number(i) + "='1'";
+  return element + "/>";
+}
+
+QByteArray WellFormedTwin(const QByteArray& utf8, qsizetype size) {
+  const QByteArray open = "<r><?t ";
+  const QByteArray close = "?></r>";
+  const QByteArray between = "?><?t ";
+  const qsizetype room = (size < 0 ? utf8.size() : size) - open.size() - close.size();
+  const bool valid = QByteArrayView(utf8).isValidUtf8();
+  QByteArray text;
+  text.reserve(room);
+  for (qsizetype i = 0; i < utf8.size() && text.size() < room; ++i) {
+    const auto c = static_cast<unsigned char>(utf8[i]);
+    if (c >= 0x80 && valid) {
+      const qsizetype length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+      if (text.size() + length > room) break;
+      text += utf8.mid(i, length);
+      i += length - 1;
+    } else if (c >= 0x80 || (c < 0x20 && c != '\t' && c != '\n' && c != '\r')) {
+      text += ' ';
+    } else {
+      text += c == '?' ? '_' : static_cast<char>(c);
+    }
+  }
+  text.append(room - text.size(), ' ');
+  // One instruction ends and the next begins every 4,000,000 bytes, between ASCII characters.
+  const auto ascii = [&](qsizetype from) {
+    for (qsizetype k = from; k < from + between.size(); ++k)
+      if (static_cast<unsigned char>(text[k]) >= 0x80) return false;
+    return true;
+  };
+  for (qsizetype at = 4000000; at + between.size() <= text.size(); at += 4000000) {
+    while (at + between.size() <= text.size() && !ascii(at)) ++at;
+    if (at + between.size() <= text.size()) text.replace(at, between.size(), between);
+  }
+  return open + text + close;
+}
+
+std::vector<TFaultInsideAnItem> FaultsInsideAnItem() {
+  const QByteArray element = CrowdedElement(100000);
+  QByteArray elements;
+  for (int i = 0; i < 10; ++i) elements += element + ' ';
+  const auto form = [](const char* name, const QByteArray& xml, const char* fault, bool limit) {
+    return TFaultInsideAnItem{name, xml, WellFormedTwin(xml), QString::fromUtf8(fault), limit};
+  };
+  return {
+      form("a double hyphen in a comment", "<r><!-- -- " + element + " --></r>", "Double hyphen within comment: <!--",
+           false),
+      form("a double hyphen in a comment after a character beyond ASCII", "<r><!--\xC3\xA9 -- " + element + " --></r>",
+           "Comment must not contain '--' (double-hyphen)", false),
+      form("the same in the prolog", "<!--\xC3\xA9 -- " + element + " --><r/>",
+           "Comment must not contain '--' (double-hyphen)", false),
+      form("a processing instruction past its limit",
+           "<r><?pi " + QByteArray(10000010, 'p') + " " + element + " ?></r>", "PI pi too big found", true),
+      // 10.9 MB: libxml2 alone reads on inside the comment after its limit, too.
+      form("a double hyphen in a comment that passes its limit", "<r><!-- -- " + elements + " --></r>",
+           "Double hyphen within comment: <!--", false),
+  };
+}
+
 std::vector<TMarkupHiding> MarkupHiding(const QByteArray& element) {
   return {
       {"a declaration in content", "<!x \" " + element + " \">", "StartTag: invalid element name"},

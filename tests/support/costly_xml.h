@@ -24,6 +24,31 @@ struct TMarkupHiding {
 };
 std::vector<TMarkupHiding> MarkupHiding(const QByteArray& element);
 
+// "<y a0='1' a1='1' .../>": an element of that many attributes, which a parser takes time by the
+// square of to read as markup; its values are in single quotes, so that it fits into a value in
+// double quotes.
+QByteArray CrowdedElement(int count);
+
+// A well-formed document of `size` bytes of UTF-8 (by default as many as `utf8` holds) that holds
+// the characters of `utf8` as the data of processing instructions, each below libxml2's limit of
+// 10,000,000 bytes: each "?" made "_", each character an instruction may not hold (a control
+// character, a byte that is not UTF-8) a blank. libxml2 reads an instruction character by
+// character, as it reads every item but text, a comment and an attribute value in ASCII: read by
+// the same route, the twin tells what a linear read of a document of that size takes.
+QByteArray WellFormedTwin(const QByteArray& utf8, qsizetype size = -1);
+
+// A document whose first fault lies inside a comment or a processing instruction, before an
+// element of 100,000 attributes that the item holds as its text (the checks before parsing read
+// it so), with its well-formed twin of the same size.
+struct TFaultInsideAnItem {
+  const char* name;
+  QByteArray xml;
+  QByteArray twin;
+  QString fault;  // the first fault as xmllint names it
+  bool limit;     // the fault is the item passing libxml2's limit on its length
+};
+std::vector<TFaultInsideAnItem> FaultsInsideAnItem();
+
 // A document that is well-formed up to a fault late in it, on its third line after a line of
 // `largeLine` bytes (by default more than 128 kB, where the C library gives a buffer a mapping of
 // its own, so that reading it after the parser freed it faults), one for each kind of fatal error
