@@ -8,6 +8,7 @@
 #include <string>
 
 #include "tests/support/costly_xml.h"
+#include "tests/support/stopwatch.h"
 
 namespace {
 
@@ -115,6 +116,28 @@ TEST(StandinFrame, AUtf8MarkAgainstTheDeclaredEncodingIsRefused) {
   EXPECT_TRUE(frame.Complete()) << (frame.Errors.empty() ? "" : frame.Errors[0]);
   ASSERT_EQ(frame.DataFields.size(), 1u);
   EXPECT_EQ(frame.DataFields[0].second, street.toStdString());
+}
+
+// A fault inside a comment or a processing instruction, before an element of 100,000 attributes
+// that the item holds as its text: the check ends its read at the fault, with libxml2's first
+// fault, and takes no longer than twice what it takes over a well-formed document of the same
+// size (a parser reading on takes 3 to 40 s here).
+TEST(StandinFrame, AFaultInsideAnItemCostsNoMoreThanReadingTheDocument) {
+  const auto check = [](const QByteArray& xml) {
+    return eric_standin::CheckElsterFrame(xml.constData(), static_cast<std::size_t>(xml.size()));
+  };
+  for (const auto& form : dovrin::test::FaultsInsideAnItem()) {
+    eric_standin::ElsterFrame twin;
+    const double twinTime = dovrin::test::SecondsOf([&] { twin = check(form.twin); });
+    EXPECT_TRUE(twin.WellFormed) << form.name;
+    eric_standin::ElsterFrame frame;
+    const double time = dovrin::test::QuickestSecondsOf(2 * twinTime, [&] { frame = check(form.xml); });
+    EXPECT_LE(time, 2 * twinTime) << form.name << ": " << time << " s, the twin " << twinTime << " s";
+    EXPECT_FALSE(frame.WellFormed) << form.name;
+    ASSERT_EQ(frame.Errors.size(), 1u) << form.name;
+    EXPECT_EQ(frame.Errors[0], "Der Datensatz ist kein wohlgeformtes XML (Zeile 1): " + form.fault.toStdString())
+        << form.name;
+  }
 }
 
 }  // namespace
