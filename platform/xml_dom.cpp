@@ -1075,8 +1075,7 @@ bool TDomDocument::Load(const QString& fileName) {
   if (!file.isSequential() && file.size() > qint64{INT_MAX}) {
     impl_->ReplaceDoc(xmlNewDoc(BAD_CAST "1.0"));
     impl_->lastError =
-        TDomParseError{XML_ERR_INTERNAL_ERROR,
-                       QStringLiteral("The document is larger than the limit of 2147483647 bytes."), 0, 0, fileName};
+        TDomParseError{XML_ERR_INTERNAL_ERROR, QString::fromLatin1(kXmlTooLargeMessage), 0, 0, fileName};
     return false;
   }
   return impl_->ParseBytes(file.readAll(), fileName, nullptr);

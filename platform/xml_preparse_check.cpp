@@ -674,7 +674,7 @@ class ThreadErrorsToParse {
 xmlDocPtr ParseXmlWatched(const char* data, std::size_t size, const char* url, const char* forcedEncoding, int options,
                           TXmlParseWatch& watch) {
   if (size > static_cast<std::size_t>(INT_MAX)) {
-    KeepFault(watch, XML_ERR_FATAL, XML_ERR_INTERNAL_ERROR, 0, 0, "The document is larger than the limit of 2147483647 bytes.");
+    KeepFault(watch, XML_ERR_FATAL, XML_ERR_INTERNAL_ERROR, 0, 0, kXmlTooLargeMessage);
     watch.Stopped = true;
     return nullptr;
   }

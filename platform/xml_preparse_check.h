@@ -26,6 +26,9 @@ struct _xmlDoc;
 
 inline constexpr int kXmlMaxAttributesPerElement = 256;
 
+// The reason given for a document larger than the parser reads at once (INT_MAX bytes).
+inline constexpr char kXmlTooLargeMessage[] = "The document is larger than the limit of 2147483647 bytes.";
+
 // What the checks before parsing found in a document's bytes.
 struct TXmlPreparseFinding {
   enum TKind { xpNone, xpUnreadableEncoding, xpEncodingDisagrees, xpInternalSubset, xpTooManyAttributes };
