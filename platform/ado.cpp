@@ -661,10 +661,7 @@ void BindSqlite(sqlite3_stmt* q, int index, const QVariant& v, const QString& na
         sqlite3_bind_text(q, index, utf8.isEmpty() ? "" : utf8.constData(), static_cast<int>(utf8.size()),
                           SQLITE_TRANSIENT);  // an empty text is no NULL
       } else {
-        if (name.isEmpty())
-          CheckLiteralText(t, sql);
-        else
-          CheckParameterText(name, t, sql);
+        CheckBoundText(name, t, sql);
         sqlite3_bind_text16(q, index, t.utf16(), static_cast<int>(t.size() * 2), SQLITE_TRANSIENT);
       }
       break;
@@ -1403,10 +1400,7 @@ RunResult RunStatement(TADOConnection::Impl& d, bool jet, const QString& sql, co
     values.reserve(st.Bindings.size());
     for (const TJetBinding& b : st.Bindings) {
       values.push_back(valueOf(b));
-      if (b.ParameterName.isEmpty())
-        CheckLiteralText(values.back(), sql);
-      else
-        CheckParameterText(b.ParameterName, values.back(), sql);
+      CheckBoundText(b.ParameterName, values.back(), sql);
     }
     return values;
   };

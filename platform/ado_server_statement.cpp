@@ -194,29 +194,36 @@ bool MySqlValueGoesInText(const QVariant& value, const TOdbcSessionCharacters* o
   return text.isEmpty() || (odbc && odbc->FirstNotCarried(text) >= 0);
 }
 
-void CheckParameterText(const QString& name, const QVariant& value, const QString& sql) {
-  if (IsServerNull(value) || !GoesAsText(value)) return;
-  const QString text = value.toString();
+namespace {
+
+// Raises EADOError, the text's half of a surrogate pair named after `what`, where it holds one.
+void RefuseHalfPair(const QString& what, QStringView text, const QString& sql) {
   const qsizetype at = UnpairedSurrogateAt(text);
   if (at < 0) return;
-  throw EADOError(QStringLiteral("Parameter %1 holds a text that cannot be stored: %2\nStatement: %3")
-                      .arg(name, UnpairedSurrogateReason(text, at), sql));
+  throw EADOError(what + UnpairedSurrogateReason(text, at) + QStringLiteral("\nStatement: ") + sql);
+}
+
+}  // namespace
+
+void CheckParameterText(const QString& name, const QVariant& value, const QString& sql) {
+  if (IsServerNull(value) || !GoesAsText(value)) return;
+  RefuseHalfPair(QStringLiteral("Parameter %1 holds a text that cannot be stored: ").arg(name), value.toString(), sql);
 }
 
 void CheckStatementText(QStringView text, const QString& sql) {
-  const qsizetype at = UnpairedSurrogateAt(text);
-  if (at < 0) return;
-  throw EADOError(QStringLiteral("The text of the statement cannot be stored: %1\nStatement: %2")
-                      .arg(UnpairedSurrogateReason(text, at), sql));
+  RefuseHalfPair(QStringLiteral("The text of the statement cannot be stored: "), text, sql);
 }
 
 void CheckLiteralText(const QVariant& value, const QString& sql) {
   if (value.typeId() != QMetaType::QString) return;
-  const QString text = value.toString();
-  const qsizetype at = UnpairedSurrogateAt(text);
-  if (at < 0) return;
-  throw EADOError(QStringLiteral("A literal of the statement cannot be stored: %1\nStatement: %2")
-                      .arg(UnpairedSurrogateReason(text, at), sql));
+  RefuseHalfPair(QStringLiteral("A literal of the statement cannot be stored: "), value.toString(), sql);
+}
+
+void CheckBoundText(const QString& name, const QVariant& value, const QString& sql) {
+  if (name.isEmpty())
+    CheckLiteralText(value, sql);
+  else
+    CheckParameterText(name, value, sql);
 }
 
 qsizetype MySqlOneStatementLength(const QString& sql, const TSqlTextReading& reading) {

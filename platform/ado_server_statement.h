@@ -51,6 +51,8 @@ bool MySqlValueGoesInText(const QVariant& value, const TOdbcSessionCharacters* o
 void CheckParameterText(const QString& name, const QVariant& value, const QString& sql);
 void CheckStatementText(QStringView text, const QString& sql);
 void CheckLiteralText(const QVariant& value, const QString& sql);
+// A value a translation binds: a literal of the statement where `name` is empty, else a parameter.
+void CheckBoundText(const QString& name, const QVariant& value, const QString& sql);
 
 // How much of a statement text goes to a MySQL-family server that runs every statement of a text
 // it is sent: the text up to the ";" that ends its statement where only blanks, comments and more
