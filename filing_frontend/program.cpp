@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <exception>
 #include <memory>
+#include <mutex>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -139,26 +140,14 @@ void NoteEndSignal(int signal) {
   [[maybe_unused]] const ssize_t written = ::write(g_endSignalPipe[1], &number, 1);
 }
 
-void TakeEndSignals() {
-  ::pthread_setname_np(::pthread_self(), "end signals");
-  g_endSignalsThread = ::gettid();
-  for (;;) {
-    const int signal = ::sigwaitinfo(&g_endSignals, nullptr);
-    if (signal < 0) {
-      if (errno == EINTR) continue;
-      return;
-    }
-    NoteEndSignal(signal);
-  }
-}
-
 // A signal sent to one thread alone (tgkill, as raise sends it) stays with that thread while it
 // holds the signal back: sigwaitinfo takes only the signals of its own thread and of the program,
 // and the kernel tells no other thread of it. Letting every thread take the signals instead would
-// let two threads take a logout's two signals at once and note the later first. So a thread looks
-// for them in the pending set of each thread ("SigPnd" in its status; those sent to the program
-// are in "ShdPnd") a few times a second and notes each once, the lower number first where one look
-// finds several. They stay pending where they are: no thread ever lets them through.
+// let two threads take a logout's two signals at once and note the later first. So the pending set
+// of each thread ("SigPnd" in its status; those sent to the program are in "ShdPnd") is looked at
+// a few times a second, and also whenever a signal sent to the program comes, before that one is
+// noted: one sent to a thread before it is noted first. Each is noted once, the lower number first
+// where one look finds several. They stay pending where they are: no thread ever lets them through.
 constexpr std::chrono::milliseconds kThreadSignalLook{250};
 
 // The signals pending for the thread alone, as a mask of bit (number - 1); 0 where its status
@@ -183,31 +172,57 @@ std::uint64_t PendingForThread(const char* thread) {
   return line ? std::strtoull(line + 8, nullptr, 16) : 0;
 }
 
+// One look at the threads' own pending sets, which notes each end signal found there for the first
+// time; the two threads that look take turns.
+std::mutex g_threadSignalsLock;
+// The signals pending at the last look, by thread: each is noted when it first shows.
+std::vector<std::pair<long, int>> g_threadSignalsSeen;
+
+void NoteThreadEndSignals() {
+  DIR* tasks = ::opendir("/proc/self/task");
+  if (!tasks) return;
+  std::vector<std::pair<long, int>> pending;
+  std::vector<int> found;
+  while (const dirent* entry = ::readdir(tasks)) {
+    const long thread = std::strtol(entry->d_name, nullptr, 10);
+    // The signals thread takes its own.
+    if (thread <= 0 || thread == g_endSignalsThread) continue;
+    const std::uint64_t mask = PendingForThread(entry->d_name);
+    for (int signal = 1; signal <= 64; ++signal) {
+      if (!(mask & (std::uint64_t{1} << (signal - 1))) || sigismember(&g_endSignals, signal) != 1) continue;
+      pending.emplace_back(thread, signal);
+      if (std::find(g_threadSignalsSeen.begin(), g_threadSignalsSeen.end(), pending.back()) ==
+          g_threadSignalsSeen.end())
+        found.push_back(signal);
+    }
+  }
+  ::closedir(tasks);
+  g_threadSignalsSeen = std::move(pending);
+  std::sort(found.begin(), found.end());
+  for (const int signal : found) NoteEndSignal(signal);
+}
+
+void TakeEndSignals() {
+  ::pthread_setname_np(::pthread_self(), "end signals");
+  g_endSignalsThread = ::gettid();
+  for (;;) {
+    const int signal = ::sigwaitinfo(&g_endSignals, nullptr);
+    if (signal < 0) {
+      if (errno == EINTR) continue;
+      return;
+    }
+    const std::lock_guard<std::mutex> turn(g_threadSignalsLock);
+    NoteThreadEndSignals();
+    NoteEndSignal(signal);
+  }
+}
+
 void FindThreadEndSignals() {
   ::pthread_setname_np(::pthread_self(), "thread signals");
-  // The signals pending at the last look, by thread: each is noted when it first shows.
-  std::vector<std::pair<long, int>> seen;
   for (;;) {
     std::this_thread::sleep_for(kThreadSignalLook);
-    DIR* tasks = ::opendir("/proc/self/task");
-    if (!tasks) continue;
-    std::vector<std::pair<long, int>> pending;
-    std::vector<int> found;
-    while (const dirent* entry = ::readdir(tasks)) {
-      const long thread = std::strtol(entry->d_name, nullptr, 10);
-      // The signals thread takes its own.
-      if (thread <= 0 || thread == g_endSignalsThread) continue;
-      const std::uint64_t mask = PendingForThread(entry->d_name);
-      for (int signal = 1; signal <= 64; ++signal) {
-        if (!(mask & (std::uint64_t{1} << (signal - 1))) || sigismember(&g_endSignals, signal) != 1) continue;
-        pending.emplace_back(thread, signal);
-        if (std::find(seen.begin(), seen.end(), pending.back()) == seen.end()) found.push_back(signal);
-      }
-    }
-    ::closedir(tasks);
-    seen = std::move(pending);
-    std::sort(found.begin(), found.end());
-    for (const int signal : found) NoteEndSignal(signal);
+    const std::lock_guard<std::mutex> turn(g_threadSignalsLock);
+    NoteThreadEndSignals();
   }
 }
 

@@ -263,6 +263,28 @@ qsizetype IndexOf(const QStringList& lines, const QString& text, qsizetype from 
   return -1;
 }
 
+// The lines of a run's log that name the signal it ended on.
+QStringList EndSignalLines(const TProgramRun& run) {
+  QStringList lines;
+  for (const QString& line : run.log)
+    if (line.startsWith(QStringLiteral("The program ends on the signal "))) lines << line;
+  return lines;
+}
+
+QString EndSignalLine(int signal) {
+  return QStringLiteral("The program ends on the signal SIG") + QString::fromLatin1(sigabbrev_np(signal));
+}
+
+// A copy whose window waits for its user, on the embedded warehouse in the folder Data, with its
+// log in a new folder.
+TRunningProgram StartWaitingCopy(const QString& data, const QString& logHint) {
+  TProgramStart start;
+  start.unattended = false;
+  start.logFolder = dovrin::test::NewTempFolder(logHint);
+  start.dataFolder = data;
+  return StartDovrin(start);
+}
+
 TEST(ProgramTest, NormalRunLogsItsStepsInOrder) {
   const TProgramRun run = RunDovrin();
   ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
@@ -610,13 +632,9 @@ TEST(ProgramTest, AnEndSignalClosesTheBoxOfAFailedStart) {
     EXPECT_TRUE(noted) << name.toStdString();
     EXPECT_EQ(run.exitCode, 1) << name.toStdString() << ": " << run.errors.toStdString();
     EXPECT_TRUE(run.errors.contains(QStringLiteral("cannot be read as a database"))) << name.toStdString();
-    const QString prefix = QStringLiteral("The program ends on the signal ");
-    QStringList lines;
-    for (const QString& line : run.log)
-      if (line.startsWith(prefix)) lines << line;
+    const QStringList lines = EndSignalLines(run);
     ASSERT_EQ(lines.size(), 1) << name.toStdString() << ": " << run.log.join(u'\n').toStdString();
-    EXPECT_EQ(lines.front(), prefix + QStringLiteral("SIG") + QString::fromLatin1(sigabbrev_np(c.sent.front())))
-        << name.toStdString();
+    EXPECT_EQ(lines.front(), EndSignalLine(c.sent.front())) << name.toStdString();
     EXPECT_EQ(IndexOf(run.log, QStringLiteral("Ready")), -1) << name.toStdString();
     QFile warehouse(file);
     ASSERT_TRUE(warehouse.open(QIODevice::ReadOnly));
@@ -631,13 +649,8 @@ TEST(ProgramTest, AnEndSignalClosesTheBoxOfAFailedStart) {
 TEST(ProgramTest, ALogoutsTwoSignalsAreNamedByTheFirstEveryTime) {
   constexpr int kRuns = 30;
   const QString data = dovrin::test::NewTempFolder(QStringLiteral("logoutdata"));
-  const QString prefix = QStringLiteral("The program ends on the signal ");
   for (int i = 0; i < kRuns; ++i) {
-    TProgramStart start;
-    start.unattended = false;
-    start.logFolder = dovrin::test::NewTempFolder(QStringLiteral("logoutlog"));
-    start.dataFolder = data;
-    TRunningProgram running = StartDovrin(start);
+    TRunningProgram running = StartWaitingCopy(data, QStringLiteral("logoutlog"));
     const pid_t pid = static_cast<pid_t>(running.process->processId());
     const bool reached = dovrin::test::WaitFor([&] { return LogHasLine(running, QStringLiteral("ERiC library = ")); }, 60);
     if (reached && i == 0) {
@@ -651,12 +664,87 @@ TEST(ProgramTest, ALogoutsTwoSignalsAreNamedByTheFirstEveryTime) {
     const TProgramRun run = FinishDovrin(running);
     ASSERT_TRUE(reached) << "run " << i << ": " << run.errors.toStdString();
     EXPECT_EQ(run.exitCode, 0) << "run " << i << ": " << run.errors.toStdString();
-    QStringList lines;
-    for (const QString& line : run.log)
-      if (line.startsWith(prefix)) lines << line;
-    EXPECT_EQ(lines, QStringList{prefix + QStringLiteral("SIGHUP")}) << "run " << i;
+    EXPECT_EQ(EndSignalLines(run), QStringList{EndSignalLine(SIGHUP)}) << "run " << i;
     ASSERT_FALSE(run.log.isEmpty());
     EXPECT_EQ(run.log.last(), QStringLiteral("Ready")) << "run " << i;
+  }
+}
+
+// True while a signal sent to one thread alone waits for it (the thread's own pending set).
+bool ThreadSignalPending(pid_t pid, pid_t thread, int signal) {
+  QFile status(QStringLiteral("/proc/%1/task/%2/status").arg(pid).arg(thread));
+  if (!status.open(QIODevice::ReadOnly)) return false;
+  for (const QByteArray& line : status.readAll().split('\n'))
+    if (line.startsWith("SigPnd:")) {
+      bool ok = false;
+      const qulonglong mask = line.mid(7).trimmed().toULongLong(&ok, 16);
+      return ok && (mask & (1ULL << (signal - 1)));
+    }
+  return false;
+}
+
+// The bytes a thread of a running process has handed to write(2) so far (its "wchar" in /proc);
+// -1 where it cannot be read.
+qlonglong BytesWrittenBy(pid_t pid, pid_t thread) {
+  QFile io(QStringLiteral("/proc/%1/task/%2/io").arg(pid).arg(thread));
+  if (!io.open(QIODevice::ReadOnly)) return -1;
+  for (const QByteArray& line : io.readAll().split('\n'))
+    if (line.startsWith("wchar:")) return line.mid(6).trimmed().toLongLong();
+  return -1;
+}
+
+// A signal sent to one thread alone and one sent to the program: the first of them is named,
+// whichever way each was sent. One sent to a thread is found at once when one sent to the program
+// comes after it; one sent to the program is noted as it comes (its thread has written it into
+// the program's pipe) before the signal to a thread is sent.
+TEST(ProgramTest, OfASignalToOneThreadAndOneToTheProgramTheFirstIsNamed) {
+  enum TSentTo { Program, MainThread, PooledThread };
+  struct TSent {
+    int signal;
+    TSentTo to;
+  };
+  struct Case {
+    TSent first;
+    TSent second;
+  };
+  const Case cases[] = {{{SIGTERM, MainThread}, {SIGHUP, Program}},
+                        {{SIGTERM, PooledThread}, {SIGHUP, Program}},
+                        {{SIGINT, MainThread}, {SIGHUP, Program}},
+                        {{SIGHUP, Program}, {SIGTERM, MainThread}},
+                        {{SIGTERM, Program}, {SIGHUP, PooledThread}}};
+  const char* const to[] = {"the program", "the main thread", "a pooled thread"};
+  const QString data = dovrin::test::NewTempFolder(QStringLiteral("mixeddata"));
+  for (const Case& c : cases) {
+    const std::string name = std::string(sigabbrev_np(c.first.signal)) + " to " + to[c.first.to] + ", then " +
+                             sigabbrev_np(c.second.signal) + " to " + to[c.second.to];
+    TRunningProgram running = StartWaitingCopy(data, QStringLiteral("mixedlog"));
+    const pid_t pid = static_cast<pid_t>(running.process->processId());
+    pid_t pooled = 0;
+    pid_t endSignals = 0;
+    const bool reached = dovrin::test::WaitFor([&] {
+      pooled = ThreadNamed(pid, "Thread (pooled)");
+      endSignals = ThreadNamed(pid, "end signals");
+      return pooled > 0 && endSignals > 0 && LogHasLine(running, QStringLiteral("ERiC library = "));
+    }, 60);
+    bool noted = reached;
+    for (const TSent& sent : {c.first, c.second}) {
+      if (!noted) break;
+      const pid_t thread = sent.to == MainThread ? pid : pooled;
+      const qlonglong written = BytesWrittenBy(pid, endSignals);
+      if (sent.to == Program) {
+        ::kill(pid, sent.signal);
+        // Noted: its thread has written it into the pipe.
+        noted = written >= 0 && dovrin::test::WaitFor([&] { return BytesWrittenBy(pid, endSignals) > written; }, 30);
+      } else {
+        ::tgkill(pid, thread, sent.signal);
+        noted = dovrin::test::WaitFor([&] { return ThreadSignalPending(pid, thread, sent.signal); }, 30);
+      }
+    }
+    const TProgramRun run = FinishDovrin(running);
+    ASSERT_TRUE(reached) << name << ": " << run.errors.toStdString();
+    EXPECT_TRUE(noted) << name;
+    EXPECT_EQ(run.exitCode, 0) << name << ": " << run.errors.toStdString();
+    EXPECT_EQ(EndSignalLines(run), QStringList{EndSignalLine(c.first.signal)}) << name;
   }
 }
 
