@@ -564,14 +564,10 @@ void TFormMain::ButtonSubmitClick() {
     bool sent = false;
     try {
       QString answer;
-      std::int32_t validateCode = 0;
-      {
-        // The validation's print is thrown away: the print file is the send's, with its ticket.
-        TFileAtOnce validationPrint(PrintFileNameOfThisCopy, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        QString reason;  // said by the send, whose print meets the same folder
-        PreparePrintFile(validationPrint, reason);
-        validateCode = ProcessDocument(buffer, ERIC_VALIDIERE, answer);
-      }
+      // The validation asks for no print: the print file is the send's, with its ticket, and a
+      // print that would be thrown away cannot fail a valid document (on a full disk, say).
+      PrintFileNameForEric.clear();
+      const std::int32_t validateCode = ProcessDocument(buffer, ERIC_VALIDIERE, answer);
       ReportResult(QStringLiteral("Validiere ") + path, QStringLiteral("EricBearbeiteVorgang"), validateCode, answer);
       LogLine(QStringLiteral(" "));
       LogLine(QStringLiteral("*** Sende Steuerdatensatz ***"));

@@ -115,6 +115,10 @@ void WriteOnTheFullDisk(const QString& disk) {
     window.CheckBoxCertificate->setChecked(false);
     window.ButtonSubmit->click();
     const QString log = window.RichEditLog->toPlainText();
+    // The document is valid: that no print could be written is the send's to say.
+    EXPECT_TRUE(log.contains(QStringLiteral("Validiere " DOVRIN_EXAMPLES_DIR "/UStVA_2024_Testfall.xml: ok")))
+        << log.toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("nicht ok"))) << log.toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral("Sende: ok"))) << log.toStdString();
     EXPECT_FALSE(log.contains(QStringLiteral("Print file = "))) << log.toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral("Print file: not written"))) << log.toStdString();

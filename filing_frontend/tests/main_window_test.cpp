@@ -262,8 +262,10 @@ TEST_F(MainWindowTest, AcceptedSendWithAFailedPrintIsReportedAsSent) {
           << c.name << ": " << lines[at + 1 + i].toStdString();
     }
     const QString log = Log();
+    // The document is valid, whatever becomes of a print.
+    EXPECT_TRUE(log.contains(QStringLiteral("steuersatz.xml: ok"))) << c.name << ": " << log.toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("nicht ok"))) << c.name << ": " << log.toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral("Sende: ok"))) << c.name << ": " << log.toStdString();
-    EXPECT_FALSE(log.contains(QStringLiteral("Sende: nicht ok"))) << c.name;
     EXPECT_TRUE(log.contains(QStringLiteral("TransferTicket = LOKAL-"))) << c.name;
     EXPECT_FALSE(log.contains(QStringLiteral("Print file = "))) << c.name;
     EXPECT_TRUE(log.trimmed().endsWith(QStringLiteral("* END *  OK"))) << c.name << ": " << log.toStdString();
