@@ -572,8 +572,9 @@ void TFormMain::ButtonSubmitClick() {
       LogLine(QStringLiteral(" "));
       LogLine(QStringLiteral("*** Sende Steuerdatensatz ***"));
       LogLine(QStringLiteral(" "));
-      // ERiC writes the print under a name of its own, which replaces the print file only once the
-      // send has written it whole: a print that fails half-way leaves the former file as it was.
+      // ERiC writes the print as "ericprint.pdf" in a folder of its own, from where it replaces the
+      // print file only once the send has written it whole: a print that fails half-way leaves the
+      // former file as it was.
       TFileAtOnce print(PrintFileNameOfThisCopy, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
       QString printProblem;
       const bool printPrepared = PreparePrintFile(print, printProblem);

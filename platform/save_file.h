@@ -21,11 +21,18 @@ bool SaveFileAtOnce(const QString& FileName, const QByteArray& Bytes, QString& R
                     QFileDevice::Permissions Permissions = {}, TLinkAtName Link = TLinkAtName::WriteThrough);
 
 // The same for a writer that opens the file by its name itself (a library given a path): it
-// writes the file TemporaryName(), a new empty file beside FileName made by Open() (opening it by
-// that name, as fopen with "w" does), and Commit() syncs that file and puts it in FileName's place.
-// Until then FileName keeps its former content; without a Commit the temporary file is removed
-// when the object goes.
-class TFileReplacement;
+// writes the file TemporaryName(), a new empty file of FileName's own name made by Open() (opening
+// it by that name, as fopen with "w" does, or putting a file of its own in its place), and Commit()
+// syncs what has that name then and puts it in FileName's place. Until then FileName keeps its
+// former content; without a Commit the temporary file is removed when the object goes.
+//
+// The temporary file lies in a folder of this writer's own (the writer may put its own files
+// beside it there) in "<FileName>.tmp", which is made beside the file readable by the user only
+// and removed by the last writer at work. Each writer holds that folder while it writes; one that
+// holds it alone removes what writers that were killed on their way left in it, and, beside the
+// file, what this writer's former form left: an empty file "<FileName>.XXXXXX" and the files
+// "<FileName>.XXXXXX.YYYYYY" its writer put beside it (six letters or digits each).
+class TFileReplacementByName;
 
 class TFileAtOnce {
  public:
@@ -43,5 +50,5 @@ class TFileAtOnce {
   bool Commit(QString& Reason);
 
  private:
-  std::unique_ptr<TFileReplacement> replacement_;
+  std::unique_ptr<TFileReplacementByName> replacement_;
 };

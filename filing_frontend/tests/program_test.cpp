@@ -38,6 +38,7 @@
 #include "foundation/dialogs/message_dialog.h"
 #include "foundation/instance_name.h"
 #include "foundation/reporting_settings_persistence.h"
+#include "foundation/system_utils.h"
 #include "platform/registry.h"
 #include "tests/support/loader_reason.h"
 #include "tests/support/qt_printers.h"
@@ -746,6 +747,133 @@ TEST(ProgramTest, OfASignalToOneThreadAndOneToTheProgramTheFirstIsNamed) {
     EXPECT_EQ(run.exitCode, 0) << name << ": " << run.errors.toStdString();
     EXPECT_EQ(EndSignalLines(run), QStringList{EndSignalLine(c.first.signal)}) << name;
   }
+}
+
+// The files and folders below a folder (a folder's name ends in "/"), each with its bytes.
+std::map<QString, QByteArray> EntriesBelow(const QString& folder) {
+  std::map<QString, QByteArray> entries;
+  for (QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                       QDirIterator::Subdirectories);
+       it.hasNext();) {
+    const QFileInfo entry = it.nextFileInfo();
+    const QString name = QDir(folder).relativeFilePath(entry.filePath());
+    if (entry.isDir() && !entry.isSymLink()) {
+      entries[name + QLatin1Char('/')];
+    } else {
+      QFile file(entry.filePath());
+      entries[name] = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(cannot be read)");
+    }
+  }
+  return entries;
+}
+
+std::string Names(const std::map<QString, QByteArray>& entries) {
+  std::string names;
+  for (const auto& [name, bytes] : entries) names += name.toStdString() + " (" + std::to_string(bytes.size()) + ") ";
+  return names;
+}
+
+// A submission killed on its way (as ERiC writes its print) leaves the print's temporary files in
+// the print's folder. The next submission removes them, and nothing else: not the temporary files
+// of a copy that runs at the same moment as the same instance (started with another runtime
+// folder, whose lock files name the copies), not the user's own files beside the print file.
+// What an earlier version left there (its empty temporary file, and the stand-in's beside it) goes
+// too. Each submission that is not killed writes the print file whole.
+TEST(ProgramTest, WhatAKilledSubmissionLeftInThePrintsFolderIsRemovedByTheNext) {
+  const QString state = dovrin::test::NewTempFolder(QStringLiteral("printstate"));
+  const QString data = dovrin::test::NewTempFolder(QStringLiteral("printdata"));
+  const QString folder = state + QStringLiteral("/dovrin/") + GetComputerHostName();
+  const QString held = dovrin::test::NewTempFolder(QStringLiteral("held")) + QStringLiteral("/held");
+  const auto start = [&](const QString& hold) {
+    TProgramStart copy;
+    copy.executable = QStringLiteral("dovrin_submit");
+    copy.unattended = false;
+    copy.dataFolder = data;
+    copy.environment = {{QStringLiteral("XDG_STATE_HOME"), state},
+                        {QStringLiteral("XDG_RUNTIME_DIR"), dovrin::test::NewTempFolder(QStringLiteral("runtime"))},
+                        {QStringLiteral("DOVRIN_HOLD_PRINT"), hold}};
+    return StartDovrin(copy);
+  };
+  const auto finish = [](TRunningProgram& copy) {
+    if (!copy.process->waitForFinished(60000)) {
+      copy.process->kill();
+      copy.process->waitForFinished();
+      return -2;
+    }
+    return copy.process->exitStatus() == QProcess::NormalExit ? copy.process->exitCode() : -1;
+  };
+  const auto print = [&] {
+    QFile file(folder + QStringLiteral("/ericprint.pdf"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  };
+
+  // Killed as ERiC syncs its print.
+  TRunningProgram killed = start(held);
+  const bool holds = dovrin::test::WaitFor([&] { return QFileInfo::exists(held); }, 60);
+  const std::map<QString, QByteArray> left = EntriesBelow(folder);
+  ::kill(static_cast<pid_t>(killed.process->processId()), SIGKILL);
+  finish(killed);
+  ASSERT_TRUE(holds) << killed.process->readAllStandardError().toStdString();
+  // ERiC was given a name that ends in ".pdf", in a folder of its own below the folder of the
+  // print's temporary files, and wrote its own temporary file beside it.
+  static const QRegularExpression given(QStringLiteral("^ericprint\\.pdf\\.tmp/[A-Za-z0-9]{6}/ericprint\\.pdf$"));
+  EXPECT_TRUE(std::any_of(left.begin(), left.end(), [](const auto& entry) { return given.match(entry.first).hasMatch(); }))
+      << Names(left);
+  for (const auto& [name, bytes] : left)
+    EXPECT_TRUE(name.startsWith(QStringLiteral("ericprint.pdf.tmp/"))) << Names(left);
+
+  // Beside them: the user's own files, and what an earlier version left.
+  const std::map<QString, QByteArray> users = {
+      {QStringLiteral("ericprint.pdf.backup"), "%PDF-1.4 the user's copy\n"},
+      {QStringLiteral("ericprint.pdf.backup.before"), "%PDF-1.4 the user's older copy\n"},
+      {QStringLiteral("ericprint.backup.pdf"), "%PDF-1.4 another copy\n"},
+      {QStringLiteral("Steuer 2024/"), QByteArray()},
+      {QStringLiteral("Steuer 2024/ericprint.pdf"), "%PDF-1.4 filed away\n"}};
+  const std::map<QString, QByteArray> earlierVersion = {
+      {QStringLiteral("ericprint.pdf.Xk3p9Q"), QByteArray()},
+      {QStringLiteral("ericprint.pdf.Xk3p9Q.a7LmZ2"), "%PDF-1.4 half a print"}};
+  for (const auto& entries : {users, earlierVersion})
+    for (const auto& [name, bytes] : entries) {
+      if (name.endsWith(QLatin1Char('/'))) {
+        ASSERT_TRUE(QDir().mkpath(folder + QLatin1Char('/') + name));
+        continue;
+      }
+      QFile file(folder + QLatin1Char('/') + name);
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      file.write(bytes);
+    }
+
+  // While a copy holds its print half-way, another submits as the same instance.
+  const QString heldAgain = held + QStringLiteral("-again");
+  TRunningProgram holding = start(heldAgain);
+  const bool holdsAgain = dovrin::test::WaitFor([&] { return QFileInfo::exists(heldAgain); }, 60);
+  std::map<QString, QByteArray> holdingsFiles;
+  for (const auto& [name, bytes] : EntriesBelow(folder))
+    if (!left.count(name) && !users.count(name) && !earlierVersion.count(name)) holdingsFiles[name] = bytes;
+  TRunningProgram meanwhile = start(QString());
+  const int meanwhileExit = finish(meanwhile);
+  const QByteArray meanwhilePrint = print();
+  const std::map<QString, QByteArray> whileHeld = EntriesBelow(folder);
+  ::kill(static_cast<pid_t>(holding.process->processId()), SIGKILL);
+  finish(holding);
+  ASSERT_TRUE(holdsAgain);
+  EXPECT_EQ(meanwhileExit, 0);
+  EXPECT_TRUE(meanwhilePrint.contains("Transferticket LOKAL-")) << meanwhilePrint.size() << " bytes";
+  EXPECT_FALSE(holdingsFiles.empty());
+  for (const auto& [name, bytes] : holdingsFiles) {
+    const auto found = whileHeld.find(name);
+    EXPECT_TRUE(found != whileHeld.end() && found->second == bytes)
+        << "the running copy's " << name.toStdString() << ": " << Names(whileHeld);
+  }
+
+  // The next submission, with no other copy at work.
+  TRunningProgram next = start(QString());
+  EXPECT_EQ(finish(next), 0);
+  std::map<QString, QByteArray> expected = users;
+  expected[QStringLiteral("ericprint.pdf")] = print();
+  EXPECT_TRUE(EntriesBelow(folder) == expected) << Names(EntriesBelow(folder));
+  EXPECT_TRUE(print().contains("Transferticket LOKAL-"));
+  EXPECT_NE(print(), meanwhilePrint);
 }
 
 // The user closes the window while the print file's opener still runs (an opener that waits for

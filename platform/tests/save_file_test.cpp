@@ -246,7 +246,7 @@ QString NameOfBytes(const QString& letter, int bytes) {
 }
 
 // A file whose name is as long as the folder takes, or nearly, is written and replaced as any
-// other, by both writers, and the temporary file lies in the same folder.
+// other, by both writers, and the temporary file lies below the same folder.
 TEST(SaveFileAtOnce, ReplacesAFileWhoseNameIsNearTheLongestAFolderTakes) {
   const QString folder = QFileInfo(dovrin::test::NewTempFolder(QStringLiteral("long"))).canonicalFilePath();
   const std::string inFolder = QFile::encodeName(folder).toStdString() + "/";
@@ -270,7 +270,9 @@ TEST(SaveFileAtOnce, ReplacesAFileWhoseNameIsNearTheLongestAFolderTakes) {
       }
       TFileAtOnce streamed(file);
       ASSERT_TRUE(streamed.Open(reason)) << reason.toStdString();
-      EXPECT_EQ(QFileInfo(streamed.TemporaryName()).path(), folder);
+      // The writer's file has the file's own name, on the folder's file system.
+      EXPECT_EQ(QFileInfo(streamed.TemporaryName()).fileName(), name);
+      EXPECT_TRUE(streamed.TemporaryName().startsWith(folder + u'/')) << streamed.TemporaryName().toStdString();
       std::FILE* out = std::fopen(QFile::encodeName(streamed.TemporaryName()).constData(), "wb");
       ASSERT_NE(out, nullptr) << std::strerror(errno);
       std::fputs("streamed", out);
