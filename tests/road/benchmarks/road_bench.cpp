@@ -14,8 +14,21 @@
 //     the return's calculation.
 // Prints the times per document and their ratios, the road's time split, the statements and the
 // durable commits per document, the road's peak memory and the query plans of the return's
-// statement and of the double-invoice check. Sizes may be given as arguments. A build whose
+// statement and of the double-invoice check (as the warehouse's first documents meet it, and
+// after the batches' planner statistics). Sizes may be given as arguments. A build whose
 // auto-fill still lacks an operation the road needs says which and stops.
+//
+// With --one-pass the documents of each size are all in the inbox before the road takes them in
+// one pass (one batch of the inbox, the planner statistics brought up to date only at its end),
+// and the bare road takes the same documents in one go after it.
+//
+//   build/bin/dovrin_road_road_bench [--one-pass] [<documents> ...]
+//
+// Instructions per document, inclusive in the road's processing function, as valgrind's callgrind
+// counts them (repeatable on a busy machine): one pass over 600 queued documents, and 1,000
+// documents in blocks of 100, each printed as "<mode>: <instructions per document>":
+//
+//   bash tests/road/benchmarks/road_instructions.sh build/bin/dovrin_road_road_bench
 
 #include <sqlite3.h>
 #include <sys/resource.h>
@@ -45,6 +58,7 @@
 #include "tests/support/reporting_document_generator.h"
 #include "tests/support/test_environment.h"
 #include "warehouse/schema/warehouse_data_module.h"
+#include "warehouse/store/invoice_counts.h"
 
 namespace {
 
@@ -338,6 +352,7 @@ void PrintPlan(QSqlDatabase& db, const QString& Statement) {
 
 struct TFigures {
   int Documents = 0;
+  int Block = kBlock;  // documents queued before each turn of the road
   int Stored = 0;
   std::vector<double> Road, Bare, Alone;  // seconds per document of each block
   double RoadSeconds = 0, BareSeconds = 0, BareInsertSeconds = 0;
@@ -353,8 +368,9 @@ struct TFigures {
   QString Journal, BareJournal;
 };
 
-TFigures Run(int Documents, bool ShowPlans) {
+TFigures Run(int Documents, bool OnePass, bool ShowPlans) {
   TFigures f;
+  f.Block = OnePass ? Documents : kBlock;
   f.Documents = Documents;
   road::TRoadWarehouse w;
   dovrin::test::TReportingDocumentGenerator generator(42);
@@ -378,8 +394,8 @@ TFigures Run(int Documents, bool ShowPlans) {
   f.Sqlite.Attach(Handle(db));
   bare.Count();
   ResetPeakMemory();
-  for (int done = 0; done < Documents; done += kBlock) {
-    const int block = std::min(kBlock, Documents - done);
+  for (int done = 0; done < Documents; done += f.Block) {
+    const int block = std::min(f.Block, Documents - done);
     // A block's documents arrive in the inbox before its turn (not timed), so that the inbox
     // holds one block, as a steady flow of documents keeps it.
     f.Sqlite.Detach();
@@ -392,6 +408,16 @@ TFigures Run(int Documents, bool ShowPlans) {
     bare.Counts.Detach();
     bare.Queue(documents, done);
     bare.Count();
+    // The plan of the double-invoice count as the first documents meet it: on the new warehouse,
+    // before any statistics of the planner.
+    if (done == 0 && ShowPlans) {
+      QString first;
+      w.Module().EngineWarehouseConnection().SetStatementHook([&](const QString& sql) { first = sql; });
+      TInvoiceCounts(w.Module()).GetNumberOfInvoicesInPeriod(company, documents.front().InvoiceNumber,
+                                                             EncodeDate(2021, 1, 1), EncodeDate(2021, 12, 31), rdtLevel2);
+      std::printf("Query plan of the double-invoice check on the new warehouse (before any planner statistics):\n");
+      PrintPlan(db, first);
+    }
     w.Module().EngineWarehouseConnection().SetStatementHook(count);
     f.Sqlite.Attach(Handle(db));
     road::TInboxRun run;
@@ -466,16 +492,20 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  std::vector<int> sizes = {1000, 10000};
-  if (argc > 1) {
-    sizes.clear();
-    for (int i = 1; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
+  std::vector<int> sizes;
+  bool onePass = false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--one-pass") == 0)
+      onePass = true;
+    else
+      sizes.push_back(std::atoi(argv[i]));
   }
+  if (sizes.empty()) sizes = onePass ? std::vector<int>{600} : std::vector<int>{1000, 10000};
   double load[3] = {0, 0, 0};
   getloadavg(load, 3);
   std::printf("load average of the machine at the start: %.2f %.2f %.2f\n", load[0], load[1], load[2]);
   std::vector<TFigures> figures;
-  for (std::size_t i = 0; i < sizes.size(); ++i) figures.push_back(Run(sizes[i], i + 1 == sizes.size()));
+  for (std::size_t i = 0; i < sizes.size(); ++i) figures.push_back(Run(sizes[i], onePass, i + 1 == sizes.size()));
   getloadavg(load, 3);
   std::printf("load average of the machine at the end: %.2f %.2f %.2f\n", load[0], load[1], load[2]);
 
@@ -485,7 +515,7 @@ int main(int argc, char** argv) {
     std::printf("\n%d documents of %d lines (road: %s; bare road: %s)\n", f.Documents, kLines, qPrintable(f.Journal),
                 qPrintable(f.BareJournal));
     std::printf("  road:                  %8.3f ms per document (median of %zu blocks of %d; mean %.3f), %.1f documents/s\n",
-                1000 * road, f.Road.size(), kBlock, 1000 * f.RoadSeconds / n, n / f.RoadSeconds);
+                1000 * road, f.Road.size(), f.Block, 1000 * f.RoadSeconds / n, n / f.RoadSeconds);
     std::printf("  bare road:             %8.3f ms per document (median; mean %.3f), in turns with the road\n", 1000 * bare,
                 1000 * f.BareSeconds / n);
     std::printf("  ratio bare/road:       %8.2f  (goal: at least 0.30)\n", bare / road);
