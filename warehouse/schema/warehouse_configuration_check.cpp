@@ -112,6 +112,52 @@ void EnsureEmbeddedReportingIndexes(TADOConnection& connection) {
   }
 }
 
+// What the planner is told of an index before any statistics of the warehouse's own: SQLite
+// reckons without them that one value of an index's first column matches ten rows, so that the
+// double-invoice count led with the company's documents of the book year (the company's index with
+// a date range looks narrower than one invoice number) and read every one of them. One invoice
+// number matches about one row; the table's size is the one SQLite assumes without statistics, so
+// that nothing else of its plans changes. Written only where the index has no statistics yet:
+// those that the planner's statistics pass writes from the warehouse's rows take their place.
+struct TSetUpStatistics {
+  const char* Table;
+  const char* Index;
+  const char* Stat;
+};
+const TSetUpStatistics kSetUpStatistics[] = {
+    {"Invoice Properties", "IX_InvoiceProperties_InvoiceNumber", "1048576 1 1"},
+};
+
+// Gives the indexes of the list that have no planner statistics the list's (a file that may not
+// be written keeps what it has), and has the connection's planner read them.
+void EnsureSetUpStatistics(TADOConnection& connection, const QString& file) {
+  QSqlDatabase db = connection.Database();
+  auto count = [&](const QString& sql, const QString& name) {
+    QSqlQuery query(db);
+    query.prepare(sql);
+    query.addBindValue(name);
+    return query.exec() && query.next() ? query.value(0).toInt() : -1;
+  };
+  const bool statisticsTable =
+      count(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = ?"),
+            QStringLiteral("sqlite_stat1")) == 1;
+  bool written = false;
+  for (const TSetUpStatistics& entry : kSetUpStatistics) {
+    const QString index = QString::fromLatin1(entry.Index);
+    if (count(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = ?"), index) != 1)
+      continue;
+    if (statisticsTable && count(QStringLiteral("SELECT COUNT(*) FROM sqlite_stat1 WHERE idx = ?"), index) != 0)
+      continue;
+    if (JetWriteAccess(file) != 0) return;
+    // Makes the statistics table where there is none, and reads no table's rows.
+    if (!written && !statisticsTable) connection.Execute(QStringLiteral("ANALYZE sqlite_schema"));
+    connection.Execute(QStringLiteral("INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('%1', '%2', '%3')")
+                           .arg(QString::fromLatin1(entry.Table), index, QString::fromLatin1(entry.Stat)));
+    written = true;
+  }
+  if (written) connection.Execute(QStringLiteral("ANALYZE sqlite_schema"));
+}
+
 QString UpdateHistoryUserName() {
   QString name;
   try {
@@ -205,6 +251,7 @@ void TEngineWarehouseDataModule::CheckDatabaseConfiguration() {
         if (!created.isEmpty())
           LogMessage(QStringLiteral("Warehouse tables created that were missing: ") + created.join(QStringLiteral(", ")));
         EnsureEmbeddedReportingIndexes(*fConnection);
+        EnsureSetUpStatistics(*fConnection, file);
         if (setUp) setUp->Commit();
         LogMessage(QStringLiteral("Warehouse journal: ") +
                    CurrentJetJournal(*static_cast<void* const*>(fConnection->Database().driver()->handle().constData()), file)

@@ -1,5 +1,6 @@
 // How the embedded warehouse finds an invoice number among a company's stored documents: from
-// the invoice number, not by reading through the company's whole book year.
+// the invoice number, not by reading through the company's whole book year, on a new warehouse
+// before any planner statistics of its own and after them; and which rows the counts count.
 
 #include "warehouse/store/invoice_counts.h"
 
@@ -8,6 +9,8 @@
 #include "warehouse/store/tests/store_test_support.h"
 
 #include <gtest/gtest.h>
+
+#include <sqlite3.h>
 
 #include <QSqlDriver>
 #include <QSqlQuery>
@@ -29,12 +32,40 @@ QStringList Plan(TEngineWarehouseDataModule& m, const QString& statement) {
   return plan;
 }
 
-TEST(InvoiceCounts, TheDoubleInvoiceCheckStartsFromTheInvoiceNumber) {
-  auto m = warehouse_test::NewWarehouseModule();
-  m->EngineWarehouseConnection().Open();
-  QSqlQuery q(m->EngineWarehouseConnection().Database());
-  // A book year of one company with 2,000 invoices.
-  ASSERT_TRUE(m->EngineWarehouseConnection().Database().transaction());
+// The plan of the statement as a connection of SQLite's own library to the warehouse file plans it
+// (a copy of the program that opens the file now), one line per step.
+QStringList PlanInFile(TEngineWarehouseDataModule& m, const QString& File, const QString& statement) {
+  QSqlDatabase db = m.EngineWarehouseConnection().Database();
+  TJetSqliteCatalogue catalogue(*static_cast<void* const*>(db.driver()->handle().constData()));
+  const TJetTranslation translation = TranslateJetSql(statement, &catalogue);
+  EXPECT_EQ(translation.Statements.size(), 1u);
+  QStringList plan;
+  sqlite3* file = nullptr;
+  if (sqlite3_open_v2(File.toUtf8().constData(), &file, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    ADD_FAILURE() << sqlite3_errmsg(file);
+    sqlite3_close(file);
+    return plan;
+  }
+  for (const TJetStatement& translated : translation.Statements) {
+    sqlite3_stmt* explain = nullptr;
+    const QByteArray sql = (QStringLiteral("EXPLAIN QUERY PLAN ") + translated.Sql).toUtf8();
+    if (sqlite3_prepare_v2(file, sql.constData(), -1, &explain, nullptr) != SQLITE_OK) {
+      ADD_FAILURE() << sql.constData() << ": " << sqlite3_errmsg(file);
+      break;
+    }
+    // The plan does not depend on the values: each parameter is left unbound.
+    while (sqlite3_step(explain) == SQLITE_ROW)
+      plan << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(explain, 3)));
+    sqlite3_finalize(explain);
+  }
+  sqlite3_close(file);
+  return plan;
+}
+
+// A book year of one company with 2,000 invoices.
+void AddBookYear(TEngineWarehouseDataModule& m) {
+  QSqlQuery q(m.EngineWarehouseConnection().Database());
+  ASSERT_TRUE(m.EngineWarehouseConnection().Database().transaction());
   for (int i = 1; i <= 2000; ++i) {
     ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO Documents (ID, [User ID], [Transaction Date]) VALUES (%1, 7, %2)")
                            .arg(i)
@@ -42,7 +73,40 @@ TEST(InvoiceCounts, TheDoubleInvoiceCheckStartsFromTheInvoiceNumber) {
     ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO [Invoice Properties] ([Document ID], [Invoice Number]) VALUES (%1, 'INV-%1')")
                            .arg(i)));
   }
-  ASSERT_TRUE(m->EngineWarehouseConnection().Database().commit());
+  ASSERT_TRUE(m.EngineWarehouseConnection().Database().commit());
+}
+
+const QString kFromTheInvoiceNumber =
+    QStringLiteral("SEARCH Invoice Properties USING COVERING INDEX IX_InvoiceProperties_InvoiceNumber (Invoice Number=?)");
+
+// The road stores thousands of documents before its first planner statistics, and the program's
+// own passes over the inbox write none: the new warehouse's count leads with the invoice number
+// all the same, for every kind of document, and so does that of a copy that opens the file.
+TEST(InvoiceCounts, OnANewWarehouseTheCountStartsFromTheInvoiceNumber) {
+  QString file;
+  auto m = warehouse_test::NewWarehouseModule(&file);
+  m->EngineWarehouseConnection().Open();
+  ASSERT_NO_FATAL_FAILURE(AddBookYear(*m));
+  for (const TReportingDocumentType type : {rdtLevel2, rdtLevel1Intrastat, rdtUnknown, rdtLevel2SAPClearing}) {
+    SCOPED_TRACE(static_cast<int>(type));
+    QString statement;
+    m->EngineWarehouseConnection().SetStatementHook([&](const QString& sql) { statement = sql; });
+    EXPECT_EQ(TInvoiceCounts(*m).GetNumberOfInvoicesInPeriod(7, QStringLiteral("INV-1234"), EncodeDate(2021, 1, 1),
+                                                            EncodeDate(2021, 12, 31), type),
+              1);
+    m->EngineWarehouseConnection().SetStatementHook({});
+    const QStringList plan = PlanInFile(*m, file, statement);
+    ASSERT_EQ(plan.size(), 2) << plan.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(plan[0].toStdString(), kFromTheInvoiceNumber.toStdString());
+    EXPECT_EQ(plan[1].toStdString(), "SEARCH Documents USING INTEGER PRIMARY KEY (rowid=?)");
+  }
+}
+
+TEST(InvoiceCounts, TheDoubleInvoiceCheckStartsFromTheInvoiceNumber) {
+  QString file;
+  auto m = warehouse_test::NewWarehouseModule(&file);
+  m->EngineWarehouseConnection().Open();
+  ASSERT_NO_FATAL_FAILURE(AddBookYear(*m));
 
   QString statement;
   m->EngineWarehouseConnection().SetStatementHook([&](const QString& sql) { statement = sql; });
@@ -54,9 +118,91 @@ TEST(InvoiceCounts, TheDoubleInvoiceCheckStartsFromTheInvoiceNumber) {
   m->OptimizeDatabase();
   const QStringList plan = Plan(*m, statement);
   ASSERT_FALSE(plan.isEmpty());
-  EXPECT_TRUE(plan.first().startsWith(QStringLiteral("SEARCH Invoice Properties USING COVERING INDEX "
-                                                     "IX_InvoiceProperties_InvoiceNumber (Invoice Number=?)")))
-      << plan.join(QStringLiteral(" | ")).toStdString();
+  EXPECT_TRUE(plan.first().startsWith(kFromTheInvoiceNumber)) << plan.join(QStringLiteral(" | ")).toStdString();
+  // A copy that opens the file plans the same with the statistics the pass wrote.
+  EXPECT_TRUE(PlanInFile(*m, file, statement).value(0).startsWith(kFromTheInvoiceNumber));
+}
+
+// Copies of one invoice in and out of the book year, of other kinds, of another company and in
+// other letter case, and its error rows: what each count counts, by the kind of document and with
+// or without hidden errors.
+TEST(InvoiceCounts, TheCountsCountTheCopiesOfTheCompanyAndYear) {
+  auto m = warehouse_test::NewWarehouseModule();
+  m->EngineWarehouseConnection().Open();
+  QSqlQuery q(m->EngineWarehouseConnection().Database());
+  const struct {
+    int Company;
+    TDateTime Date;
+    const char* Kind;  // ReportingDocumentType
+    const char* Number;
+  } documents[] = {
+      {7, EncodeDate(2021, 3, 1), "NULL", "A-1"},
+      {7, EncodeDate(2021, 6, 30), "1", "A-1"},    // rdtLevel2
+      {7, EncodeDate(2021, 7, 1), "2", "A-1"},     // rdtLevel1Intrastat
+      {7, EncodeDate(2021, 1, 1), "3", "A-1"},     // rdtLevel2SAPClearing, first day
+      {7, EncodeDate(2021, 12, 31), "NULL", "a-1"},  // last day, other letter case
+      {7, EncodeDate(2020, 12, 31), "NULL", "A-1"},  // the year before
+      {7, EncodeDate(2022, 1, 1), "NULL", "A-1"},    // the year after
+      {8, EncodeDate(2021, 5, 5), "NULL", "A-1"},    // another company
+      {7, EncodeDate(2021, 5, 5), "NULL", "A-2"},    // another invoice
+  };
+  int id = 0;
+  for (const auto& d : documents) {
+    ++id;
+    ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO Documents (ID, [User ID], [Transaction Date], ReportingDocumentType) "
+                                      "VALUES (%1, %2, %3, %4)")
+                           .arg(id)
+                           .arg(d.Company)
+                           .arg(d.Date)
+                           .arg(QString::fromLatin1(d.Kind))));
+    ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO [Invoice Properties] ([Document ID], [Invoice Number]) VALUES (%1, '%2')")
+                           .arg(id)
+                           .arg(QString::fromLatin1(d.Number))));
+  }
+  const struct {
+    const char* Reporter;
+    TDateTime Date;
+    int MessageType, ErrorStatus;
+    const char* Kind;
+  } errors[] = {
+      {"R7", EncodeDate(2021, 2, 2), 0, 0, "NULL"},
+      {"R7", EncodeDate(2021, 2, 2), 0, 2, "1"},     // hidden
+      {"R7", EncodeDate(2021, 2, 2), 1, 0, "NULL"},  // a warning
+      {"R7", EncodeDate(2021, 3, 3), 0, 1, "NULL"},  // neither open nor hidden
+      {"R7", EncodeDate(2021, 3, 3), 0, 0, "2"},     // rdtLevel1Intrastat
+      {"R8", EncodeDate(2021, 2, 2), 0, 0, "NULL"},  // another reporter
+      {"R7", EncodeDate(2020, 6, 1), 0, 0, "NULL"},  // the year before
+  };
+  for (const auto& e : errors)
+    ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO [Error Log] ([Reporter ID], [Invoice Number], [Transaction Date], "
+                                      "MessageType, ErrorStatus, ReportingDocumentType) VALUES ('%1', 'A-1', %2, %3, "
+                                      "%4, %5)")
+                           .arg(QString::fromLatin1(e.Reporter))
+                           .arg(e.Date)
+                           .arg(e.MessageType)
+                           .arg(e.ErrorStatus)
+                           .arg(QString::fromLatin1(e.Kind))));
+
+  TInvoiceCounts counts(*m);
+  const TDateTime start = EncodeDate(2021, 1, 1), end = EncodeDate(2021, 12, 31);
+  const struct {
+    TReportingDocumentType Type;
+    int Stored, Errors, ErrorsWithoutHidden;
+  } cases[] = {
+      {rdtLevel2, 3, 2, 1},             // of that kind or of none
+      {rdtLevel1Intrastat, 3, 2, 2},
+      {rdtLevel2SAPClearing, 5, 3, 2},  // of every kind
+      {rdtUnknown, 5, 3, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.Type));
+    EXPECT_EQ(counts.GetNumberOfInvoicesInPeriod(7, QStringLiteral("A-1"), start, end, c.Type), c.Stored);
+    EXPECT_EQ(counts.GetNumberOfErrorsInPeriod(QStringLiteral("R7"), QStringLiteral("A-1"), start, end, c.Type, true),
+              c.Errors);
+    EXPECT_EQ(counts.GetNumberOfErrorsInPeriod(QStringLiteral("R7"), QStringLiteral("A-1"), start, end, c.Type, false),
+              c.ErrorsWithoutHidden);
+  }
+  EXPECT_EQ(counts.GetNumberOfInvoicesInPeriod(7, QStringLiteral("A-3"), start, end, rdtLevel2), 0);
 }
 
 }  // namespace
