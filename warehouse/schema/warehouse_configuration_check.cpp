@@ -158,6 +158,28 @@ void EnsureSetUpStatistics(TADOConnection& connection, const QString& file) {
   if (written) connection.Execute(QStringLiteral("ANALYZE sqlite_schema"));
 }
 
+// A MySQL warehouse's schema has no index that starts from the invoice number: the server's plan
+// of the double-invoice count reads every document of the warehouse (or every invoice's row) for
+// each count. The check gives it the one that an SQL Server warehouse's schema has, once; a start
+// that may not make it (a user without the right) goes on without it, and says why in the log.
+void EnsureServerInvoiceNumberIndex(TADOConnection& connection) {
+  const auto exists = [&] {
+    TADOQuery read(&connection);
+    read.SetSQL(QStringLiteral("SELECT COUNT(*) FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = DATABASE() AND "
+                               "TABLE_NAME = 'Invoice_Properties' AND INDEX_NAME = 'IX_InvoiceProperties_InvoiceNumber'"));
+    read.Open();
+    return !read.Eof() && read.Fields(0).AsInteger() > 0;
+  };
+  if (exists()) return;
+  try {
+    connection.Execute(QStringLiteral(
+        "CREATE INDEX IX_InvoiceProperties_InvoiceNumber ON Invoice_Properties (Invoice_Number, Document_ID)"));
+  } catch (const Exception& e) {
+    // Another copy that starts at the same moment may have made it.
+    if (!exists()) LogMessage(QStringLiteral("The index IX_InvoiceProperties_InvoiceNumber could not be made: ") + e.Message());
+  }
+}
+
 QString UpdateHistoryUserName() {
   QString name;
   try {
@@ -256,6 +278,8 @@ void TEngineWarehouseDataModule::CheckDatabaseConfiguration() {
         LogMessage(QStringLiteral("Warehouse journal: ") +
                    CurrentJetJournal(*static_cast<void* const*>(fConnection->Database().driver()->handle().constData()), file)
                        .Description());
+      } else if (DatabaseType == dt_MySQL) {
+        EnsureServerInvoiceNumberIndex(*fConnection);
       }
     } catch (...) {
       if (setUp) {

@@ -20,7 +20,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
-#include <QRegularExpression>
 
 #include <cstdio>
 #include <iostream>
@@ -63,15 +62,6 @@ int Copy(const QString& ConnectionString) {
     std::fprintf(stderr, "copy: %s\n", qPrintable(e.Message()));
     return 1;
   }
-}
-
-// The statement on a MySQL warehouse, whose tables and columns have "_" for the blanks of the
-// names the program writes in brackets.
-QString OnMySQL(QString Sql) {
-  static const QRegularExpression bracketed(QStringLiteral("\\[([^\\]]*)\\]"));
-  for (QRegularExpressionMatch match = bracketed.match(Sql); match.hasMatch(); match = bracketed.match(Sql))
-    Sql.replace(match.capturedStart(), match.capturedLength(), match.captured(1).replace(u' ', u'_'));
-  return Sql;
 }
 
 // The first value of a statement as the server's own client prints it; -1 without one.
@@ -189,7 +179,7 @@ bool RunCopies(int Copies, int Documents, TRound& Round, QString& Plan) {
                                                           EncodeDate(2021, 12, 31), rdtLevel2);
   w->Module().EngineWarehouseConnection().SetStatementHook({});
   Plan.clear();
-  for (const QStringList& row : dovrin::test::ServerClientRows(name, QStringLiteral("EXPLAIN ") + OnMySQL(count)))
+  for (const QStringList& row : dovrin::test::ServerClientRows(name, QStringLiteral("EXPLAIN ") + count))
     Plan += QStringLiteral("  ") + row.join(QStringLiteral(" | ")) + u'\n';
   return true;
 }

@@ -6,6 +6,9 @@
 
 #include "platform/jet/jet_catalogue.h"
 #include "platform/jet/jet_translator.h"
+#include "sql/query.h"
+#include "sql/query_field.h"
+#include "tests/support/server_database.h"
 #include "warehouse/store/tests/store_test_support.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +17,14 @@
 
 #include <QSqlDriver>
 #include <QSqlQuery>
+
+namespace warehouse_kind {
+// A warehouse to run on: the embedded one, or one on the server that the variable names.
+struct TKind {
+  const char* Name;
+  const char* Server;
+};
+}  // namespace warehouse_kind
 
 namespace {
 
@@ -62,18 +73,30 @@ QStringList PlanInFile(TEngineWarehouseDataModule& m, const QString& File, const
   return plan;
 }
 
+// Runs a statement of the house style on the warehouse's dialect.
+void Exec(TEngineWarehouseDataModule& m, const QString& text) {
+  m.ExecuteQuery(TQuery::FormatQuery(text, m.GetDatabaseType()));
+}
+
+// A stored document with its invoice number (ReportingDocumentType NULL, or the kind given).
+void AddDocument(TEngineWarehouseDataModule& m, int ID, int Company, TDateTime Date, const QString& Number,
+                 const QString& Kind = QStringLiteral("NULL")) {
+  Exec(m, QStringLiteral("INSERT INTO Documents (ID, [User ID], [Transaction Date], ReportingDocumentType) VALUES (%1, "
+                         "%2, %3, %4)")
+              .arg(ID)
+              .arg(Company)
+              .arg(TQueryField::FormatQueryDateValue(Date, m.GetDatabaseType()), Kind));
+  Exec(m, QStringLiteral("INSERT INTO [Invoice Properties] ([Document ID], [Invoice Number]) VALUES (%1, %2)")
+              .arg(ID)
+              .arg(TQueryField::FormatQueryUnicodeStringValue(Number, m.GetDatabaseType())));
+}
+
 // A book year of one company with 2,000 invoices.
 void AddBookYear(TEngineWarehouseDataModule& m) {
-  QSqlQuery q(m.EngineWarehouseConnection().Database());
-  ASSERT_TRUE(m.EngineWarehouseConnection().Database().transaction());
-  for (int i = 1; i <= 2000; ++i) {
-    ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO Documents (ID, [User ID], [Transaction Date]) VALUES (%1, 7, %2)")
-                           .arg(i)
-                           .arg(EncodeDate(2021, 1, 1) + i % 365)));
-    ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO [Invoice Properties] ([Document ID], [Invoice Number]) VALUES (%1, 'INV-%1')")
-                           .arg(i)));
-  }
-  ASSERT_TRUE(m.EngineWarehouseConnection().Database().commit());
+  TADOTransaction transaction(m.EngineWarehouseConnection());
+  for (int i = 1; i <= 2000; ++i)
+    AddDocument(m, i, 7, EncodeDate(2021, 1, 1) + i % 365, QStringLiteral("INV-%1").arg(i));
+  transaction.Commit();
 }
 
 const QString kFromTheInvoiceNumber =
@@ -123,13 +146,38 @@ TEST(InvoiceCounts, TheDoubleInvoiceCheckStartsFromTheInvoiceNumber) {
   EXPECT_TRUE(PlanInFile(*m, file, statement).value(0).startsWith(kFromTheInvoiceNumber));
 }
 
+// A warehouse of the kind, made by the schema code, with the configuration check done; nullptr
+// where the test server cannot be had (the test is then skipped or failed).
+std::unique_ptr<TEngineWarehouseDataModule> NewWarehouse(const warehouse_kind::TKind& Kind,
+                                                         std::unique_ptr<dovrin::test::ServerDatabase>& Server) {
+  if (!Kind.Server) return warehouse_test::NewWarehouseModule();
+  Server = std::make_unique<dovrin::test::ServerDatabase>(Kind.Server);
+  if (!Server->Ready()) return nullptr;
+  ResetWarehouseUnitState();
+  warehouse_test::CreateServerWarehouse(dt_MySQL, Server->ConnectionString());
+  auto m = std::make_unique<TEngineWarehouseDataModule>(dt_MySQL, Server->ConnectionString());
+  m->CheckDatabaseConfiguration();
+  return m;
+}
+
+class InvoiceCountsOn : public ::testing::TestWithParam<warehouse_kind::TKind> {
+ protected:
+  void SetUp() override {
+    m = NewWarehouse(GetParam(), server);
+    if (!m) {
+      if (server->Required()) FAIL() << server->Problem().toStdString();
+      GTEST_SKIP() << server->Problem().toStdString();
+    }
+    m->EngineWarehouseConnection().Open();
+  }
+  std::unique_ptr<dovrin::test::ServerDatabase> server;
+  std::unique_ptr<TEngineWarehouseDataModule> m;
+};
+
 // Copies of one invoice in and out of the book year, of other kinds, of another company and in
 // other letter case, and its error rows: what each count counts, by the kind of document and with
 // or without hidden errors.
-TEST(InvoiceCounts, TheCountsCountTheCopiesOfTheCompanyAndYear) {
-  auto m = warehouse_test::NewWarehouseModule();
-  m->EngineWarehouseConnection().Open();
-  QSqlQuery q(m->EngineWarehouseConnection().Database());
+TEST_P(InvoiceCountsOn, TheCountsCountTheCopiesOfTheCompanyAndYear) {
   const struct {
     int Company;
     TDateTime Date;
@@ -137,9 +185,9 @@ TEST(InvoiceCounts, TheCountsCountTheCopiesOfTheCompanyAndYear) {
     const char* Number;
   } documents[] = {
       {7, EncodeDate(2021, 3, 1), "NULL", "A-1"},
-      {7, EncodeDate(2021, 6, 30), "1", "A-1"},    // rdtLevel2
-      {7, EncodeDate(2021, 7, 1), "2", "A-1"},     // rdtLevel1Intrastat
-      {7, EncodeDate(2021, 1, 1), "3", "A-1"},     // rdtLevel2SAPClearing, first day
+      {7, EncodeDate(2021, 6, 30), "1", "A-1"},      // rdtLevel2
+      {7, EncodeDate(2021, 7, 1), "2", "A-1"},       // rdtLevel1Intrastat
+      {7, EncodeDate(2021, 1, 1), "3", "A-1"},       // rdtLevel2SAPClearing, first day
       {7, EncodeDate(2021, 12, 31), "NULL", "a-1"},  // last day, other letter case
       {7, EncodeDate(2020, 12, 31), "NULL", "A-1"},  // the year before
       {7, EncodeDate(2022, 1, 1), "NULL", "A-1"},    // the year after
@@ -147,18 +195,8 @@ TEST(InvoiceCounts, TheCountsCountTheCopiesOfTheCompanyAndYear) {
       {7, EncodeDate(2021, 5, 5), "NULL", "A-2"},    // another invoice
   };
   int id = 0;
-  for (const auto& d : documents) {
-    ++id;
-    ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO Documents (ID, [User ID], [Transaction Date], ReportingDocumentType) "
-                                      "VALUES (%1, %2, %3, %4)")
-                           .arg(id)
-                           .arg(d.Company)
-                           .arg(d.Date)
-                           .arg(QString::fromLatin1(d.Kind))));
-    ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO [Invoice Properties] ([Document ID], [Invoice Number]) VALUES (%1, '%2')")
-                           .arg(id)
-                           .arg(QString::fromLatin1(d.Number))));
-  }
+  for (const auto& d : documents)
+    AddDocument(*m, ++id, d.Company, d.Date, QString::fromLatin1(d.Number), QString::fromLatin1(d.Kind));
   const struct {
     const char* Reporter;
     TDateTime Date;
@@ -174,14 +212,12 @@ TEST(InvoiceCounts, TheCountsCountTheCopiesOfTheCompanyAndYear) {
       {"R7", EncodeDate(2020, 6, 1), 0, 0, "NULL"},  // the year before
   };
   for (const auto& e : errors)
-    ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO [Error Log] ([Reporter ID], [Invoice Number], [Transaction Date], "
-                                      "MessageType, ErrorStatus, ReportingDocumentType) VALUES ('%1', 'A-1', %2, %3, "
-                                      "%4, %5)")
-                           .arg(QString::fromLatin1(e.Reporter))
-                           .arg(e.Date)
-                           .arg(e.MessageType)
-                           .arg(e.ErrorStatus)
-                           .arg(QString::fromLatin1(e.Kind))));
+    Exec(*m, QStringLiteral("INSERT INTO [Error Log] ([Reporter ID], [Invoice Number], [Transaction Date], MessageType, "
+                            "ErrorStatus, ReportingDocumentType) VALUES ('%1', 'A-1', %2, %3, %4, %5)")
+                 .arg(QString::fromLatin1(e.Reporter), TQueryField::FormatQueryDateValue(e.Date, m->GetDatabaseType()))
+                 .arg(e.MessageType)
+                 .arg(e.ErrorStatus)
+                 .arg(QString::fromLatin1(e.Kind)));
 
   TInvoiceCounts counts(*m);
   const TDateTime start = EncodeDate(2021, 1, 1), end = EncodeDate(2021, 12, 31);
@@ -203,6 +239,41 @@ TEST(InvoiceCounts, TheCountsCountTheCopiesOfTheCompanyAndYear) {
               c.ErrorsWithoutHidden);
   }
   EXPECT_EQ(counts.GetNumberOfInvoicesInPeriod(7, QStringLiteral("A-3"), start, end, rdtLevel2), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Warehouses, InvoiceCountsOn,
+                         ::testing::Values(warehouse_kind::TKind{"Embedded", nullptr},
+                                           warehouse_kind::TKind{"MySQL", "DOVRIN_MYSQL_TEST"}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// On a MySQL warehouse the server's plan (its own EXPLAIN, through its own client) of the count
+// leads with the invoice number too, in place of reading every document of the warehouse.
+TEST(InvoiceCountsOnMySQL, TheServersPlanStartsFromTheInvoiceNumber) {
+  std::unique_ptr<dovrin::test::ServerDatabase> server;
+  const auto m = NewWarehouse(warehouse_kind::TKind{"MySQL", "DOVRIN_MYSQL_TEST"}, server);
+  if (!m) {
+    if (server->Required()) FAIL() << server->Problem().toStdString();
+    GTEST_SKIP() << server->Problem().toStdString();
+  }
+  m->EngineWarehouseConnection().Open();
+  ASSERT_NO_FATAL_FAILURE(AddBookYear(*m));
+  for (const TReportingDocumentType type : {rdtLevel2, rdtUnknown}) {
+    SCOPED_TRACE(static_cast<int>(type));
+    QString statement;
+    m->EngineWarehouseConnection().SetStatementHook([&](const QString& sql) { statement = sql; });
+    EXPECT_EQ(TInvoiceCounts(*m).GetNumberOfInvoicesInPeriod(7, QStringLiteral("INV-1234"), EncodeDate(2021, 1, 1),
+                                                            EncodeDate(2021, 12, 31), type),
+              1);
+    m->EngineWarehouseConnection().SetStatementHook({});
+    // id, select_type, table, type, possible_keys, key, key_len, ref, rows, Extra
+    const std::vector<QStringList> plan =
+        dovrin::test::ServerClientRows(server->Name(), QStringLiteral("EXPLAIN ") + statement);
+    ASSERT_EQ(plan.size(), 2u);
+    EXPECT_EQ(plan[0].value(2).toStdString(), "Invoice_Properties") << plan[0].join(u' ').toStdString();
+    EXPECT_EQ(plan[0].value(5).toStdString(), "IX_InvoiceProperties_InvoiceNumber") << plan[0].join(u' ').toStdString();
+    EXPECT_EQ(plan[1].value(2).toStdString(), "Documents") << plan[1].join(u' ').toStdString();
+    EXPECT_EQ(plan[1].value(3).toStdString(), "eq_ref") << plan[1].join(u' ').toStdString();
+  }
 }
 
 }  // namespace
