@@ -409,13 +409,13 @@ TFigures Run(int Documents, bool OnePass, bool ShowPlans) {
     bare.Queue(documents, done);
     bare.Count();
     // The plan of the double-invoice count as the first documents meet it: on the new warehouse,
-    // before any statistics of the planner.
+    // before the road brings the planner's statistics up to date.
     if (done == 0 && ShowPlans) {
       QString first;
       w.Module().EngineWarehouseConnection().SetStatementHook([&](const QString& sql) { first = sql; });
       TInvoiceCounts(w.Module()).GetNumberOfInvoicesInPeriod(company, documents.front().InvoiceNumber,
                                                              EncodeDate(2021, 1, 1), EncodeDate(2021, 12, 31), rdtLevel2);
-      std::printf("Query plan of the double-invoice check on the new warehouse (before any planner statistics):\n");
+      std::printf("Query plan of the double-invoice check as the new warehouse meets it (before the road's planner statistics):\n");
       PrintPlan(db, first);
     }
     w.Module().EngineWarehouseConnection().SetStatementHook(count);
