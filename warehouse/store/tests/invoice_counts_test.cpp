@@ -1,6 +1,7 @@
-// How the embedded warehouse finds an invoice number among a company's stored documents: from
-// the invoice number, not by reading through the company's whole book year, on a new warehouse
-// before any planner statistics of its own and after them; and which rows the counts count.
+// How the warehouse finds an invoice number among a company's stored documents: from the invoice
+// number, not by reading through the company's whole book year (or the whole warehouse), on a new
+// embedded warehouse before the planner statistics of its rows and after them, and on a MySQL
+// warehouse; and which rows the counts count, on both.
 
 #include "warehouse/store/invoice_counts.h"
 
@@ -16,32 +17,14 @@
 #include <sqlite3.h>
 
 #include <QSqlDriver>
-#include <QSqlQuery>
-
-namespace warehouse_kind {
-// A warehouse to run on: the embedded one, or one on the server that the variable names.
-struct TKind {
-  const char* Name;
-  const char* Server;
-};
-}  // namespace warehouse_kind
 
 namespace {
 
-// The query plan of a statement of the Access dialect as SQLite runs it, one line per step.
-QStringList Plan(TEngineWarehouseDataModule& m, const QString& statement) {
-  QSqlDatabase db = m.EngineWarehouseConnection().Database();
-  TJetSqliteCatalogue catalogue(*static_cast<void* const*>(db.driver()->handle().constData()));
-  QStringList plan;
-  for (const TJetStatement& translated : TranslateJetSql(statement, &catalogue).Statements) {
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + translated.Sql);
-    for (const TJetBinding& binding : translated.Bindings) q.addBindValue(binding.Value);
-    EXPECT_TRUE(q.exec());
-    while (q.next()) plan << q.value(3).toString();
-  }
-  return plan;
-}
+// A warehouse to run on: the embedded one, or one on the server that the variable names.
+struct TWarehouseKind {
+  const char* Name;
+  const char* Server;
+};
 
 // The plan of the statement as a connection of SQLite's own library to the warehouse file plans it
 // (a copy of the program that opens the file now), one line per step.
@@ -102,27 +85,15 @@ void AddBookYear(TEngineWarehouseDataModule& m) {
 const QString kFromTheInvoiceNumber =
     QStringLiteral("SEARCH Invoice Properties USING COVERING INDEX IX_InvoiceProperties_InvoiceNumber (Invoice Number=?)");
 
-// The road stores thousands of documents before its first planner statistics, and the program's
-// own passes over the inbox write none: the new warehouse's count leads with the invoice number
-// all the same, for every kind of document, and so does that of a copy that opens the file.
-TEST(InvoiceCounts, OnANewWarehouseTheCountStartsFromTheInvoiceNumber) {
-  QString file;
-  auto m = warehouse_test::NewWarehouseModule(&file);
-  m->EngineWarehouseConnection().Open();
-  ASSERT_NO_FATAL_FAILURE(AddBookYear(*m));
-  for (const TReportingDocumentType type : {rdtLevel2, rdtLevel1Intrastat, rdtUnknown, rdtLevel2SAPClearing}) {
-    SCOPED_TRACE(static_cast<int>(type));
-    QString statement;
-    m->EngineWarehouseConnection().SetStatementHook([&](const QString& sql) { statement = sql; });
-    EXPECT_EQ(TInvoiceCounts(*m).GetNumberOfInvoicesInPeriod(7, QStringLiteral("INV-1234"), EncodeDate(2021, 1, 1),
-                                                            EncodeDate(2021, 12, 31), type),
-              1);
-    m->EngineWarehouseConnection().SetStatementHook({});
-    const QStringList plan = PlanInFile(*m, file, statement);
-    ASSERT_EQ(plan.size(), 2) << plan.join(QStringLiteral(" | ")).toStdString();
-    EXPECT_EQ(plan[0].toStdString(), kFromTheInvoiceNumber.toStdString());
-    EXPECT_EQ(plan[1].toStdString(), "SEARCH Documents USING INTEGER PRIMARY KEY (rowid=?)");
-  }
+// The statement of the count of INV-1234 in the book year 2021 of company 7, which finds it once.
+QString CountStatement(TEngineWarehouseDataModule& m, TReportingDocumentType Type) {
+  QString statement;
+  m.EngineWarehouseConnection().SetStatementHook([&](const QString& sql) { statement = sql; });
+  EXPECT_EQ(TInvoiceCounts(m).GetNumberOfInvoicesInPeriod(7, QStringLiteral("INV-1234"), EncodeDate(2021, 1, 1),
+                                                         EncodeDate(2021, 12, 31), Type),
+            1);
+  m.EngineWarehouseConnection().SetStatementHook({});
+  return statement;
 }
 
 TEST(InvoiceCounts, TheDoubleInvoiceCheckStartsFromTheInvoiceNumber) {
@@ -131,26 +102,20 @@ TEST(InvoiceCounts, TheDoubleInvoiceCheckStartsFromTheInvoiceNumber) {
   m->EngineWarehouseConnection().Open();
   ASSERT_NO_FATAL_FAILURE(AddBookYear(*m));
 
-  QString statement;
-  m->EngineWarehouseConnection().SetStatementHook([&](const QString& sql) { statement = sql; });
-  EXPECT_EQ(TInvoiceCounts(*m).GetNumberOfInvoicesInPeriod(7, QStringLiteral("INV-1234"), EncodeDate(2021, 1, 1),
-                                                          EncodeDate(2021, 12, 31), rdtLevel2),
-            1);
-  m->EngineWarehouseConnection().SetStatementHook({});
+  const QString statement = CountStatement(*m, rdtLevel2);
   // With the planner's statistics of the warehouse as they stand after a batch.
   m->OptimizeDatabase();
-  const QStringList plan = Plan(*m, statement);
+  const QStringList plan = PlanInFile(*m, file, statement);
   ASSERT_FALSE(plan.isEmpty());
-  EXPECT_TRUE(plan.first().startsWith(kFromTheInvoiceNumber)) << plan.join(QStringLiteral(" | ")).toStdString();
-  // A copy that opens the file plans the same with the statistics the pass wrote.
-  EXPECT_TRUE(PlanInFile(*m, file, statement).value(0).startsWith(kFromTheInvoiceNumber));
+  EXPECT_EQ(plan.first().toStdString(), kFromTheInvoiceNumber.toStdString()) << plan.join(QStringLiteral(" | ")).toStdString();
 }
 
 // A warehouse of the kind, made by the schema code, with the configuration check done; nullptr
 // where the test server cannot be had (the test is then skipped or failed).
-std::unique_ptr<TEngineWarehouseDataModule> NewWarehouse(const warehouse_kind::TKind& Kind,
-                                                         std::unique_ptr<dovrin::test::ServerDatabase>& Server) {
-  if (!Kind.Server) return warehouse_test::NewWarehouseModule();
+std::unique_ptr<TEngineWarehouseDataModule> NewWarehouse(const TWarehouseKind& Kind,
+                                                         std::unique_ptr<dovrin::test::ServerDatabase>& Server,
+                                                         QString& File) {
+  if (!Kind.Server) return warehouse_test::NewWarehouseModule(&File);
   Server = std::make_unique<dovrin::test::ServerDatabase>(Kind.Server);
   if (!Server->Ready()) return nullptr;
   ResetWarehouseUnitState();
@@ -160,10 +125,10 @@ std::unique_ptr<TEngineWarehouseDataModule> NewWarehouse(const warehouse_kind::T
   return m;
 }
 
-class InvoiceCountsOn : public ::testing::TestWithParam<warehouse_kind::TKind> {
+class InvoiceCountsOn : public ::testing::TestWithParam<TWarehouseKind> {
  protected:
   void SetUp() override {
-    m = NewWarehouse(GetParam(), server);
+    m = NewWarehouse(GetParam(), server, file);
     if (!m) {
       if (server->Required()) FAIL() << server->Problem().toStdString();
       GTEST_SKIP() << server->Problem().toStdString();
@@ -171,8 +136,37 @@ class InvoiceCountsOn : public ::testing::TestWithParam<warehouse_kind::TKind> {
     m->EngineWarehouseConnection().Open();
   }
   std::unique_ptr<dovrin::test::ServerDatabase> server;
+  QString file;  // of the embedded warehouse
   std::unique_ptr<TEngineWarehouseDataModule> m;
 };
+
+// The road stores thousands of documents before its first planner statistics, and the program's
+// own passes over the inbox write none: on a new warehouse the count leads with the invoice
+// number all the same, for every kind of document. Embedded: as SQLite plans it for a copy that
+// opens the file. MySQL: as the server plans it (its own EXPLAIN, through its own client), in
+// place of reading every document of the warehouse.
+TEST_P(InvoiceCountsOn, OnANewWarehouseTheCountStartsFromTheInvoiceNumber) {
+  ASSERT_NO_FATAL_FAILURE(AddBookYear(*m));
+  for (const TReportingDocumentType type : {rdtLevel2, rdtLevel1Intrastat, rdtUnknown, rdtLevel2SAPClearing}) {
+    SCOPED_TRACE(static_cast<int>(type));
+    const QString statement = CountStatement(*m, type);
+    if (!server) {
+      const QStringList plan = PlanInFile(*m, file, statement);
+      ASSERT_EQ(plan.size(), 2) << plan.join(QStringLiteral(" | ")).toStdString();
+      EXPECT_EQ(plan[0].toStdString(), kFromTheInvoiceNumber.toStdString());
+      EXPECT_EQ(plan[1].toStdString(), "SEARCH Documents USING INTEGER PRIMARY KEY (rowid=?)");
+      continue;
+    }
+    // id, select_type, table, type, possible_keys, key, key_len, ref, rows, Extra
+    const std::vector<QStringList> plan =
+        dovrin::test::ServerClientRows(server->Name(), QStringLiteral("EXPLAIN ") + statement);
+    ASSERT_EQ(plan.size(), 2u);
+    EXPECT_EQ(plan[0].value(2).toStdString(), "Invoice_Properties") << plan[0].join(u' ').toStdString();
+    EXPECT_EQ(plan[0].value(5).toStdString(), "IX_InvoiceProperties_InvoiceNumber") << plan[0].join(u' ').toStdString();
+    EXPECT_EQ(plan[1].value(2).toStdString(), "Documents") << plan[1].join(u' ').toStdString();
+    EXPECT_EQ(plan[1].value(3).toStdString(), "eq_ref") << plan[1].join(u' ').toStdString();
+  }
+}
 
 // Copies of one invoice in and out of the book year, of other kinds, of another company and in
 // other letter case, and its error rows: what each count counts, by the kind of document and with
@@ -242,38 +236,8 @@ TEST_P(InvoiceCountsOn, TheCountsCountTheCopiesOfTheCompanyAndYear) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Warehouses, InvoiceCountsOn,
-                         ::testing::Values(warehouse_kind::TKind{"Embedded", nullptr},
-                                           warehouse_kind::TKind{"MySQL", "DOVRIN_MYSQL_TEST"}),
+                         ::testing::Values(TWarehouseKind{"Embedded", nullptr},
+                                           TWarehouseKind{"MySQL", "DOVRIN_MYSQL_TEST"}),
                          [](const auto& info) { return std::string(info.param.Name); });
-
-// On a MySQL warehouse the server's plan (its own EXPLAIN, through its own client) of the count
-// leads with the invoice number too, in place of reading every document of the warehouse.
-TEST(InvoiceCountsOnMySQL, TheServersPlanStartsFromTheInvoiceNumber) {
-  std::unique_ptr<dovrin::test::ServerDatabase> server;
-  const auto m = NewWarehouse(warehouse_kind::TKind{"MySQL", "DOVRIN_MYSQL_TEST"}, server);
-  if (!m) {
-    if (server->Required()) FAIL() << server->Problem().toStdString();
-    GTEST_SKIP() << server->Problem().toStdString();
-  }
-  m->EngineWarehouseConnection().Open();
-  ASSERT_NO_FATAL_FAILURE(AddBookYear(*m));
-  for (const TReportingDocumentType type : {rdtLevel2, rdtUnknown}) {
-    SCOPED_TRACE(static_cast<int>(type));
-    QString statement;
-    m->EngineWarehouseConnection().SetStatementHook([&](const QString& sql) { statement = sql; });
-    EXPECT_EQ(TInvoiceCounts(*m).GetNumberOfInvoicesInPeriod(7, QStringLiteral("INV-1234"), EncodeDate(2021, 1, 1),
-                                                            EncodeDate(2021, 12, 31), type),
-              1);
-    m->EngineWarehouseConnection().SetStatementHook({});
-    // id, select_type, table, type, possible_keys, key, key_len, ref, rows, Extra
-    const std::vector<QStringList> plan =
-        dovrin::test::ServerClientRows(server->Name(), QStringLiteral("EXPLAIN ") + statement);
-    ASSERT_EQ(plan.size(), 2u);
-    EXPECT_EQ(plan[0].value(2).toStdString(), "Invoice_Properties") << plan[0].join(u' ').toStdString();
-    EXPECT_EQ(plan[0].value(5).toStdString(), "IX_InvoiceProperties_InvoiceNumber") << plan[0].join(u' ').toStdString();
-    EXPECT_EQ(plan[1].value(2).toStdString(), "Documents") << plan[1].join(u' ').toStdString();
-    EXPECT_EQ(plan[1].value(3).toStdString(), "eq_ref") << plan[1].join(u' ').toStdString();
-  }
-}
 
 }  // namespace
