@@ -8,6 +8,8 @@
 #include "warehouse/schema/warehouse_ddl.h"
 
 #include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include "warehouse/schema/tests/warehouse_test_support.h"
 
 #include <gtest/gtest.h>
@@ -297,6 +299,52 @@ TEST(EmbeddedWarehouse, EmptyFileIsCompletedAndAForeignFileIsLeftAlone) {
   QFile file(foreign);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   EXPECT_EQ(file.readAll(), bytes);
+}
+
+// The planner statistics of the invoice-number index as a connection of its own reads them from
+// the file: "" without a row.
+QString InvoiceNumberStatistics(const QString& file) {
+  QString stat;
+  const QString name = QStringLiteral("statistics-") + file;
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+    db.setDatabaseName(file);
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+    EXPECT_TRUE(db.open()) << file.toStdString();
+    QSqlQuery q(db);
+    if (q.exec(QStringLiteral("SELECT stat FROM sqlite_stat1 WHERE tbl = 'Invoice Properties' AND idx = "
+                              "'IX_InvoiceProperties_InvoiceNumber'")) &&
+        q.next())
+      stat = q.value(0).toString();
+  }
+  QSqlDatabase::removeDatabase(name);
+  return stat;
+}
+
+// The set-up's planner statistics of the invoice-number index: a new warehouse has them, an
+// earlier one without them gets them at its next check, and the statistics that the planner's
+// pass wrote from the warehouse's own rows stay as they are.
+TEST(EmbeddedWarehouse, TheInvoiceNumberIndexHasPlannerStatisticsFromTheSetUp) {
+  QString file;
+  NewWarehouseModule(&file);
+  const QString setUp = InvoiceNumberStatistics(file);
+  ASSERT_FALSE(setUp.isEmpty());
+  {
+    auto m = Reopen(file);
+    m->EngineWarehouseConnection().Open();
+    ASSERT_TRUE(Exec(*m, QStringLiteral("DROP TABLE sqlite_stat1")));
+  }
+  ASSERT_EQ(InvoiceNumberStatistics(file), QString());
+  Reopen(file)->CheckDatabaseConfiguration();
+  EXPECT_EQ(InvoiceNumberStatistics(file), setUp);
+  {
+    auto m = Reopen(file);
+    m->EngineWarehouseConnection().Open();
+    ASSERT_TRUE(Exec(*m, QStringLiteral("UPDATE sqlite_stat1 SET stat = '2000 1 1' WHERE idx = "
+                                        "'IX_InvoiceProperties_InvoiceNumber'")));
+  }
+  Reopen(file)->CheckDatabaseConfiguration();
+  EXPECT_EQ(InvoiceNumberStatistics(file), QStringLiteral("2000 1 1"));
 }
 
 }  // namespace
