@@ -294,6 +294,36 @@ QString Decoded(const QByteArray& bytes, const char* encoding) {
   return utf8.has_value() ? QString::fromUtf8(*utf8) : QString();
 }
 
+std::vector<TLeadingInstruction> LeadingInstructions(const QByteArray& body) {
+  const struct {
+    const char* name;
+    QByteArray mark;
+    const char* encoding;
+  } writings[] = {
+      {"UTF-8", "", "UTF-8"},
+      {"UTF-16LE without a mark", "", "UTF-16LE"},
+      {"UTF-8 after its mark", "\xEF\xBB\xBF", "UTF-8"},
+      {"UTF-16LE after its mark", "\xFF\xFE", "UTF-16LE"},
+      {"UTF-16BE after its mark", "\xFE\xFF", "UTF-16BE"},
+  };
+  std::vector<TLeadingInstruction> documents;
+  for (const char* target : {"xml-stylesheet", "xml-model", "xml-foo", "xmlfoo", "XML", "Xml", "xml"}) {
+    for (const char* data : {"", " type=\"text/xsl\" href=\"a.xsl\"",
+                             " type=\"text/xsl\" encoding=\"ISO-8859-1\" href=\"a.xsl\"", " encoding=\"UTF-16\""}) {
+      const QByteArray utf8 = "<?" + QByteArray(target) + data + "?>\n" + body;
+      for (const auto& writing : writings) {
+        TLeadingInstruction document;
+        document.name = std::string("<?") + target + data + "?> in " + writing.name;
+        document.xml = writing.mark + Converted(utf8, writing.encoding);
+        document.text = QString::fromUtf8(utf8);
+        document.declaration = std::strcmp(target, "xml") == 0 && *data != 0;
+        documents.push_back(std::move(document));
+      }
+    }
+  }
+  return documents;
+}
+
 QByteArray InEncoding(const QByteArray& utf8, const char* encoding, bool asciiDeclaration) {
   const QByteArray declaration = "<?xml version=\"1.0\" encoding=\"" + QByteArray(encoding) + "\"?>\n";
   return asciiDeclaration ? declaration + Converted(utf8, encoding) : Converted(declaration + utf8, encoding);

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <string>
 #include <vector>
 
 namespace dovrin::test {
@@ -90,6 +91,20 @@ QByteArray InEncoding(const QByteArray& utf8, const char* encoding, bool asciiDe
 // uses: ISO-8859-1 to ISO-8859-16, windows-1250 to windows-1258 and CP1250 to CP1258, Latin1 to
 // Latin10 and L1 to L10, IBM819 and CP819, ASCII and US-ASCII, some in lower case or with "_".
 std::vector<QByteArray> SingleByteEncodingNames();
+
+// A document whose first item is a processing instruction whose target begins with "xml" in some
+// case: xml-stylesheet, xml-model, xml-foo, xmlfoo, XML and Xml, and "xml" itself, right before
+// "?>" and before a blank (where it is the XML declaration). Each target without data and with
+// data holding `encoding="ISO-8859-1"`, `encoding="UTF-16"` or none; then `body` (UTF-8). Each is
+// written in UTF-8 and in UTF-16LE without a mark, and after the mark of UTF-8, UTF-16LE and
+// UTF-16BE in the encoding the mark names.
+struct TLeadingInstruction {
+  std::string name;
+  QByteArray xml;
+  QString text;      // the document's characters, without the mark
+  bool declaration;  // "<?xml" and a blank: the XML declaration, not an instruction
+};
+std::vector<TLeadingInstruction> LeadingInstructions(const QByteArray& body);
 
 // The UTF-8 text converted by iconv, with nothing added.
 QByteArray Converted(const QByteArray& utf8, const char* encoding);

@@ -47,11 +47,14 @@ QString NewTempFolder(const QString& hint) {
   return path;
 }
 
-bool WriteExecutableFile(const QString& path, const QByteArray& contents) {
+bool WriteFileBytes(const QString& path, const QByteArray& contents) {
   QFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(contents) != contents.size()) return false;
-  file.close();
-  return file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  return file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size();
+}
+
+bool WriteExecutableFile(const QString& path, const QByteArray& contents) {
+  return WriteFileBytes(path, contents) &&
+         QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 }  // namespace dovrin::test

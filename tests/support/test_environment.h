@@ -19,6 +19,9 @@ QString TestRoot();
 // A new empty folder below the temporary root, unique within the run.
 QString NewTempFolder(const QString& hint = QStringLiteral("t"));
 
+// Writes the contents into the file (made anew, or emptied first); true when all were written.
+bool WriteFileBytes(const QString& path, const QByteArray& contents);
+
 // Writes a file only its owner may read, write and run (a script standing in for a program);
 // true when it was written.
 bool WriteExecutableFile(const QString& path, const QByteArray& contents);

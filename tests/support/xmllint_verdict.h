@@ -1,0 +1,20 @@
+#pragma once
+// xmllint's own reading of a document, the independent reference of the tests that compare the
+// program's readers with libxml2's tool.
+
+#include <QByteArray>
+#include <QString>
+
+namespace dovrin::test {
+
+// What `xmllint --noout --nonet` says of the bytes, written to a file: whether they are a
+// well-formed document, and else its first error ("parser error : <message>") with its line.
+struct TXmllintVerdict {
+  bool WellFormed = false;
+  QString FirstError;  // trimmed; empty for a well-formed document
+  int Line = 0;
+};
+// Fails the test where xmllint cannot be run.
+TXmllintVerdict XmllintVerdict(const QByteArray& bytes);
+
+}  // namespace dovrin::test
