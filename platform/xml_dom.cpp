@@ -1,12 +1,6 @@
 #include "platform/xml_dom.h"
 
-#include "platform/save_file.h"
-#include "platform/xml_dom_internal.h"
-#include "platform/xml_preparse_check.h"
-
-#include <QFile>
-#include <QHash>
-
+#include <libxml/encoding.h>
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
 #include <libxml/tree.h>
@@ -16,10 +10,18 @@
 #include <libxml/xpath.h>
 #include <libxml/xpathInternals.h>
 
+#include <QFile>
+#include <QHash>
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <optional>
+#include <string>
 #include <utility>
+
+#include "platform/save_file.h"
+#include "platform/xml_dom_internal.h"
+#include "platform/xml_preparse_check.h"
 
 namespace dovrin::dom_detail {
 
@@ -118,6 +120,103 @@ void AskForTheBlankAfterTheEncoding(const QByteArray& text, xmlDocPtr& parsed, T
   watch.Column = blank.Column;
   watch.Message = "Blank needed here";
   watch.Stopped = true;
+}
+
+// The bound on a document's bytes: what the parser reads at once, unless a test has lowered it.
+std::atomic<qint64> documentSizeLimit{INT_MAX};
+
+TDomParseError TooLarge(const QString& url) {
+  return TDomParseError{XML_ERR_INTERNAL_ERROR,
+                        QString::fromStdString(XmlTooLargeMessage(static_cast<std::size_t>(DocumentSizeLimit()))), 0, 0,
+                        url};
+}
+
+// The characters of a document that the parser read in `encoding`, decoded by libxml2's own
+// converter for that encoding (the one the parser took), without a byte-order mark; false where
+// the converter cannot be had or fails.
+bool DecodedAsTheParserReadIt(const QByteArray& bytes, const std::string& encoding, QString& text) {
+  if (encoding == "UTF-8") {
+    text = QString::fromUtf8(bytes);
+  } else {
+    xmlCharEncodingHandlerPtr handler = xmlFindCharEncodingHandler(encoding.c_str());
+    if (handler == nullptr) return false;
+    // The converter writes into libxml2's buffers, whose sizes are ints: the bytes go in by pieces,
+    // and what is left of a piece (the start of a character, or what did not fit) goes on with the
+    // next one.
+    constexpr qsizetype kPiece = 1 << 20;
+    xmlBufferPtr in = xmlBufferCreateSize(kPiece);
+    xmlBufferPtr out = xmlBufferCreateSize(2 * kPiece);
+    QByteArray utf8;
+    bool whole = in != nullptr && out != nullptr;
+    for (qsizetype at = 0; whole;) {
+      if (at < bytes.size() && xmlBufferLength(in) < kPiece) {
+        const qsizetype piece = std::min(kPiece, bytes.size() - at);
+        const auto* from = reinterpret_cast<const xmlChar*>(bytes.constData() + at);
+        whole = xmlBufferAdd(in, from, static_cast<int>(piece)) == 0;
+        at += piece;
+      }
+      const int left = xmlBufferLength(in);
+      if (!whole || left == 0) break;
+      const int written = xmlCharEncInFunc(handler, out, in);
+      utf8.append(reinterpret_cast<const char*>(xmlBufferContent(out)), xmlBufferLength(out));
+      xmlBufferEmpty(out);
+      if (written < 0 && written != -3) whole = false;
+      // Nothing converted and nothing more to give: the piece ends in the start of a character,
+      // which the parser did not read either.
+      if (xmlBufferLength(in) == left && at >= bytes.size()) break;
+    }
+    if (in != nullptr) xmlBufferFree(in);
+    if (out != nullptr) xmlBufferFree(out);
+    xmlCharEncCloseFunc(handler);
+    if (!whole) return false;
+    text = QString::fromUtf8(utf8);
+  }
+  if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
+  return true;
+}
+
+// The bytes of a document file, read once: refused where it is missing or may not be read, a
+// regular file larger than the bound by its size before it is read, and whatever else it is (a
+// pipe, a device, a file that grows while it is read) once one byte past the bound has been read.
+bool ReadDocumentFile(const QString& fileName, QByteArray& bytes, TDomParseError& error) {
+  QFile file(fileName);
+  if (!file.exists()) {
+    error = TDomParseError{-2, QStringLiteral("The system cannot locate the object specified."), 0, 0, fileName};
+    return false;
+  }
+  // Unbuffered: the device gives no byte more than asked for.
+  if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+    error = TDomParseError{-3, QStringLiteral("Access is denied."), 0, 0, fileName};
+    return false;
+  }
+  const qint64 limit = DocumentSizeLimit();
+  const qint64 size = file.isSequential() ? 0 : file.size();
+  if (size > limit) {
+    error = TooLarge(fileName);
+    return false;
+  }
+  bytes.clear();
+  // A regular file comes in one piece of its size and one byte more (it may have grown); anything
+  // else in pieces that grow with what was read.
+  qint64 piece = std::max<qint64>(size + 1, 1 << 16);
+  for (;;) {
+    const qsizetype at = bytes.size();
+    const qint64 room = std::min<qint64>(piece, limit + 1 - at);
+    bytes.resize(at + room);
+    const qint64 read = file.read(bytes.data() + at, room);
+    bytes.resize(at + std::max<qint64>(read, 0));
+    if (read < 0) {
+      error = TDomParseError{-3, QStringLiteral("Access is denied."), 0, 0, fileName};
+      return false;
+    }
+    if (read == 0) return true;
+    if (bytes.size() > limit) {
+      bytes.clear();
+      error = TooLarge(fileName);
+      return false;
+    }
+    piece = std::max<qint64>(piece, bytes.size());
+  }
 }
 
 TDomParseError FailureOf(const TXmlParseWatch& watch, const QString& url) {
@@ -228,8 +327,28 @@ void DocumentImpl::Link(xmlNodePtr parent, xmlNodePtr node, xmlNodePtr before) {
   }
 }
 
-bool DocumentImpl::ParseBytes(const QByteArray& bytes, const QString& url, const char* forcedEncoding,
-                              int extraOptions) {
+qint64 DocumentSizeLimit() { return documentSizeLimit.load(); }
+
+qint64 SetDocumentSizeLimit(qint64 bytes) { return documentSizeLimit.exchange(std::clamp<qint64>(bytes, 0, INT_MAX)); }
+
+bool DocumentImpl::LoadFile(const QString& fileName, QString* text) {
+  QByteArray bytes;
+  TDomParseError error;
+  if (!ReadDocumentFile(fileName, bytes, error)) {
+    ReplaceDoc(xmlNewDoc(BAD_CAST "1.0"));
+    lastError = error;
+    return false;
+  }
+  return ParseBytes(bytes, fileName, nullptr, 0, text);
+}
+
+bool DocumentImpl::ParseBytes(const QByteArray& bytes, const QString& url, const char* forcedEncoding, int extraOptions,
+                              QString* text) {
+  if (bytes.size() > DocumentSizeLimit()) {
+    ReplaceDoc(xmlNewDoc(BAD_CAST "1.0"));
+    lastError = TooLarge(url);
+    return false;
+  }
   // Checked before the parser sees the document: it takes time by the square of the attributes
   // of an element, including those an internal DTD subset adds. The parse ends at its first fatal
   // error, so that it does not read on through markup the check read otherwise.
@@ -293,6 +412,12 @@ bool DocumentImpl::ParseBytes(const QByteArray& bytes, const QString& url, const
   }
   parsed->intSubset = nullptr;
   parsed->extSubset = nullptr;
+  if (text != nullptr && !DecodedAsTheParserReadIt(bytes, finding.ReadIn, *text)) {
+    xmlFreeDoc(parsed);
+    ReplaceDoc(xmlNewDoc(BAD_CAST "1.0"));
+    lastError = TDomParseError{-1, QStringLiteral("The document could not be parsed."), 0, 0, url};
+    return false;
+  }
   DropBlankText(parsed->children);
   ReplaceDoc(parsed);
   lastError = TDomParseError{};
@@ -1058,27 +1183,11 @@ TDomNode TDomNode::SelectSingleNode(const QString& xpath) const {
 
 TDomDocument::TDomDocument() : impl_(std::make_shared<DocumentImpl>()) {}
 
-bool TDomDocument::Load(const QString& fileName) {
-  QFile file(fileName);
-  if (!file.exists()) {
-    impl_->ReplaceDoc(xmlNewDoc(BAD_CAST "1.0"));
-    impl_->lastError = TDomParseError{-2, QStringLiteral("The system cannot locate the object specified."), 0, 0, fileName};
-    return false;
-  }
-  if (!file.open(QIODevice::ReadOnly)) {
-    impl_->ReplaceDoc(xmlNewDoc(BAD_CAST "1.0"));
-    impl_->lastError = TDomParseError{-3, QStringLiteral("Access is denied."), 0, 0, fileName};
-    return false;
-  }
-  // A file larger than the parser reads at once is refused by its size, as the parse refuses such
-  // a document, before it is read into memory.
-  if (!file.isSequential() && file.size() > qint64{INT_MAX}) {
-    impl_->ReplaceDoc(xmlNewDoc(BAD_CAST "1.0"));
-    impl_->lastError =
-        TDomParseError{XML_ERR_INTERNAL_ERROR, QString::fromLatin1(kXmlTooLargeMessage), 0, 0, fileName};
-    return false;
-  }
-  return impl_->ParseBytes(file.readAll(), fileName, nullptr);
+bool TDomDocument::Load(const QString& fileName) { return impl_->LoadFile(fileName, nullptr); }
+
+bool TDomDocument::Load(const QString& fileName, QString& text) {
+  text.clear();
+  return impl_->LoadFile(fileName, &text);
 }
 
 bool TDomDocument::LoadXml(const QString& xml) {

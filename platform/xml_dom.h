@@ -145,15 +145,21 @@ class TDomDocument {
 
   // Load a file or a text. On failure the document is left empty and the result is false;
   // ParseError() tells why. Whitespace-only text nodes are dropped (CDATA is kept). Refused
-  // before parsing (xml_preparse_check.h): an encoding other than UTF-8, UTF-16, ISO-8859-x and
-  // Windows-125x or one the bytes disagree with, an internal DTD subset, an element with more
-  // than kXmlMaxAttributesPerElement attributes; while parsing: entity declarations, references to
-  // entities nothing read here declares and the parser's limits on what a document holds (its size
-  // is bounded only by the 2,147,483,647 bytes libxml2 reads at once). The reason is the first fault
-  // as libxml2 names it, a byte the encoding cannot decode included (before it, the first error of
-  // the highest level); the parse stops there. Every route reads a document as libxml2 reads the
-  // whole of it from memory.
+  // before parsing (xml_preparse_check.h): a document of more than 2,147,483,647 bytes (what
+  // libxml2 reads at once), an encoding other than UTF-8, UTF-16, ISO-8859-x and Windows-125x or
+  // one the bytes disagree with, an internal DTD subset, an element with more than
+  // kXmlMaxAttributesPerElement attributes; while parsing: entity declarations, references to
+  // entities nothing read here declares and the parser's limits on what a document holds. The
+  // reason is the first fault as libxml2 names it, a byte the encoding cannot decode included
+  // (before it, the first error of the highest level); the parse stops there. Every route reads a
+  // document as libxml2 reads the whole of it from memory. A file is read once: a regular file
+  // over the bound is refused by its size before it is read, anything else (a pipe, a device)
+  // once one byte past the bound has been read.
   bool Load(const QString& fileName);
+  // The same, and text gets the document's characters as the parser decoded them (without a
+  // byte-order mark, every line end as it stands) when it loads: the text of exactly the bytes
+  // that were checked and parsed, however the file changes afterwards. Empty when it does not.
+  bool Load(const QString& fileName, QString& text);
   // The text is taken as the characters it holds; an encoding in its declaration is ignored.
   bool LoadXml(const QString& xml);
   // Bytes are decoded as their declaration (or a byte-order mark) says, UTF-8 by default.

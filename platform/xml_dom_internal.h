@@ -41,10 +41,20 @@ struct DocumentImpl {
   // Puts node (detached or elsewhere in the same document) under parent, before `before`
   // (appended when null), without merging text nodes.
   static void Link(xmlNodePtr parent, xmlNodePtr node, xmlNodePtr before);
-  bool ParseBytes(const QByteArray& bytes, const QString& url, const char* forcedEncoding, int extraOptions = 0);
+  // Reads the file once (ReadDocumentFile) and parses its bytes; text, when given, gets the
+  // document's characters as the parser decoded them.
+  bool LoadFile(const QString& fileName, QString* text);
+  bool ParseBytes(const QByteArray& bytes, const QString& url, const char* forcedEncoding, int extraOptions = 0,
+                  QString* text = nullptr);
   // The XPath context set up for a selection with node as its context node.
   xmlXPathContextPtr XPathContextFor(xmlNodePtr node);
 };
+
+// The bound on the bytes of a document on every route: 2,147,483,647 (INT_MAX), what the parser
+// reads at once. A test lowers it to try the bound without gigabytes (between 0 and INT_MAX); the
+// result is the former bound.
+qint64 DocumentSizeLimit();
+qint64 SetDocumentSizeLimit(qint64 bytes);
 
 QString ToQString(const xmlChar* s);
 QString NodeToXml(xmlDocPtr doc, xmlNodePtr node);

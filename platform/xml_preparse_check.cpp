@@ -401,6 +401,10 @@ TXmlPosition BlankMissingAfterDeclaredEncoding(const char* data, std::size_t siz
   return position;
 }
 
+std::string XmlTooLargeMessage(std::size_t limit) {
+  return "The document is larger than the limit of " + std::to_string(limit) + " bytes.";
+}
+
 TXmlPreparseFinding CheckXmlBeforeParsing(const char* data, std::size_t size, const char* forcedEncoding, int limit) {
   const auto* b = reinterpret_cast<const unsigned char*>(data);
   TXmlPreparseFinding finding;
@@ -443,8 +447,10 @@ TXmlPreparseFinding CheckXmlBeforeParsing(const char* data, std::size_t size, co
     declarationAt = 1;
   }
   const auto check = [&](const auto& u) {
+    const std::vector<std::string> declared =
+        forcedEncoding == nullptr ? DeclaredEncodings(u, declarationAt) : std::vector<std::string>();
     if (forcedEncoding == nullptr) {
-      for (const std::string& name : DeclaredEncodings(u, declarationAt)) {
+      for (const std::string& name : declared) {
         const EncodingKind kind = KindOfEncoding(name);
         // A byte-order mark names the encoding: a declaration naming another one contradicts it,
         // which the parser would read over (after a mark of UTF-8 it decodes what it takes for
@@ -471,6 +477,18 @@ TXmlPreparseFinding CheckXmlBeforeParsing(const char* data, std::size_t size, co
                                                                    : "";
         return finding;
       }
+    }
+    // Past these checks the parser reads the bytes in the forced encoding, else in the one a mark
+    // or the first four bytes name, else in the declared one (which agrees with them).
+    if (forcedEncoding != nullptr) {
+      finding.ReadIn = reading == EncodingKind::Utf8 ? "UTF-8" : forcedEncoding;
+    } else if (reading == EncodingKind::Utf16LE || reading == EncodingKind::Utf16BE) {
+      finding.ReadIn = reading == EncodingKind::Utf16LE ? "UTF-16LE" : "UTF-16BE";
+    } else if (reading == EncodingKind::Utf8 || declared.empty() ||
+               KindOfEncoding(declared.front()) == EncodingKind::Utf8) {
+      finding.ReadIn = "UTF-8";
+    } else {
+      finding.ReadIn = declared.front();
     }
     const std::size_t doctype = FirstDoctypeWithSubset(u);
     if (doctype < u.count) {
@@ -674,7 +692,7 @@ class ThreadErrorsToParse {
 xmlDocPtr ParseXmlWatched(const char* data, std::size_t size, const char* url, const char* forcedEncoding, int options,
                           TXmlParseWatch& watch) {
   if (size > static_cast<std::size_t>(INT_MAX)) {
-    KeepFault(watch, XML_ERR_FATAL, XML_ERR_INTERNAL_ERROR, 0, 0, kXmlTooLargeMessage);
+    KeepFault(watch, XML_ERR_FATAL, XML_ERR_INTERNAL_ERROR, 0, 0, XmlTooLargeMessage(INT_MAX));
     watch.Stopped = true;
     return nullptr;
   }

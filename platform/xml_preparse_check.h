@@ -26,8 +26,9 @@ struct _xmlDoc;
 
 inline constexpr int kXmlMaxAttributesPerElement = 256;
 
-// The reason given for a document larger than the parser reads at once (INT_MAX bytes).
-inline constexpr char kXmlTooLargeMessage[] = "The document is larger than the limit of 2147483647 bytes.";
+// The reason given for a document larger than the bound on a document's bytes, which is at most
+// what the parser reads at once (INT_MAX bytes).
+std::string XmlTooLargeMessage(std::size_t limit);
 
 // What the checks before parsing found in a document's bytes.
 struct TXmlPreparseFinding {
@@ -38,6 +39,9 @@ struct TXmlPreparseFinding {
   // For xpEncodingDisagrees: what the bytes are written in, "UTF-16LE" or "UTF-16BE", or "UTF-8"
   // where a byte-order mark says so; empty for UTF-8 or a single-byte encoding without a mark.
   std::string BytesEncoding;
+  // Where the encoding is neither unreadable nor disagrees: the encoding the parser reads the bytes
+  // in, "UTF-8", "UTF-16LE", "UTF-16BE" or the single-byte encoding as the declaration names it.
+  std::string ReadIn;
 };
 
 // Checks the bytes as the parser will read them: in the forced encoding when one is given (the

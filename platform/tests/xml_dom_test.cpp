@@ -1,22 +1,27 @@
 #include "platform/xml_dom.h"
 
-#include "tests/support/costly_xml.h"
-#include "tests/support/qt_printers.h"
-#include "tests/support/test_environment.h"
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
-#include <QFile>
-
-#include <gtest/gtest.h>
-
 #include <QElapsedTimer>
-
-#include <sys/resource.h>
-
+#include <QFile>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <functional>
 #include <string>
+#include <thread>
+
+#include "platform/xml_dom_internal.h"
+#include "tests/support/costly_xml.h"
+#include "tests/support/qt_printers.h"
+#include "tests/support/test_environment.h"
+#include "tests/support/xmllint_verdict.h"
 
 namespace {
 
@@ -151,6 +156,137 @@ TEST(XmlDom, AFileOverTheSizeLimitIsRefusedBeforeItIsRead) {
   // ru_maxrss counts kilobytes.
   EXPECT_LT((after.ru_maxrss - before.ru_maxrss) * qint64{1024}, kSize / 8);
   QFile::remove(file);
+}
+
+// The bound on a document's bytes, lowered for the length of a test so that the bound is tried
+// without gigabytes.
+class TLoweredDocumentSizeLimit {
+ public:
+  explicit TLoweredDocumentSizeLimit(qint64 bytes) : former_(dovrin::dom_detail::SetDocumentSizeLimit(bytes)) {}
+  ~TLoweredDocumentSizeLimit() { dovrin::dom_detail::SetDocumentSizeLimit(former_); }
+  TLoweredDocumentSizeLimit(const TLoweredDocumentSizeLimit&) = delete;
+  TLoweredDocumentSizeLimit& operator=(const TLoweredDocumentSizeLimit&) = delete;
+
+ private:
+  qint64 former_;
+};
+
+// A FIFO that a thread of its own feeds with the document's bytes (without end where it has
+// none, repeating its last byte) until the reader closes it, counting what the pipe took. A feed
+// without end ends all the same after `most` bytes: a reader without a bound then reads to the
+// end instead of running out of memory.
+class TFedFifo {
+ public:
+  TFedFifo(const QString& path, QByteArray bytes, bool endless, qint64 most) : path_(path) {
+    EXPECT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0) << std::strerror(errno);
+    writer_ = std::thread([this, bytes = std::move(bytes), endless, most] { Feed(bytes, endless, most); });
+  }
+  ~TFedFifo() {
+    stop_ = true;
+    if (writer_.joinable()) writer_.join();
+    QFile::remove(path_);
+  }
+  TFedFifo(const TFedFifo&) = delete;
+  TFedFifo& operator=(const TFedFifo&) = delete;
+
+  // Once the reader has closed the pipe: what the pipe took, and what it holds at most unread.
+  qint64 Taken() {
+    stop_ = true;
+    if (writer_.joinable()) writer_.join();
+    return taken_;
+  }
+  qint64 Capacity() const { return capacity_; }
+
+ private:
+  void Feed(const QByteArray& bytes, bool endless, qint64 most) {
+    int fd = -1;
+    while (fd < 0 && !stop_) {
+      fd = ::open(QFile::encodeName(path_).constData(), O_WRONLY | O_NONBLOCK);  // ENXIO until a reader opens it
+      if (fd < 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (fd < 0) return;
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    capacity_ = ::fcntl(fd, F_GETPIPE_SZ);
+    const QByteArray more(1 << 16, bytes.back());
+    for (qsizetype at = 0; endless ? taken_ < most : at < bytes.size();) {
+      const QByteArray& piece = at < bytes.size() ? bytes : more;
+      const qsizetype from = at < bytes.size() ? at : 0;
+      const ssize_t written = ::write(fd, piece.constData() + from, static_cast<std::size_t>(piece.size() - from));
+      if (written <= 0) break;  // EPIPE: the reader has closed it
+      taken_ += written;
+      at += written;
+    }
+    ::close(fd);
+  }
+
+  QString path_;
+  std::thread writer_;
+  std::atomic<bool> stop_{false};
+  qint64 taken_ = 0;
+  qint64 capacity_ = 0;
+};
+
+// A pipe or a device is read no further than one byte past the bound on a document's bytes, and
+// refused with the reason a regular file of that size gets (which is refused by its size before it
+// is read), as bytes and a text of that size are: a FIFO with one byte more than the bound, one
+// fed without end, and /dev/zero. One of the bound's size is read. What the pipe took is at most
+// the bound, one byte and what it holds unread; peak memory grows by a few times the bound.
+TEST(XmlDom, APipeOrADeviceIsReadNoFurtherThanOneBytePastTheBound) {
+  constexpr qint64 kLimit = 1 << 20;
+  const TLoweredDocumentSizeLimit lowered(kLimit);
+  const auto previousHandler = ::signal(SIGPIPE, SIG_IGN);
+  const QString folder = dovrin::test::NewTempFolder();
+  const QString reason = QStringLiteral("The document is larger than the limit of 1048576 bytes.");
+  const QByteArray fits = "<r>" + QByteArray(kLimit - 7, 'x') + "</r>";
+  ASSERT_EQ(fits.size(), kLimit);
+  const QByteArray over = "<r>" + QByteArray(kLimit - 6, 'x') + "</r>";
+
+  const QString file = QDir(folder).filePath(QStringLiteral("over.xml"));
+  ASSERT_TRUE(dovrin::test::WriteFileBytes(file, over));
+  TDomDocument regular;
+  EXPECT_FALSE(regular.Load(file));
+  EXPECT_EQ(regular.ParseError().Reason, reason);
+  TDomDocument bytes;
+  EXPECT_FALSE(bytes.LoadXmlBytes(over));
+  EXPECT_EQ(bytes.ParseError().Reason, reason);
+  TDomDocument text;
+  EXPECT_FALSE(text.LoadXml(QString::fromLatin1(over)));
+  EXPECT_EQ(text.ParseError().Reason, reason);
+
+  const struct {
+    const char* name;
+    QByteArray xml;
+    bool endless;
+  } fed[] = {{"the bound's size", fits, false}, {"one byte over the bound", over, false}, {"without end", "<r>", true}};
+  for (const auto& c : fed) {
+    const QString fifo = QDir(folder).filePath(QStringLiteral("fifo"));
+    TFedFifo pipe(fifo, c.xml, c.endless, 64 * kLimit);
+    rusage before{};
+    ASSERT_EQ(getrusage(RUSAGE_SELF, &before), 0);
+    TDomDocument doc;
+    QString characters;
+    const bool loaded = doc.Load(fifo, characters);
+    rusage after{};
+    ASSERT_EQ(getrusage(RUSAGE_SELF, &after), 0);
+    const qint64 taken = pipe.Taken();
+    if (c.xml.size() <= kLimit && !c.endless) {
+      EXPECT_TRUE(loaded) << c.name << ": " << doc.ParseError().Reason.toStdString();
+      EXPECT_EQ(doc.DocumentElement().Text().size(), kLimit - 7) << c.name;
+      EXPECT_EQ(characters, QString::fromLatin1(c.xml)) << c.name;
+    } else {
+      EXPECT_FALSE(loaded) << c.name;
+      EXPECT_EQ(doc.ParseError().Reason, reason) << c.name;
+      EXPECT_EQ(doc.ParseError().Url, fifo) << c.name;
+      EXPECT_TRUE(characters.isEmpty()) << c.name;
+      EXPECT_LE(taken, kLimit + 1 + pipe.Capacity()) << c.name;
+    }
+    EXPECT_LT((after.ru_maxrss - before.ru_maxrss) * qint64{1024}, 32 * kLimit) << c.name;
+  }
+
+  TDomDocument zero;
+  EXPECT_FALSE(zero.Load(QStringLiteral("/dev/zero")));
+  EXPECT_EQ(zero.ParseError().Reason, reason);
+  ::signal(SIGPIPE, previousHandler);
 }
 
 // An element's attributes are counted before the parser sees the document; only real attributes
