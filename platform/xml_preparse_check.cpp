@@ -208,13 +208,22 @@ bool HasAt(const U& u, const char* text, std::size_t at) {
   return true;
 }
 
+// Whether the XML declaration begins at `at`: "<?xml" and a blank (XML 1.0 [23]), as the parser
+// tells it. An instruction whose target merely begins with "xml" (xml-stylesheet, xmlfoo) is an
+// instruction, whatever its data holds; one whose target is "xml" in another case is an error of
+// the parser's.
+template <typename U>
+bool DeclarationAt(const U& u, std::size_t at) {
+  return HasAt(u, "<?xml", at) && at + 5 < u.count && IsBlank(u.At(at + 5));
+}
+
 // The encoding names of the XML declaration that begins at `at`. Every "encoding" before the
 // declaration's first ">" is read, wherever the parser takes the name from: it reads on after
 // faults in the declaration.
 template <typename U>
 std::vector<std::string> DeclaredEncodings(const U& u, std::size_t at) {
   std::vector<std::string> names;
-  if (!HasAt(u, "<?xml", at)) return names;
+  if (!DeclarationAt(u, at)) return names;
   for (std::size_t i = at + 5; i < u.count && u.At(i) != '>'; ++i) {
     if (!HasAt(u, "encoding", i)) continue;
     std::size_t j = i + 8;
@@ -376,7 +385,7 @@ TXmlPosition BlankMissingAfterDeclaredEncoding(const char* data, std::size_t siz
   };
   std::string version;
   std::string encoding;
-  if (!HasAt(u, "<?xml", i) || i + 5 >= u.count || !IsBlank(u.At(i + 5))) return {};
+  if (!DeclarationAt(u, i)) return {};
   i += 5;
   blanks();
   if (!HasAt(u, "version", i)) return {};

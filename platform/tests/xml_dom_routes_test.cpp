@@ -18,6 +18,7 @@
 #include "tests/support/costly_xml.h"
 #include "tests/support/qt_printers.h"
 #include "tests/support/test_environment.h"
+#include "tests/support/xmllint_verdict.h"
 
 namespace {
 
@@ -443,6 +444,51 @@ TEST(XmlDomRoutes, ATextsDeclarationAsksForTheBlanksItsBytesWould) {
       EXPECT_EQ(ReadingOf(marked, marked.LoadXml(QChar(0xFEFF) + text)), whole) << name << ", after U+FEFF";
       EXPECT_EQ(marked.ParseError().LinePos, fromBytes.ParseError().LinePos) << name << ", after U+FEFF";
     }
+  }
+}
+
+// Only "<?xml" and a blank open the XML declaration (XML 1.0 [23]): a first processing
+// instruction whose target merely begins with "xml" is an instruction, whatever encoding its data
+// names, after any mark and without one; a target "xml" in another case, or without a blank
+// after it, is the parser's error. Every route gives what the whole document read from memory
+// gives (verdict, tree, first fault and line), whose verdict and first fault are xmllint's: the
+// bytes, the file, the file with its characters (those of the document), and the characters as a
+// text. Where the document opens with the declaration, the verdict is the reference's (the checks
+// may name the declaration's encoding against a mark first).
+TEST(XmlDomRoutes, AFirstInstructionWhoseTargetBeginsWithXmlIsNoDeclaration) {
+  const QString folder = dovrin::test::NewTempFolder();
+  for (const auto& c : dovrin::test::LeadingInstructions("<r a=\"\u00E4\">B\u00E4ckerei M\u00FCller \u20AC</r>\n")) {
+    const TReading whole = ReadWhole(c.xml, nullptr, kOptions);
+    const dovrin::test::TXmllintVerdict lint = dovrin::test::XmllintVerdict(c.xml);
+    ASSERT_EQ(whole.Loaded, lint.WellFormed) << c.name << ": the reference is xmllint's";
+    if (!whole.Loaded) {
+      EXPECT_EQ(whole.Fault, lint.FirstError) << c.name;
+    }
+    const QString file = QDir(folder).filePath(QStringLiteral("document.xml"));
+    ASSERT_TRUE(dovrin::test::WriteFileBytes(file, c.xml));
+
+    TDomDocument fromBytes;
+    TDomDocument fromFile;
+    TDomDocument withText;
+    QString text;
+    const struct {
+      const char* route;
+      TReading reading;
+    } routes[] = {{"from bytes", ReadingOf(fromBytes, fromBytes.LoadXmlBytes(c.xml))},
+                  {"from the file", ReadingOf(fromFile, fromFile.Load(file))},
+                  {"from the file with its text", ReadingOf(withText, withText.Load(file, text))}};
+    for (const auto& [route, reading] : routes) {
+      if (c.declaration) {
+        EXPECT_EQ(reading.Loaded, whole.Loaded) << c.name << ", " << route;
+      } else {
+        EXPECT_EQ(reading, whole) << c.name << ", " << route;
+      }
+    }
+    EXPECT_EQ(text, whole.Loaded ? c.text : QString()) << c.name;
+    TDomDocument fromText;
+    EXPECT_EQ(ReadingOf(fromText, fromText.LoadXml(c.text)),
+              ReadWhole(c.text.toUtf8(), "UTF-8", kOptions | XML_PARSE_IGNORE_ENC))
+        << c.name << ", from a text";
   }
 }
 

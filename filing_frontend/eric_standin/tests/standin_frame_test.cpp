@@ -9,6 +9,7 @@
 
 #include "tests/support/costly_xml.h"
 #include "tests/support/stopwatch.h"
+#include "tests/support/xmllint_verdict.h"
 
 namespace {
 
@@ -137,6 +138,30 @@ TEST(StandinFrame, AFaultInsideAnItemCostsNoMoreThanReadingTheDocument) {
     ASSERT_EQ(frame.Errors.size(), 1u) << form.name;
     EXPECT_EQ(frame.Errors[0], "Der Datensatz ist kein wohlgeformtes XML (Zeile 1): " + form.fault.toStdString())
         << form.name;
+  }
+}
+
+// A first processing instruction whose target begins with "xml" is no declaration, whatever
+// encoding its data names, after any mark and without one: the data set is read as xmllint reads
+// it, and where xmllint refuses it, refused with xmllint's first fault and line. One that opens
+// with the declaration is refused, as by xmllint.
+TEST(StandinFrame, AFirstInstructionWhoseTargetBeginsWithXmlIsNoDeclaration) {
+  for (const auto& c :
+       dovrin::test::LeadingInstructions(kElsterStart + "<Kz81>M\u00FCller \u20AC</Kz81>" + kElsterEnd)) {
+    const dovrin::test::TXmllintVerdict lint = dovrin::test::XmllintVerdict(c.xml);
+    const eric_standin::ElsterFrame frame =
+        eric_standin::CheckElsterFrame(c.xml.constData(), static_cast<std::size_t>(c.xml.size()));
+    EXPECT_EQ(frame.WellFormed, lint.WellFormed) << c.name << ": " << (frame.Errors.empty() ? "" : frame.Errors[0]);
+    if (lint.WellFormed) {
+      EXPECT_TRUE(frame.Complete()) << c.name;
+      ASSERT_EQ(frame.DataFields.size(), 1u) << c.name;
+      EXPECT_EQ(frame.DataFields[0].second, "M\u00FCller \u20AC") << c.name;
+    } else if (!c.declaration) {
+      ASSERT_EQ(frame.Errors.size(), 1u) << c.name;
+      EXPECT_EQ(frame.Errors[0], "Der Datensatz ist kein wohlgeformtes XML (Zeile " + std::to_string(lint.Line) +
+                                     "): " + lint.FirstError.toStdString())
+          << c.name;
+    }
   }
 }
 
