@@ -281,12 +281,15 @@ bool IsPubidChar(unsigned c) {
          (c < 0x80 && c != 0 && std::strchr("-'()+,./:=?;!*#@$_%", static_cast<int>(c)) != nullptr);
 }
 
-// Whether the DOCTYPE whose "<!DOCTYPE" ends at `i` may go on into an internal subset as the
-// parser reads it. Only a declaration of exactly the form  S Name (S ExternalID)? S? ">"  is known
-// to have none, not followed by "[" (every character from 0x80 counts as one of a name or a
-// system literal: one that is not is a fatal error, where the parse stops); anything else counts
-// as a subset, however the parser would read it. One that ends with the document has no subset
-// either.
+// Whether the DOCTYPE whose "<!DOCTYPE" ends at `i` goes on into an internal subset as the parser
+// reads it: blanks, a name, blanks, an optional external identifier (SYSTEM S SystemLiteral, or
+// PUBLIC S PubidLiteral S SystemLiteral), blanks, then "[", or ">" followed by "[" (the parser
+// takes a subset there too). Where the declaration holds a fault before that point (no name, a
+// blank or a literal missing, a character a literal may not hold, anything else where "[" or ">"
+// belongs), the parser stops at that fatal error, and the watched parse ends there: no subset is
+// read, and the fault is the reason, as the parser names it. Every character from 0x80 counts as
+// one of a name or a system literal (one that is not is the parser's fatal error, before any
+// subset). One that ends with the document has no subset.
 template <typename U>
 bool MayOpenInternalSubset(const U& u, std::size_t i) {
   const auto blanks = [&u, &i] {
@@ -294,44 +297,36 @@ bool MayOpenInternalSubset(const U& u, std::size_t i) {
     while (i < u.count && IsBlank(u.At(i))) ++i;
     return i > from;
   };
-  // 1: read, 0: not in the form, -1: the document ends in it.
+  // Whether a whole literal stands at `i`, `i` then after its closing quote.
   const auto literal = [&u, &i](bool publicId) {
-    if (i >= u.count) return -1;
+    if (i >= u.count) return false;
     const unsigned quote = u.At(i);
-    if (quote != '"' && quote != '\'') return 0;
+    if (quote != '"' && quote != '\'') return false;
     for (++i; i < u.count; ++i) {
       const unsigned c = u.At(i);
       if (c == quote) {
         ++i;
-        return 1;
+        return true;
       }
-      if (publicId ? !IsPubidChar(c) : !(c == '\t' || c == '\n' || c == '\r' || c >= 0x20)) return 0;
+      if (publicId ? !IsPubidChar(c) : !(c == '\t' || c == '\n' || c == '\r' || c >= 0x20)) return false;
     }
-    return -1;
+    return false;
   };
-  if (!blanks()) return i < u.count;
-  if (i >= u.count) return false;
+  blanks();
   const auto nameStart = [](unsigned c) { return IsAsciiLetter(c) || c == '_' || c == ':' || c >= 0x80; };
-  if (!nameStart(u.At(i))) return true;
+  if (i >= u.count || !nameStart(u.At(i))) return false;
   while (i < u.count && (nameStart(u.At(i)) || IsAsciiDigit(u.At(i)) || u.At(i) == '.' || u.At(i) == '-')) ++i;
-  const bool spaced = blanks();
-  if (i >= u.count) return false;
-  if (spaced && (HasAt(u, "SYSTEM", i) || HasAt(u, "PUBLIC", i))) {
+  blanks();
+  if (HasAt(u, "SYSTEM", i) || HasAt(u, "PUBLIC", i)) {
     const bool publicId = u.At(i) == 'P';
     i += 6;
-    if (!blanks()) return i < u.count;
-    int read = literal(publicId);
-    if (read <= 0) return read == 0;
-    if (publicId) {
-      if (!blanks()) return i < u.count;
-      read = literal(false);
-      if (read <= 0) return read == 0;
-    }
+    if (!blanks() || !literal(publicId)) return false;
+    if (publicId && (!blanks() || !literal(false))) return false;
     blanks();
-    if (i >= u.count) return false;
   }
-  if (u.At(i) != '>') return true;
-  return i + 1 < u.count && u.At(i + 1) == '[';
+  if (i >= u.count) return false;
+  if (u.At(i) == '[') return true;
+  return u.At(i) == '>' && i + 1 < u.count && u.At(i + 1) == '[';
 }
 
 // The position of the first DOCTYPE that may have an internal subset, `count` when none may. A
@@ -432,6 +427,14 @@ TXmlPreparseFinding CheckXmlBeforeParsing(const char* data, std::size_t size, co
   if (forcedEncoding != nullptr) {
     reading = KindOfEncoding(forcedEncoding);
     if (reading == EncodingKind::Other || reading == EncodingKind::Utf16) return unreadable(forcedEncoding);
+  } else if (size >= 4 && b[0] == 0 && b[1] == 0 && b[2] == 0xFE && b[3] == 0xFF) {
+    // The marks of UCS-4, which the parser does not know: it would read them as UTF-16 or UTF-8.
+    return unreadable(first(DeclaredEncodings(Units<4, true>{b, size / 4}, 1), "UTF-32BE"));
+  } else if (size >= 4 && b[0] == 0xFF && b[1] == 0xFE && b[2] == 0 && b[3] == 0) {
+    return unreadable(first(DeclaredEncodings(Units<4, false>{b, size / 4}, 1), "UTF-32LE"));
+  } else if (size >= 4 && ((b[0] == 0 && b[1] == 0 && b[2] == 0xFF && b[3] == 0xFE) ||
+                           (b[0] == 0xFE && b[1] == 0xFF && b[2] == 0 && b[3] == 0))) {
+    return unreadable("UCS-4");
   } else if (size >= 4 && b[0] == 0 && b[1] == 0 && b[2] == 0 && b[3] == '<') {
     return unreadable(first(DeclaredEncodings(Units<4, true>{b, size / 4}, 0), "UTF-32BE"));
   } else if (size >= 4 && b[0] == '<' && b[1] == 0 && b[2] == 0 && b[3] == 0) {

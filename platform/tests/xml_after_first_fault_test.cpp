@@ -221,11 +221,11 @@ std::vector<TFaultyItem> FaultyItems() {
       {"no blank between attributes", I::Content, "<e a='1'b=\"", "\"/>", true},
       {"an attribute without a value", I::Content, "<e a", " b='1'/>", false},
       {"an end tag with more than its name", I::InElement, "</e \"", "\">", true},
-      {"a DOCTYPE with more than its external ID", I::Prolog, "<!DOCTYPE r SYSTEM \"x\" \"", "\">", false},
-      {"a control character in a system literal", I::Prolog, "<!DOCTYPE r SYSTEM \"" + control, "\">", false},
+      {"a DOCTYPE with more than its external ID", I::Prolog, "<!DOCTYPE r SYSTEM \"x\" \"", "\">", true},
+      {"a control character in a system literal", I::Prolog, "<!DOCTYPE r SYSTEM \"" + control, "\">", true},
       {"a system literal past its limit", I::Prolog, "<!DOCTYPE r SYSTEM \"" + QByteArray(50001, 's'), "\">", true,
        true, "UTF-8"},
-      {"a character a public ID may not hold", I::Prolog, "<!DOCTYPE r PUBLIC \"{", "\" \"x\">", false},
+      {"a character a public ID may not hold", I::Prolog, "<!DOCTYPE r PUBLIC \"{", "\" \"x\">", true},
       {"an XML declaration with more than its pseudo-attributes", I::Declaration, " \"", "\"?>", true},
   };
 }

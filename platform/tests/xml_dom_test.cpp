@@ -335,9 +335,9 @@ TEST(XmlDom, AnElementWithTooManyAttributesIsRefusedBeforeParsing) {
 }
 
 // Refused in milliseconds, where the parser would take tens of seconds or minutes: an internal DTD
-// subset (its attribute defaults are added to every element of their name), however the DOCTYPE
-// is broken; an encoding in which the checks cannot read the document as the parser will, and a
-// declared one that the bytes are not written in.
+// subset (its attribute defaults are added to every element of their name) that the parser
+// reaches; an encoding in which the checks cannot read the document as the parser will (UCS-4
+// with its mark as without it), and a declared one that the bytes are not written in.
 TEST(XmlDom, ADtdOrAnEncodingTheChecksCannotReadIsRefusedBeforeParsing) {
   using dovrin::test::Converted;
   using dovrin::test::InEncoding;
@@ -361,14 +361,21 @@ TEST(XmlDom, ADtdOrAnEncodingTheChecksCannotReadIsRefusedBeforeParsing) {
        dtd.arg(2)},
       {"an empty subset", "<!DOCTYPE r []><r/>", dtd.arg(1)},
       {"a subset after the DOCTYPE's end", "<!DOCTYPE r>" + attlist, dtd.arg(1)},
-      {"a name the parser ends early", "<!DOCTYPE r x" + attlist, dtd.arg(1)},
-      {"a public identifier the parser ends early", "<!DOCTYPE r PUBLIC 'a\">\"" + attlist, dtd.arg(1)},
-      {"a control character in the system identifier", "<!DOCTYPE r SYSTEM \"a\x01" + attlist, dtd.arg(1)},
+      {"no blank before the name", "<!DOCTYPEr" + attlist, dtd.arg(1)},
+      {"no blank before the subset", "<!DOCTYPE r PUBLIC \"p\" \"s.dtd\"" + attlist, dtd.arg(1)},
       {"in UTF-16", QByteArray("\xFF\xFE", 2) + Converted("<!DOCTYPE r " + attlist, "UTF-16LE"), dtd.arg(1)},
       {"UTF-7", InEncoding(crowded, "UTF-7", true), encoding.arg(QStringLiteral("UTF-7"))},
       {"EBCDIC", InEncoding(crowded, "IBM037"), encoding.arg(QStringLiteral("IBM037"))},
       {"UTF-32BE", InEncoding(crowded, "UTF-32BE"), encoding.arg(QStringLiteral("UTF-32BE"))},
       {"UTF-32LE, undeclared", Converted(crowded, "UTF-32LE"), encoding.arg(QStringLiteral("UTF-32LE"))},
+      {"UTF-32LE after its mark", QByteArray("\xFF\xFE\0\0", 4) + Converted(crowded, "UTF-32LE"),
+       encoding.arg(QStringLiteral("UTF-32LE"))},
+      {"UTF-32BE after its mark", QByteArray("\0\0\xFE\xFF", 4) + Converted(crowded, "UTF-32BE"),
+       encoding.arg(QStringLiteral("UTF-32BE"))},
+      {"UTF-32BE after its mark, declared", QByteArray("\0\0\xFE\xFF", 4) + InEncoding(crowded, "UTF-32BE"),
+       encoding.arg(QStringLiteral("UTF-32BE"))},
+      {"UCS-4 in the order 2143 after its mark", QByteArray("\0\0\xFF\xFE", 4) + Converted("<r/>", "UTF-32LE"),
+       encoding.arg(QStringLiteral("UCS-4"))},
       {"ISO-2022-JP", InEncoding(crowded, "ISO-2022-JP"), encoding.arg(QStringLiteral("ISO-2022-JP"))},
       {"UTF-16 declared in a document of bytes",
        "<?xml version=\"1.0\" encoding=\"UTF-16LE\"?>" + Converted(crowded, "UTF-16LE"),
@@ -390,6 +397,56 @@ TEST(XmlDom, ADtdOrAnEncodingTheChecksCannotReadIsRefusedBeforeParsing) {
     EXPECT_FALSE(loaded) << c.name;
     EXPECT_EQ(doc.ParseError().Reason, c.reason) << c.name;
     EXPECT_TRUE(doc.DocumentElement().IsNull()) << c.name;
+  }
+}
+
+// A DOCTYPE whose declaration holds a fault before any internal subset (a faulty literal, no name,
+// a missing blank or literal, anything else where "[" or ">" belongs) has no subset that the
+// parser reaches: the parse ends at that fault, also where a subset follows it, and the document
+// is refused with its first fault and line as xmllint names them, in every encoding, from bytes,
+// from a file and as a text.
+TEST(XmlDom, ADoctypeWhoseFaultComesBeforeAnySubsetIsRefusedAtThatFault) {
+  using dovrin::test::Converted;
+  QByteArray defaults = "[<!ATTLIST r";
+  for (int i = 0; i < 200000; ++i) defaults += " a" + QByteArray::number(i) + " CDATA \"x\"";
+  defaults += ">]>";
+  const struct {
+    const char* name;
+    QByteArray xml;
+  } cases[] = {
+      {"a public identifier holding a character it may not", "<!DOCTYPE r PUBLIC \"a{\" \"s.dtd\"><r/>"},
+      {"the same before 200,000 attribute defaults", "<!DOCTYPE r PUBLIC \"a{\" \"s.dtd\" " + defaults + "<r/>"},
+      {"a public identifier the parser ends early", "<!DOCTYPE r PUBLIC 'a\">\"[<!ATTLIST r a CDATA \"x\">]><r/>"},
+      {"a control character in the system identifier", "<!DOCTYPE r SYSTEM \"a\x01\" []><r/>"},
+      {"a name the parser ends early", "<!DOCTYPE r x[<!ATTLIST r a CDATA \"x\">]><r/>"},
+      {"no name", "<!DOCTYPE 1r []><r/>"},
+      {"no blank after SYSTEM", "<!DOCTYPE r SYSTEM\"s.dtd\"[]><r/>"},
+      {"a system identifier without quotes", "<!DOCTYPE r SYSTEM s.dtd []><r/>"},
+      {"no blank after the public identifier", "<!DOCTYPE r PUBLIC \"p\"\"s.dtd\"[]><r/>"},
+      {"no system identifier after the public one", "<!DOCTYPE r PUBLIC \"p\" []><r/>"},
+      {"something else before the subset", "<!DOCTYPE r SYSTEM \"s.dtd\" x []><r/>"},
+      {"on the third line", "<?xml version=\"1.0\"?>\n<!-- a -->\n<!DOCTYPE r PUBLIC \"a{\" \"s.dtd\"><r/>"},
+      {"in ISO-8859-1", dovrin::test::InEncoding("<!DOCTYPE r PUBLIC \"\u00E4\" \"s.dtd\"><r/>", "ISO-8859-1")},
+      {"in UTF-16", QByteArray("\xFF\xFE", 2) + Converted("<!DOCTYPE r PUBLIC \"a{\" \"s.dtd\" []><r/>", "UTF-16LE")},
+  };
+  const QString folder = dovrin::test::NewTempFolder();
+  for (const auto& c : cases) {
+    const dovrin::test::TXmllintVerdict lint = dovrin::test::XmllintVerdict(c.xml);
+    ASSERT_FALSE(lint.WellFormed) << c.name;
+    const QString file = QDir(folder).filePath(QStringLiteral("doctype.xml"));
+    ASSERT_TRUE(dovrin::test::WriteFileBytes(file, c.xml));
+    // A text only where the bytes are UTF-8 that names no other encoding.
+    const bool text = c.xml.startsWith('<') && !c.xml.contains("encoding");
+    for (const char* route : {"from bytes", "from the file", "from a text"}) {
+      if (!text && std::strcmp(route, "from a text") == 0) continue;
+      TDomDocument doc;
+      const bool loaded = std::strcmp(route, "from bytes") == 0    ? doc.LoadXmlBytes(c.xml)
+                          : std::strcmp(route, "from a text") == 0 ? doc.LoadXml(QString::fromUtf8(c.xml))
+                                                                   : doc.Load(file);
+      EXPECT_FALSE(loaded) << c.name << ", " << route;
+      EXPECT_EQ(doc.ParseError().Reason, lint.FirstError) << c.name << ", " << route;
+      EXPECT_EQ(doc.ParseError().Line, lint.Line) << c.name << ", " << route;
+    }
   }
 }
 

@@ -165,4 +165,41 @@ TEST(StandinFrame, AFirstInstructionWhoseTargetBeginsWithXmlIsNoDeclaration) {
   }
 }
 
+// A DOCTYPE whose public identifier holds a character it may not, before any internal subset, is
+// refused at that fault as xmllint names it (not as a DTD, which the parser never reaches); one
+// whose subset the parser reaches is refused as a DTD. UCS-4 after its mark is refused by its
+// encoding, as without the mark.
+TEST(StandinFrame, ADoctypeFaultAndAMarkOfUcs4AreNamedAsTheyAre) {
+  const QByteArray faulty = "<!DOCTYPE Elster PUBLIC \"a{\" \"s.dtd\">\n" + kElsterStart + kElsterEnd;
+  const dovrin::test::TXmllintVerdict lint = dovrin::test::XmllintVerdict(faulty);
+  ASSERT_FALSE(lint.WellFormed);
+  const eric_standin::ElsterFrame literal = eric_standin::CheckElsterFrame(faulty.constData(), faulty.size());
+  EXPECT_EQ(literal.Refused, eric_standin::kOk);
+  ASSERT_EQ(literal.Errors.size(), 1u);
+  EXPECT_EQ(literal.Errors[0], "Der Datensatz ist kein wohlgeformtes XML (Zeile 1): " + lint.FirstError.toStdString());
+
+  const QByteArray subset = "<!DOCTYPE Elster PUBLIC \"a\" \"s.dtd\" []>\n" + kElsterStart + kElsterEnd;
+  const eric_standin::ElsterFrame dtd = eric_standin::CheckElsterFrame(subset.constData(), subset.size());
+  EXPECT_EQ(dtd.Refused, eric_standin::kDtdDeclared);
+
+  const struct {
+    const char* name;
+    QByteArray mark;
+    const char* encoding;
+  } marks[] = {{"UTF-32LE", QByteArray("\xFF\xFE\0\0", 4), "UTF-32LE"},
+               {"UTF-32BE", QByteArray("\0\0\xFE\xFF", 4), "UTF-32BE"}};
+  for (const auto& m : marks) {
+    for (const bool marked : {false, true}) {
+      const QByteArray xml =
+          (marked ? m.mark : QByteArray()) + dovrin::test::Converted(kElsterStart + kElsterEnd, m.encoding);
+      const eric_standin::ElsterFrame frame = eric_standin::CheckElsterFrame(xml.constData(), xml.size());
+      EXPECT_EQ(frame.Refused, eric_standin::kUnreadableEncoding) << m.name << (marked ? " after its mark" : "");
+      ASSERT_EQ(frame.Errors.size(), 1u) << m.name;
+      EXPECT_EQ(frame.Errors[0], std::string("Der Datensatz ist in der Zeichenkodierung '") + m.name +
+                                     "' geschrieben; die Gegenstelle liest UTF-8, UTF-16, ISO-8859-x und Windows-125x.")
+          << m.name << (marked ? " after its mark" : "");
+    }
+  }
+}
+
 }  // namespace
