@@ -105,6 +105,16 @@ bool ServerReportsSuccess(const QString& response) {
 
 QString Stars(const QString& secret) { return QString(secret.size(), QLatin1Char('*')); }
 
+// The log's line for a document the checked read refused: the reason, one line, with the place
+// of a fault that the reason does not name itself.
+QString RefusalLine(const TDomParseError& error) {
+  QString line =
+      QStringLiteral("Document not accepted: ") + QString(error.Reason).replace(QLatin1Char('\n'), QLatin1Char(' '));
+  if (error.Line > 0 && error.LinePos > 0 && !error.Reason.contains(QLatin1String("(line ")))
+    line += QStringLiteral(" (line %1, column %2)").arg(error.Line).arg(error.LinePos);
+  return line;
+}
+
 // The default error message of an unexpected failure in a run.
 void ShowFailure(const QString& text) {
   TMessageDialogRequest request;
@@ -445,8 +455,7 @@ std::int32_t TFormMain::ProcessDocument(TEricHandle Handle, std::uint8_t Flags, 
   eric_verschluesselungs_parameter_t crypto{0, nullptr, nullptr};
   if (aHabeCertificate) crypto = {EricZertifikatHandle, pin.constData(), nullptr};
   TEricHandle transfer = Handle;
-  return FobjEricDLL->MyBearbeiteVorgang(WithUtf8Declaration(DocumentText()), aDatenArt, Flags, print, crypto, transfer,
-                                         Antwort);
+  return FobjEricDLL->MyBearbeiteVorgang(DocumentForEricOfRun, aDatenArt, Flags, print, crypto, transfer, Antwort);
 }
 
 void TFormMain::ReportResult(const QString& Caption, const QString& FunctionName, std::int32_t Code,
@@ -474,6 +483,9 @@ bool TFormMain::LoadDocument(const QString& heading, const QString& emptyPathTex
 
 bool TFormMain::ReadDocument(const QString& heading, const QString& emptyPathText) {
   RichEditLog->clear();
+  SLXmlDoc.clear();
+  DocumentTextOfRun.clear();
+  DocumentForEricOfRun.clear();
   const QString path = EditDocumentPath->text().trimmed();
   LogLine(QStringLiteral("*"));
   LogLine(heading + path);
@@ -488,8 +500,16 @@ bool TFormMain::ReadDocument(const QString& heading, const QString& emptyPathTex
     EditDocumentPath->setFocus();
     return false;
   }
-  SLXmlDoc = LoadDocumentLines(path);
-  DocumentTextOfRun.clear();
+  // The same checked read as every other route: what ERiC is handed is exactly what it accepted.
+  TDomDocument document;
+  QString text;
+  if (!document.Load(path, text)) {
+    LogLine(RefusalLine(document.ParseError()));
+    LogLine(QStringLiteral("* END *  not OK"));
+    return false;
+  }
+  DocumentForEricOfRun = WithUtf8Declaration(text);
+  SLXmlDoc = DocumentLines(text);
   for (const QString& line : SLXmlDoc) DocumentTextOfRun += line + QStringLiteral("\r\n");
   LogDocument(path);
   LogLine(QStringLiteral("Document loaded"));
@@ -651,8 +671,8 @@ void TFormMain::ButtonCreateTHClick() {
       const QString herstellerId = ZoekXmlNodeValue(QStringLiteral("HerstellerID"));
       const QString datenLieferant = ZoekXmlNodeValue(QStringLiteral("DatenLieferant"));
       QString answer;
-      code = FobjEricDLL->MyCreateTH(WithUtf8Declaration(DocumentText()), QStringLiteral("ElsterErklaerung"), datenArt, vorgang, testmerker,
-                                     herstellerId, datenLieferant, QString(), QString(), answer);
+      code = FobjEricDLL->MyCreateTH(DocumentForEricOfRun, QStringLiteral("ElsterErklaerung"), datenArt, vorgang,
+                                     testmerker, herstellerId, datenLieferant, QString(), QString(), answer);
       ReportResult(QStringLiteral("Sende"), QStringLiteral("CreateTH"), code, answer);
     } catch (...) {
       FobjEricDLL->MyRueckgabepufferFreigeben(buffer);

@@ -36,6 +36,10 @@ class TFormMain : public QWidget {
   // The text search for an element's value in the loaded document; logs "Name = value".
   QString ZoekXmlNodeValue(const QString& NodeName);
 
+  // The document as the last run hands it to ERiC: the characters that the checked read of the
+  // file accepted, every line end as it stands, its declaration naming UTF-8, the encoding of
+  // ERiC's strings; empty when no document was accepted.
+  const QString& DocumentForEric() const { return DocumentForEricOfRun; }
   // The data kind last used for ERiC's processing call.
   const QString& DatenArt() const { return aDatenArt; }
   // The print file ERiC is asked to write, and whether the last submission wrote it.
@@ -102,7 +106,9 @@ class TFormMain : public QWidget {
   std::int32_t CloseCertificate();
   std::int32_t ProcessDocument(TEricHandle Handle, std::uint8_t Flags, QString& Antwort);
   void ReportResult(const QString& Caption, const QString& FunctionName, std::int32_t Code, const QString& Antwort);
-  // Steps 1 to 3 of both runs: false when there is no document to work on.
+  // Steps 1 to 3 of both runs: false when there is no document to work on. The document is read
+  // through the checked read of every route (TDomDocument::Load): one it refuses ends the run not
+  // OK with the reason in the log, and nothing goes to ERiC.
   bool LoadDocument(const QString& heading, const QString& emptyPathText);
   bool ReadDocument(const QString& heading, const QString& emptyPathText);
   QString DocumentText() const;
@@ -114,6 +120,7 @@ class TFormMain : public QWidget {
   std::unique_ptr<TEricDLL> FobjEricDLL;
   QStringList SLXmlDoc;
   QString DocumentTextOfRun;  // the lines of SLXmlDoc, each ended by carriage return and line feed
+  QString DocumentForEricOfRun;
   TEricHandle EricZertifikatHandle = 0;
   bool aHabeCertificate = false;
   QString LogPath;

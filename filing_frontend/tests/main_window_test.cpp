@@ -34,6 +34,7 @@
 #include "tests/support/scripted_user_interface.h"
 #include "tests/support/wait_for.h"
 #include "tests/support/test_environment.h"
+#include "tests/support/xmllint_verdict.h"
 
 namespace {
 
@@ -141,6 +142,28 @@ class MainWindowTest : public ::testing::Test {
   }
 
   QString Log() const { return window_->RichEditLog->toPlainText(); }
+  // What the stand-in wrote into its log: one line for each call.
+  QByteArray EricLog() const {
+    QFile file(ericLogFolder_ + QStringLiteral("/eric.log"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  }
+  // The run ended before ERiC was given anything: the reason in the window's log, then the end line.
+  void ExpectRefusedBeforeAnythingIsSent(const QString& reason, const std::string& name) {
+    const QStringList lines = LogLines(window_->RichEditLog);
+    ASSERT_GE(lines.size(), 2) << name;
+    EXPECT_TRUE(lines[lines.size() - 2].contains(QStringLiteral("  Document not accepted: ") + reason))
+        << name << ": " << lines[lines.size() - 2].toStdString();
+    EXPECT_TRUE(lines.back().endsWith(QStringLiteral("  * END *  not OK")))
+        << name << ": " << lines.back().toStdString();
+    EXPECT_FALSE(Log().contains(QStringLiteral("Document loaded"))) << name;
+    EXPECT_FALSE(Log().contains(QStringLiteral("*** Validiere Steuerdatensatz ***"))) << name;
+    EXPECT_FALSE(EricLog().contains("EricBearbeiteVorgang")) << name << ": nothing went to ERiC's processing call";
+    EXPECT_FALSE(EricLog().contains("EricCreateTH")) << name;
+    EXPECT_TRUE(window_->DocumentForEric().isEmpty()) << name;
+    EXPECT_FALSE(window_->ButtonView->isEnabled()) << name;
+    EXPECT_TRUE(window_->ButtonSubmit->isEnabled()) << name;
+    EXPECT_TRUE(ui_.Dialogs.empty()) << name;
+  }
 
   void Submit(const QByteArray& document, bool useCertificate = false) {
     window_->EditDocumentPath->setText(WriteFile(QStringLiteral("steuersatz.xml"), document));
@@ -366,71 +389,198 @@ TEST_F(MainWindowTest, DocumentIsReadInTheEncodingItsDeclarationNames) {
   EXPECT_TRUE(print.readAll().contains("DatenLieferant: B\xE4" "ckerei M\xFC" "ller"));
 }
 
-// Bytes that are not text in the declared encoding stop the run with a clear error.
+// The example document with "Bäckerei Müller €" as its data supplier, in UTF-8 with the
+// declaration `declared` names (none where it is empty).
+QByteArray BakeryExample(const QByteArray& declared = "UTF-8") {
+  QFile file(QStringLiteral(DOVRIN_EXAMPLES_DIR "/UStVA_2024_Testfall.xml"));
+  EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+  QByteArray example = file.readAll();
+  example.replace("<DatenLieferant>Musterfirma GmbH</DatenLieferant>",
+                  "<DatenLieferant>B\u00E4ckerei M\u00FCller \u20AC</DatenLieferant>");
+  if (declared.isEmpty())
+    example.remove(0, example.indexOf('\n') + 1);
+  else
+    example.replace("encoding=\"UTF-8\"", "encoding=\"" + declared + "\"");
+  return example;
+}
+
+// The window reads what it submits through the checked read of every route: a document that read
+// refuses ends the submission and the transfer header not OK, with the reason in the log, before
+// ERiC is given anything. A byte-order mark against the declared encoding (UTF-8 bytes after a
+// UTF-8 mark declaring ISO-8859-1 or windows-1252, a UTF-16LE mark declaring UTF-8, a UTF-8 mark
+// declaring UTF-16), and a file over the size limit, which is refused before it is read.
+TEST_F(MainWindowTest, WhatTheCheckedReadRefusesEndsTheRunBeforeAnythingIsSent) {
+  const QString disagreeing = QStringLiteral(
+      "The document declares the encoding \"%1\", but its bytes are written in %2; a document whose declaration "
+      "and bytes disagree is not accepted.");
+  const struct {
+    const char* name;
+    QByteArray document;
+    QString reason;
+  } cases[] = {
+      {"a UTF-8 mark declaring ISO-8859-1", "\xEF\xBB\xBF" + BakeryExample("ISO-8859-1"),
+       disagreeing.arg(QStringLiteral("ISO-8859-1"), QStringLiteral("UTF-8"))},
+      {"a UTF-8 mark declaring windows-1252", "\xEF\xBB\xBF" + BakeryExample("windows-1252"),
+       disagreeing.arg(QStringLiteral("windows-1252"), QStringLiteral("UTF-8"))},
+      {"a UTF-16LE mark declaring UTF-8",
+       QByteArray("\xFF\xFE", 2) + dovrin::test::Converted(BakeryExample(), "UTF-16LE"),
+       disagreeing.arg(QStringLiteral("UTF-8"), QStringLiteral("UTF-16LE"))},
+      {"a UTF-8 mark declaring UTF-16", "\xEF\xBB\xBF" + BakeryExample("UTF-16"),
+       disagreeing.arg(QStringLiteral("UTF-16"), QStringLiteral("UTF-8"))},
+  };
+  for (const auto& c : cases) {
+    Submit(c.document);
+    ExpectRefusedBeforeAnythingIsSent(c.reason, std::string(c.name) + ", submitted");
+    window_->ButtonCreateTH->click();
+    ExpectRefusedBeforeAnythingIsSent(c.reason, std::string(c.name) + ", its transfer header");
+  }
+
+  const QString large = QDir(dovrin::test::NewTempFolder()).filePath(QStringLiteral("large.xml"));
+  constexpr qint64 kSize = qint64{1} << 31;
+  {
+    QFile out(large);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    ASSERT_EQ(out.write(BakeryExample()), BakeryExample().size());
+    ASSERT_TRUE(out.resize(kSize)) << out.errorString().toStdString();
+  }
+  rusage before{};
+  ASSERT_EQ(getrusage(RUSAGE_SELF, &before), 0);
+  window_->EditDocumentPath->setText(large);
+  window_->CheckBoxCertificate->setChecked(false);
+  window_->ButtonSubmit->click();
+  rusage after{};
+  ASSERT_EQ(getrusage(RUSAGE_SELF, &after), 0);
+  ExpectRefusedBeforeAnythingIsSent(QStringLiteral("The document is larger than the limit of 2147483647 bytes."),
+                                    "a file of 2,147,483,648 bytes");
+  // ru_maxrss counts kilobytes.
+  EXPECT_LT((after.ru_maxrss - before.ru_maxrss) * qint64{1024}, kSize / 8);
+  QFile::remove(large);
+}
+
+// ERiC is handed exactly the document that the checked read accepted: its characters as the
+// parser decoded them, every line end as it stands, without a byte-order mark, in UTF-8 (the
+// encoding of ERiC's strings), the declaration's encoding named UTF-8. The example with
+// "Bäckerei Müller €" in every way of writing it that is accepted; the stand-in reads the data
+// supplier back (its print is in Latin-1, where "€" is "?").
+TEST_F(MainWindowTest, EricIsHandedTheAcceptedDocumentInUtf8) {
+  using dovrin::test::Converted;
+  const QByteArray declared = BakeryExample();
+  const QByteArray undeclared = BakeryExample(QByteArray());
+  const QByteArray stylesheet =
+      "<?xml-stylesheet type=\"text/xsl\" encoding=\"ISO-8859-1\" href=\"a.xsl\"?>\r\n" + undeclared;
+  const struct {
+    const char* name;
+    QByteArray document;
+    QByteArray handed;  // what ERiC gets, written here in UTF-8
+  } cases[] = {
+      {"UTF-8", declared, declared},
+      {"UTF-8 after its mark", "\xEF\xBB\xBF" + declared, declared},
+      {"UTF-8 after its mark, undeclared", "\xEF\xBB\xBF" + undeclared, undeclared},
+      {"ISO-8859-15", Converted(BakeryExample("ISO-8859-15"), "ISO-8859-15"), declared},
+      {"windows-1252", Converted(BakeryExample("windows-1252"), "windows-1252"), declared},
+      {"windows-1252 with CR line ends", Converted(BakeryExample("windows-1252").replace('\n', '\r'), "windows-1252"),
+       QByteArray(declared).replace('\n', '\r')},
+      {"UTF-16LE after its mark", QByteArray("\xFF\xFE", 2) + Converted(BakeryExample("UTF-16"), "UTF-16LE"), declared},
+      {"UTF-16BE after its mark, undeclared", QByteArray("\xFE\xFF", 2) + Converted(undeclared, "UTF-16BE"),
+       undeclared},
+      {"an instruction xml-stylesheet naming ISO-8859-1 before it, after the UTF-8 mark", "\xEF\xBB\xBF" + stylesheet,
+       stylesheet},
+  };
+  for (const auto& c : cases) {
+    Submit(c.document);
+    const QString log = Log();
+    EXPECT_TRUE(log.trimmed().endsWith(QStringLiteral("* END *  OK")))
+        << c.name << ": " << log.right(1500).toStdString();
+    EXPECT_EQ(window_->DocumentForEric().toUtf8(), c.handed) << c.name;
+    EXPECT_TRUE(log.contains(QStringLiteral("<DatenLieferant>B\u00E4ckerei M\u00FCller \u20AC</DatenLieferant>")))
+        << c.name;
+    QFile print(window_->PrintFile());
+    ASSERT_TRUE(print.open(QIODevice::ReadOnly)) << c.name;
+    // The print is in Latin-1.
+    const QByteArray supplier = QByteArray("DatenLieferant: B\xE4") + "ckerei M\xFC" + "ller ?";
+    EXPECT_TRUE(print.readAll().contains(supplier)) << c.name;
+  }
+}
+
+// Only "<?xml" and a blank open the declaration: a first processing instruction whose target
+// merely begins with "xml" is an instruction, whatever encoding its data names, after any mark and
+// without one. The window submits what xmllint accepts, handing ERiC its characters as they are
+// (the instruction's data untouched), and refuses before sending what xmllint refuses, with
+// xmllint's first fault; one that opens with the declaration is refused, as by xmllint.
+TEST_F(MainWindowTest, AFirstInstructionWhoseTargetBeginsWithXmlIsNoDeclaration) {
+  for (const auto& c : dovrin::test::LeadingInstructions(BakeryExample(QByteArray()))) {
+    const dovrin::test::TXmllintVerdict lint = dovrin::test::XmllintVerdict(c.xml);
+    QFile::remove(ericLogFolder_ + QStringLiteral("/eric.log"));
+    Submit(c.xml);
+    if (lint.WellFormed) {
+      EXPECT_TRUE(Log().trimmed().endsWith(QStringLiteral("* END *  OK")))
+          << c.name << ": " << Log().right(1500).toStdString();
+      EXPECT_EQ(window_->DocumentForEric(), c.text) << c.name;
+    } else {
+      ExpectRefusedBeforeAnythingIsSent(c.declaration ? QString() : lint.FirstError, c.name);
+    }
+  }
+}
+
+// Bytes that are not text in the declared encoding end the run with the parser's reason in the
+// log, as xmllint names it, before anything is sent.
 TEST_F(MainWindowTest, DocumentThatIsNotTextInItsEncodingIsRefused) {
   QByteArray broken = Document("700000004");
   broken.replace("<HerstellerID>", "<DatenLieferant>M\xFC" "ller</DatenLieferant><HerstellerID>");  // Latin-1 in UTF-8
   Submit(broken);
-  ASSERT_EQ(ui_.Dialogs.size(), 1u);
-  EXPECT_EQ(ui_.Dialogs[0].Text, QStringLiteral("The document is not valid UTF-8 text"));
-  EXPECT_FALSE(Log().contains(QStringLiteral("*** Validiere Steuerdatensatz ***")));
+  ExpectRefusedBeforeAnythingIsSent(dovrin::test::XmllintVerdict(broken).FirstError, "Latin-1 in UTF-8");
 }
 
-// A document that would keep ERiC's parser busy for tens of seconds is refused at once, and the
-// run ends not OK: one with a DTD, one with a crowded element in any encoding the window reads,
-// for the window hands ERiC the text in UTF-8, where every attribute is counted, and one with a
-// crowded element behind a fault the parser would read on after.
+// A document that would keep a parser busy for tens of seconds is refused by the checks of every
+// route before it is parsed, and the run ends not OK before anything is sent: one with a DTD, one
+// with a crowded element in UTF-8, one in an encoding the checks do not read, and one with a
+// crowded element behind a fault the parser would read on after (refused at that fault).
 TEST_F(MainWindowTest, DocumentWithADtdOrACrowdedElementIsRefusedAtOnceInAnyEncoding) {
   const QByteArray crowded = Document("700000004", "<Anmeldungssteuern" + dovrin::test::ManyAttributes(100000) +
                                                        "><Jahr>2014</Jahr></Anmeldungssteuern>");
   const QByteArray undeclared = crowded.mid(crowded.indexOf('\n') + 1);
-  const QByteArray tooManyAttributes = "Fehler kode 610101008";
+  const QString encoding = QStringLiteral(
+      "The document is in the encoding \"%1\", which is not accepted; a document is read in UTF-8, UTF-16, "
+      "ISO-8859-x or Windows-125x.");
   const struct {
     const char* name;
     QByteArray document;
-    QByteArray code;
+    QString reason;
   } cases[] = {
       {"200,000 attribute defaults",
        Document("700000004")
            .replace("<Elster xmlns",
                     dovrin::test::DoctypeWithAttributeDefaults("Elster", "Elster", 200000) + "\r\n<Elster xmlns"),
-       "Fehler kode 610101009"},
-      {"UTF-8", crowded, tooManyAttributes},
-      {"UTF-7", dovrin::test::InEncoding(undeclared, "UTF-7", true), tooManyAttributes},
-      {"UTF-32BE", dovrin::test::InEncoding(undeclared, "UTF-32BE"), tooManyAttributes},
-      {"ISO-2022-JP", dovrin::test::InEncoding(undeclared, "ISO-2022-JP"), tooManyAttributes},
+       QStringLiteral("The document declares a DTD in its DOCTYPE (line 2); a document with an internal DTD subset is "
+                      "not accepted.")},
+      {"UTF-8", crowded,
+       QStringLiteral("An element of the document has more attributes than the limit of 256 (line 4).")},
+      {"UTF-7", dovrin::test::InEncoding(undeclared, "UTF-7", true), encoding.arg(QStringLiteral("UTF-7"))},
+      {"UTF-32BE", dovrin::test::InEncoding(undeclared, "UTF-32BE"), encoding.arg(QStringLiteral("UTF-32BE"))},
+      {"ISO-2022-JP", dovrin::test::InEncoding(undeclared, "ISO-2022-JP"), encoding.arg(QStringLiteral("ISO-2022-JP"))},
       {"behind a processing instruction without a target",
        Document("700000004", "<? <y" + dovrin::test::ManyAttributes(200000) + "/> ?><Jahr>2014</Jahr>"),
-       "Fehler kode 610101001"},
+       QStringLiteral("xmlParsePI : no target name (line 4, column ")},
   };
   for (const auto& c : cases) {
-    QElapsedTimer timer;
-    timer.start();
     Submit(c.document);
-    EXPECT_LT(timer.elapsed(), 5000) << c.name;
-    const QString log = Log();
-    EXPECT_TRUE(log.contains(QStringLiteral("steuersatz.xml: nicht ok"))) << c.name;
-    EXPECT_TRUE(
-        log.contains(QStringLiteral("Fehler in Funktion 'EricBearbeiteVorgang', ") + QString::fromLatin1(c.code)))
-        << c.name << ": " << log.right(2000).toStdString();
-    EXPECT_TRUE(log.trimmed().endsWith(QStringLiteral("* END *  not OK"))) << c.name;
+    ExpectRefusedBeforeAnythingIsSent(c.reason, c.name);
   }
-  EXPECT_TRUE(ui_.Dialogs.empty());
 }
 
 // A document with a fault late in it, after a line of more than 128 kB, ends the run not OK with
-// ERiC's answer that it is not well-formed, whichever kind the fault is.
+// its first fault and line as xmllint names them, whichever kind the fault is, before anything
+// is sent.
 TEST_F(MainWindowTest, DocumentWithALateFaultEndsTheRunNotOk) {
   const QByteArray large(140000, 'x');
   for (const char* fault : {"a]]>b", "<e a=\"<\"/>", "&nope;", "&#xD800;", "</x>"}) {
-    Submit(Document("700000004", "<Jahr>2014</Jahr><Anlage>\r\n" + large + "\r\n" + fault + "</Anlage>"));
-    const QString log = Log();
-    EXPECT_TRUE(log.contains(QStringLiteral("steuersatz.xml: nicht ok"))) << fault;
-    EXPECT_TRUE(log.contains(QStringLiteral("Fehler in Funktion 'EricBearbeiteVorgang', Fehler kode 610101001")))
-        << fault << ": " << log.right(2000).toStdString();
-    EXPECT_TRUE(log.trimmed().endsWith(QStringLiteral("* END *  not OK"))) << fault;
+    const QByteArray document =
+        Document("700000004", "<Jahr>2014</Jahr><Anlage>\r\n" + large + "\r\n" + fault + "</Anlage>");
+    Submit(document);
+    const dovrin::test::TXmllintVerdict lint = dovrin::test::XmllintVerdict(document);
+    ASSERT_FALSE(lint.WellFormed) << fault;
+    ExpectRefusedBeforeAnythingIsSent(lint.FirstError + QStringLiteral(" (line %1, column ").arg(lint.Line), fault);
   }
-  EXPECT_TRUE(ui_.Dialogs.empty());
 }
 
 // An installed program run by an ordinary user: nothing is written beside the executable. The
@@ -489,18 +639,18 @@ TEST_F(MainWindowTest, LargeDocumentIsShownInPartAndLoggedWhole) {
   EXPECT_FALSE(applicationLog.contains("are not shown here"));
 }
 
-TEST_F(MainWindowTest, MalformedDocumentIsStillSentAndEndsNotOk) {
-  Submit("<Elster><TransferHeader><DatenArt>UStVA</DatenArt>");
-  const QString log = Log();
-  EXPECT_TRUE(log.contains(QStringLiteral("steuersatz.xml: nicht ok")));
-  EXPECT_TRUE(
-      log.contains(QStringLiteral("Fehler in Funktion 'EricBearbeiteVorgang', Fehler kode 610101001, "
-                                  "Fehlertext: Der Datensatz ist kein wohlgeformtes XML-Dokument.")));
-  EXPECT_TRUE(log.contains(QStringLiteral("*** Sende Steuerdatensatz ***")));
-  EXPECT_TRUE(log.contains(QStringLiteral("Fehler in Funktion 'EricSend', Fehler kode 610101001")));
-  EXPECT_TRUE(log.trimmed().endsWith(QStringLiteral("* END *  not OK")));
-  EXPECT_TRUE(log.contains(QStringLiteral("Print file: not written")));
+// A document that is not well-formed is refused as every route refuses it, at its first fault as
+// xmllint names it: the submission and the transfer header end not OK, and ERiC is given nothing.
+TEST_F(MainWindowTest, MalformedDocumentIsNotSentAndEndsNotOk) {
+  const QByteArray malformed = "<Elster><TransferHeader><DatenArt>UStVA</DatenArt>";
+  const dovrin::test::TXmllintVerdict lint = dovrin::test::XmllintVerdict(malformed);
+  ASSERT_FALSE(lint.WellFormed);
+  Submit(malformed);
+  ExpectRefusedBeforeAnythingIsSent(lint.FirstError, "submitted");
   EXPECT_FALSE(window_->HasPrintFileOfThisRun());
+  window_->ButtonCreateTH->click();
+  ExpectRefusedBeforeAnythingIsSent(lint.FirstError, "its transfer header");
+  EXPECT_FALSE(Log().contains(QStringLiteral("*** Sende TransferHeader Anfrage ***")));
 }
 
 TEST_F(MainWindowTest, OnlyTheSendDecidesTheEndLine) {
