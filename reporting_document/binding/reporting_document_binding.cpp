@@ -14,10 +14,10 @@ std::shared_ptr<IXMLReportingDocument> BoundRoot(const std::shared_ptr<TXMLDocum
 
 }  // namespace
 
-std::shared_ptr<IXMLReportingDocument> LoadReportingDocument(const QString& FileName) {
+std::shared_ptr<IXMLReportingDocument> LoadReportingDocument(const QString& FileName, QString* Text) {
   auto document = TXMLDocument::Create();
   document->RegisterDocBinding(kRootName, &NewXMLNode<TXMLReportingDocument>);
-  document->LoadFromFile(FileName);
+  document->LoadFromFile(FileName, Text);
   return BoundRoot(document);
 }
 

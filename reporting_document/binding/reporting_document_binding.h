@@ -11,10 +11,11 @@
 
 #include <memory>
 
-// Reads and parses the file and returns its root element bound as the reporting-document root.
+// Reads and parses the file and returns its root element bound as the reporting-document root;
+// Text, when given, gets the file's characters as the parser decoded them (the file is read once).
 // A missing, unreadable or malformed file raises the parser's error (EDOMParseError); a root
 // element of another name raises "Interface not supported".
-std::shared_ptr<IXMLReportingDocument> LoadReportingDocument(const QString& FileName);
+std::shared_ptr<IXMLReportingDocument> LoadReportingDocument(const QString& FileName, QString* Text = nullptr);
 
 // The root of a new, empty reporting document (declaration version "1.0", no encoding).
 std::shared_ptr<IXMLReportingDocument> NewReportingDocument();

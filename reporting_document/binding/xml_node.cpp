@@ -162,8 +162,10 @@ void TXMLDocument::RegisterDocBinding(const char* ElementName, TXMLNodeFactory F
   docFactory_ = Factory;
 }
 
-void TXMLDocument::LoadFromFile(const QString& FileName) {
-  if (!dom_.Load(FileName)) throw EDOMParseError(dom_.ParseError());
+void TXMLDocument::LoadFromFile(const QString& FileName, QString* Text) {
+  QString text;
+  if (!(Text != nullptr ? dom_.Load(FileName, text) : dom_.Load(FileName))) throw EDOMParseError(dom_.ParseError());
+  if (Text != nullptr) *Text = text;
 }
 
 void TXMLDocument::LoadFromXML(const QString& XML) {

@@ -120,8 +120,8 @@ class TXMLDocument : public std::enable_shared_from_this<TXMLDocument> {
   void RegisterDocBinding(const char* ElementName, TXMLNodeFactory Factory);
 
   // Parses the file or the text; a load or parse error is raised as Exception with the
-  // parser's reason.
-  void LoadFromFile(const QString& FileName);
+  // parser's reason. Text, when given, gets the file's characters as the parser decoded them.
+  void LoadFromFile(const QString& FileName, QString* Text = nullptr);
   void LoadFromXML(const QString& XML);
   // Takes Dom's tree as the document's own instead of parsing Dom.Xml(), for a document that
   // has loaded nothing yet: when the tree reads back from its text as itself (dom_read_back.h),

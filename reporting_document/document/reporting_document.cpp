@@ -1,16 +1,14 @@
 #include "reporting_document/document/reporting_document.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QUuid>
+
 #include "foundation/program_folders.h"
 #include "platform/exception.h"
 #include "platform/guid.h"
 #include "platform/save_file.h"
 #include "reporting_document/document/reporting_document_autofill.h"
-
-#include <QFile>
-#include <QFileInfo>
-#include <QRegularExpression>
-#include <QStringDecoder>
-#include <QUuid>
 
 namespace {
 
@@ -36,23 +34,6 @@ std::shared_ptr<IXMLReportingDocument> ReportingDocumentFromDOM(TDomDocument& Do
   auto* bound = root ? dynamic_cast<IXMLReportingDocument*>(root.get()) : nullptr;
   if (bound == nullptr) throw InterfaceNotSupported();
   return std::shared_ptr<IXMLReportingDocument>(root, bound);
-}
-
-QString XMLFileText(const QByteArray& Bytes) {
-  if (const auto bom = QStringConverter::encodingForData(Bytes)) {
-    QStringDecoder decoder(*bom);
-    QString text = decoder(Bytes);
-    if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
-    return text;
-  }
-  static const QRegularExpression declaration(
-      QStringLiteral("^\\s*<\\?xml[^>]*\\bencoding\\s*=\\s*[\"']([A-Za-z0-9._:-]+)[\"']"));
-  const QRegularExpressionMatch match = declaration.match(QString::fromLatin1(Bytes.left(200)));
-  if (match.hasMatch()) {
-    QStringDecoder decoder(match.captured(1).toLatin1().constData());
-    if (decoder.isValid()) return decoder(Bytes);
-  }
-  return QString::fromUtf8(Bytes);
 }
 
 QString ReportingDocumentSchemaFileName() { return ProgramFolder() + QStringLiteral("ReportingDocument.xsd"); }
@@ -87,12 +68,9 @@ TReportingDocument::~TReportingDocument() = default;
 
 void TReportingDocument::LoadFromXMLFile(const QString& FileName, const QString& PossibleErrorPath) {
   if (!QFileInfo(FileName).isFile()) return;
-  std::shared_ptr<IXMLReportingDocument> bound = LoadReportingDocument(FileName);
+  // What the parser read is what is kept: the characters of the very bytes it parsed.
   QString text;
-  QFile file(FileName);
-  if (file.open(QIODevice::ReadOnly)) text = XMLFileText(file.readAll());
-  // What the parser read is what is stored: the file's own text, or the parsed document's.
-  if (text.isEmpty()) text = bound->OwnerDocument()->XML();
+  std::shared_ptr<IXMLReportingDocument> bound = LoadReportingDocument(FileName, &text);
   FReportingInterface = bound;
   fXMLFileName = FileName;
   fXMLErrorFileName = PossibleErrorPath;

@@ -220,7 +220,3 @@ QString ReportingDocumentSchemaFileName();
 void LoadReportingDocumentSchema(TDomDocument& Schema);
 // Why the reporting-document schema cannot be loaded, naming the file; empty when it can.
 QString ReportingDocumentSchemaProblem();
-
-// The characters of an XML file: decoded as its byte-order mark or its declaration says, UTF-8
-// when neither names an encoding.
-QString XMLFileText(const QByteArray& Bytes);

@@ -3,13 +3,14 @@
 
 #include "reporting_document/document/reporting_document.h"
 
-#include "foundation/program_folders.h"
-#include "platform/exception.h"
-#include "tests/support/test_environment.h"
-
 #include <gtest/gtest.h>
 
 #include <QFile>
+
+#include "foundation/program_folders.h"
+#include "platform/exception.h"
+#include "tests/support/costly_xml.h"
+#include "tests/support/test_environment.h"
 
 namespace {
 
@@ -51,6 +52,39 @@ TEST(ReportingDocument, FileLoadKeepsTheFilesTextDecodedAsDeclared) {
   TReportingDocument again;
   again.LoadFromXMLString(doc.OriginalXMLString());
   EXPECT_EQ(again.GetInterface()->ReporterID(), QStringLiteral("Müller"));
+}
+
+// The kept text is the characters the parser read from the file's bytes, read once: as the
+// declaration or the byte-order mark says, without the mark, every line end as it stands; a
+// first instruction naming an encoding in its data is no declaration.
+TEST(ReportingDocument, FileLoadKeepsTheCharactersTheParserRead) {
+  using dovrin::test::Converted;
+  const QByteArray declared =
+      "<?xml version=\"1.0\" encoding=\"%1\"?>\r\n<ReportingDocument>\r\n"
+      "<ReporterID>B\u00E4ckerei M\u00FCller \u20AC</ReporterID></ReportingDocument>\n";
+  const QByteArray stylesheet =
+      "<?xml-stylesheet type=\"text/xsl\" encoding=\"ISO-8859-1\" href=\"a.xsl\"?>\n"
+      "<ReportingDocument><ReporterID>B\u00E4ckerei M\u00FCller \u20AC</ReporterID></ReportingDocument>\n";
+  const auto in = [&declared](const char* encoding) { return QByteArray(declared).replace("%1", encoding); };
+  const struct {
+    const char* name;
+    QByteArray bytes;
+    QByteArray kept;  // in UTF-8
+  } cases[] = {
+      {"windows-1252", Converted(in("windows-1252"), "windows-1252"), in("windows-1252")},
+      {"ISO-8859-15", Converted(in("ISO-8859-15"), "ISO-8859-15"), in("ISO-8859-15")},
+      {"UTF-16LE after its mark", QByteArray("\xFF\xFE", 2) + Converted(in("UTF-16"), "UTF-16LE"), in("UTF-16")},
+      {"UTF-8 after its mark", "\xEF\xBB\xBF" + in("UTF-8"), in("UTF-8")},
+      {"UTF-8 after an instruction naming ISO-8859-1", stylesheet, stylesheet},
+  };
+  for (const auto& c : cases) {
+    const QString path = WriteFile(QStringLiteral("doc.xml"), c.bytes);
+    TReportingDocument doc;
+    doc.LoadFromXMLFile(path, QString());
+    ASSERT_NE(doc.GetInterface(), nullptr) << c.name;
+    EXPECT_EQ(doc.GetInterface()->ReporterID(), QStringLiteral("B\u00E4ckerei M\u00FCller \u20AC")) << c.name;
+    EXPECT_EQ(doc.OriginalXMLString(), QString::fromUtf8(c.kept)) << c.name;
+  }
 }
 
 TEST(ReportingDocument, MalformedFileRaisesAndKeepsTheFormerState) {
