@@ -23,13 +23,14 @@ struct TTopPlan {
   bool open = false;         // the text ends inside a literal, a quoted name or a comment left open
 };
 
-// The " TOP n" of the statement's own words, outside its literals, quoted names and comments, as
+// The TOP n of the statement's own words, outside its literals, quoted names and comments, as
 // the reading reads them. A value written into the statement can hold " TOP " and quotes of its
 // own, and a comment or a name can hold a quote: the rewrite neither touches what lies inside them
 // nor lets a removal run into one, so that no value ever ends early and no text after it is read
-// as SQL. A TOP's number ends at the next blank or where a literal, a quoted name or a comment
-// starts; on MySQL (`mysql`) at any blank, and blanks and comments may stand between TOP and its
-// number. A TOP limits the leading SELECT where the statement's words before it are SELECT and at
+// as SQL. TOP stands after a blank (a space, a tab, a line break, …) and before one; on MySQL
+// (`mysql`) a comment may stand for either blank, and blanks and comments may stand between TOP and
+// its number. A TOP's number ends at the next blank or where a literal, a quoted name or a comment
+// starts. A TOP limits the leading SELECT where the statement's words before it are SELECT and at
 // most one of ALL, DISTINCT and DISTINCTROW, with blanks or comments between them.
 TTopPlan PlanTops(const QString& text, const TSqlTextReading& reading, bool mysql) {
   TTopPlan plan;
@@ -49,37 +50,61 @@ TTopPlan PlanTops(const QString& text, const TSqlTextReading& reading, bool mysq
     head = head && !sign && (words == 1 ? is("SELECT") : words == 2 && (is("ALL") || is("DISTINCT") || is("DISTINCTROW")));
     word.clear();
   };
+  // Whether the pieces from the scanner's next one on are the word TOP followed by a blank (on
+  // MySQL also by a comment); the scanner stays where it is.
+  auto topFollows = [&](const TSqlTextScanner& from) {
+    TSqlTextScanner peek = from;
+    for (const char16_t letter : {u'T', u'O', u'P'}) {
+      if (!peek.Next() || peek.Kind() != TSqlTextScanner::Word || peek.Char().toUpper() != QChar(letter)) return false;
+    }
+    if (!peek.Next()) return false;
+    return peek.Kind() == TSqlTextScanner::Word ? IsBlank(peek.Char())
+                                                : mysql && peek.Kind() != TSqlTextScanner::Quoted;
+  };
   bool lastIsLineComment = false;
   bool have = s.Next();
+  // With the scanner at the piece after TOP: its number, up to where it ends.
+  auto planTop = [&](qsizetype at) {
+    if (mysql) {
+      while (have && (s.Kind() != TSqlTextScanner::Word || IsBlank(s.Char()))) {
+        if (s.Kind() == TSqlTextScanner::Quoted) break;
+        have = s.Next();
+      }
+    } else {
+      have = s.Next();
+    }
+    const qsizetype number = have ? s.Begin() : n;
+    while (have && s.Kind() == TSqlTextScanner::Word && !IsBlank(s.Char())) have = s.Next();
+    const int index = static_cast<int>(plan.tops.size());
+    plan.tops.push_back({at, number, have ? s.Begin() : n});
+    if (depth == 0 && head && words > 0 && plan.leading < 0)
+      plan.leading = index;
+    else if (depth == 0 && plan.misplaced < 0)
+      plan.misplaced = index;
+    lastIsLineComment = false;
+  };
   while (have) {
     lastIsLineComment = s.Kind() == TSqlTextScanner::LineComment;
     if (s.Kind() != TSqlTextScanner::Word) {
       endWord(s.Kind() == TSqlTextScanner::Quoted);
+      // On MySQL a TOP may follow a comment directly.
+      if (mysql && s.Kind() == TSqlTextScanner::Comment && topFollows(s)) {
+        const qsizetype at = s.End();
+        for (int piece = 0; piece < 4; ++piece) have = s.Next();
+        planTop(at);
+        continue;
+      }
       have = s.Next();
       continue;
     }
     const qsizetype at = s.Begin();
     const QChar c = s.Char();
-    if (c == u' ' && QStringView(text).mid(at, 5).compare(QLatin1String(" TOP "), Qt::CaseInsensitive) == 0) {
+    // A TOP after a space goes with the space; one after another blank leaves it, as it may end a
+    // line comment.
+    if (IsBlank(c) && topFollows(s)) {
       endWord(false);
-      while ((have = s.Next()) && s.Begin() < at + 5) {
-      }
-      if (mysql) {
-        while (have && (s.Kind() != TSqlTextScanner::Word || IsBlank(s.Char()))) {
-          if (s.Kind() == TSqlTextScanner::Quoted) break;
-          have = s.Next();
-        }
-      }
-      const qsizetype number = have ? s.Begin() : n;
-      while (have && s.Kind() == TSqlTextScanner::Word && !(mysql ? IsBlank(s.Char()) : s.Char() == u' '))
-        have = s.Next();
-      const int index = static_cast<int>(plan.tops.size());
-      plan.tops.push_back({at, number, have ? s.Begin() : n});
-      if (depth == 0 && head && words > 0 && plan.leading < 0)
-        plan.leading = index;
-      else if (depth == 0 && plan.misplaced < 0)
-        plan.misplaced = index;
-      lastIsLineComment = false;
+      for (int piece = 0; piece < 4; ++piece) have = s.Next();
+      planTop(c == u' ' ? at : at + 1);
       continue;
     }
     if (IsBlank(c)) {
@@ -106,7 +131,7 @@ TTopPlan PlanTops(const QString& text, const TSqlTextReading& reading, bool mysq
 // The statement without the TOPs of the plan, and with " LIMIT n" where it ends for the TOP that
 // limits its leading SELECT (on a line of its own after a closing line comment). A blank stays
 // where a TOP's number is followed by anything but a blank.
-QString Rewritten(const QString& text, const TTopPlan& plan, bool lineComment, bool mysql) {
+QString Rewritten(const QString& text, const TTopPlan& plan, bool lineComment) {
   QString result;
   result.reserve(text.size() + 16);
   qsizetype from = 0;
@@ -125,7 +150,7 @@ QString Rewritten(const QString& text, const TTopPlan& plan, bool lineComment, b
   for (const TTopPlan::TTop& top : plan.tops) {
     if (!limited && plan.end <= top.at) limit();
     copyTo(top.at);
-    if (top.end < text.size() && !(mysql ? IsBlank(text[top.end]) : text[top.end] == u' ')) result += u' ';
+    if (top.end < text.size() && !IsBlank(text[top.end])) result += u' ';
     from = top.end;
   }
   if (!limited) limit();
@@ -133,62 +158,77 @@ QString Rewritten(const QString& text, const TTopPlan& plan, bool lineComment, b
   return result;
 }
 
-// Oracle and DB2 drop every " TOP n" of the statement's own words.
+// Oracle and DB2 drop every TOP n of the statement's own words.
 QString WithoutTop(const QString& text, TDatabaseType DBType) {
   TTopPlan plan = PlanTops(text, SqlTextReadingOf(DBType), false);
   plan.leading = -1;
-  return plan.tops.empty() ? text : Rewritten(text, plan, false, false);
+  return plan.tops.empty() ? text : Rewritten(text, plan, false);
 }
 
-// MySQL knows no TOP: " TOP n" goes, and when it limited the statement's leading SELECT the
+// MySQL knows no TOP: TOP n goes, and when it limited the statement's leading SELECT the
 // statement ends in " LIMIT n" instead (a TOP of an inner SELECT is dropped as on Oracle and DB2).
 // A TOP at the top level that limits no leading SELECT is refused, as is one whose LIMIT has no
-// place. The server's version is not known here, and with it whether the server runs or skips
-// the statement's versioned comments: the statement is read as every server reads it, and where
-// the readings differ in its TOPs or in where it ends, it is refused. A reading in which the text
-// ends inside a literal, a quoted name or a comment is none: there the server refuses it whatever
-// it holds.
+// place. What this rewrite cannot know decides how the server reads some texts: its version
+// (whether it runs or skips the statement's versioned comments), the session's sql_mode (whether a
+// backslash escapes in a literal) and its character set ("--" before a character that some sets
+// take for a blank). Such a statement is read in every way the server may read it; where the
+// readings differ in its TOPs, or in where a statement with a LIMIT ends, it is refused. A reading
+// in which the text ends inside a literal, a quoted name or a comment is none: there the server
+// refuses it whatever it holds.
 QString MySQLLimit(const QString& Query, const QString& text) {
+  const std::vector<TSqlTextReading> readings =
+      EveryMySqlServerReading(text, SqlTextReadingOf(dt_MySQL), true, true);
   std::vector<TTopPlan> plans;
-  for (const TSqlTextReading& reading : EveryMySqlServerReading(text, SqlTextReadingOf(dt_MySQL)))
-    plans.push_back(PlanTops(text, reading, true));
-  const TTopPlan* first = nullptr;
+  for (const TSqlTextReading& reading : readings) plans.push_back(PlanTops(text, reading, true));
+  std::size_t first = plans.size();
   bool lineComment = false;
-  for (const TTopPlan& plan : plans) {
-    if (plan.open) continue;
-    if (!first) first = &plan;
-    lineComment = lineComment || plan.lineComment;
+  for (std::size_t i = 0; i < plans.size(); ++i) {
+    if (plans[i].open) continue;
+    if (first == plans.size()) first = i;
+    lineComment = lineComment || plans[i].lineComment;
   }
   auto topText = [&text](const TTopPlan& plan, int index) {
     const TTopPlan::TTop& top = plan.tops[static_cast<std::size_t>(index)];
-    return text.mid(top.at + 1, top.end - top.at - 1);
+    return text.mid(top.at, top.end - top.at).trimmed();
   };
   auto refuse = [&Query](const QString& why) {
     throw Exception(why + QLatin1String(": the statement cannot be written for MySQL\nStatement: ") + Query);
   };
-  if (!first) {
+  if (first == plans.size()) {
     for (const TTopPlan& plan : plans) {
       if (plan.leading >= 0)
         refuse(topText(plan, plan.leading) +
                QLatin1String(" cannot become a LIMIT, as the statement ends inside a literal, a quoted name or a "
                              "comment that it leaves open"));
     }
-    return plans.front().tops.empty() ? text : Rewritten(text, plans.front(), false, true);
+    return plans.front().tops.empty() ? text : Rewritten(text, plans.front(), false);
   }
-  for (const TTopPlan& plan : plans) {
-    if (!plan.open && plan.misplaced >= 0)
-      refuse(topText(plan, plan.misplaced) +
-             QLatin1String(" does not limit the statement's leading SELECT, and MySQL knows no TOP"));
+  const TTopPlan& chosen = plans[first];
+  for (std::size_t i = first + 1; i < plans.size(); ++i) {
+    const TTopPlan& plan = plans[i];
+    if (plan.open) continue;
+    // Where no reading limits the statement, where it ends does not matter.
+    const bool sameEnd = plan.end == chosen.end || (plan.leading < 0 && chosen.leading < 0);
+    if (plan.tops == chosen.tops && plan.leading == chosen.leading && plan.misplaced == chosen.misplaced && sameEnd)
+      continue;
+    const TTopPlan& named = plan.tops.empty() ? chosen : plan;
+    const TSqlTextReading &one = readings[first], &other = readings[i];
+    QString why;
+    if (one.ServerVersion != other.ServerVersion || one.MariaDB != other.MariaDB)
+      why = QLatin1String("its versioned comments, which the server's version decides to run or to skip");
+    else if (one.EscapesInSingleQuotes != other.EscapesInSingleQuotes ||
+             one.EscapesInDoubleQuotes != other.EscapesInDoubleQuotes)
+      why = QLatin1String("whether a backslash in a literal is an escape, which the session's sql_mode decides");
+    else
+      why = QLatin1String("whether \"--\" before a character beyond ASCII starts a comment, which the session's "
+                          "character set decides");
+    refuse(QLatin1String("Whether and where ") + topText(named, 0) + QLatin1String(" limits the statement depends on ") +
+           why);
   }
-  for (const TTopPlan& plan : plans) {
-    if (!plan.open && (plan.tops != first->tops || plan.leading != first->leading || plan.end != first->end)) {
-      const TTopPlan& named = plan.tops.empty() ? *first : plan;
-      refuse(QLatin1String("Whether and where ") + topText(named, 0) +
-             QLatin1String(" limits the statement depends on its versioned comments, which the server's version "
-                           "decides to run or to skip"));
-    }
-  }
-  return first->tops.empty() ? text : Rewritten(text, *first, lineComment, true);
+  if (chosen.misplaced >= 0)
+    refuse(topText(chosen, chosen.misplaced) +
+           QLatin1String(" does not limit the statement's leading SELECT, and MySQL knows no TOP"));
+  return chosen.tops.empty() ? text : Rewritten(text, chosen, lineComment);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 // Readable failure output for texts.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -42,6 +44,11 @@ TEST(QueryTest, DialectRewrite) {
       {dt_MySQL, "a [b", "a [b"},
       {dt_MySQL, "SELECT a FROM t WHERE b IN (SELECT TOP 1 c FROM u)", "SELECT a FROM t WHERE b IN (SELECT c FROM u)"},
       {dt_MySQL, "select distinct top 3 [a b] from t order by 1", "select distinct a_b from t order by 1 LIMIT 3"},
+      // TOP and its number stand between blanks of every kind; a line break stays, as it may end a
+      // line comment.
+      {dt_Oracle, "SELECT\nTOP 5 [A]\nFROM [T]", "SELECT\n A\nFROM T"},
+      {dt_DB2, "SELECT TOP 5\n[A] FROM [T]", "SELECT\nA FROM T"},
+      {dt_DB2, "SELECT\tTOP\t5\t[A] FROM [T]", "SELECT\t\tA FROM T"},
   };
   for (const auto& c : cases) EXPECT_EQ(TQuery::FormatQuery(QString::fromUtf8(c.in), c.type), QString::fromUtf8(c.out)) << c.in;
 }
@@ -146,6 +153,16 @@ TEST(QueryTest, TopBecomesALimitWhereverCommentsStandForBlanks) {
       {"SELECT TOP 2 [A] FROM [T] ORDER BY [A]; -- done", "SELECT A FROM T ORDER BY A LIMIT 2; -- done"},
       {"SELECT TOP 2 [A] FROM [T] WHERE [B] IN (SELECT TOP 1 [C] FROM [U] /* ; */);",
        "SELECT A FROM T WHERE B IN (SELECT C FROM U /* ; */) LIMIT 2"},
+      // Blanks of every kind, and a comment right before TOP.
+      {"SELECT\nTOP 2 [A] FROM [T]", "SELECT\n A FROM T LIMIT 2"},
+      {"SELECT TOP\n2 [A] FROM [T]", "SELECT A FROM T LIMIT 2"},
+      {"SELECT\tTOP 2\t[A] FROM [T]", "SELECT\t\tA FROM T LIMIT 2"},
+      {"SELECT -- c\nTOP 2 [A] FROM [T]", "SELECT -- c\n A FROM T LIMIT 2"},
+      {"SELECT/* c */TOP 2 [A] FROM [T]", "SELECT/* c */ A FROM T LIMIT 2"},
+      // "--" before DEL starts a comment, and its ";" ends nothing.
+      {"SELECT TOP 2 [A] FROM [T] --\x7F; x", "SELECT A FROM T --\x7F; x\nLIMIT 2"},
+      // A literal that a backslash would leave open under one sql_mode is read under the other.
+      {"SELECT TOP 2 [A] FROM [T] WHERE [B] = 'C:\\'", "SELECT A FROM T WHERE B = 'C:\\' LIMIT 2"},
   };
   for (const auto& c : cases) {
     try {
@@ -167,7 +184,12 @@ TEST(QueryTest, ATopThatNoLimitCanStandForIsRefusedOnMySQL) {
       {"SELECT [A] FROM [T] UNION SELECT TOP 1 [B] FROM [U]", "does not limit the statement's leading SELECT"},
       {"SELECT SQL_NO_CACHE TOP 2 [A] FROM [T]", "does not limit the statement's leading SELECT"},
       {"INSERT INTO [X] SELECT TOP 2 [A] FROM [T]", "does not limit the statement's leading SELECT"},
-      {"SELECT /*!40001 SQL_NO_CACHE */ TOP 2 [A] FROM [T]", "does not limit the statement's leading SELECT"},
+      // Where the server runs the comment, TOP stands after its words (MySQL reads /*!10000 and "0 ").
+      {"SELECT /*!40001 SQL_NO_CACHE */ TOP 2 [A] FROM [T]", "the server's version decides"},
+      {"SELECT /*!100000 */ TOP 2 [A] FROM [T]", "the server's version decides"},
+      // Where the statement ends depends on the sql_mode, or on the session's character set.
+      {"SELECT TOP 2 [A] FROM [T] WHERE [B] = '\\'' ; '\\''", "backslash in a literal is an escape"},
+      {"SELECT TOP 2 [A] FROM [T] --\u00A0; x", "the session's character set decides"},
       {"/*M!100000 SELECT TOP 2 [A] FROM [T] */", "the server's version decides"},
       {"SELECT [A] FROM [T] WHERE [B] IN (/*M!100000 SELECT TOP 1 [C] FROM [U] */)", "the server's version decides"},
       {"SELECT TOP 2 [A] FROM [T] WHERE [B] = 'it", "inside a literal, a quoted name or a comment"},
@@ -183,6 +205,42 @@ TEST(QueryTest, ATopThatNoLimitCanStandForIsRefusedOnMySQL) {
           << c.in << ": " << e.Message().toStdString();
     }
   }
+}
+
+// Texts that the server reads otherwise in its versions, its sql_modes and its character sets,
+// made of the marks that decide where a literal, a comment or a statement ends, go through the
+// rewrite of every dialect: each comes back, or is refused with a reason, and none ends the
+// process. The texts are the same in every run.
+TEST(QueryTest, NoTextEndsTheProcessOnAnyDialect) {
+  const char* pieces[] = {
+      "SELECT", " ", "\n", "\t", "TOP", " TOP 2 ", "TOP\n2", "2", "[A]", "A", " FROM ", "[T]", ";", "'", "\"", "`",
+      "\\", "/*", "*/", "/*!", "/*!50699", "/*!100000", "/*M!101120", "/*M!999999", "/*m!100000", "/*!32302 it's */",
+      "--", "-- ", "--\x7f", "--\x01", "#", "(", ")", " SELECT TOP 1 [B] FROM [U] ", " LIMIT 3", ":a", " ALL ",
+      "DISTINCT", "x TOP '", "' ", "--\u00A0", "\u20AC", " WHERE ", " ORDER BY A", "it's", "]", "[", ":b"};
+  constexpr std::size_t kPieces = sizeof pieces / sizeof *pieces;
+  std::mt19937 random(73);
+  std::uniform_int_distribution<std::size_t> piece(0, kPieces - 1), length(1, 14);
+  // The two that ended the process, then the generated ones.
+  std::vector<QString> texts{QStringLiteral("SELECT 1 /*!50699 ; */"), QStringLiteral("SELECT A FROM T /*M!101120 ; */")};
+  for (int i = 0; i < 5000; ++i) {
+    QString text;
+    for (std::size_t n = length(random); n > 0; --n) text += QString::fromUtf8(pieces[piece(random)]);
+    texts.push_back(text);
+  }
+  int refused = 0;
+  for (const QString& text : texts) {
+    for (const TDatabaseType type : {dt_Access, dt_SqlServer, dt_Oracle, dt_MySQL, dt_DB2}) {
+      try {
+        TQuery::FormatQuery(text, type);
+      } catch (const Exception& e) {
+        ++refused;
+        EXPECT_TRUE(e.Message().contains(QLatin1String("Statement: ") + text)) << e.Message().toStdString();
+      }
+    }
+  }
+  // Both kinds of answer occur.
+  EXPECT_GT(refused, 0);
+  EXPECT_LT(refused, static_cast<int>(texts.size()));
 }
 
 TEST(QueryTest, IdentityStatements) {
