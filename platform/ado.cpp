@@ -948,6 +948,7 @@ void TADOConnection::Open() {
         failed(error);
       }
       d_->reading = ServerTextReading(db, provider, true, version.value(0).toString());
+      d_->reading.DashCommentCharacters = MySqlDashCommentCharacters(charset);
     } else {
       d_->reading = provider == TADOProvider::Jet ? TSqlTextReading() : ServerTextReading(db, provider, false, QString());
     }
@@ -1294,15 +1295,18 @@ RunResult RunStatement(TADOConnection::Impl& d, bool jet, const QString& sql, co
     // comments after its closing ";", which it would run as a statement of their own.
     auto oneStatement = [&](const QString& text) {
       if (!d.multiStatements) return text;
-      const qsizetype length = MySqlOneStatementLength(text, d.reading);
+      const qsizetype length = MySqlOneStatementLength(text, d.reading, true);
       if (length < 0) {
-        throw EADOError(QStringLiteral("The text holds more than one statement, and the data source would run each of "
-                                       "them (the MULTI_STATEMENTS bit in its OPTION); a call runs one statement\n"
-                                       "Statement: ") +
+        throw EADOError(QStringLiteral("The text holds more than one statement, or ends after its first one inside a "
+                                       "literal or comment that it leaves open, and the data source would run each "
+                                       "statement of a text (the MULTI_STATEMENTS bit in its OPTION); a call runs one "
+                                       "statement\nStatement: ") +
                         sql);
       }
       return text.left(length);
     };
+    // The text as it went to the server.
+    QString sent;
     // Through the ODBC driver the text goes in the session's character set: one with a character
     // that the driver would change on the way is not sent. Values in it are written in ASCII.
     auto checkCharacters = [&](const QString& text) {
@@ -1313,7 +1317,9 @@ RunResult RunStatement(TADOConnection::Impl& d, bool jet, const QString& sql, co
       }
     };
     if (params.Count() > 0) {
-      const TServerStatement statement = SplitServerStatement(sql, params, d.reading);
+      TServerStatement statement = SplitServerStatement(sql, params, d.reading);
+      // The MySQL driver's server reads the placeholders of the text as the split does.
+      if (d.provider == TADOProvider::MySQL) statement.InText.clear();
       // The MySQL driver's prepared statements give back what they read wrongly: every date of
       // the result with some releases of the client library (Debian 12's 10.11.18 among them),
       // and with every release no row at all where a column is a parameter's value. A statement
@@ -1353,6 +1359,7 @@ RunResult RunStatement(TADOConnection::Impl& d, bool jet, const QString& sql, co
       }
       text = oneStatement(text);
       checkCharacters(text);
+      sent = text;
       if (valuesInText) {
         ok = q.exec(text);
       } else {
@@ -1366,15 +1373,20 @@ RunResult RunStatement(TADOConnection::Impl& d, bool jet, const QString& sql, co
       }
     } else {
       if (d.mysqlFamily) CheckMySqlPacketSize(1 + Utf8Size(sql), d.maxPacket, sql);
-      const QString sent = oneStatement(sql);
+      sent = oneStatement(sql);
       checkCharacters(sent);
       ok = q.exec(sent);
     }
     if (!ok) Fail(QStringLiteral("The statement failed"), q.lastError(), sql);
     result.affected = q.numRowsAffected();
+    // The MariaDB ODBC driver of Debian 12 (3.1.15) ends the process when it is asked for the next
+    // result of a text that it reads as several statements on a data source that runs one: the
+    // server ran the text as one, which gave no further result.
+    const bool moreResults = !d.mysqlFamily || d.provider == TADOProvider::MySQL || d.multiStatements ||
+                             !OdbcDriverReadsSeveralStatements(sent, d.reading);
     if (fetch) {
       fetchAll(q);
-      while (q.nextResult()) {
+      while (moreResults && q.nextResult()) {
         result.more.emplace_back();
         std::vector<TFieldType> types;
         fetchInto(q, result.more.back().first, result.more.back().second, types);

@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QSqlDriver>
 #include <QSqlResult>
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -25,11 +26,19 @@ struct TPlaceholder {
   bool operator==(const TPlaceholder&) const = default;
 };
 
+// The placeholders of a text as a reading reads it, and whether the text ends inside a literal,
+// a quoted name or a comment that it leaves open (where the server refuses it whatever it holds).
+struct TPlaceholderReading {
+  std::vector<TPlaceholder> found;
+  bool open = false;
+};
+
 // The ":Name" placeholders of a server statement as the reading reads it, in the order of the
 // text; a colon inside a quoted literal or name or a comment, or after a word or another colon,
 // starts none.
-std::vector<TPlaceholder> Placeholders(const QString& sql, const TSqlTextReading& reading) {
-  std::vector<TPlaceholder> found;
+TPlaceholderReading Placeholders(const QString& sql, const TSqlTextReading& reading) {
+  TPlaceholderReading read;
+  std::vector<TPlaceholder>& found = read.found;
   const qsizetype n = sql.size();
   auto word = [](QChar c) { return c.isLetterOrNumber() || c == u'_'; };
   TSqlTextScanner s(sql, reading);
@@ -52,7 +61,8 @@ std::vector<TPlaceholder> Placeholders(const QString& sql, const TSqlTextReading
     }
     before = sql[j - 1];
   }
-  return found;
+  read.open = s.EndsOpen();
+  return read;
 }
 
 // Whether a value goes to the server as the text that QVariant::toString gives it: every kind of
@@ -146,8 +156,11 @@ QByteArray BytesOf(const T& value) {
 }
 
 // Where the statement of a text ends as the reading reads it: after the first ";" of its own
-// words, or at the end of the text; -1 where words follow that ";". Blanks, comments (the marks of
-// a versioned comment that the server runs among them) and more ";" after it are no statement.
+// words, or at the end of the text; -1 where words follow that ";", where that ";" stands in a
+// versioned comment that the server runs, or where the text ends after it inside a literal, a
+// quoted name or a comment that it leaves open (the server would run the first statement and
+// refuse the rest). Blanks, comments (the marks of a versioned comment that the
+// server runs among them) and more ";" after it are no statement.
 qsizetype StatementEnd(const QString& sql, const TSqlTextReading& reading) {
   TSqlTextScanner s(sql, reading);
   qsizetype end = -1;
@@ -156,12 +169,24 @@ qsizetype StatementEnd(const QString& sql, const TSqlTextReading& reading) {
     const QChar c = s.Char();
     if (c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f' || c == u'\v') continue;
     if (c == u';') {
+      // A ";" in a versioned comment that the server runs ends its statement there, but the text
+      // cannot be cut: the comment would be left open.
+      if (end < 0 && s.InVersionedText()) return -1;
       if (end < 0) end = s.End();
     } else if (end >= 0) {
       return -1;
     }
   }
+  if (end >= 0 && s.EndsOpen()) return -1;
   return end < 0 ? sql.size() : end;
+}
+
+// The MariaDB ODBC driver's own reading of a text that the server reads in that way.
+TSqlTextReading DriverReadingOf(const TSqlTextReading& reading) {
+  TSqlTextReading driver = reading;
+  driver.DriverReading = true;
+  driver.DashCommentCharacters.clear();
+  return driver;
 }
 
 }  // namespace
@@ -175,7 +200,7 @@ QString TServerStatement::MySqlText(const QString& sql, const std::function<bool
                                     std::vector<QVariant>& bound) const {
   QString text = Pieces.front();
   for (std::size_t i = 0; i < Values.size(); ++i) {
-    if (inText(Values[i])) {
+    if ((i < InText.size() && InText[i]) || inText(Values[i])) {
       text += MySqlLiteral(Values[i], sql);
     } else {
       text += u'?';
@@ -226,32 +251,57 @@ void CheckBoundText(const QString& name, const QVariant& value, const QString& s
     CheckParameterText(name, value, sql);
 }
 
-qsizetype MySqlOneStatementLength(const QString& sql, const TSqlTextReading& reading) {
+qsizetype MySqlOneStatementLength(const QString& sql, const TSqlTextReading& reading, bool odbcDriver) {
   qsizetype length = -2;
-  for (TSqlTextReading one : EveryMySqlServerReading(sql, reading)) {
-    // A backslash escapes in no literal (NO_BACKSLASH_ESCAPES), in every one, or in '…' only (under
-    // ANSI_QUOTES "…" is a name, in which a backslash is a character).
-    for (const auto& [single, twice] : {std::pair{false, false}, std::pair{true, true}, std::pair{true, false}}) {
-      one.EscapesInSingleQuotes = single;
-      one.EscapesInDoubleQuotes = twice;
-      const qsizetype end = StatementEnd(sql, one);
-      if (end < 0 || (length != -2 && end != length)) return -1;
-      length = end;
+  for (const TSqlTextReading& one : EveryMySqlServerReading(sql, reading, true)) {
+    const qsizetype end = StatementEnd(sql, one);
+    if (end < 0 || (length != -2 && end != length)) return -1;
+    length = end;
+  }
+  // The driver sends what it reads as one statement: it must read the text that goes as one.
+  if (odbcDriver) {
+    const QString sent = sql.left(length);
+    for (const TSqlTextReading& driver : EveryMySqlServerReading(sent, DriverReadingOf(reading), true)) {
+      if (StatementEnd(sent, driver) < 0) return -1;
     }
   }
   return length;
 }
 
+bool OdbcDriverReadsSeveralStatements(const QString& sql, const TSqlTextReading& reading) {
+  return sql.contains(u';') && StatementEnd(sql, DriverReadingOf(reading)) < 0;
+}
+
 TServerStatement SplitServerStatement(const QString& sql, const TADOParameters& params, const TSqlTextReading& reading) {
-  const std::vector<TSqlTextReading> readings = EveryMySqlServerReading(sql, reading);
-  const std::vector<TPlaceholder> placeholders = Placeholders(sql, readings.front());
-  for (std::size_t i = 1; i < readings.size(); ++i) {
-    if (Placeholders(sql, readings[i]) != placeholders)
+  // Every reading of the server the session may be in; one that ends inside a literal or comment
+  // left open is none, as the server refuses the text there whatever it holds.
+  const std::vector<TSqlTextReading> readings = EveryMySqlServerReading(sql, reading, true);
+  std::vector<TPlaceholderReading> read;
+  std::size_t chosen = readings.size();
+  for (std::size_t i = 0; i < readings.size(); ++i) {
+    read.push_back(Placeholders(sql, readings[i]));
+    if (!read.back().open && chosen == readings.size()) chosen = i;
+  }
+  if (chosen == readings.size()) chosen = 0;
+  for (std::size_t i = 0; i < readings.size(); ++i) {
+    if (read[i].open || read[i].found == read[chosen].found) continue;
+    if (readings[i].ServerVersion != readings[chosen].ServerVersion || readings[i].MariaDB != readings[chosen].MariaDB) {
       throw EADOError(QStringLiteral("The statement's versioned comments decide which of its :names are parameters, and "
                                      "the server's version, which decides whether it runs them, is not known\n"
                                      "Statement: ") +
                       sql);
+    }
+    throw EADOError(QStringLiteral("Whether a backslash in a literal is an escape decides which of the statement's "
+                                   ":names are parameters, and the session's sql_mode may read it either way\n"
+                                   "Statement: ") +
+                    sql);
   }
+  const std::vector<TPlaceholder>& placeholders = read[chosen].found;
+  // The MariaDB ODBC driver finds the "?" of a statement by a reading of its own, to which every
+  // versioned comment is a comment and "--" always starts one: a value whose "?" it would not find
+  // goes into the text.
+  std::vector<TPlaceholder> seenByDriver;
+  if (reading.MySqlComments) seenByDriver = Placeholders(sql, DriverReadingOf(readings[chosen])).found;
   TServerStatement statement;
   qsizetype copied = 0;
   for (const auto& [start, end, name] : placeholders) {
@@ -262,6 +312,9 @@ TServerStatement SplitServerStatement(const QString& sql, const TADOParameters& 
     CheckParameterText(name, value, sql);
     statement.Pieces << sql.mid(copied, start - copied);
     statement.Values.push_back(std::move(value));
+    statement.InText.push_back(reading.MySqlComments &&
+                               std::none_of(seenByDriver.begin(), seenByDriver.end(),
+                                            [start = start](const TPlaceholder& p) { return p.start == start; }));
     copied = end;
   }
   statement.Pieces << sql.mid(copied);

@@ -27,13 +27,16 @@
 struct TServerStatement {
   QStringList Pieces;            // the text before, between and after the placeholders
   std::vector<QVariant> Values;  // one less than Pieces
+  // For each value, whether it goes into the text of a MySQL-family statement wherever it is
+  // written there: the MariaDB ODBC driver would not find its "?" (see SplitServerStatement).
+  std::vector<bool> InText;
   // The text with "?" in place of each placeholder.
   QString PositionalText() const { return Pieces.join(u'?'); }
   // The text with each value written as a MySQL literal; raises EADOError for a number that is
   // not finite.
   QString MySqlText(const QString& sql) const;
-  // The text with the values for which inText is true written as MySQL literals and "?" in place
-  // of the others, whose values go to `bound` in their order.
+  // The text with the values for which InText or inText is true written as MySQL literals and "?"
+  // in place of the others, whose values go to `bound` in their order.
   QString MySqlText(const QString& sql, const std::function<bool(const QVariant&)>& inText,
                     std::vector<QVariant>& bound) const;
 };
@@ -58,16 +61,22 @@ void CheckBoundText(const QString& name, const QVariant& value, const QString& s
 // it is sent: the text up to the ";" that ends its statement where only blanks, comments and more
 // ";" follow (the server would run what follows as a statement of its own), else the whole text.
 // The text is read as the server reads it (`reading`, every server's way where it names no
-// version), in any sql_mode (a backslash escaping in quoted literals or not); -1 where any such
-// reading finds statement text after that ";", or where two of them end the statement at
-// different places.
-qsizetype MySqlOneStatementLength(const QString& sql, const TSqlTextReading& reading);
+// version), in any sql_mode (a backslash escaping in quoted literals or not), and with
+// `odbcDriver` also as the MariaDB ODBC driver reads it, which splits such a text where it finds
+// a ";" of its own; -1 where any such reading finds statement text after that ";" or ends there
+// inside a literal or comment left open, or where two of them end the statement at different
+// places.
+qsizetype MySqlOneStatementLength(const QString& sql, const TSqlTextReading& reading, bool odbcDriver);
+// Whether the MariaDB ODBC driver reads the text as more than one statement.
+bool OdbcDriverReadsSeveralStatements(const QString& sql, const TSqlTextReading& reading);
 
 // Splits a statement at its placeholders, read as the server reads the text (`reading`; see
-// platform/sql_text_spans.h). Raises EADOError for a placeholder without a value ("Parameter X
-// has no value"), for a value that goes as a text (a QString, a QChar, a list of one text, …) and
-// holds half of a surrogate pair, and where the reading names no server version and the versioned
-// comments of the text decide which placeholders it holds.
+// platform/sql_text_spans.h) in every sql_mode (a reading that ends inside a literal or comment
+// left open is none: the server refuses the text there). Raises EADOError for a placeholder
+// without a value ("Parameter X has no value"), for a value that goes as a text (a QString, a
+// QChar, a list of one text, …) and holds half of a surrogate pair, and where the readings find
+// other placeholders: the versioned comments of the text where the reading names no server
+// version, or a backslash in a literal, which the sql_mode reads as an escape or not.
 TServerStatement SplitServerStatement(const QString& sql, const TADOParameters& params, const TSqlTextReading& reading);
 
 // How the server of an open connection reads the text of its statements: a MySQL-family server

@@ -48,12 +48,14 @@ TEST(ServerStatementTest, PlaceholdersAreFoundAsTheDialectReadsTheText) {
 
 // Without the server's version a MySQL text is read as every server reads it: where its
 // versioned comments decide which :names are placeholders, it is refused; where they do not, the
-// placeholders are those of every reading.
+// placeholders are those of every reading. A reading in which the text ends inside a literal is
+// none: there the server refuses the text.
 TEST(ServerStatementTest, WithoutTheServersVersionVersionedCommentsMayNotDecideThePlaceholders) {
   const TSqlTextReading mysql = SqlTextReadingOf(dt_MySQL);
   EXPECT_EQ(Found(QStringLiteral("SELECT :a /*M!100000 , 2 */, :b /*!50700 , 3 */, :c"), mysql),
             (QStringList{"a", "b", "c"}));
-  for (const char* sql : {"SELECT 1 /*M!100000 , :a */", "SELECT 1 /*!40000 it's */, :a", "SELECT 1 /*!99999 , :a */"}) {
+  EXPECT_EQ(Found(QStringLiteral("SELECT 1 /*!40000 it's */, :a"), mysql), QStringList{"a"});
+  for (const char* sql : {"SELECT 1 /*M!100000 , :a */", "SELECT 1 /*!40000 it's ' , :a */", "SELECT 1 /*!99999 , :a */"}) {
     try {
       Found(QString::fromLatin1(sql), mysql);
       ADD_FAILURE() << sql << " was split";
@@ -61,6 +63,47 @@ TEST(ServerStatementTest, WithoutTheServersVersionVersionedCommentsMayNotDecideT
       EXPECT_TRUE(e.Message().contains(QLatin1String("versioned comments"))) << e.Message().toStdString();
     }
   }
+}
+
+// A backslash in a literal is an escape in some sql_modes and a character in others, and a
+// statement of the session may set either: where the two readings find other placeholders, the
+// text is refused; where one of them leaves a literal open, the other holds.
+TEST(ServerStatementTest, EverySqlModeFindsTheSamePlaceholdersOrTheTextIsRefused) {
+  TSqlTextReading mysql = SqlTextReadingOf(dt_MySQL);
+  mysql.Brackets = false;
+  mysql.MariaDB = true;
+  mysql.ServerVersion = 101119;
+  EXPECT_EQ(Found(QStringLiteral("INSERT INTO t VALUES ('C:\\', :a)"), mysql), QStringList{"a"});
+  EXPECT_EQ(Found(QStringLiteral("SELECT 'x\\\\', :a"), mysql), QStringList{"a"});
+  for (const char* sql : {"SELECT '\\'' , :a , '\\''", "SELECT \"\\\"\" , :a , \"\\\"\""}) {
+    try {
+      Found(QString::fromLatin1(sql), mysql);
+      ADD_FAILURE() << sql << " was split";
+    } catch (const EADOError& e) {
+      EXPECT_TRUE(e.Message().contains(QLatin1String("backslash"))) << e.Message().toStdString();
+    }
+  }
+}
+
+// The MariaDB ODBC driver finds the "?" of a text by a reading of its own: a placeholder it would
+// not find there (in a versioned comment that the server runs, after "--" before a character
+// other than a blank) has its value written into the text.
+TEST(ServerStatementTest, PlaceholdersTheOdbcDriverWouldNotFindGoIntoTheText) {
+  TSqlTextReading mysql = SqlTextReadingOf(dt_MySQL);
+  mysql.Brackets = false;
+  mysql.MariaDB = true;
+  mysql.ServerVersion = 101119;
+  TADOParameters params;
+  params.SetValue(QStringLiteral("a"), 7);
+  params.SetValue(QStringLiteral("b"), 8);
+  const TServerStatement statement =
+      SplitServerStatement(QStringLiteral("SET @h = :a /*!50000 + :b */ + 1--1\n + :b"), params, mysql);
+  EXPECT_EQ(statement.InText, (std::vector<bool>{false, true, false}));
+  std::vector<QVariant> bound;
+  EXPECT_EQ(statement.MySqlText(QString(), [](const QVariant&) { return false; }, bound),
+            QStringLiteral("SET @h = ? /*!50000 + 8 */ + 1--1\n + ?"));
+  EXPECT_EQ(bound, (std::vector<QVariant>{7, 8}));
+  EXPECT_EQ(SplitServerStatement(QStringLiteral("SELECT 1 --1, :a"), params, mysql).InText, std::vector<bool>{true});
 }
 
 }  // namespace
