@@ -547,10 +547,17 @@ struct TADOConnection::Impl {
   bool multiStatements = false;
   // How the server reads a statement's text (its literals, quoted names and comments).
   TSqlTextReading reading;
+  // The character sets of a MySQL-family session as it was set up: the layer's texts and values
+  // rely on them.
+  TMySqlSessionCharset sessionCharset;
 
   // Starts the transaction that BeginTrans opened on an Access file, taking the file's write
   // lock; the connection's busy timeout waits while another program holds it.
   void StartPendingTransaction();
+
+  // Where the character sets of the MySQL-family session are no longer those it was set up with
+  // (a statement changed them), sets them back and says so; empty where they are the same.
+  QString SessionCharsetChange();
 
   // What the failure of the last call on an Access file says of the file; nothing for a server.
   TFileFailure FileFailure() const {
@@ -873,7 +880,9 @@ void TADOConnection::Open() {
         break;
       }
       default: {
-        db.setDatabaseName(QtOdbcDatabaseName(cs.OdbcConnectionText()));
+        // A data source of the MariaDB ODBC driver sets up each of its sessions itself, also the one
+        // it starts when it reconnects on its own.
+        db.setDatabaseName(QtOdbcDatabaseName(cs.OdbcConnectionText() + OdbcSessionSetUpItem(cs)));
         db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(qMax(1, d_->connectionTimeout)));
         break;
       }
@@ -906,8 +915,9 @@ void TADOConnection::Open() {
         provider == TADOProvider::MySQL || (driver == QLatin1String("QODBC") && OdbcServerIsMySQLFamily(db));
     if (d_->mysqlFamily) {
       // A backslash is an ordinary character in the statements of the session (the layer's own
-      // literals mean the same in every mode); the server takes one statement per call; the
-      // largest packet it takes and the session's character set are known.
+      // literals mean the same in every mode), where the data source has not made it so in every
+      // session it starts; the server takes one statement per call; the largest packet it takes
+      // and the session's character set are known.
       auto failed = [&](const QSqlError& error) {
         db.close();
         db = QSqlDatabase();
@@ -917,15 +927,23 @@ void TADOConnection::Open() {
       QString why;
       if (provider == TADOProvider::MySQL && !MySqlAllowOneStatementPerCall(db, why)) failed(QSqlError(why));
       QSqlQuery q(db);
-      if (!q.exec(QStringLiteral(
-              "SET SESSION sql_mode = CONCAT_WS(',', NULLIF(@@SESSION.sql_mode, ''), 'NO_BACKSLASH_ESCAPES')")) ||
-          !q.exec(QStringLiteral("SELECT @@SESSION.max_allowed_packet, @@SESSION.character_set_client")) || !q.next()) {
+      if (!q.exec(QStringLiteral("SELECT @@SESSION.max_allowed_packet, @@SESSION.character_set_client, "
+                                 "@@SESSION.character_set_connection, @@SESSION.character_set_results, "
+                                 "@@SESSION.collation_connection, @@SESSION.sql_mode")) ||
+          !q.next()) {
         const QSqlError error = q.lastError();
         q = QSqlQuery();
         failed(error);
       }
       d_->maxPacket = q.value(0).toLongLong();
       const QString charset = q.value(1).toString();
+      d_->sessionCharset = {charset, q.value(2).toString(), q.value(3).toString(), q.value(4).toString()};
+      const bool backslashesSet = q.value(5).toString().split(u',').contains(QLatin1String("NO_BACKSLASH_ESCAPES"));
+      if (!backslashesSet && !q.exec(MySqlSessionSetUpStatement())) {
+        const QSqlError error = q.lastError();
+        q = QSqlQuery();
+        failed(error);
+      }
       d_->utf8Session = charset.startsWith(QLatin1String("utf8"), Qt::CaseInsensitive);
       d_->sessionCharacters = TOdbcSessionCharacters();
       if (provider != TADOProvider::MySQL && charset.compare(QLatin1String("utf8mb4"), Qt::CaseInsensitive) != 0) {
@@ -989,6 +1007,23 @@ void TADOConnection::Close() {
   d_->open = false;
   d_->inTransaction = false;
   d_->beginPending = false;
+}
+
+QString TADOConnection::Impl::SessionCharsetChange() {
+  QSqlQuery q(Db());
+  if (!q.exec(TMySqlSessionCharset::Query()) || !q.next())
+    return QStringLiteral("the character set of the session cannot be read: ") + q.lastError().text();
+  const TMySqlSessionCharset now{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                                 q.value(3).toString()};
+  q.finish();
+  if (now == sessionCharset) return QString();
+  const bool setBack = q.exec(sessionCharset.SetStatement());
+  return QStringLiteral("the statement changed the character set of the session (character_set_client %1, "
+                        "character_set_connection %2, character_set_results %3), in which the connection sends its "
+                        "texts and values and reads its results; %4")
+      .arg(now.client, now.connection, now.results.isEmpty() ? QStringLiteral("NULL") : now.results,
+           setBack ? QStringLiteral("it was set back to the one the connection was opened with")
+                   : QStringLiteral("it could not be set back: ") + q.lastError().text());
 }
 
 QSqlDatabase TADOConnection::Database() {
@@ -1287,6 +1322,20 @@ RunResult RunStatement(TADOConnection::Impl& d, bool jet, const QString& sql, co
   if (!jet) {
     // The values are checked as they are split off (SplitServerStatement).
     CheckStatementText(sql, sql);
+    // The layer's texts and values reach a MySQL-family server as they are in the character sets
+    // of the session as it was set up: a statement that would change them is not sent, and one that
+    // may change them out of sight is followed by a look at them.
+    TMySqlCharsetChange charsetChange = TMySqlCharsetChange::None;
+    if (d.mysqlFamily) {
+      QString named;
+      charsetChange = MySqlCharsetChange(sql, d.reading, named);
+      if (charsetChange == TMySqlCharsetChange::Changes) {
+        throw EADOError(QStringLiteral("The statement would change the character set of the session (%1), in which "
+                                       "the connection sends its texts and values and reads its results; the "
+                                       "connection keeps the character set it was opened with\nStatement: %2")
+                            .arg(named, sql));
+      }
+    }
     QSqlQuery q(d.Db());
     q.setForwardOnly(true);
     bool ok;
@@ -1377,7 +1426,13 @@ RunResult RunStatement(TADOConnection::Impl& d, bool jet, const QString& sql, co
       checkCharacters(sent);
       ok = q.exec(sent);
     }
-    if (!ok) Fail(QStringLiteral("The statement failed"), q.lastError(), sql);
+    if (!ok) {
+      const QSqlError error = q.lastError();
+      q.finish();
+      const QString changed = charsetChange == TMySqlCharsetChange::MayChange ? d.SessionCharsetChange() : QString();
+      Fail(changed.isEmpty() ? QStringLiteral("The statement failed") : QStringLiteral("The statement failed, and ") + changed,
+           error, sql);
+    }
     result.affected = q.numRowsAffected();
     // The MariaDB ODBC driver of Debian 12 (3.1.15) ends the process when it is asked for the next
     // result of a text that it reads as several statements on a data source that runs one: the
@@ -1390,6 +1445,15 @@ RunResult RunStatement(TADOConnection::Impl& d, bool jet, const QString& sql, co
         result.more.emplace_back();
         std::vector<TFieldType> types;
         fetchInto(q, result.more.back().first, result.more.back().second, types);
+      }
+    }
+    if (charsetChange == TMySqlCharsetChange::MayChange) {
+      q.finish();
+      const QString changed = d.SessionCharsetChange();
+      if (!changed.isEmpty()) {
+        QString message = changed;
+        message[0] = message[0].toUpper();
+        throw EADOError(message + QStringLiteral("\nStatement: ") + sql);
       }
     }
     return result;
