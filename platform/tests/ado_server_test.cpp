@@ -336,8 +336,8 @@ TEST_P(AdoServerTest, ValuesMeanTheSameInEverySessionMode) {
   }
 }
 
-// An ODBC data source that reconnects by itself after its session was ended starts a session
-// without the modes the connection set when it opened; the values still mean what they meant.
+// An ODBC data source that reconnects by itself after its session was ended starts a session of
+// its own; the values still mean what they meant.
 TEST_P(AdoServerTest, ValuesMeanTheSameAfterTheDriverReconnected) {
   if (!IsOdbc()) GTEST_SKIP() << "the MySQL driver of the layer never reconnects by itself";
   TADOConnection c(server_->ConnectionString() + QStringLiteral(";AUTO_RECONNECT=1"));
@@ -345,6 +345,124 @@ TEST_P(AdoServerTest, ValuesMeanTheSameAfterTheDriverReconnected) {
   QString why;
   ASSERT_TRUE(dovrin::test::KillSessionUntilReconnected(c, server_->ConnectionString(), why)) << why.toStdString();
   ExpectValuesMeanTheSame(c);
+}
+
+// The session that such a data source starts anew reads a backslash in a statement's own text as
+// the opened one did, as an ordinary character, also for the statement that finds the old session
+// ended; so does every session of such a source that names its own data source name only.
+TEST_P(AdoServerTest, AStatementsOwnBackslashMeansTheSameAfterTheDriverReconnected) {
+  if (!IsOdbc()) GTEST_SKIP() << "the MySQL driver of the layer never reconnects by itself";
+  TADOConnection c(server_->ConnectionString() + QStringLiteral(";AUTO_RECONNECT=1"));
+  c.Open();
+  TADOQuery id(&c);
+  id.SetSQL(QStringLiteral("SELECT CONNECTION_ID()"));
+  id.Open();
+  TADOConnection(server_->ConnectionString()).Execute(QStringLiteral("KILL ") + id.Fields(0).AsString());
+  // The first statement after the end may fail, or reconnect and run; either way it runs once.
+  const QString insert = QStringLiteral("INSERT INTO v (id, s) VALUES (1, 'a\\b')");
+  bool stored = false;
+  for (int attempt = 0; attempt < 100 && !stored; ++attempt) {
+    try {
+      stored = c.Execute(insert) == 1;
+    } catch (const EADOError&) {
+    }
+  }
+  ASSERT_TRUE(stored);
+  TADOQuery mode(&c);
+  mode.SetSQL(QStringLiteral("SELECT CONNECTION_ID() <> %1, @@SESSION.sql_mode").arg(id.Fields(0).AsString()));
+  mode.Open();
+  EXPECT_EQ(mode.Fields(0).AsInteger(), 1) << "the driver did not reconnect";
+  EXPECT_TRUE(mode.Fields(1).AsString().contains(QLatin1String("NO_BACKSLASH_ESCAPES"))) << mode.Fields(1).AsString().toStdString();
+  ASSERT_EQ(c.Execute(QStringLiteral("INSERT INTO v (id, s) VALUES (2, 'c\\d')")), 1);
+  EXPECT_EQ(Client(QStringLiteral("SELECT id, HEX(s) FROM v ORDER BY id")),
+            (std::vector<QStringList>{{QStringLiteral("1"), QStringLiteral("615C62")},
+                                      {QStringLiteral("2"), QStringLiteral("635C64")}}));
+}
+
+// A statement that would change the character set in which the session reads the connection's
+// texts, its literals or its results is refused before it is sent, in every form the server
+// reads; one that changes it by a statement it runs out of sight is refused after it ran, and the
+// character set is set back. The session keeps the character set it was opened with, and every
+// character is stored as given afterwards, through the statement's own text and its values.
+TEST_P(AdoServerTest, AStatementThatChangesTheSessionsCharacterSetIsRefused) {
+  const char* refused[] = {"SET NAMES %1",
+                           "SET NAMES '%1' COLLATE '%1_bin'",
+                           "SET CHARACTER SET %1",
+                           "SET CHARSET %1",
+                           "SET character_set_client = %1",
+                           "SET SESSION character_set_connection = %1",
+                           "SET @@character_set_results = %1",
+                           "SET LOCAL collation_connection = %1_bin",
+                           "SET @@session . `character_set_client` = %1",
+                           "SET @x = 1, NAMES %1",
+                           "SET STATEMENT character_set_results = %1 FOR SELECT 1",
+                           "/*!40101 SET NAMES %1 */",
+                           "/* c */ set names %1"};
+  const char* setBack[] = {"EXECUTE IMMEDIATE 'SET NAMES %1'", "BEGIN NOT ATOMIC SET NAMES %1; END",
+                           "IF 1 THEN SET character_set_client = %1; END IF"};
+  const char* allowed[] = {"SET @names = '%1'", "SET @x = CAST('a' AS CHAR CHARACTER SET %1), @y = 2",
+                           "SET sql_mode = @@sql_mode"};
+  const std::vector<QString> charsets =
+      IsOdbc() ? std::vector<QString>{QString(), QStringLiteral("latin1")} : std::vector<QString>{QString()};
+  int id = 0;
+  for (const QString& charset : charsets) {
+    SCOPED_TRACE(charset.toStdString());
+    TADOConnection c(server_->ConnectionString() + (charset.isEmpty() ? QString() : ";CHARSET=" + charset));
+    c.Open();
+    auto sessionCharset = [&c] {
+      TADOQuery q(&c);
+      q.SetSQL(QStringLiteral("SELECT CONCAT_WS(',', @@character_set_client, @@character_set_connection, "
+                              "@@character_set_results, @@collation_connection)"));
+      q.Open();
+      return q.Fields(0).AsString();
+    };
+    const QString opened = sessionCharset();
+    // A character set other than the session's.
+    const QString other = charset.isEmpty() ? QStringLiteral("latin1") : QStringLiteral("cp1250");
+    for (const char* statement : refused) {
+      try {
+        c.Execute(QString::fromUtf8(statement).replace(QLatin1String("%1"), other));
+        ADD_FAILURE() << statement << " ran";
+      } catch (const EADOError& e) {
+        EXPECT_TRUE(e.Message().contains(QLatin1String("would change the character set of the session")))
+            << statement << ": " << e.Message().toStdString();
+      }
+      EXPECT_EQ(sessionCharset(), opened) << statement;
+    }
+    for (const char* statement : setBack) {
+      // The ODBC driver prepares what it runs, which EXECUTE IMMEDIATE cannot be: the server refuses it.
+      try {
+        c.Execute(QString::fromUtf8(statement).replace(QLatin1String("%1"), other));
+        ADD_FAILURE() << statement << " ran";
+      } catch (const EADOError& e) {
+        EXPECT_TRUE(e.Message().contains(QLatin1String("changed the character set of the session")) ||
+                    (IsOdbc() && e.Message().contains(QLatin1String("prepared statement protocol"))))
+            << statement << ": " << e.Message().toStdString();
+      }
+      EXPECT_EQ(sessionCharset(), opened) << statement;
+    }
+    for (const char* statement : allowed)
+      EXPECT_NO_THROW(c.Execute(QString::fromUtf8(statement).replace(QLatin1String("%1"), other))) << statement;
+    EXPECT_EQ(sessionCharset(), opened);
+    // Every character, as a value, and a statement's own text in the characters of the set.
+    c.Execute(QStringLiteral("DELETE FROM v"));
+    const std::vector<dovrin::test::CodePointText> texts = dovrin::test::EveryCodePointTexts(2000);
+    for (const dovrin::test::CodePointText& text : texts)
+      ASSERT_EQ(Insert(QStringLiteral("INSERT INTO v (id, s) VALUES (:id, :s)"), {{"id", ++id}, {"s", text.text}}, &c), 1);
+    int mismatched = 0;
+    const std::vector<QStringList> stored = Client(QStringLiteral("SELECT HEX(s) FROM v ORDER BY id"));
+    ASSERT_EQ(stored.size(), texts.size());
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      if (stored[i][0] != texts[i].hex) {
+        ++mismatched;
+        ADD_FAILURE() << dovrin::test::FirstDifference(texts[i], stored[i][0]).toStdString();
+      }
+    }
+    EXPECT_EQ(mismatched, 0);
+    ASSERT_EQ(c.Execute(QStringLiteral("INSERT INTO v (id, s) VALUES (%1, 'B\u00E4r')").arg(++id)), 1);
+    EXPECT_EQ(Client(QStringLiteral("SELECT HEX(s) FROM v WHERE id = %1").arg(id)),
+              (std::vector<QStringList>{{QStringLiteral("42C3A472")}}));
+  }
 }
 
 // One call runs one statement: a text of two is refused whole, with parameters or without, and

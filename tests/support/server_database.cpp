@@ -185,7 +185,8 @@ QString FirstDifference(const CodePointText& text, const QString& storedHex) {
   return at == storedHex.size() ? QString() : QStringLiteral("more stored after the last: ") + storedHex.mid(at, 16);
 }
 
-bool KillSessionUntilReconnected(TADOConnection& connection, const QString& administrator, QString& why) {
+bool KillSessionUntilReconnected(TADOConnection& connection, const QString& administrator, QString& why,
+                                 QString* mode) {
   auto session = [&connection]() {
     TADOQuery q(&connection);
     q.SetSQL(QStringLiteral("SELECT CONNECTION_ID()"));
@@ -208,12 +209,13 @@ bool KillSessionUntilReconnected(TADOConnection& connection, const QString& admi
     try {
       connection.Execute(QStringLiteral("DO 1"));
       if (session() != ended) {
-        TADOQuery mode(&connection);
-        mode.SetSQL(QStringLiteral("SELECT @@SESSION.sql_mode"));
-        mode.Open();
-        if (!mode.Fields(0).AsString().contains(QLatin1String("NO_BACKSLASH_ESCAPES"))) return true;
-        why = QStringLiteral("the new session has the modes of the old one: ") + mode.Fields(0).AsString();
-        return false;
+        if (mode) {
+          TADOQuery modes(&connection);
+          modes.SetSQL(QStringLiteral("SELECT @@SESSION.sql_mode"));
+          modes.Open();
+          *mode = modes.Fields(0).AsString();
+        }
+        return true;
       }
     } catch (const Exception& e) {
       why = e.Message();

@@ -108,9 +108,10 @@ inline constexpr const char* kSessionModes[] = {"",
 
 // Ends the server session of an open connection from another one, as an administrator's KILL
 // does, and runs statements on the connection until its driver has reconnected by itself (an ODBC
-// data source with AUTO_RECONNECT=1). False, with the reason in `why`, when it never answers again
-// or its new session has NO_BACKSLASH_ESCAPES, the mode the connection set when it opened.
-bool KillSessionUntilReconnected(TADOConnection& connection, const QString& administrator, QString& why);
+// data source with AUTO_RECONNECT=1); `mode` is then the sql_mode of the new session. False, with
+// the reason in `why`, when it never answers again.
+bool KillSessionUntilReconnected(TADOConnection& connection, const QString& administrator, QString& why,
+                                 QString* mode = nullptr);
 
 }  // namespace dovrin::test
 
