@@ -256,6 +256,15 @@ TEST_P(AdoServerTest, PlaceholdersAreFoundAsTheServerReadsVersionedComments) {
       {QStringLiteral("SELECT 1 /*! , :a /* it's */ */"), both},
       {QStringLiteral("SELECT 1 /*!100000 , :a /*M!999999 , :a */ */"), both},
   };
+  // A statement that the ODBC driver prepares on its own finds its value too.
+  TADOCommand set(&db_);
+  set.SetCommandText(QStringLiteral("SET @h = 10 /*!50000 + :a */"));
+  set.Parameters().SetValue(QStringLiteral("a"), 1000);
+  set.Execute();
+  TADOQuery h(&db_);
+  h.SetSQL(QStringLiteral("SELECT @h"));
+  h.Open();
+  EXPECT_EQ(h.Fields(0).AsInteger(), 1010);
   for (const auto& c : cases) {
     TADOQuery q(&db_);
     q.SetSQL(c.sql);
@@ -512,6 +521,10 @@ TEST_P(AdoServerTest, OneCallRunsOneStatementOnASourceThatTakesSeveral) {
       {"SET @h8 = 8 /*M!100000 ; SET @h8 = 0 */", nullptr},
       {"SET @h8 = 9; /*! SET @h8 = 0 */", nullptr},
       {"SET @h8 = 10; /*M! */", "10"},
+      // The driver reads a versioned comment as a comment, the server runs its quote.
+      {"SET @h8 = 11 /*!32302 it's */; SET @h8 = @h8 + 5; SELECT 1", nullptr},
+      {"SET @h8 = 12; /* open", nullptr},
+      {"SET @h8 = 13 --\x7F; SET @h8 = 0", "13"},
   };
   for (const auto& t : texts) {
     TADOConnection session(server_->ConnectionString() + QStringLiteral(";OPTION=67108864"));
