@@ -17,11 +17,27 @@ QStringList Found(const QString& sql, const TSqlTextReading& reading) {
   return names;
 }
 
-TEST(ServerStatementTest, PlaceholdersAreFoundAsTheDialectReadsTheText) {
+// The split refuses the text, saying why.
+void ExpectRefused(const char* sql, const TSqlTextReading& reading, const char* why) {
+  try {
+    Found(QString::fromLatin1(sql), reading);
+    ADD_FAILURE() << sql << " was split";
+  } catch (const EADOError& e) {
+    EXPECT_TRUE(e.Message().contains(QLatin1String(why))) << e.Message().toStdString();
+  }
+}
+
+// The MariaDB server of the test command as a connection reads it.
+TSqlTextReading MariaDbReading() {
   TSqlTextReading mysql = SqlTextReadingOf(dt_MySQL);
   mysql.Brackets = false;
   mysql.MariaDB = true;
   mysql.ServerVersion = 101119;
+  return mysql;
+}
+
+TEST(ServerStatementTest, PlaceholdersAreFoundAsTheDialectReadsTheText) {
+  const TSqlTextReading mysql = MariaDbReading();
   const TSqlTextReading db2 = SqlTextReadingOf(dt_DB2), sqlServer = SqlTextReadingOf(dt_SqlServer),
                         oracle = SqlTextReadingOf(dt_Oracle);
   const QString nested = QStringLiteral("SELECT :a /* x /* :b */ :c */, :d");
@@ -55,44 +71,26 @@ TEST(ServerStatementTest, WithoutTheServersVersionVersionedCommentsMayNotDecideT
   EXPECT_EQ(Found(QStringLiteral("SELECT :a /*M!100000 , 2 */, :b /*!50700 , 3 */, :c"), mysql),
             (QStringList{"a", "b", "c"}));
   EXPECT_EQ(Found(QStringLiteral("SELECT 1 /*!40000 it's */, :a"), mysql), QStringList{"a"});
-  for (const char* sql : {"SELECT 1 /*M!100000 , :a */", "SELECT 1 /*!40000 it's ' , :a */", "SELECT 1 /*!99999 , :a */"}) {
-    try {
-      Found(QString::fromLatin1(sql), mysql);
-      ADD_FAILURE() << sql << " was split";
-    } catch (const EADOError& e) {
-      EXPECT_TRUE(e.Message().contains(QLatin1String("versioned comments"))) << e.Message().toStdString();
-    }
-  }
+  for (const char* sql : {"SELECT 1 /*M!100000 , :a */", "SELECT 1 /*!40000 it's ' , :a */", "SELECT 1 /*!99999 , :a */"})
+    ExpectRefused(sql, mysql, "versioned comments");
 }
 
 // A backslash in a literal is an escape in some sql_modes and a character in others, and a
 // statement of the session may set either: where the two readings find other placeholders, the
 // text is refused; where one of them leaves a literal open, the other holds.
 TEST(ServerStatementTest, EverySqlModeFindsTheSamePlaceholdersOrTheTextIsRefused) {
-  TSqlTextReading mysql = SqlTextReadingOf(dt_MySQL);
-  mysql.Brackets = false;
-  mysql.MariaDB = true;
-  mysql.ServerVersion = 101119;
+  const TSqlTextReading mysql = MariaDbReading();
   EXPECT_EQ(Found(QStringLiteral("INSERT INTO t VALUES ('C:\\', :a)"), mysql), QStringList{"a"});
   EXPECT_EQ(Found(QStringLiteral("SELECT 'x\\\\', :a"), mysql), QStringList{"a"});
-  for (const char* sql : {"SELECT '\\'' , :a , '\\''", "SELECT \"\\\"\" , :a , \"\\\"\""}) {
-    try {
-      Found(QString::fromLatin1(sql), mysql);
-      ADD_FAILURE() << sql << " was split";
-    } catch (const EADOError& e) {
-      EXPECT_TRUE(e.Message().contains(QLatin1String("backslash"))) << e.Message().toStdString();
-    }
-  }
+  for (const char* sql : {"SELECT '\\'' , :a , '\\''", "SELECT \"\\\"\" , :a , \"\\\"\""})
+    ExpectRefused(sql, mysql, "backslash");
 }
 
 // The MariaDB ODBC driver finds the "?" of a text by a reading of its own: a placeholder it would
 // not find there (in a versioned comment that the server runs, after "--" before a character
 // other than a blank) has its value written into the text.
 TEST(ServerStatementTest, PlaceholdersTheOdbcDriverWouldNotFindGoIntoTheText) {
-  TSqlTextReading mysql = SqlTextReadingOf(dt_MySQL);
-  mysql.Brackets = false;
-  mysql.MariaDB = true;
-  mysql.ServerVersion = 101119;
+  const TSqlTextReading mysql = MariaDbReading();
   TADOParameters params;
   params.SetValue(QStringLiteral("a"), 7);
   params.SetValue(QStringLiteral("b"), 8);
