@@ -241,22 +241,22 @@ TEST_P(ServerReadingTest, EveryTextGivesTheServersRowsOrIsRefused) {
 }
 
 // An ODBC data source that would run every statement of a text (the MULTI_STATEMENTS bit in its
-// OPTION) still runs one.
-TEST_P(ServerReadingTest, EveryTextGivesTheServersRowsOrIsRefusedWhereTheSourceRunsSeveral) {
-  if (!IsOdbc()) GTEST_SKIP() << "the option belongs to the ODBC driver";
-  TADOConnection c(server_->ConnectionString() + QStringLiteral(";OPTION=67108864"));
-  c.Open();
-  RawServerSession raw(server_->Name());
-  ExpectTheServersReading(c, raw, false, 74);
-}
-
-// On a session in latin1 the server takes "--" before U+00A0 for a comment.
-TEST_P(ServerReadingTest, EveryTextGivesTheServersRowsOrIsRefusedOnALatin1Session) {
-  if (!IsOdbc()) GTEST_SKIP() << "the MySQL driver's sessions are in utf8mb4";
-  TADOConnection c(server_->ConnectionString() + QStringLiteral(";CHARSET=latin1"));
-  c.Open();
-  RawServerSession raw(server_->Name(), QStringLiteral("latin1"));
-  ExpectTheServersReading(c, raw, true, 75);
+// OPTION) still runs one; on a session in latin1 the server takes "--" before U+00A0 for a
+// comment.
+TEST_P(ServerReadingTest, EveryTextGivesTheServersRowsOrIsRefusedOnOtherOdbcSources) {
+  if (!IsOdbc()) GTEST_SKIP() << "the items belong to the ODBC driver";
+  const struct {
+    const char* item;
+    const char* charset;
+    unsigned seed;
+  } sources[] = {{";OPTION=67108864", "utf8mb4", 74}, {";CHARSET=latin1", "latin1", 75}};
+  for (const auto& source : sources) {
+    SCOPED_TRACE(source.item);
+    TADOConnection c(server_->ConnectionString() + QLatin1String(source.item));
+    c.Open();
+    RawServerSession raw(server_->Name(), QLatin1String(source.charset));
+    ExpectTheServersReading(c, raw, QByteArray(source.charset) == "latin1", source.seed);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, ServerReadingTest, ::testing::ValuesIn(dovrin::test::kServerRoads),
