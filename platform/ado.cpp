@@ -1,6 +1,7 @@
 #include "platform/ado.h"
 
 #include "platform/ado_server_statement.h"
+#include "platform/mysql_session.h"
 #include "platform/jet/jet_bulk_insert.h"
 #include "platform/jet/jet_catalogue.h"
 #include "platform/jet/jet_date_serial.h"
