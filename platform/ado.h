@@ -6,10 +6,12 @@
 // translation of jet/jet_translator.h), MySQL goes through QMYSQL (a "Socket" item names the
 // socket file of a server on this computer), SQL Server, Oracle and DB2 through QODBC where a
 // driver is installed. On a MySQL-family server a session starts with NO_BACKSLASH_ESCAPES, so
-// that a backslash in a statement's own text is an ordinary character, on both roads; the values
-// that the layer and the statement builders write into a text mean the same whatever mode a
-// later statement sets (platform/sql_literal.h), and an empty text or byte array stays empty
-// where the mode makes '' a NULL. Such a server takes one statement per call (an ODBC data source
+// that a backslash in a statement's own text is an ordinary character, on both roads, also one
+// that the ODBC driver starts anew when it reconnects by itself (platform/mysql_session.h); the
+// values that the layer and the statement builders write into a text mean the same whatever mode
+// a later statement sets (platform/sql_literal.h), and an empty text or byte array stays empty
+// where the mode makes '' a NULL. A statement that would change the session's character set is
+// refused. Such a server takes one statement per call (an ODBC data source
 // that would run several is not sent a text of several), and a statement that does not fit its
 // packet is refused before it is sent. On a server, each ":Name" of a statement with parameters
 // (outside literals, quoted names and comments) must have a value, a text must be one that a

@@ -300,8 +300,12 @@ TServerStatement SplitServerStatement(const QString& sql, const TADOParameters& 
   // The MariaDB ODBC driver finds the "?" of a statement by a reading of its own, to which every
   // versioned comment is a comment and "--" always starts one: a value whose "?" it would not find
   // goes into the text.
-  std::vector<TPlaceholder> seenByDriver;
-  if (reading.MySqlComments) seenByDriver = Placeholders(sql, DriverReadingOf(readings[chosen])).found;
+  // It reads otherwise only where the text holds "--" or a versioned comment.
+  const bool driverReadsOtherwise = reading.MySqlComments && (sql.contains(QLatin1String("--")) ||
+                                                              sql.contains(QLatin1String("/*!")) ||
+                                                              sql.contains(QLatin1String("/*M!")));
+  const std::vector<TPlaceholder> seenByDriver =
+      driverReadsOtherwise ? Placeholders(sql, DriverReadingOf(readings[chosen])).found : placeholders;
   TServerStatement statement;
   qsizetype copied = 0;
   for (const auto& [start, end, name] : placeholders) {
@@ -312,7 +316,7 @@ TServerStatement SplitServerStatement(const QString& sql, const TADOParameters& 
     CheckParameterText(name, value, sql);
     statement.Pieces << sql.mid(copied, start - copied);
     statement.Values.push_back(std::move(value));
-    statement.InText.push_back(reading.MySqlComments &&
+    statement.InText.push_back(driverReadsOtherwise &&
                                std::none_of(seenByDriver.begin(), seenByDriver.end(),
                                             [start = start](const TPlaceholder& p) { return p.start == start; }));
     copied = end;
