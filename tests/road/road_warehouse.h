@@ -32,7 +32,7 @@ class ServerDatabase;
 namespace road {
 
 // The warehouses the road runs on: the embedded one, and a MySQL warehouse at version 435 on the
-// database server of the test command.
+// database server of the test command, through the MySQL driver or through ODBC.
 struct TWarehouseKind {
   const char* Name;
   const char* Server;  // the variable that names the server, nullptr for the embedded warehouse
@@ -40,6 +40,8 @@ struct TWarehouseKind {
 inline void PrintTo(const TWarehouseKind& Kind, std::ostream* os) { *os << Kind.Name; }
 inline constexpr TWarehouseKind kEmbeddedWarehouse{"Embedded", nullptr};
 inline constexpr TWarehouseKind kMySQLWarehouse{"MySQL", "DOVRIN_MYSQL_TEST"};
+// The same server warehouse reached through ODBC.
+inline constexpr TWarehouseKind kODBCWarehouse{"ODBC", "DOVRIN_ODBC_TEST"};
 
 // A module on a new embedded warehouse file made by the schema code in a folder of the test's
 // temporary root (the file's name in File when given).

@@ -12,15 +12,12 @@
 
 #include <gtest/gtest.h>
 
-#include <sqlite3.h>
-
-#include <QCoreApplication>
-#include <QProcess>
 #include <QRegularExpression>
 
 #include <array>
 
 #include "foundation/reporting_settings_catalogue.h"
+#include "tests/road/road_copies.h"
 #include "tests/road/road_warehouse.h"
 #include "tests/support/reporting_document_generator.h"
 #include "tests/support/server_database.h"
@@ -59,103 +56,26 @@ struct TInvoiceRows {
   int Removed = -1;
 };
 
-QString Literal(const QString& Text) { return u'\'' + QString(Text).replace(u'\'', QStringLiteral("''")) + u'\''; }
-
-// The statements of the reader, as SQLite reads them.
-QStringList InvoiceStatements(const QString& InvoiceNumber) {
-  const QString number = Literal(InvoiceNumber);
-  const QString message = Literal(QStringLiteral("Invoice number is already in database: ") + InvoiceNumber);
-  return {QStringLiteral("SELECT COUNT(*) FROM Documents d JOIN [Invoice Properties] p ON p.[Document ID] = d.ID "
-                         "WHERE p.[Invoice Number] = ") + number,
-          QStringLiteral("SELECT COUNT(*) FROM [Error Log] WHERE ErrorID = 'NoType' AND [Invoice Number] = ") + number,
-          QStringLiteral("SELECT COUNT(*) FROM [Error Log] WHERE MessageType = 0 AND Message = ") + message,
-          QStringLiteral("SELECT COUNT(*) FROM [Error Log] WHERE MessageType = 1 AND Message = ") + message,
-          QStringLiteral("SELECT COUNT(*) FROM DeleteLog WHERE InvoiceNr = ") + number};
-}
-
-// The same on a MySQL warehouse, whose tables and columns have "_" for the blanks of the names.
-QString OnMySQL(QString Sql) {
-  static const QRegularExpression bracketed(QStringLiteral("\\[([^\\]]*)\\]"));
-  for (QRegularExpressionMatch match = bracketed.match(Sql); match.hasMatch(); match = bracketed.match(Sql))
-    Sql.replace(match.capturedStart(), match.capturedLength(), match.captured(1).replace(u' ', u'_'));
-  return Sql;
-}
-
-TInvoiceRows Assign(const std::vector<int>& Counts) {
+TInvoiceRows RowsOf(road::TWarehouseReader& Reader, const QString& InvoiceNumber) {
+  const QString number = road::SqlText(InvoiceNumber);
+  const QString message = road::SqlText(QStringLiteral("Invoice number is already in database: ") + InvoiceNumber);
   TInvoiceRows rows;
-  if (Counts.size() != 5) return rows;
-  rows.Documents = Counts[0];
-  rows.FailedStores = Counts[1];
-  rows.Errors = Counts[2];
-  rows.Warnings = Counts[3];
-  rows.Removed = Counts[4];
+  rows.Documents = Reader.Integer(QStringLiteral("SELECT COUNT(*) FROM Documents d JOIN [Invoice Properties] p ON "
+                                                 "p.[Document ID] = d.ID WHERE p.[Invoice Number] = ") + number);
+  rows.FailedStores =
+      Reader.Integer(QStringLiteral("SELECT COUNT(*) FROM [Error Log] WHERE ErrorID = 'NoType' AND [Invoice Number] = ") + number);
+  rows.Errors = Reader.Integer(QStringLiteral("SELECT COUNT(*) FROM [Error Log] WHERE MessageType = 0 AND Message = ") + message);
+  rows.Warnings = Reader.Integer(QStringLiteral("SELECT COUNT(*) FROM [Error Log] WHERE MessageType = 1 AND Message = ") + message);
+  rows.Removed = Reader.Integer(QStringLiteral("SELECT COUNT(*) FROM DeleteLog WHERE InvoiceNr = ") + number);
+  EXPECT_TRUE(Reader.Problem.isEmpty()) << Reader.Problem.toStdString();
   return rows;
 }
 
-TInvoiceRows FileRows(const QString& File, const QString& InvoiceNumber) {
-  sqlite3* db = nullptr;
-  std::vector<int> counts;
-  if (sqlite3_open_v2(File.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-    ADD_FAILURE() << "cannot open " << File.toStdString() << ": " << sqlite3_errmsg(db);
-    sqlite3_close(db);
-    return {};
-  }
-  for (const QString& sql : InvoiceStatements(InvoiceNumber)) {
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &statement, nullptr) != SQLITE_OK) {
-      ADD_FAILURE() << sql.toStdString() << ": " << sqlite3_errmsg(db);
-      break;
-    }
-    if (sqlite3_step(statement) == SQLITE_ROW) counts.push_back(sqlite3_column_int(statement, 0));
-    sqlite3_finalize(statement);
-  }
-  sqlite3_close(db);
-  return Assign(counts);
-}
-
-TInvoiceRows ServerRows(const QString& Database, const QString& InvoiceNumber) {
-  std::vector<int> counts;
-  for (const QString& sql : InvoiceStatements(InvoiceNumber)) {
-    const std::vector<QStringList> rows = dovrin::test::ServerClientRows(Database, OnMySQL(sql));
-    if (rows.size() == 1) counts.push_back(rows[0].value(0).toInt());
-  }
-  return Assign(counts);
-}
-
-// A copy of the program that takes one document of the inbox for every line it is given.
-class TCopy {
- public:
-  bool Start(const QStringList& Warehouse) {
-    process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process_.start(QCoreApplication::applicationDirPath() + QStringLiteral("/dovrin_road_inbox_worker"),
-                   Warehouse + QStringList{QStringLiteral("--rounds")});
-    if (!process_.waitForStarted(10000)) return false;
-    return Line().startsWith(QStringLiteral("ready "));
-  }
-  void Send(const char* Line) {
-    process_.write(Line);
-    process_.write("\n");
-    process_.waitForBytesWritten(10000);
-  }
-  QString Line() {
-    while (!process_.canReadLine())
-      if (!process_.waitForReadyRead(120000)) return QString();
-    return QString::fromUtf8(process_.readLine()).trimmed();
-  }
-  bool End() {
-    process_.closeWriteChannel();
-    return process_.waitForFinished(60000) && process_.exitStatus() == QProcess::NormalExit && process_.exitCode() == 0;
-  }
-
- private:
-  QProcess process_;
-};
-
 // The stored, failed and stopped documents of the copy's "done" line.
 std::array<int, 3> Done(const QString& Line) {
-  const QStringList done = Line.split(u' ');
-  EXPECT_EQ(done.value(0), QStringLiteral("done")) << Line.toStdString();
-  return {done.value(1).toInt(), done.value(2).toInt(), done.value(3).toInt()};
+  const std::array<int, 3> done = road::DoneCounts(Line);
+  EXPECT_NE(done[0], -1) << Line.toStdString();
+  return done;
 }
 
 class DoubleDelivery : public ::testing::TestWithParam<std::tuple<road::TWarehouseKind, TDoubleOutcome>> {};
@@ -178,16 +98,13 @@ TEST_P(DoubleDelivery, TwoCopiesAtOnceTakeTheOutcomeOfADouble) {
   w->SetSetting(rsAllowdoubleinvoicenumbers, QStringLiteral("0"));
   w->SetSetting(rsAllowdoubleinvoicenumbers_Showerror, QString::fromLatin1(outcome.ShowError));
   w->SetSetting(rsAutomaticallyRemoveDoubleInvoiceNumbers, outcome.RemoveOlderCopy ? QStringLiteral("1") : QStringLiteral("0"));
-  const QStringList warehouse =
-      database ? QStringList{QStringLiteral("--mysql"), database->ConnectionString()} : QStringList{w->FileName()};
-  auto rowsOf = [&](const QString& InvoiceNumber) {
-    return database ? ServerRows(database->Name(), InvoiceNumber) : FileRows(w->FileName(), InvoiceNumber);
-  };
+  const QStringList warehouse = road::CopyArguments(*w, database.get());
+  road::TWarehouseReader reader(*w, database.get());
 
   for (const bool ownUUID : {true, false}) {
     SCOPED_TRACE(ownUUID ? "with its own UUID" : "without a UUID");
-    TCopy copies[2];
-    for (TCopy& copy : copies) ASSERT_TRUE(copy.Start(warehouse));
+    road::TCopy copies[2];
+    for (road::TCopy& copy : copies) ASSERT_TRUE(copy.Start(warehouse));
     for (int round = 1; round <= kRounds; ++round) {
       SCOPED_TRACE(round);
       dovrin::test::TGeneratedDocument document = generator.Next(3);
@@ -196,7 +113,7 @@ TEST_P(DoubleDelivery, TwoCopiesAtOnceTakeTheOutcomeOfADouble) {
       const QString name = QStringLiteral("round%1-%2-").arg(round).arg(ownUUID ? "uuid" : "none");
       if (outcome.StoredBefore) {
         ASSERT_TRUE(w->Queue(document, name + QStringLiteral("older.xml")));
-        copies[0].Send("go");
+        copies[0].Send(QStringLiteral("go"));
         ASSERT_EQ(Done(copies[0].Line()), (std::array<int, 3>{1, 0, 0}));
       }
       ASSERT_TRUE(w->Queue(document, name + QStringLiteral("a.xml")));
@@ -208,17 +125,17 @@ TEST_P(DoubleDelivery, TwoCopiesAtOnceTakeTheOutcomeOfADouble) {
       QString lines[2];
       if (turn == 0) {
         for (int i = 0; i < 2; ++i) {
-          copies[i].Send("go");
+          copies[i].Send(QStringLiteral("go"));
           lines[i] = copies[i].Line();
         }
       } else {
-        for (TCopy& copy : copies) copy.Send(held ? "hold" : "go");
+        for (road::TCopy& copy : copies) copy.Send(held ? QStringLiteral("hold") : QStringLiteral("go"));
         for (int i = 0; i < 2; ++i) lines[i] = copies[i].Line();
       }
       if (held) {
         for (int i = 0; i < 2; ++i) EXPECT_EQ(lines[i], QStringLiteral("validated"));
         for (int i = 0; i < 2; ++i)
-          if (lines[i] == QLatin1String("validated")) copies[i].Send("store");
+          if (lines[i] == QLatin1String("validated")) copies[i].Send(QStringLiteral("store"));
         for (int i = 0; i < 2; ++i)
           if (lines[i] == QLatin1String("validated")) lines[i] = copies[i].Line();
       }
@@ -231,14 +148,14 @@ TEST_P(DoubleDelivery, TwoCopiesAtOnceTakeTheOutcomeOfADouble) {
       EXPECT_EQ(together[0], outcome.Stored);
       EXPECT_EQ(together[1], outcome.Failed);
       EXPECT_EQ(together[2], outcome.Stopped);
-      const TInvoiceRows rows = rowsOf(document.InvoiceNumber);
+      const TInvoiceRows rows = RowsOf(reader, document.InvoiceNumber);
       EXPECT_EQ(rows.Documents, outcome.Documents);
       EXPECT_EQ(rows.Errors, outcome.Errors);
       EXPECT_EQ(rows.Warnings, outcome.Warnings);
       EXPECT_EQ(rows.FailedStores, 0) << "a double is no failure of the store";
       EXPECT_EQ(rows.Removed, outcome.Removed);
     }
-    for (TCopy& copy : copies) EXPECT_TRUE(copy.End());
+    for (road::TCopy& copy : copies) EXPECT_TRUE(copy.End());
   }
 }
 

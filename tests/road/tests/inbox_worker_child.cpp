@@ -21,12 +21,19 @@
 // "done ..." for that document, until the input ends: copies handed a line at the same moment
 // take their documents at the same moment. After the line "hold" it prints "validated" once the
 // document is validated and about to be stored, and stores it only at the next line: copies held
-// so have both validated their documents before either stores.
+// so have both validated their documents before either stores. The line
+// "close <company ID> <country> <first day> <last day>" (days as yyyy-mm-dd) closes that period
+// instead: it files the company's VAT return of the period as the road calculates it (one box of
+// 0 where it has none) and prints "closed <1 or 0> <documents>", 1 when the return was filed,
+// with the number of the company's documents of the period that the warehouse then holds.
 
+#include "foundation/date_utils.h"
 #include "foundation/instance_name.h"
 #include "platform/exception.h"
 #include "platform/numeric_locale.h"
+#include "sql/query_field.h"
 #include "tests/road/road_warehouse.h"
+#include "warehouse/schema/pooled_query.h"
 
 #include <QCoreApplication>
 
@@ -50,6 +57,30 @@ void PrintDone(const road::TInboxRun& Run) {
   std::printf("done %d %d %d\n", Run.Stored, Run.Failed, Run.Stopped);
   std::fflush(stdout);
   for (const QString& line : Run.NotStored) std::fprintf(stderr, "not stored: %s\n", qPrintable(line));
+}
+
+// Files the company's VAT return of the period, as the "close" line asks, and prints what came of
+// it.
+void ClosePeriod(road::TRoadWarehouse& Road, const QStringList& Words) {
+  const int company = Words.value(1).toInt();
+  const TCountry country = CodeToCountry(Words.value(2), laNoCountry);
+  const TDateTime first = StrToDateTimeByFormat(Words.value(3), QStringLiteral("yyyy-mm-dd"));
+  const TDateTime last = StrToDateTimeByFormat(Words.value(4), QStringLiteral("yyyy-mm-dd"));
+  std::vector<std::unique_ptr<TVATReturnRecord>> boxes = Road.CalculateReturn(company, country, first, last);
+  if (boxes.empty()) {
+    boxes.push_back(std::make_unique<TVATReturnRecord>());
+    boxes.back()->BoxName = QStringLiteral("00");
+  }
+  const bool closed = Road.CloseReturn(company, country, first, last, boxes);
+  TEngineWarehouseDataModule& m = Road.Module();
+  const int documents = TPooledQuery(m).ReadInteger(
+      QStringLiteral("SELECT COUNT(*) FROM Documents WHERE ([User ID] = %1) AND ([Transaction Date] >= %2) AND "
+                     "([Transaction Date] <= %3)")
+          .arg(company)
+          .arg(TQueryField::FormatQueryDateValue(first, m.GetDatabaseType()),
+               TQueryField::FormatQueryDateValue(last, m.GetDatabaseType())));
+  std::printf("closed %d %d\n", closed ? 1 : 0, documents);
+  std::fflush(stdout);
 }
 
 }  // namespace
@@ -81,6 +112,11 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     if (rounds) {
       for (std::string line; std::getline(std::cin, line);) {
+        const QStringList words = QString::fromStdString(line).split(u' ', Qt::SkipEmptyParts);
+        if (words.value(0) == QLatin1String("close")) {
+          ClosePeriod(*road, words);
+          continue;
+        }
         const bool hold = line == "hold";
         PrintDone(road->ProcessInbox(InstanceName(), 1, {}, [hold] {
           if (!hold) return;

@@ -1,0 +1,95 @@
+#include "tests/road/road_copies.h"
+
+#include "tests/road/road_warehouse.h"
+#include "tests/support/server_database.h"
+
+#include <sqlite3.h>
+
+#include <QCoreApplication>
+#include <QRegularExpression>
+
+namespace road {
+
+QStringList CopyArguments(const TRoadWarehouse& Road, const dovrin::test::ServerDatabase* Database) {
+  return Database ? QStringList{QStringLiteral("--mysql"), Database->ConnectionString()} : QStringList{Road.FileName()};
+}
+
+bool TCopy::Start(const QStringList& Arguments) {
+  process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  process_.start(QCoreApplication::applicationDirPath() + QStringLiteral("/dovrin_road_inbox_worker"),
+                 Arguments + QStringList{QStringLiteral("--rounds")});
+  if (!process_.waitForStarted(10000)) return false;
+  return Line().startsWith(QStringLiteral("ready "));
+}
+
+void TCopy::Send(const QString& Line) {
+  process_.write(Line.toUtf8() + '\n');
+  process_.waitForBytesWritten(10000);
+}
+
+QString TCopy::Line() {
+  while (!process_.canReadLine())
+    if (!process_.waitForReadyRead(120000)) return QString();
+  return QString::fromUtf8(process_.readLine()).trimmed();
+}
+
+bool TCopy::HasLine(int Milliseconds) { return process_.canReadLine() || (process_.waitForReadyRead(Milliseconds) && process_.canReadLine()); }
+
+bool TCopy::End() {
+  process_.closeWriteChannel();
+  return process_.waitForFinished(60000) && process_.exitStatus() == QProcess::NormalExit && process_.exitCode() == 0;
+}
+
+std::array<int, 3> DoneCounts(const QString& Line) {
+  const QStringList done = Line.split(u' ');
+  if (done.size() != 4 || done[0] != QLatin1String("done")) return {-1, -1, -1};
+  return {done[1].toInt(), done[2].toInt(), done[3].toInt()};
+}
+
+TWarehouseReader::TWarehouseReader(const TRoadWarehouse& Road, const dovrin::test::ServerDatabase* Database)
+    : file_(Database ? QString() : Road.FileName()), database_(Database ? Database->Name() : QString()) {}
+
+std::vector<QStringList> TWarehouseReader::Rows(const QString& Sql) {
+  std::vector<QStringList> rows;
+  if (!database_.isEmpty()) {
+    QString sql = Sql;
+    static const QRegularExpression bracketed(QStringLiteral("\\[([^\\]]*)\\]"));
+    for (QRegularExpressionMatch match = bracketed.match(sql); match.hasMatch(); match = bracketed.match(sql))
+      sql.replace(match.capturedStart(), match.capturedLength(), match.captured(1).replace(u' ', u'_'));
+    return dovrin::test::ServerClientRows(database_, sql);
+  }
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(file_.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    Problem = QStringLiteral("cannot open %1: %2").arg(file_, QString::fromUtf8(sqlite3_errmsg(db)));
+    sqlite3_close(db);
+    return rows;
+  }
+  sqlite3_busy_timeout(db, 15000);
+  sqlite3_stmt* statement = nullptr;
+  if (sqlite3_prepare_v2(db, Sql.toUtf8().constData(), -1, &statement, nullptr) != SQLITE_OK) {
+    Problem = Sql + QStringLiteral(": ") + QString::fromUtf8(sqlite3_errmsg(db));
+  } else {
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+      QStringList row;
+      for (int i = 0; i < sqlite3_column_count(statement); ++i)
+        row << (sqlite3_column_type(statement, i) == SQLITE_NULL
+                    ? QStringLiteral("NULL")
+                    : QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, i))));
+      rows.push_back(row);
+    }
+  }
+  sqlite3_finalize(statement);
+  sqlite3_close(db);
+  return rows;
+}
+
+int TWarehouseReader::Integer(const QString& Sql) {
+  const std::vector<QStringList> rows = Rows(Sql);
+  bool ok = false;
+  const int value = rows.empty() ? -1 : rows.front().value(0).toInt(&ok);
+  return ok ? value : -1;
+}
+
+QString SqlText(const QString& Text) { return u'\'' + QString(Text).replace(u'\'', QStringLiteral("''")) + u'\''; }
+
+}  // namespace road

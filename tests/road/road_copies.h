@@ -1,0 +1,68 @@
+#pragma once
+// Copies of the program, as processes of their own, that work through the road's inbox on one
+// warehouse at the same moment (the worker dovrin_road_inbox_worker with --rounds), and a reader
+// of what that warehouse holds that shares no code with the program: SQLite's own library for
+// the embedded warehouse, the server's own client for a warehouse on the test command's server.
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <vector>
+
+namespace dovrin::test {
+class ServerDatabase;
+}
+
+namespace road {
+
+class TRoadWarehouse;
+
+// The worker's arguments for the road's warehouse: its file, or "--mysql" and the connection
+// string of the server database (through either driver) that the road was made in.
+QStringList CopyArguments(const TRoadWarehouse& Road, const dovrin::test::ServerDatabase* Database);
+
+// A copy of the program that takes one document of the inbox for every line it is given, or
+// does what the line asks (see the worker).
+class TCopy {
+ public:
+  // Starts the copy and waits until it has opened the warehouse; false when it did not.
+  bool Start(const QStringList& Arguments);
+  void Send(const QString& Line);
+  // The copy's next line; empty when none came within two minutes.
+  QString Line();
+  // Whether the copy's next line has come, waiting for it at most that long.
+  bool HasLine(int Milliseconds);
+  // Ends the copy's input; true when it then ended by itself without a failure.
+  bool End();
+
+ private:
+  QProcess process_;
+};
+
+// The stored, failed and stopped documents of a copy's "done" line; -1 each when the line is
+// no such line.
+std::array<int, 3> DoneCounts(const QString& Line);
+
+// The rows of a statement (as SQLite reads it, with bracketed names) on the road's warehouse, as
+// texts: through SQLite's own library, or the server's own client, where the statement's
+// bracketed names get "_" for their blanks, as the MySQL warehouse names its tables and columns.
+// A failure gives no rows and sets Problem.
+class TWarehouseReader {
+ public:
+  TWarehouseReader(const TRoadWarehouse& Road, const dovrin::test::ServerDatabase* Database);
+  std::vector<QStringList> Rows(const QString& Sql);
+  // The first column of the first row; -1 without one.
+  int Integer(const QString& Sql);
+  QString Problem;
+
+ private:
+  QString file_;
+  QString database_;
+};
+
+// The text as an SQL literal, inner quotes doubled.
+QString SqlText(const QString& Text);
+
+}  // namespace road
