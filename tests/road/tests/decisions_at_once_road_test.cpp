@@ -275,11 +275,17 @@ TEST_P(DecisionsAtOnce, AStoreAndACloseOfItsPeriodAtOnce) {
       TADOConnection holder;
       holder.SetConnectionString(database_->ConnectionString());
       holder.Open();
-      // The transactions of the test's database that wait for a lock, as the server tells.
+      // The statements of the test's database that wait for a lock, as the server lists them: the
+      // store's last one, which waits for the row the test holds, and the close's locks.
       auto waiting = [&] {
-        return Count(QStringLiteral("SELECT COUNT(*) FROM information_schema.INNODB_TRX t JOIN information_schema.PROCESSLIST "
-                                    "p ON p.ID = t.trx_mysql_thread_id WHERE t.trx_state = 'LOCK WAIT' AND p.DB = ") +
-                     road::SqlText(database_->Name()));
+        int found = 0;
+        for (const QStringList& row : reader_->Rows(QStringLiteral("SHOW FULL PROCESSLIST"))) {
+          const QString statement = row.value(7);
+          if (row.value(3) == database_->Name() && (statement.startsWith(QLatin1String("DELETE FROM Inbox")) ||
+                                                    statement.startsWith(QLatin1String("UPDATE Warehouse_Locks"))))
+            ++found;
+        }
+        return found;
       };
       store.Send(QStringLiteral("hold"));
       ASSERT_EQ(store.Line(), QStringLiteral("validated"));
