@@ -503,6 +503,9 @@ struct TADOConnection::Impl {
   // connection). While the file stays in that state, the schema has not changed.
   bool catalogueChecked = false;
   unsigned checkedVersion = 0;
+  // The number of this opening of an Access file among every opening of the process, which tells
+  // the file-state marks of one opening from those of another.
+  quint32 openSerial = 0;
   // Checked inside the transaction under way, which holds the file's write lock: no other
   // connection can change the schema until it ends.
   bool transactionChecked = false;
@@ -588,6 +591,15 @@ QString QtOdbcDatabaseName(const QString& text) {
   return text.startsWith(QLatin1String("DSN="), Qt::CaseInsensitive) ? text.mid(4) : text;
 }
 
+// Whether a database server ended the statement for another program's lock: it waited longer than
+// the server lets it wait, or it was chosen to end a deadlock. Told by the server's own error
+// number, which the MySQL driver and the ODBC drivers pass on: 1205 and 1213 of the MySQL family
+// (lock wait timeout, deadlock), 1222 and 1205 of SQL Server (lock request timeout, deadlock victim).
+bool ServerLockFailure(const QSqlError& error) {
+  static const QStringList codes = {QStringLiteral("1205"), QStringLiteral("1213"), QStringLiteral("1222")};
+  return codes.contains(error.nativeErrorCode().trimmed());
+}
+
 [[noreturn]] void Fail(const QString& what, const QSqlError& error, const QString& sql,
                        const TFileFailure& file = TFileFailure()) {
   QString text = what;
@@ -596,7 +608,7 @@ QString QtOdbcDatabaseName(const QString& text) {
   if (!driverText.isEmpty()) text += QLatin1String(": ") + driverText;
   text += file.detail;
   if (!sql.isEmpty()) text += QLatin1String("\nStatement: ") + sql;
-  throw EADOError(text, file.resource);
+  throw EADOError(text, file.resource || (!file.sqlite && ServerLockFailure(error)));
 }
 
 // A parameter value as the Access database keeps it: a date as its day serial, a boolean as -1
@@ -976,6 +988,14 @@ void TADOConnection::Open() {
   d_->inTransaction = false;
   d_->beginPending = false;
   d_->Doubt();
+  static QAtomicInteger<quint32> openings;
+  if (d_->sqlite) d_->openSerial = openings.fetchAndAddRelaxed(1) + 1;
+}
+
+quint64 TADOConnection::FileStateMark() {
+  if (!d_->open || !d_->sqlite) return 0;
+  if (d_->inTransaction) d_->StartPendingTransaction();
+  return (quint64(d_->openSerial) << 32) | d_->DataVersion();
 }
 
 void TADOConnection::Close() {

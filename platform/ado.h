@@ -52,7 +52,8 @@ class EADOError : public Exception {
   // True where the database could not do the work for a cause outside the statement and its
   // values: a full disk, an I/O error, a file or folder it may not write, a lock that another
   // program holds, too little memory. The same statement may succeed once the cause is gone.
-  // Told for the Access files (SQLite's result codes); false for the servers' failures.
+  // Told for the Access files (SQLite's result codes); of a server's failures, only a statement
+  // that the server ended for another program's lock (a lock wait that timed out, a deadlock).
   bool ResourceFailure() const { return resourceFailure_; }
 
  private:
@@ -186,6 +187,13 @@ class TADOConnection {
   void CommitTrans();
   void RollbackTrans();
   bool InTransaction() const;
+  // A mark of the state of an Access file as this connection last saw it: two equal marks of one
+  // open connection mean that nothing was committed to the file in between, by this connection
+  // or by any other. Inside a transaction the transaction first takes the file's write lock, so
+  // that the mark is the state the transaction works on. 0 where it cannot be told (a database
+  // server, a connection that is not open); marks of different connections, or of one connection
+  // opened anew, never match.
+  quint64 FileStateMark();
 
   // Runs one statement that returns no rows; the result is the number of rows it touched.
   int Execute(const QString& sql);
