@@ -10,6 +10,8 @@
 #include "warehouse/master_data/company_record_store.h"
 #include "warehouse/master_data/company_store.h"
 #include "warehouse/master_data/vat_number_store.h"
+#include "warehouse/schema/pooled_query.h"
+#include "warehouse/schema/warehouse_locks.h"
 #include "warehouse/store/store_support.h"
 
 #include <QRegularExpression>
@@ -84,6 +86,20 @@ bool AutoCreateDivision(TReportingDocument& Document, const QString& ReporterCod
              QStringLiteral("Unknown user"));
     return false;
   }
+  // The division, its link and its VAT numbers are made in one transaction, once against every
+  // other copy of the program: one that made the division meanwhile leaves it known, as if it
+  // had been known from the start.
+  TWarehouseTransaction transaction(DataModule);
+  if (transaction.Owner()) {
+    TWarehouseLocks locks;
+    locks.Add(TCompanyStore::CompanyIdentity(code));
+    locks.Take(DataModule);
+  }
+  if (const int made = companies.FindCompanyID(code, Date, -1); made != -1) {
+    transaction.Commit();
+    companies.NoteCompanyID(code, Date, -1, made);
+    return false;
+  }
   TCompanyRecordStore records(DataModule);
   std::unique_ptr<TCompanies> division = records.GetCompany(parentID);
   if (!division) division = std::make_unique<TCompanies>();
@@ -104,5 +120,6 @@ bool AutoCreateDivision(TReportingDocument& Document, const QString& ReporterCod
   link.DivisionID = newID;
   TCompanyCombinationStore(DataModule).SaveCompanyCombination(link);
   TVATNumberStore(DataModule).CopyVATNumberData(parentID, newID);
+  transaction.Commit();
   return true;
 }

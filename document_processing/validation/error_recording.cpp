@@ -105,6 +105,13 @@ void TFindingBatch::Flush() {
   transaction.Commit();
 }
 
+TFindingsWrittenThrough::TFindingsWrittenThrough(TReportingDocument& Document, TEngineWarehouseDataModule& Module)
+    : document_(Document), before_(Document.RunDataModule()) {
+  Document.SetRunDataModule(&Module);
+}
+
+TFindingsWrittenThrough::~TFindingsWrittenThrough() { document_.SetRunDataModule(before_); }
+
 void AddError(TReportingDocument& Document, TLog* Log, TErrorType ErrorType, const QString& Tag,
               const QString& TagValue, const QString& ErrorMessage, TErrorMessageType MessageType,
               const QString& ShortErrorMessage) {

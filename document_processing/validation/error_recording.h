@@ -43,6 +43,21 @@ class TFindingBatch {
   std::vector<std::function<void(TEngineWarehouseDataModule&)>> rows_;
 };
 
+// While it lives, the document's findings are written through Module, as the validation writes
+// them through its own: how a finding made anew after the store rolled back its transaction is
+// recorded. The document's former module comes back at its end.
+class TFindingsWrittenThrough {
+ public:
+  TFindingsWrittenThrough(TReportingDocument& Document, TEngineWarehouseDataModule& Module);
+  ~TFindingsWrittenThrough();
+  TFindingsWrittenThrough(const TFindingsWrittenThrough&) = delete;
+  TFindingsWrittenThrough& operator=(const TFindingsWrittenThrough&) = delete;
+
+ private:
+  TReportingDocument& document_;
+  TEngineWarehouseDataModule* before_;
+};
+
 // Records one finding of the document. An error (not a warning) fails the document's
 // validation. A failure to write the row reaches the caller after the run-log line.
 void AddError(TReportingDocument& Document, TLog* Log, TErrorType ErrorType, const QString& Tag,

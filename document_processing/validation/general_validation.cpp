@@ -23,7 +23,9 @@
 
 #include <QFileInfo>
 
+#include <cmath>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -64,6 +66,53 @@ bool ScannedFileExists(const QString& Name) {
   const QFileInfo file(GetDocumentsInboxFolder() + Name);
   return file.exists() && file.isFile() && !file.isSymLink();
 }
+
+const char kDoubleSupplierInvoice[] = "Supplier invoice number is already in database";
+
+// Step 19's refusal of a supplier invoice number that a stored document of the supplier carries.
+void RefuseDoubleSupplierInvoice(TReportingDocument& Document, TLog* Log, const QString& Number) {
+  const QString m = QString::fromLatin1(kDoubleSupplierInvoice);
+  AddError(Document, Log, etSUPINV, QString(), Number, m + QStringLiteral(": ") + Number, etError, m);
+}
+
+// What step 19 found where it let the document go on: no stored document of the supplier carries
+// the number on the invoice date. The store asks it again in its transaction; where another copy
+// of the program has stored such a document since, the document is refused as step 19 refuses it.
+class TSupplierInvoiceFinding : public IWarehouseFinding {
+ public:
+  TSupplierInvoiceFinding(QString Reporter, QString Supplier, QString Number, TDateTime InvoiceDate)
+      : reporter_(std::move(Reporter)), supplier_(std::move(Supplier)), number_(std::move(Number)), date_(InvoiceDate) {}
+
+  QString Identity() const override {
+    return QStringLiteral("supplier invoice %1 %2 %3")
+        .arg(supplier_, number_, QString::number(static_cast<qint64>(std::floor(date_))));
+  }
+
+  QString ChangedSinceValidation(TReportingDocument&) const override {
+    return QStringLiteral("The documents of supplier invoice %1 changed while the document was validated").arg(number_);
+  }
+
+  bool StillHolds(TReportingDocument& Document, TEngineWarehouseDataModule& Module) override {
+    return !Document.IsDoubleSupplierInvoiceNumber(reporter_, supplier_, number_, date_, &Module);
+  }
+
+  int FindAnew(TReportingDocument& Document, TEngineWarehouseDataModule& Module, QString& Reason) override {
+    Document.DoubleSupplierInvoiceFinding.reset();
+    if (!Document.IsDoubleSupplierInvoiceNumber(reporter_, supplier_, number_, date_, &Module)) {
+      Document.DoubleSupplierInvoiceFinding = std::make_shared<TSupplierInvoiceFinding>(*this);
+      return 1;
+    }
+    // Findings are written through the store's module, which is in no transaction now.
+    const TFindingsWrittenThrough store(Document, Module);
+    RefuseDoubleSupplierInvoice(Document, nullptr, number_);
+    Reason = QString::fromLatin1(kDoubleSupplierInvoice) + QStringLiteral(": ") + number_;
+    return 0;
+  }
+
+ private:
+  QString reporter_, supplier_, number_;
+  TDateTime date_;
+};
 
 // The general validation of one document with everything it learns on the way.
 class TGeneralValidationRun {
@@ -126,8 +175,10 @@ int TGeneralValidationRun::ResolveReporter() {
       }
     }
     if (CompanyID == -1) {
-      if (Document.AutoCreateDivision(ReporterCode, &Module, TransactionDate, Log))
-        CompanyID = companies.GetCompanyID(ReporterCode, TransactionDate, -1);
+      // Looked up again also where it made nothing: another copy of the program may have made the
+      // division meanwhile.
+      Document.AutoCreateDivision(ReporterCode, &Module, TransactionDate, Log);
+      CompanyID = companies.GetCompanyID(ReporterCode, TransactionDate, -1);
       if (CompanyID == -1 && !ownReporterData) {
         Error(etREPDATA, QString(), QString(), QStringLiteral("Unknown user: ") + Text(Root(), "ReporterID"),
               QStringLiteral("Unknown user"));
@@ -314,7 +365,10 @@ int TGeneralValidationRun::Run() {
     return 0;
   }
 
-  // Double invoice numbers.
+  // Double invoice numbers. What the warehouse holds is read from here on for the findings that
+  // the store asks again; the state of its file is noted first.
+  Document.DoubleSupplierInvoiceFinding.reset();
+  Document.FindingsFileState = Module.EngineWarehouseConnection().FileStateMark();
   if (const int stop = RunDoubleInvoiceStage(stages); stop != kStageGoOn) return stop;
 
   // Double supplier invoice numbers.
@@ -336,10 +390,13 @@ int TGeneralValidationRun::Run() {
     }
     if (Document.IsDoubleSupplierInvoiceNumber(ReporterCode, Document.SupplierCode, supplierInvoice, supplierInvoiceDate,
                                                &Module)) {
-      const QString m = QStringLiteral("Supplier invoice number is already in database");
-      Error(etSUPINV, QString(), supplierInvoice, m + QStringLiteral(": ") + supplierInvoice, m);
+      RefuseDoubleSupplierInvoice(Document, Log, supplierInvoice);
       return 0;
     }
+    // A document with a number waits at the store for the others of its supplier, number and date.
+    if (!supplierInvoice.isEmpty())
+      Document.DoubleSupplierInvoiceFinding = std::make_shared<TSupplierInvoiceFinding>(
+          ReporterCode, Document.SupplierCode, supplierInvoice, supplierInvoiceDate);
   }
 
   // Completion of the remaining data.

@@ -160,6 +160,13 @@ class TDoubleInvoiceFinding : public IWarehouseFinding {
         uuid_(Run.UUID),
         kind_(Kind) {}
 
+  // The copies of one invoice number are counted across companies and divisions alike.
+  QString Identity() const override { return QStringLiteral("invoice ") + invoiceNumber_; }
+
+  QString ChangedSinceValidation(TReportingDocument&) const override {
+    return QStringLiteral("The copies of invoice %1 changed while the document was validated").arg(invoiceNumber_);
+  }
+
   bool StillHolds(TReportingDocument& Document, TEngineWarehouseDataModule& Module) override {
     const TInvoiceNumberRun run = RunOn(Document, Module, nullptr);
     if (kind_ == NoCopy) {
@@ -184,16 +191,8 @@ class TDoubleInvoiceFinding : public IWarehouseFinding {
     Document.ReplacedCopies.clear();
     Document.DoubleInvoiceFinding.reset();
     // Findings are written through the store's module, which is in no transaction now.
-    TEngineWarehouseDataModule* const before = Document.RunDataModule();
-    Document.SetRunDataModule(&Module);
-    int result = 0;
-    try {
-      result = RunDoubleInvoiceStage(RunOn(Document, Module, &Reason));
-    } catch (...) {
-      Document.SetRunDataModule(before);
-      throw;
-    }
-    Document.SetRunDataModule(before);
+    const TFindingsWrittenThrough store(Document, Module);
+    const int result = RunDoubleInvoiceStage(RunOn(Document, Module, &Reason));
     if (result == 2) return 2;
     return result == kStageGoOn && !Document.ErrorsInValidation ? 1 : 0;
   }

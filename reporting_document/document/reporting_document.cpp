@@ -261,6 +261,13 @@ void TReportingDocument::StoreReporterCompany(const std::shared_ptr<IXMLNode>& R
   ReportingDocumentAutoFill().StoreReporterCompany(*this, ReporterData, DataModule, Date, Log);
 }
 
+std::vector<std::shared_ptr<IWarehouseFinding>> TReportingDocument::WarehouseFindings() const {
+  std::vector<std::shared_ptr<IWarehouseFinding>> findings;
+  for (const auto& finding : {DoubleInvoiceFinding, DoubleSupplierInvoiceFinding})
+    if (finding) findings.push_back(finding);
+  return findings;
+}
+
 bool TReportingDocument::IsDoubleSupplierInvoiceNumber(const QString& ReporterCode, const QString& SupplierCode,
                                                        const QString& SupplierInvoiceNumber, TDateTime InvoiceDate,
                                                        TEngineWarehouseDataModule* DataModule) {

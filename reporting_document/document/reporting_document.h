@@ -40,13 +40,17 @@ struct TReplacedCopy {
 class TReportingDocument;
 
 // A finding of the validation about what the warehouse holds (the copies of the document's
-// invoice number) on which the document's outcome rests. Another copy of the program may change
-// the warehouse between the validation and the store, so the store asks the finding again inside
-// the transaction that writes the document, where no other copy can change it; where it no
-// longer holds, the store rolls back and has it found anew before it writes.
+// invoice number, the documents of its supplier invoice number) on which the document's outcome
+// rests. Another copy of the program may change the warehouse between the validation and the
+// store, so the store asks the finding again inside the transaction that writes the document,
+// which holds the lock of the finding's identity (see warehouse_locks.h) before it reads anything;
+// where it no longer holds, the store rolls back and has it found anew before it writes.
 class IWarehouseFinding {
  public:
   virtual ~IWarehouseFinding() = default;
+  // The identity the finding's decision concerns ("invoice 4711"): stores that share it wait for
+  // each other.
+  virtual QString Identity() const = 0;
   // True while the warehouse is as the finding found it; asked inside the store's transaction.
   virtual bool StillHolds(TReportingDocument& Document, TEngineWarehouseDataModule& Module) = 0;
   // Finds anew, outside any transaction, recording what the validation records for it and
@@ -54,6 +58,9 @@ class IWarehouseFinding {
   // 1 the document may be stored, 0 it fails (Reason says why; the finding is recorded), 2 it is
   // neither stored nor failed.
   virtual int FindAnew(TReportingDocument& Document, TEngineWarehouseDataModule& Module, QString& Reason) = 0;
+  // Why a store that joined its caller's transaction, which it cannot roll back, refuses the
+  // document where the finding no longer holds.
+  virtual QString ChangedSinceValidation(TReportingDocument& Document) const = 0;
 };
 
 class TReportingDocument {
@@ -185,6 +192,14 @@ class TReportingDocument {
   std::vector<TReplacedCopy> ReplacedCopies;
   // What the double-invoice check found, for the store to ask again; null where it did not count.
   std::shared_ptr<IWarehouseFinding> DoubleInvoiceFinding;
+  // What the check of double supplier invoice numbers found, the same way.
+  std::shared_ptr<IWarehouseFinding> DoubleSupplierInvoiceFinding;
+  // The findings that there are, in the order the validation makes them.
+  std::vector<std::shared_ptr<IWarehouseFinding>> WarehouseFindings() const;
+  // The state of the warehouse file in which the findings were made (TADOConnection::
+  // FileStateMark, taken before their reads); 0 where it cannot be told. A store whose transaction
+  // finds the file in that same state needs not ask them again: nothing was committed since.
+  quint64 FindingsFileState = 0;
 
  private:
   QString fOriginalXMLString;

@@ -4,10 +4,23 @@
 #include "sql/query_field.h"
 #include "warehouse/schema/pooled_query.h"
 #include "warehouse/schema/warehouse_data_module.h"
+#include "warehouse/schema/warehouse_locks.h"
 
 void TIntrastatVATReference::StoreInSAPIntrastatToVATReferenceDictionnary(const TDictionaryItem& aDictionaryItem) {
   const TDictionaryItem& item = aDictionaryItem;
   const TDatabaseType db = Module.GetDatabaseType();
+  // The look and the entry it makes are one step against every other copy of the program that
+  // enters the same item.
+  TWarehouseTransaction transaction(Module);
+  if (transaction.Owner()) {
+    TWarehouseLocks locks;
+    locks.Add(QStringLiteral("intrastat reference %1 %2 %3 %4 %5")
+                  .arg(item.IntrastatNumber, item.VATNumber)
+                  .arg(item.UserID)
+                  .arg(item.FiscalYear)
+                  .arg(item.FiscalYearLogistical));
+    locks.Take(Module);
+  }
   {
     TPooledQuery read(Module);
     const TWarehouseQuery& found = read.Open(
@@ -19,7 +32,10 @@ void TIntrastatVATReference::StoreInSAPIntrastatToVATReferenceDictionnary(const 
         TQueryField::FormatQueryIntegerValue(item.FiscalYear, db) + QStringLiteral(") AND ") +
         QStringLiteral("(FiscalYearLogistical = ") + TQueryField::FormatQueryIntegerValue(item.FiscalYearLogistical, db) +
         QStringLiteral(")"));
-    if (!found.IsEmpty()) return;
+    if (!found.IsEmpty()) {
+      transaction.Commit();
+      return;
+    }
   }
   TInsertQuery insert(QStringLiteral("IntrastatToVATReference"), db);
   insert.AddStringField(QStringLiteral("IntrastatNumber"), item.IntrastatNumber);
@@ -29,4 +45,5 @@ void TIntrastatVATReference::StoreInSAPIntrastatToVATReferenceDictionnary(const 
   insert.AddIntegerField(QStringLiteral("FiscalYearLogistical"), item.FiscalYearLogistical);
   insert.AddIntegerField(QStringLiteral("ParentFileID"), item.ParentFileID);
   ExecuteOnUpdateQuery(Module, insert.GetQueryText());
+  transaction.Commit();
 }

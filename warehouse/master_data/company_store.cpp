@@ -8,6 +8,7 @@
 #include "warehouse/master_data/master_data_text.h"
 #include "warehouse/master_data/vat_number_store.h"
 #include "warehouse/schema/pooled_query.h"
+#include "warehouse/schema/warehouse_locks.h"
 
 #include <algorithm>
 #include <utility>
@@ -165,21 +166,45 @@ int TCompanyStore::GetCompanyID(const QString& UserCode, TDateTime aDate, int Na
 
 int TCompanyStore::StoreCompany(const TReportingCompany* Company, TDateTime aDate, int NamespaceID,
                                 bool deleteIrrelevantVATNumbers, bool IsReporter) {
+  bool numbersLocked = false;
+  for (;;) {
+    bool needsNumbers = false;
+    const int result = StoreCompanyOnce(Company, aDate, NamespaceID, deleteIrrelevantVATNumbers, IsReporter,
+                                        numbersLocked, needsNumbers);
+    if (!needsNumbers) return result;
+    numbersLocked = true;
+  }
+}
+
+int TCompanyStore::StoreCompanyOnce(const TReportingCompany* Company, TDateTime aDate, int NamespaceID,
+                                    bool deleteIrrelevantVATNumbers, bool IsReporter, bool NumbersLocked,
+                                    bool& NeedsNumbers) {
   if (!Company) return -1;
   const std::shared_ptr<IXMLCompanyData> node = Company->GetInterface();
   const QString userID = node->UserID();
+  const QString padded = TEngineWarehouseDataModule::PadCompanyCode(userID);
   // Company data without a code could never be found again: nothing is stored for it.
-  if (TEngineWarehouseDataModule::PadCompanyCode(userID).trimmed().isEmpty()) return -1;
+  if (padded.trimmed().isEmpty()) return -1;
   const TDatabaseType db = fModule.GetDatabaseType();
   TWarehouseTransaction transaction(fModule);
-  // The lookup and the company it makes are one step against every other copy of the program:
-  // two copies storing the same party at once make it once.
-  if (transaction.Owner()) LockWarehouseWrites(fModule);
+  if (transaction.Owner()) {
+    TWarehouseLocks locks;
+    locks.Add(CompanyIdentity(userID));
+    if (NumbersLocked) locks.Add(QStringLiteral("company numbers"));
+    locks.Take(fModule);
+  }
 
   int result = -1;
   int newVersion = -1;
   const int ID = FindCompanyID(userID, aDate, NamespaceID);  // a failed lookup must not make a second company
-  if (!CompanyIsReporter(ID)) {
+  if (CompanyIsReporter(ID)) {
+    // A reporter is never changed; the code answers with it from now on, also where another copy
+    // made it since this one last looked.
+    transaction.Commit();
+    if (transaction.Owner()) NoteCompanyID(userID, aDate, NamespaceID, ID);
+    return -1;
+  }
+  {
     int target = ID;
     bool changed = false;
     TReportingCompany storedVersion;
@@ -192,10 +217,7 @@ int TCompanyStore::StoreCompany(const TReportingCompany* Company, TDateTime aDat
       // Stored exactly as given: there is nothing to write. The lookup read committed rows only,
       // so its answer is kept like one made outside a transaction.
       transaction.Commit();
-      if (transaction.Owner())
-        fModule.AddToCompanyIDCache(
-            ID, TEngineWarehouseDataModule::CompanyIDCacheKey(TEngineWarehouseDataModule::PadCompanyCode(userID),
-                                                               NamespaceID, aDate));
+      if (transaction.Owner()) NoteCompanyID(userID, aDate, NamespaceID, ID);
       return ID;
     }
     if (ID == -1 || changed) {
@@ -204,7 +226,16 @@ int TCompanyStore::StoreCompany(const TReportingCompany* Company, TDateTime aDat
       int explicitID = -1;
       if (db != dt_SqlServer) {
         // Rows made here are numbered from 10001 on; past that the database's identity counts on.
-        if (TPooledQuery(fModule).ReadInteger(QStringLiteral("Select MAX(ID) From Companies")) < 10000) explicitID = 10001;
+        if (TPooledQuery(fModule).ReadInteger(QStringLiteral("Select MAX(ID) From Companies")) < 10000) {
+          // That number comes from the rows stored, which the lock of one code does not keep from
+          // another copy: the first companies of a warehouse are made in turn. (The embedded
+          // warehouse's transaction excludes every other.)
+          if (db != dt_Access && transaction.Owner() && !NumbersLocked) {
+            NeedsNumbers = true;
+            return -1;
+          }
+          explicitID = 10001;
+        }
       }
       if (explicitID > 0) insert.AddIntegerField(QStringLiteral("ID"), explicitID);
       insert.AddUnicodeStringField(QStringLiteral("Code"), userID);
@@ -305,12 +336,18 @@ int TCompanyStore::StoreCompany(const TReportingCompany* Company, TDateTime aDat
     if (fModule.LastCompID_GetCompanyCountry == result) fModule.LastCompID_GetCompanyCountry = -1;
     fModule.LastCompID_GetVATNumberCountries = -1;
   }
-  if (newVersion > 0 && transaction.Owner())
-    fModule.AddToCompanyIDCache(
-        newVersion, TEngineWarehouseDataModule::CompanyIDCacheKey(TEngineWarehouseDataModule::PadCompanyCode(userID),
-                                                                   NamespaceID, aDate));
+  if (newVersion > 0 && transaction.Owner()) NoteCompanyID(userID, aDate, NamespaceID, newVersion);
   if (IsReporter && result > 0) fModule.CompanyIsReporterBuffer[result] = true;
   return result;
+}
+
+void TCompanyStore::NoteCompanyID(const QString& UserCode, TDateTime aDate, int Namespace, int ID) {
+  fModule.AddToCompanyIDCache(
+      ID, TEngineWarehouseDataModule::CompanyIDCacheKey(TEngineWarehouseDataModule::PadCompanyCode(UserCode), Namespace, aDate));
+}
+
+QString TCompanyStore::CompanyIdentity(const QString& UserCode) {
+  return QStringLiteral("company ") + TEngineWarehouseDataModule::PadCompanyCode(UserCode);
 }
 
 bool TCompanyStore::StoreCompanyDataDocument(const TCompanyDataDocument* Document) {

@@ -30,6 +30,10 @@ class TCompanyStore {
   // update of the version that applies when the data are the same, else as a new version that
   // takes over the registrations, due dates and refund data of the former one. The row ID; -1
   // for a null company, a company without code, or a stored reporter (which is never changed).
+  // The lookup and what it makes are one step against every other copy of the program that
+  // stores the same code (the lock of "company <code>", see warehouse_locks.h): of two copies
+  // that bring the same new company at once, the second finds the first one's row. A stored
+  // reporter that the lookup finds answers the code from then on, also where another copy made it.
   int StoreCompany(const TReportingCompany* Company, TDateTime aDate, int NamespaceID, bool deleteIrrelevantVATNumbers,
                    bool IsReporter);
   // Stores every company of the document in namespace -1 without date; False for null.
@@ -40,7 +44,19 @@ class TCompanyStore {
   static bool CompareCompany(const TReportingCompany& Company1, const TReportingCompany& Company2);
   // True when the company's ReporterType is above 0; answers are kept by the module.
   bool CompanyIsReporter(int ID);
+  // Notes that the code resolves to the company ID on the date in the namespace, as a lookup of
+  // committed rows found it: later lookups through the module answer with it, also where the
+  // module had kept that the code was unknown.
+  void NoteCompanyID(const QString& UserCode, TDateTime aDate, int Namespace, int ID);
+  // The identity (warehouse_locks.h) of what is decided on the code: whether its company exists.
+  static QString CompanyIdentity(const QString& UserCode);
 
  private:
+  // One attempt of StoreCompany. The ID of the first company of a warehouse is taken from the
+  // rows stored (10001): without NumbersLocked, where that number would be taken, nothing is
+  // written and NeedsNumbers is set, for an attempt that also holds the lock of the numbers.
+  int StoreCompanyOnce(const TReportingCompany* Company, TDateTime aDate, int NamespaceID,
+                       bool deleteIrrelevantVATNumbers, bool IsReporter, bool NumbersLocked, bool& NeedsNumbers);
+
   TEngineWarehouseDataModule& fModule;
 };

@@ -38,9 +38,10 @@ void WriteLine(TEngineWarehouseDataModule& Module, int ID, const TQuery& Stateme
     throw Exception(QStringLiteral("No history line with ID %1").arg(ID));
 }
 
-int StoreHeader(TEngineWarehouseDataModule& Module, const QString& Table, int ID, const TQuery& Statement) {
+int StoreHeader(TEngineWarehouseDataModule& Module, const QString& Table, int ID, const TQuery& Statement,
+                const TWarehouseLocks& Locks) {
   // The insert and the read of its identity together: a row whose ID cannot be read is not kept.
-  return StoreWithDetails(Module, Table, ID, Statement, [](int) {});
+  return StoreWithDetails(Module, Table, ID, Statement, [](int) {}, Locks);
 }
 
 void NoteHistoriesChanged() { TClosedPeriods::NoteHistoriesChanged(); }

@@ -19,6 +19,7 @@
 #include "platform/exception.h"
 #include "sql/query.h"
 #include "warehouse/schema/pooled_query.h"
+#include "warehouse/schema/warehouse_locks.h"
 
 class TEngineWarehouseDataModule;
 
@@ -87,21 +88,33 @@ void StoreLine(TEngineWarehouseDataModule& Module, const QString& Table, int ID,
   WriteLine(Module, ID, *Built(Table, ID, Module.GetDatabaseType(), Fill));
 }
 
-// The header alone, with the read of its identity, in one transaction; its ID, or -1 when
-// anything failed (logged, nothing kept).
-int StoreHeader(TEngineWarehouseDataModule& Module, const QString& Table, int ID, const TQuery& Statement);
+// The locks of a header that closes its period for the documents of its company (those whose
+// periods the store asks: VAT returns, EC listings, Intrastat and Extrastat returns).
+template <class TData>
+TWarehouseLocks CloseOf(const TData& Data) {
+  TWarehouseLocks locks;
+  locks.AddClose(Data.UserID, Data.ReturnStartDate, Data.ReturnEndDate);
+  return locks;
+}
+
+// The header alone, with the read of its identity, in one transaction, which takes the locks first
+// where it is the transaction's owner; its ID, or -1 when anything failed (logged, nothing kept).
+int StoreHeader(TEngineWarehouseDataModule& Module, const QString& Table, int ID, const TQuery& Statement,
+                const TWarehouseLocks& Locks = TWarehouseLocks());
 
 // Every writer and deleter of a history row calls this after its write.
 void NoteHistoriesChanged();
 
-// The header and the lines that WriteLines(HeaderID) writes, in one transaction; the header's
-// ID, or -1 when anything failed, and then nothing of it is kept.
+// The header and the lines that WriteLines(HeaderID) writes, in one transaction, which takes the
+// locks first where it is the transaction's owner; the header's ID, or -1 when anything failed,
+// and then nothing of it is kept.
 template <class TWriteLines>
 int StoreWithDetails(TEngineWarehouseDataModule& Module, const QString& Table, int ID, const TQuery& Header,
-                     const TWriteLines& WriteLines) {
+                     const TWriteLines& WriteLines, const TWarehouseLocks& Locks = TWarehouseLocks()) {
   int id = -1;
   try {
     TWarehouseTransaction transaction(Module);
+    if (transaction.Owner()) Locks.Take(Module);
     id = WriteHeader(Module, Table, ID, Header);
     WriteLines(id);
     transaction.Commit();

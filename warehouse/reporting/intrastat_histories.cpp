@@ -20,12 +20,12 @@ std::unique_ptr<TQuery> TIntrastatHistories::ExtrastatHeaderStatement(const TExt
 
 int TIntrastatHistories::SaveIntrastatHistory(const TIntrastatHistory& IntrastatData) {
   return history_tables::StoreHeader(Module, kIntrastatHistory, IntrastatData.ID,
-                                     *IntrastatHeaderStatement(IntrastatData));
+                                     *IntrastatHeaderStatement(IntrastatData), history_tables::CloseOf(IntrastatData));
 }
 
 int TIntrastatHistories::StoreExtrastatInHistory(const TExtrastatHistory& ExtrastatData) {
   return history_tables::StoreHeader(Module, kExtrastatHistory, ExtrastatData.ID,
-                                     *ExtrastatHeaderStatement(ExtrastatData));
+                                     *ExtrastatHeaderStatement(ExtrastatData), history_tables::CloseOf(ExtrastatData));
 }
 
 void TIntrastatHistories::SaveIntrastatHistoryLines(const TIntrastatHistoryDetails& D) {

@@ -140,12 +140,14 @@ template <class TReturn>
 int TIntrastatHistories::SaveIntrastatHistoryWithLines(const TIntrastatHistory& Header, const TReturn& Intrastat) {
   return history_tables::StoreWithDetails(
       Module, QStringLiteral("IntrastatHistory"), Header.ID, *IntrastatHeaderStatement(Header),
-      [&](int id) { SaveIntrastatHistoryLines(id, Intrastat, Header.Country, Header.ReturnType); });
+      [&](int id) { SaveIntrastatHistoryLines(id, Intrastat, Header.Country, Header.ReturnType); },
+      history_tables::CloseOf(Header));
 }
 
 template <class TReturn>
 int TIntrastatHistories::StoreExtrastatWithDetailsInHistory(const TExtrastatHistory& Header, const TReturn& Extrastat) {
   return history_tables::StoreWithDetails(
       Module, QStringLiteral("ExtrastatHistory"), Header.ID, *ExtrastatHeaderStatement(Header),
-      [&](int id) { StoreExtrastatDetailsInHistory(id, Extrastat, Header.Country, Header.ReturnType); });
+      [&](int id) { StoreExtrastatDetailsInHistory(id, Extrastat, Header.Country, Header.ReturnType); },
+      history_tables::CloseOf(Header));
 }

@@ -52,7 +52,7 @@ std::unique_ptr<TQuery> TListingHistories::RefundListingHeaderStatement(const TR
 
 int TListingHistories::StoreICListingInHistory(const TICListingHistory& ICListingData) {
   return history_tables::StoreHeader(Module, QStringLiteral("ICListingHistory"), ICListingData.ID,
-                                     *ICListingHeaderStatement(ICListingData));
+                                     *ICListingHeaderStatement(ICListingData), history_tables::CloseOf(ICListingData));
 }
 
 int TListingHistories::StoreLocalListingInHistory(const TLocalListingHistory& LocalListingData) {

@@ -166,7 +166,8 @@ int TListingHistories::StoreICListingWithDetailsInHistory(const TICListingHistor
                                                           TCountry Country) {
   return history_tables::StoreWithDetails(Module, QStringLiteral("ICListingHistory"), Header.ID,
                                           *ICListingHeaderStatement(Header),
-                                          [&](int id) { StoreICListingDetailsInHistory(id, ICListing, Country); });
+                                          [&](int id) { StoreICListingDetailsInHistory(id, ICListing, Country); },
+                                          history_tables::CloseOf(Header));
 }
 
 template <class TListing>

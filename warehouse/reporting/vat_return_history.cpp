@@ -8,6 +8,7 @@
 #include "warehouse/master_data/master_data_text.h"
 #include "warehouse/schema/pooled_query.h"
 #include "warehouse/schema/warehouse_data_module.h"
+#include "warehouse/schema/warehouse_locks.h"
 
 using namespace master_data;
 
@@ -18,6 +19,13 @@ constexpr int kServerBoxNameWidth = 15;
 constexpr int kSavedByWidth = 50;
 
 // Whether the flags let the row of this value through.
+// The locks of a return that closes the company's period for its documents and its divisions'.
+TWarehouseLocks CloseOfPeriod(int UserID, TDateTime StartDate, TDateTime EndDate) {
+  TWarehouseLocks locks;
+  locks.AddClose(UserID, StartDate, EndDate);
+  return locks;
+}
+
 bool RowIsWritten(double BoxValue, bool ToPay, bool ToReceive) {
   if (ToPay && ToReceive) return true;
   if (ToPay) return BoxValue >= 0;
@@ -77,9 +85,12 @@ bool TVATReturnHistory::SaveVATReturnHistory(int UserID, TCountry Country, const
                                              bool ContainsVATToReceive) {
   if (!RowIsWritten(BoxValue, ContainsVATToPay, ContainsVATToReceive)) return false;
   try {
+    TWarehouseTransaction transaction(Module);
+    if (transaction.Owner()) CloseOfPeriod(UserID, StartDate, EndDate).Take(Module);
     InsertHistoryRow(UserID, Country, {BoxName, BoxValue, BoxType, ContainsVATToPay, ContainsVATToReceive},
                      DeclarationType, VATReturnType, StartDate, EndDate, VATReturnPeriod, VATReturnYear, SavedOn,
                      SavedBy);
+    transaction.Commit();
   } catch (const Exception& e) {
     LogSaveFailure(UserID, Country, BoxName, BoxValue, e.Message());
     return false;
@@ -95,6 +106,7 @@ bool TVATReturnHistory::SaveVATReturnHistory(int UserID, TCountry Country, const
   const TVATReturnHistoryBox* current = nullptr;
   try {
     TWarehouseTransaction transaction(Module);
+    if (transaction.Owner()) CloseOfPeriod(UserID, StartDate, EndDate).Take(Module);
     for (const TVATReturnHistoryBox& box : Boxes) {
       if (!RowIsWritten(box.BoxValue, box.ContainsVATToPay, box.ContainsVATToReceive)) continue;
       current = &box;

@@ -85,9 +85,3 @@ int ExecuteOnUpdateQuery(TEngineWarehouseDataModule& Module, const QString& Dial
     throw;
   }
 }
-
-void LockWarehouseWrites(TEngineWarehouseDataModule& Module) {
-  if (Module.GetDatabaseType() == dt_Access) return;
-  ExecuteOnUpdateQuery(Module, TQuery::FormatQuery(QStringLiteral("UPDATE [Database State] SET Version = Version"),
-                                                   Module.GetDatabaseType()));
-}

@@ -65,16 +65,6 @@ class TWarehouseTransaction {
   std::optional<TADOTransaction> fTransaction;
 };
 
-// Makes the transaction that its owner has just begun on a database server one step against every
-// other copy of the program that does the same: it updates the one row of [Database State] to
-// what it holds, and so holds that row's lock until the transaction ends, while another copy's
-// transaction that comes to it waits. Called first in the transaction, so that everything the
-// transaction reads is read after any such transaction of another copy has committed (on MySQL,
-// whose transactions read what stood at their first read, too). The embedded warehouse needs
-// no statement for it: there the transaction takes the file's write lock with its first
-// statement (BEGIN IMMEDIATE), with the same effect.
-void LockWarehouseWrites(TEngineWarehouseDataModule& Module);
-
 // Runs a statement that is already in the module's dialect (a builder's text, or a hand-written
 // one passed through TQuery::FormatQuery) on the module's update query; the result is the number
 // of rows it touched. Parameters, when given, are bound by name. Failures rise with the query

@@ -21,6 +21,7 @@
 #include "warehouse/schema/upgrade_steps.h"
 #include "warehouse/schema/warehouse_ddl.h"
 #include "warehouse/schema/warehouse_file_lock.h"
+#include "warehouse/schema/warehouse_locks.h"
 #include "warehouse/schema/warehouse_seed_data.h"
 
 #include <QDate>
@@ -268,6 +269,8 @@ void TEngineWarehouseDataModule::CheckDatabaseConfiguration() {
         setUpFrom = GetDatabaseVersion();
       }
       CheckDatabaseVersion();
+      // A server warehouse gets its lock rows where it lacks them (the file needs none).
+      if (file.isEmpty()) EnsureWarehouseLocks(*this);
       if (!file.isEmpty()) {
         const QStringList created = EnsureEmbeddedSetUpTables(*fConnection);
         if (!created.isEmpty())

@@ -226,6 +226,9 @@ class TEngineWarehouseDataModule : public IReportingSettingsPersistence, public 
   TCountryCollection LastCountrySet_GetVATNumberCountries;
   int LastCompID_GetCompanyCountry = -1;
   TCountry LastCountry_GetCompanyCountry = laNoCountry;
+  // A server warehouse whose table of lock rows could not be made (see warehouse_locks.h): its
+  // locks fall back to the row of [Database State].
+  bool WarehouseLocksMissing = false;
   // The session tables of the paged reports that this module drops when it ends: Oracle tables
   // by the schema owner's drop block, Access and DB2 tables when the connection lists them.
   QStringList FOracleTempTablesUsed;

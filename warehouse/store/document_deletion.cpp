@@ -10,9 +10,11 @@
 #include "warehouse/master_data/company_record_store.h"
 #include "warehouse/schema/pooled_query.h"
 #include "warehouse/schema/warehouse_data_module.h"
+#include "warehouse/schema/warehouse_locks.h"
 #include "warehouse/store/collection_documents.h"
 #include "warehouse/store/document_logs.h"
 #include "warehouse/store/error_log.h"
+#include "warehouse/store/period_locks.h"
 #include "warehouse/store/store_support.h"
 
 #include <QRegularExpression>
@@ -79,11 +81,6 @@ TDocumentDeletion::TOutcome TDocumentDeletion::DeleteDocumentWithOutcome(int Doc
                                                                         const QString& Initials,
                                                                         QString& statusMessage,
                                                                         const QString& InvoiceNrToDelete) {
-  QString country;
-  if (TCollectionDocuments(Module).IsPeriodAlreadyClosed(dtProcessedNonCollectionDocuments, DocID, country)) {
-    statusMessage = QStringLiteral("Unable to delete this document. Period already closed for ") + country + u'.';
-    return TOutcome::NotRemoved;
-  }
   statusMessage.clear();
   const TDatabaseType db = Module.GetDatabaseType();
   TADOConnection& connection = Module.EngineWarehouseConnection();
@@ -92,69 +89,80 @@ TDocumentDeletion::TOutcome TDocumentDeletion::DeleteDocumentWithOutcome(int Doc
   int documentID = DocID;
   TOutcome outcome = TOutcome::NotRemoved;
   try {
+    // The document leaves its period in one step with the look at it: a copy of the program that
+    // closes the period at the same moment does so before or after, never in between.
+    TWarehouseLocks locks;
+    if (!connection.InTransaction()) AddStoredDocumentPeriod(locks, Module, DocID);
     TWarehouseTransaction transaction(Module);
+    if (transaction.Owner()) locks.Take(Module);
+    QString country;
+    const bool closed = TCollectionDocuments(Module).IsPeriodAlreadyClosed(dtProcessedNonCollectionDocuments, DocID, country);
+    if (closed) statusMessage = QStringLiteral("Unable to delete this document. Period already closed for ") + country + u'.';
     QString invoiceNumber = InvoiceNrToDelete;
     TDateTime invoiceDate = 0, transactionDate = 0;
     int supplier = -1, customer = -1;
     QString uuid = QStringLiteral("{00000000-0000-0000-0000-000000000000}");
     QString reporter;
     bool found = false;
-    TPooledQuery select(Module);
-    TWarehouseQuery& q = select.Open(
-        QStringLiteral("SELECT [Invoice Properties].[Invoice Number], [Invoice Properties].[Invoice Date], [Invoice "
-                       "Properties].[Supplier ID], [Invoice Properties].[Customer ID], Companies.Code AS CompCode, "
-                       "Documents.[Transaction Date], Documents.UUID FROM (Documents INNER JOIN [Invoice Properties] ON "
-                       "Documents.ID = [Invoice Properties].[Document ID]) INNER JOIN Companies ON Documents.[User ID] = "
-                       "Companies.ID WHERE (((Documents.ID)=") +
-        Int(DocID) + QStringLiteral("))"));
-    if (!q.IsEmpty()) {
-      invoiceNumber = q.Fields(0).AsString();
-      statusMessage = QStringLiteral("Invoice ") + invoiceNumber + QStringLiteral(" found for document id: ") + Int(DocID);
-      invoiceDate = q.Fields(1).AsDateTime();
-      supplier = q.Fields(2).AsInteger();
-      customer = q.Fields(3).AsInteger();
-      reporter = q.Fields(4).AsString();
-      transactionDate = q.Fields(5).AsDateTime();
-      uuid = q.Fields(6).AsString();
-      found = true;
-    } else {
-      statusMessage = QStringLiteral("No invoice data found for document id: ") + Int(DocID) +
-                      QStringLiteral(" with invoice nr: ") + InvoiceNrToDelete;
-      TWarehouseQuery& e = select.Open(
-          QStringLiteral("SELECT [Transaction Date], [Reporter ID], UUID FROM [Error Log] WHERE [Invoice Number] = ") +
-          TQueryField::FormatQueryUnicodeStringValue(InvoiceNrToDelete, db));
-      if (!e.IsEmpty() && !InvoiceNrToDelete.isEmpty()) {
-        documentID = -1;
-        transactionDate = invoiceDate = e.Fields(0).AsDateTime();
-        reporter = e.Fields(1).AsString();
-        uuid = e.Fields(2).AsString();
-        statusMessage = QStringLiteral("Invoice ") + invoiceNumber + QStringLiteral(" found in error log.");
+    // A document of a closed period stays.
+    if (!closed) {
+      TPooledQuery select(Module);
+      TWarehouseQuery& q = select.Open(
+          QStringLiteral("SELECT [Invoice Properties].[Invoice Number], [Invoice Properties].[Invoice Date], [Invoice "
+                         "Properties].[Supplier ID], [Invoice Properties].[Customer ID], Companies.Code AS CompCode, "
+                         "Documents.[Transaction Date], Documents.UUID FROM (Documents INNER JOIN [Invoice Properties] ON "
+                         "Documents.ID = [Invoice Properties].[Document ID]) INNER JOIN Companies ON Documents.[User ID] = "
+                         "Companies.ID WHERE (((Documents.ID)=") +
+          Int(DocID) + QStringLiteral("))"));
+      if (!q.IsEmpty()) {
+        invoiceNumber = q.Fields(0).AsString();
+        statusMessage = QStringLiteral("Invoice ") + invoiceNumber + QStringLiteral(" found for document id: ") + Int(DocID);
+        invoiceDate = q.Fields(1).AsDateTime();
+        supplier = q.Fields(2).AsInteger();
+        customer = q.Fields(3).AsInteger();
+        reporter = q.Fields(4).AsString();
+        transactionDate = q.Fields(5).AsDateTime();
+        uuid = q.Fields(6).AsString();
         found = true;
+      } else {
+        statusMessage = QStringLiteral("No invoice data found for document id: ") + Int(DocID) +
+                        QStringLiteral(" with invoice nr: ") + InvoiceNrToDelete;
+        TWarehouseQuery& e = select.Open(
+            QStringLiteral("SELECT [Transaction Date], [Reporter ID], UUID FROM [Error Log] WHERE [Invoice Number] = ") +
+            TQueryField::FormatQueryUnicodeStringValue(InvoiceNrToDelete, db));
+        if (!e.IsEmpty() && !InvoiceNrToDelete.isEmpty()) {
+          documentID = -1;
+          transactionDate = invoiceDate = e.Fields(0).AsDateTime();
+          reporter = e.Fields(1).AsString();
+          uuid = e.Fields(2).AsString();
+          statusMessage = QStringLiteral("Invoice ") + invoiceNumber + QStringLiteral(" found in error log.");
+          found = true;
+        }
       }
-    }
-    select.Query().Close();
-    if (found) {
-      const QString parentFile =
-          documentID == -1 ? QString() : TCollectionDocuments(Module).GetParentFileNameFromDocumentID(documentID);
-      TWarehouseQuery& rows = *Module.FindAvailableGenericQuery();
-      if (DeleteDocumentDetails(documentID, rows, Module.GenericEngineWarehouseUpdate(), invoiceNumber, reporter)) {
-        TDeleteLog log;
-        log.ID = -1;
-        log.DeletionDate = Now();
-        log.InvoiceNr = QString(invoiceNumber).remove(QStringLiteral("<ManualCorrection>"), Qt::CaseInsensitive);
-        log.InvoiceDate = invoiceDate;
-        log.SupplierID = supplier;
-        log.CustomerID = customer;
-        log.Reason = DeleteReason;
-        log.Initials = Initials;
-        log.ReporterID = reporter;
-        log.DocumentName = parentFile;
-        log.TransactionDate = transactionDate;
-        log.SetUUID(uuid);
-        TDocumentLogs(Module).AddDeleteLogItem(log);
-        statusMessage = QStringLiteral("Invoice ") + invoiceNumber + QStringLiteral(" found and removed (DocID: ") +
-                        Int(documentID) + QStringLiteral(").");
-        outcome = TOutcome::Removed;
+      select.Query().Close();
+      if (found) {
+        const QString parentFile =
+            documentID == -1 ? QString() : TCollectionDocuments(Module).GetParentFileNameFromDocumentID(documentID);
+        TWarehouseQuery& rows = *Module.FindAvailableGenericQuery();
+        if (DeleteDocumentDetails(documentID, rows, Module.GenericEngineWarehouseUpdate(), invoiceNumber, reporter)) {
+          TDeleteLog log;
+          log.ID = -1;
+          log.DeletionDate = Now();
+          log.InvoiceNr = QString(invoiceNumber).remove(QStringLiteral("<ManualCorrection>"), Qt::CaseInsensitive);
+          log.InvoiceDate = invoiceDate;
+          log.SupplierID = supplier;
+          log.CustomerID = customer;
+          log.Reason = DeleteReason;
+          log.Initials = Initials;
+          log.ReporterID = reporter;
+          log.DocumentName = parentFile;
+          log.TransactionDate = transactionDate;
+          log.SetUUID(uuid);
+          TDocumentLogs(Module).AddDeleteLogItem(log);
+          statusMessage = QStringLiteral("Invoice ") + invoiceNumber + QStringLiteral(" found and removed (DocID: ") +
+                          Int(documentID) + QStringLiteral(").");
+          outcome = TOutcome::Removed;
+        }
       }
     }
     if (outcome == TOutcome::Removed) transaction.Commit();

@@ -14,6 +14,7 @@
 #include "warehouse/master_data/company_record_store.h"
 #include "warehouse/master_data/company_store.h"
 #include "warehouse/schema/pooled_query.h"
+#include "warehouse/schema/warehouse_locks.h"
 #include "warehouse/schema/warehouse_data_module.h"
 #include "foundation/file_utils.h"
 #include "warehouse/store/document_deletion.h"
@@ -21,6 +22,7 @@
 #include "warehouse/store/extrastat_rows.h"
 #include "warehouse/store/intrastat_rows.h"
 #include "warehouse/store/invoice_rows.h"
+#include "warehouse/store/period_locks.h"
 #include "warehouse/store/listing_rows.h"
 #include "warehouse/store/reconciliation_rows.h"
 #include "warehouse/store/refund_rows.h"
@@ -180,28 +182,50 @@ void TDocumentStore::StoreParties(TStoredDocumentRows& Rows) {
   Rows.CustomerCompanyID = companies.FindCompanyID(customer, Rows.TransactionDate, Rows.UserID);
 }
 
+namespace {
+
+// The lists of the closed-period checks: the element of a list, the element of its country, the
+// question and the refusals.
+using TAsk = bool (IReturnHistories::*)(TEngineWarehouseDataModule&, int, TCountry, TDateTime, TDateTime&, TDateTime&);
+struct TClosedList {
+  const char* element;
+  const char* countryElement;
+  TAsk ask;
+  const char* longMessage;
+  const char* shortMessage;
+};
+const TClosedList kClosedLists[] = {
+    {"VATReturn", "VATReturnCountry", &IReturnHistories::VATReturnHistoryExistsOnDate,
+     "This period is already closed (%1) since a VAT Return was already made in %2 between %3 and %4",
+     "This period is already closed (%1) since a VAT Return was already made in %2"},
+    {"QuarterlySalesListing", "QuarterlySalesListingCountry", &IReturnHistories::ECListingHistoryExistsOnDate,
+     "ECListing period already closed (%1) for country %2 (Period %3 - %4)", "ECListing period already closed (%1) for country %2"},
+    {"IntrastatReturn", "IntrastatCountry", &IReturnHistories::IntrastatHistoryExistsOnDate,
+     "Intrastat period already closed (%1) for country %2 (Period %3 - %4)", "Intrastat period already closed (%1) for country %2"},
+    {"ExtrastatReturn", "ExtrastatCountry", &IReturnHistories::ExtrastatHistoryExistsOnDate,
+     "Extrastat period already closed (%1) for country %2 (Period %3 - %4)", "Extrastat period already closed (%1) for country %2"},
+};
+
+// The day on which the closed periods are asked: the transaction date, or today without one.
+TDateTime ClosedPeriodDay(const TStoredDocumentRows& Rows) {
+  return ChildElementText(Rows.Root, QStringLiteral("TransactionDate")).isEmpty() ? Now() : Rows.TransactionDate;
+}
+
+bool HasClosedPeriodList(const TStoredDocumentRows& Rows) {
+  for (int i = 0; Rows.Root && i < Rows.Root->ChildNodeCount(); ++i) {
+    const std::shared_ptr<IXMLNode> element = Rows.Root->ChildNode(i);
+    if (element->NodeType() != TDomNodeType::Element) continue;
+    for (const TClosedList& list : kClosedLists)
+      if (element->NodeName() == QLatin1String(list.element)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 void TDocumentStore::CheckClosedPeriods(TStoredDocumentRows& Rows) {
-  const TDateTime checkDate =
-      ChildElementText(Rows.Root, QStringLiteral("TransactionDate")).isEmpty() ? Now() : Rows.TransactionDate;
-  using TAsk = bool (IReturnHistories::*)(TEngineWarehouseDataModule&, int, TCountry, TDateTime, TDateTime&, TDateTime&);
-  const struct {
-    const char* element;
-    const char* countryElement;
-    TAsk ask;
-    const char* longMessage;
-    const char* shortMessage;
-  } lists[] = {
-      {"VATReturn", "VATReturnCountry", &IReturnHistories::VATReturnHistoryExistsOnDate,
-       "This period is already closed (%1) since a VAT Return was already made in %2 between %3 and %4",
-       "This period is already closed (%1) since a VAT Return was already made in %2"},
-      {"QuarterlySalesListing", "QuarterlySalesListingCountry", &IReturnHistories::ECListingHistoryExistsOnDate,
-       "ECListing period already closed (%1) for country %2 (Period %3 - %4)", "ECListing period already closed (%1) for country %2"},
-      {"IntrastatReturn", "IntrastatCountry", &IReturnHistories::IntrastatHistoryExistsOnDate,
-       "Intrastat period already closed (%1) for country %2 (Period %3 - %4)", "Intrastat period already closed (%1) for country %2"},
-      {"ExtrastatReturn", "ExtrastatCountry", &IReturnHistories::ExtrastatHistoryExistsOnDate,
-       "Extrastat period already closed (%1) for country %2 (Period %3 - %4)", "Extrastat period already closed (%1) for country %2"},
-  };
-  for (const auto& list : lists) {
+  const TDateTime checkDate = ClosedPeriodDay(Rows);
+  for (const TClosedList& list : kClosedLists) {
     // The elements of one list share company and date: each country is asked once.
     std::vector<TCountry> open;
     for (int i = 0; i < Rows.Root->ChildNodeCount(); ++i) {
@@ -222,35 +246,56 @@ void TDocumentStore::CheckClosedPeriods(TStoredDocumentRows& Rows) {
   }
 }
 
+TWarehouseLocks TDocumentStore::LocksOf(const TStoredDocumentRows& Rows) {
+  TWarehouseLocks locks;
+  // The embedded warehouse's transaction excludes every other one: nothing is read for it.
+  if (Module.GetDatabaseType() == dt_Access) return locks;
+  for (const std::shared_ptr<IWarehouseFinding>& finding : Rows.Document.WarehouseFindings()) locks.Add(finding->Identity());
+  if (HasClosedPeriodList(Rows)) AddDocumentPeriod(locks, Module, Rows.UserID, ClosedPeriodDay(Rows), Rows.UUID);
+  // The older copies that the document replaces leave their own periods.
+  for (const TReplacedCopy& copy : Rows.Document.ReplacedCopies)
+    if (copy.Kind == TReplacedCopy::StoredDocument) AddStoredDocumentPeriod(locks, Module, copy.ID);
+  return locks;
+}
+
 bool TDocumentStore::WriteDocumentRows(TStoredDocumentRows& Rows, TDateTime ProcessingDate, const TDBInboxClaim* Claim) {
   // One document's own rows are one transaction: all of them or none. What the validation found
-  // of the invoice's copies and the periods are checked inside it, so that a copy storing the
-  // same invoice or closing a period at the same moment cannot come between the check and the
-  // rows: the embedded warehouse's transaction holds its write lock from its first statement on,
-  // and a server's transaction takes its lock first. A refusal there rolls back before any row
-  // is written.
+  // in the warehouse (the copies of the invoice, the documents of its supplier invoice number)
+  // and the closed periods are checked inside it, so that a copy storing the same invoice or
+  // closing the period at the same moment cannot come between the check and the rows: the
+  // embedded warehouse's transaction holds its write lock from its first statement on, and a
+  // server's transaction first takes the locks of what the document decides on. A refusal there
+  // rolls back before any row is written.
+  TADOConnection& connection = Module.EngineWarehouseConnection();
   for (;;) {
-    TADOTransaction transaction(Module.EngineWarehouseConnection());
-    if (transaction.Owner()) LockWarehouseWrites(Module);
-    const std::shared_ptr<IWarehouseFinding> finding = Rows.Document.DoubleInvoiceFinding;
-    if (!finding || finding->StillHolds(Rows.Document, Module)) {
+    const TWarehouseLocks locks = LocksOf(Rows);
+    TADOTransaction transaction(connection);
+    if (transaction.Owner()) locks.Take(Module);
+    // Where nothing was committed to the warehouse file since the findings were made, they hold.
+    const std::vector<std::shared_ptr<IWarehouseFinding>> findings = Rows.Document.WarehouseFindings();
+    std::vector<std::shared_ptr<IWarehouseFinding>> changed;
+    const quint64 state = findings.empty() ? 0 : connection.FileStateMark();
+    if (state == 0 || state != Rows.Document.FindingsFileState)
+      for (const std::shared_ptr<IWarehouseFinding>& finding : findings)
+        if (!finding->StillHolds(Rows.Document, Module)) changed.push_back(finding);
+    if (changed.empty()) {
       CheckClosedPeriods(Rows);
       WriteCheckedDocumentRows(Rows, ProcessingDate, Claim, transaction);
       return true;
     }
-    // Another copy stored or removed a copy of the invoice since the validation counted them:
-    // the validation's finding is made anew, and with it the outcome the settings give.
-    if (!transaction.Owner())
-      Rows.Refuse(QStringLiteral("The copies of invoice %1 changed while the document was validated")
-                      .arg(ChildElementText(Rows.Root ? Rows.Root->FindChildNode(QStringLiteral("InvoiceProperties")) : nullptr,
-                                            QStringLiteral("InvoiceNumber"))));
+    // Another copy stored or removed what a finding counted since the validation: the finding is
+    // made anew, in the validation's order, and with it the outcome the validation gives.
+    if (!transaction.Owner()) Rows.Refuse(changed.front()->ChangedSinceValidation(Rows.Document));
     transaction.Rollback();
-    QString reason;
-    switch (finding->FindAnew(Rows.Document, Module, reason)) {
-      case 1: continue;
-      case 2: return false;
-      default: throw EDocumentNotStored(QStringLiteral("Document Not Stored: ") + reason);
+    Rows.Document.FindingsFileState = connection.FileStateMark();
+    QString refusal;
+    for (const std::shared_ptr<IWarehouseFinding>& finding : changed) {
+      QString reason;
+      const int outcome = finding->FindAnew(Rows.Document, Module, reason);
+      if (outcome == 2) return false;
+      if (outcome == 0 && refusal.isEmpty()) refusal = reason;
     }
+    if (!refusal.isEmpty()) throw EDocumentNotStored(QStringLiteral("Document Not Stored: ") + refusal);
   }
 }
 

@@ -20,6 +20,7 @@
 
 class TADOTransaction;
 class TEngineWarehouseDataModule;
+class TWarehouseLocks;
 class TReportingDocument;
 class TStoredDocumentRows;
 
@@ -36,12 +37,14 @@ class TDocumentStore {
   // the reason: the database's own where the cause lies outside the document) after its error-log
   // row is written; with UpdateDBStructure the schema check runs
   // first and its failure passes on unchanged. AllowDoubleInvoiceNumber and CompanyID are not
-  // consulted. What the validation found of the invoice's copies in the warehouse
-  // (TReportingDocument::DoubleInvoiceFinding) is asked again in the transaction that writes the
-  // rows; where another copy of the program has stored the invoice since, the document takes the
+  // consulted. What the validation found in the warehouse (TReportingDocument::WarehouseFindings:
+  // the invoice's copies, the documents of its supplier invoice number) is asked again in the
+  // transaction that writes the rows, unless nothing was committed to the warehouse file since;
+  // where another copy of the program has stored the invoice since, the document takes the
   // outcome that the settings give a double: refused (EDocumentNotStored, with the validation's
   // finding recorded as the validation records it), stored with a warning, stored in place of
-  // the older copies, or left (false: neither stored nor failed).
+  // the older copies, or left (false: neither stored nor failed); where it has stored the
+  // supplier's invoice number, the document is refused as the validation refuses it.
   bool StoreReportingDocument(TReportingDocument* Document, bool AllowDoubleInvoiceNumber, int CompanyID,
                               TDateTime ProcessingDate, bool UpdateDBStructure);
   // Stores a document that was claimed from the database inbox, as StoreReportingDocument does,
@@ -61,6 +64,10 @@ class TDocumentStore {
   bool Store(TReportingDocument* Document, TDateTime ProcessingDate, bool UpdateDBStructure, const TDBInboxClaim* Claim);
   void StoreParties(TStoredDocumentRows& Rows);
   void CheckClosedPeriods(TStoredDocumentRows& Rows);
+  // The locks of what the document's transaction decides on: the identities of the validation's
+  // findings, and the periods that the document writes into and that the copies it replaces
+  // leave. None on the embedded warehouse.
+  TWarehouseLocks LocksOf(const TStoredDocumentRows& Rows);
   // False where the document is left unstored by the outcome of a double invoice number found
   // only now (neither stored nor failed).
   bool WriteDocumentRows(TStoredDocumentRows& Rows, TDateTime ProcessingDate, const TDBInboxClaim* Claim);

@@ -41,8 +41,9 @@ TEST_F(ServerStatements, ANewCompanyWithItsRegistration) {
   } cases[] = {
       {dt_SqlServer,
        5,
-       {// The lookup and the insert are one step against other copies: the state row's lock first.
-        "UPDATE [Database State] SET Version = Version",
+       {// The lookup and the insert are one step against other copies that store the same code:
+        // the lock row of "COMPANY S1" first (FNV-1a 0x9aed237c, row 892 of 8192).
+        "UPDATE [Warehouse Locks] SET Turn = Turn WHERE ID IN (892)",
         "SELECT ID, ActivationDate, ReporterType FROM Companies WHERE (Code = N'S1') AND (ReporterType >= 0)" + lookup,
         "SELECT TOP 1 ReporterType FROM Companies WHERE ID = -1",
         "Insert into [dbo].Companies (Code,Name,ZIP,Country,ActivationDate,NamespaceID) "
@@ -52,14 +53,21 @@ TEST_F(ServerStatements, ANewCompanyWithItsRegistration) {
         "SELECT Country FROM [VAT Numbers] WHERE [Company ID] = 5",
         "Insert into [dbo].[VAT Numbers] ([Company ID],[VAT Number],Country,[VAT Number Type]) "
         "values(5,N'BE0123456789','BE',0)"}},
-      // No identity column here: the first company made this way is 10001.
+      // No identity column here: the first company made this way is 10001, a number taken from the
+      // rows stored; the attempt that finds it needed starts again with the lock of the numbers too
+      // ("COMPANY NUMBERS": FNV-1a 0x923c53c2, row 5058).
       {dt_Oracle,
        10001,
-       {"UPDATE DATABASE_STATE SET VERSION = VERSION",
+       {"UPDATE WAREHOUSE_LOCKS SET TURN = TURN WHERE ID IN (892)",
         QString("SELECT ID, ActivationDate, ReporterType FROM Companies WHERE (Code = N'S1') AND (ReporterType >= 0)" +
                 lookup)
             .toUpper(),
         "SELECT REPORTERTYPE FROM COMPANIES WHERE ID = -1",
+        "SELECT MAX(ID) FROM COMPANIES",
+        "UPDATE WAREHOUSE_LOCKS SET TURN = TURN WHERE ID IN (892, 5058)",
+        QString("SELECT ID, ActivationDate, ReporterType FROM Companies WHERE (Code = N'S1') AND (ReporterType >= 0)" +
+                lookup)
+            .toUpper(),
         "SELECT MAX(ID) FROM COMPANIES",
         "Insert into Companies (ID,Code,Name,ZIP,Country,ActivationDate,NamespaceID) "
         "values(10001,N'S1',N' ',N' ',N' ',to_date('2014/01/01', 'yyyy/mm/dd'),3)",

@@ -211,8 +211,10 @@ TEST_F(VATReturnHistory, LongNamesAreKeptWhereTheColumnHoldsThem) {
   TWarehouseStatementRecorder recorder;
   TVATReturnHistory(server).SaveVATReturnHistory(7, laBE, name, 1, btVAT, vrpttMonthly, vrtNormal, Day(2021, 1, 1),
                                                  Day(2021, 1, 31), 1, 2021, Day(2021, 2, 1), savedBy, false, false);
-  ASSERT_EQ(recorder.Statements.size(), 1);
-  EXPECT_TRUE(recorder.Statements[0].contains(QLatin1String("N'Box 12345678901'"))) << recorder.Statements[0].toStdString();
+  // The return's insert comes after the locks of its period's close.
+  ASSERT_EQ(recorder.Statements.size(), 2);
+  EXPECT_TRUE(recorder.Statements[0].startsWith(QLatin1String("UPDATE [Warehouse Locks]"))) << recorder.Statements[0].toStdString();
+  EXPECT_TRUE(recorder.Statements[1].contains(QLatin1String("N'Box 12345678901'"))) << recorder.Statements[1].toStdString();
 }
 
 TEST_F(VATReturnHistory, SavedReturnsReadBack) {

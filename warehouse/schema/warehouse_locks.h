@@ -1,0 +1,75 @@
+#pragma once
+// What a transaction decides from what the warehouse holds, made one step against every other copy
+// of the program that decides on the same thing, while copies that decide on other things go on
+// side by side.
+//
+// A decision is named by the identity it concerns: a text such as "invoice 4711" or "company
+// ACME" (letter case and surrounding blanks do not count, as the databases compare codes and
+// numbers). On a database server each identity has its row in the table [Warehouse Locks], of
+// kWarehouseLockRows rows made beforehand with IDs 0 to kWarehouseLockRows - 1; the row of an
+// identity is a fixed hash of its text. A transaction takes its rows first, before it reads
+// anything, by an update of them that changes nothing: the database then holds each row's lock
+// until the transaction ends, and another transaction that comes to one of them waits until
+// then. An equality update of an existing row on its key takes that row's lock only, on every
+// server dialect at its default isolation; a transaction that waited reads after the other one
+// committed (under REPEATABLE READ too: its first read comes after its locks). The rows are taken
+// by one statement in the order of their IDs, so that two transactions never wait for each other
+// in a circle over them. Two identities that share a row cost a wait, never a wrong decision.
+//
+// A period of a company is shared by its documents and closed by its returns: each document
+// stored into it takes one row of the period's block of kWarehouseLockStripes rows, chosen by the
+// document, and a return that closes it takes the whole block. Documents of one period thus go
+// side by side (two of them wait for each other only where they share a row), while a close waits
+// for every document being stored into its period, and those that come after it wait for the
+// close.
+//
+// The embedded warehouse needs none of this: there every write transaction holds the file's write
+// lock from its first statement on (BEGIN IMMEDIATE), so nothing is done for it.
+
+#include "foundation/date_time.h"
+
+#include <QString>
+
+#include <set>
+
+class TEngineWarehouseDataModule;
+
+constexpr int kWarehouseLockRows = 8192;
+constexpr int kWarehouseLockStripes = 128;
+
+class TWarehouseLocks {
+ public:
+  // The decision on one identity.
+  void Add(const QString& Identity);
+  // A store into the period of the company that holds the day: the row of the period's block that
+  // Document (a text naming the document) chooses.
+  void AddStoreIntoPeriod(int CompanyID, TDateTime Day, const QString& Document);
+  // A close of the company's periods from First to Last: every row of the block of each month.
+  void AddClose(int CompanyID, TDateTime First, TDateTime Last);
+  // Every identity of the other set too.
+  void Add(const TWarehouseLocks& Other);
+  bool Empty() const { return rows_.empty(); }
+
+  // Takes the rows for the transaction that its owner has just begun, before anything is read in
+  // it. Nothing on the embedded warehouse. Where the server warehouse lacks the table (see
+  // EnsureWarehouseLocks), the one row of [Database State] stands for every row: transactions
+  // that take locks then take turns.
+  void Take(TEngineWarehouseDataModule& Module) const;
+
+  // The rows, in the order they are taken (tests).
+  const std::set<int>& Rows() const { return rows_; }
+
+ private:
+  std::set<int> rows_;
+};
+
+// Makes the table of lock rows on a server warehouse where it is missing or not whole, one copy at
+// a time: the table is created (when another copy created it meanwhile, that one serves), then
+// filled in one transaction while the row of [Database State] is held. Where that cannot be done
+// (a login that may not create tables), the module notes it, the log says why, and the locks fall
+// back to the row of [Database State]. Nothing on the embedded warehouse.
+void EnsureWarehouseLocks(TEngineWarehouseDataModule& Module);
+
+// The hash of an identity text that picks its row: FNV-1a over its UTF-8 bytes, the same in every
+// copy and on every computer (tests).
+quint32 WarehouseLockHash(const QString& Text);
