@@ -515,11 +515,14 @@ struct TADOConnection::Impl {
     return version;
   }
   // The schema may have changed in a way the connection did not follow (a definition, a
-  // statement run on the driver directly, a rollback): the next statement checks again.
+  // statement run on the driver directly, a rollback of either): the next statement checks again.
   void Doubt() {
     catalogueChecked = false;
     transactionChecked = false;
+    if (inTransaction) definedInTransaction = true;
   }
+  // The transaction under way ran such a statement: its rollback undoes it.
+  bool definedInTransaction = false;
   // The first statement of a transaction checks the catalogue, unless the file is still in the
   // state of the last check.
   void CheckInTransaction() {
@@ -1070,6 +1073,7 @@ void TADOConnection::BeginTrans() {
     if (!db.transaction()) Fail(QStringLiteral("The transaction cannot be started"), db.lastError(), QString());
   }
   d_->inTransaction = true;
+  d_->definedInTransaction = false;
 }
 
 void TADOConnection::SetStatementHook(TStatementHook hook) { d_->statementHook = std::move(hook); }
@@ -1102,7 +1106,10 @@ void TADOConnection::RollbackTrans() {
     d_->beginPending = false;
     return;
   }
-  d_->Doubt();  // definitions of the transaction are undone
+  // Definitions of the transaction are undone; a transaction that made none leaves the schema as
+  // the catalogue knows it, and the next transaction looks at the file's state again.
+  if (std::exchange(d_->definedInTransaction, false)) d_->Doubt();
+  d_->transactionChecked = false;
   // Where SQLite has rolled the transaction back itself, nothing of it is left to undo.
   if (d_->sqlite && sqlite3_get_autocommit(d_->sqlite) != 0) return;
   QSqlDatabase db = d_->Db();

@@ -189,7 +189,8 @@ class TADOConnection {
   bool InTransaction() const;
   // A mark of the state of an Access file as this connection last saw it: two equal marks of one
   // open connection mean that nothing was committed to the file in between, by this connection
-  // or by any other. Inside a transaction the transaction first takes the file's write lock, so
+  // or by any other (a commit of this connection's transaction counts, also where it wrote
+  // nothing; a rollback does not). Inside a transaction the transaction first takes the file's write lock, so
   // that the mark is the state the transaction works on. 0 where it cannot be told (a database
   // server, a connection that is not open); marks of different connections, or of one connection
   // opened anew, never match.

@@ -274,6 +274,47 @@ TEST_F(AdoTest, TransactionLocksNothingBeforeItsFirstStatement) {
   EXPECT_EQ(Count("Companies"), 1);
 }
 
+// The mark of the file's state stays while nothing is committed, by this connection or another,
+// and moves with every commit; a transaction's mark is the state it works on.
+TEST_F(AdoTest, TheFileStateMarkMovesWithEveryCommitAndWithNothingElse) {
+  TADOConnection other;
+  other.SetConnectionString(JetString(file_));
+  other.Execute("Insert into Companies (Name) values('first')");
+  Count("Companies");
+  const quint64 seen = db_.FileStateMark();
+  ASSERT_NE(seen, 0u);
+  Count("Companies");
+  EXPECT_EQ(db_.FileStateMark(), seen) << "a read commits nothing";
+  {
+    // Nor does a transaction that ends without a commit, whatever it read (SQLite counts the
+    // commit of a write transaction as a change, also where it wrote nothing).
+    TADOTransaction tx(db_);
+    EXPECT_EQ(db_.FileStateMark(), seen);
+    Count("Companies");
+  }
+  EXPECT_EQ(db_.FileStateMark(), seen);
+
+  other.Execute("Insert into Companies (Name) values('beside')");
+  {
+    TADOTransaction tx(db_);
+    EXPECT_NE(db_.FileStateMark(), seen) << "another connection's commit, seen when the transaction begins";
+  }
+  Count("Companies");
+  const quint64 afterOther = db_.FileStateMark();
+  db_.Execute("Insert into Companies (Name) values('own')");
+  EXPECT_NE(db_.FileStateMark(), afterOther) << "the connection's own commit";
+
+  // Marks of two connections, or of one connection opened again, never match.
+  Count("Companies");
+  EXPECT_NE(other.FileStateMark(), db_.FileStateMark());
+  const quint64 before = db_.FileStateMark();
+  db_.Close();
+  EXPECT_EQ(db_.FileStateMark(), 0u);
+  db_.Open();
+  Count("Companies");
+  EXPECT_NE(db_.FileStateMark(), before);
+}
+
 TEST_F(AdoTest, UntranslatableStatementRunsNothing) {
   try {
     db_.Execute("UPDATE Companies SET Name = 'x' WHERE Name LIKE '[a-c]%'");

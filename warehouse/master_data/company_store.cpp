@@ -199,8 +199,8 @@ int TCompanyStore::StoreCompanyOnce(const TReportingCompany* Company, TDateTime 
   const int ID = FindCompanyID(userID, aDate, NamespaceID);  // a failed lookup must not make a second company
   if (CompanyIsReporter(ID)) {
     // A reporter is never changed; the code answers with it from now on, also where another copy
-    // made it since this one last looked.
-    transaction.Commit();
+    // made it since this one last looked. Nothing was written: the transaction ends without a
+    // commit, which leaves the file as it was, its state mark too (TADOConnection::FileStateMark).
     if (transaction.Owner()) NoteCompanyID(userID, aDate, NamespaceID, ID);
     return -1;
   }
@@ -214,9 +214,9 @@ int TCompanyStore::StoreCompanyOnce(const TReportingCompany* Company, TDateTime 
     }
     if (ID != -1 && !changed && !IsReporter &&
         StoredAsGiven(*storedVersion.GetInterface(), *node, deleteIrrelevantVATNumbers, aDate)) {
-      // Stored exactly as given: there is nothing to write. The lookup read committed rows only,
-      // so its answer is kept like one made outside a transaction.
-      transaction.Commit();
+      // Stored exactly as given: there is nothing to write, and the transaction ends without a
+      // commit, as above. The lookup read committed rows only, so its answer is kept like one
+      // made outside a transaction.
       if (transaction.Owner()) NoteCompanyID(userID, aDate, NamespaceID, ID);
       return ID;
     }
