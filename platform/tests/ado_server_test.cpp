@@ -14,6 +14,11 @@
 #include "tests/support/qt_printers.h"
 #include "tests/support/server_database.h"
 
+#include <algorithm>
+#include <chrono>
+#include <optional>
+#include <thread>
+
 namespace {
 
 class AdoServerTest : public dovrin::test::ServerRoadTest {
@@ -754,6 +759,59 @@ TEST_P(AdoServerTest, TheMySqlDriverLoadsTheNamedClientLibrary) {
     }
   }
   EXPECT_EQ(loaded, QStringList{expected});
+}
+
+// A statement that the server ends for another connection's lock (its wait timed out, or it was
+// chosen to end a deadlock) is a failure for a cause outside the statement: the same statement may
+// run once the lock is gone. A statement that is wrong in itself is not.
+TEST_P(AdoServerTest, AStatementEndedForAnotherConnectionsLockIsAPassingFailure) {
+  db_.Execute(QStringLiteral("INSERT INTO v (id) VALUES (1), (2)"));
+  auto failure = [](TADOConnection& c, const QString& sql) -> std::optional<EADOError> {
+    try {
+      c.Execute(sql);
+    } catch (const EADOError& e) {
+      return e;
+    }
+    return std::nullopt;
+  };
+  const std::optional<EADOError> wrong = failure(db_, QStringLiteral("UPDATE v SET nothing = 1"));
+  ASSERT_TRUE(wrong);
+  EXPECT_FALSE(wrong->ResourceFailure()) << wrong->Message().toStdString();
+
+  // The lock wait of a second connection, which waits one second at most.
+  TADOConnection other(server_->ConnectionString());
+  other.Execute(QStringLiteral("SET SESSION innodb_lock_wait_timeout = 1"));
+  db_.BeginTrans();
+  db_.Execute(QStringLiteral("UPDATE v SET s = 'a' WHERE id = 1"));
+  const std::optional<EADOError> waited = failure(other, QStringLiteral("UPDATE v SET s = 'b' WHERE id = 1"));
+  ASSERT_TRUE(waited);
+  EXPECT_TRUE(waited->Message().contains(QLatin1String("Lock wait timeout"))) << waited->Message().toStdString();
+  EXPECT_TRUE(waited->ResourceFailure()) << waited->Message().toStdString();
+
+  // A deadlock: the second connection, in a thread of its own, holds row 2 and waits for row 1;
+  // then this one waits for row 2. The server ends one of the two.
+  std::optional<EADOError> ended;
+  std::thread second([&] {
+    TADOConnection c(server_->ConnectionString());
+    c.BeginTrans();
+    c.Execute(QStringLiteral("UPDATE v SET s = 'c' WHERE id = 2"));
+    ended = failure(c, QStringLiteral("UPDATE v SET s = 'c' WHERE id = 1"));
+    if (ended) c.RollbackTrans(); else c.CommitTrans();
+  });
+  // Row 2 is taken once its update waits for row 1 (the server lists it so).
+  for (int look = 0; look < 3000; ++look) {
+    const auto rows = Client(QStringLiteral("SHOW FULL PROCESSLIST"));
+    if (std::any_of(rows.begin(), rows.end(), [](const QStringList& r) { return r.value(7) == "UPDATE v SET s = 'c' WHERE id = 1"; }))
+      break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  const std::optional<EADOError> mine = failure(db_, QStringLiteral("UPDATE v SET s = 'a' WHERE id = 2"));
+  if (mine) db_.RollbackTrans(); else db_.CommitTrans();
+  second.join();
+  ASSERT_NE(mine.has_value(), ended.has_value()) << "the server ends one of the two";
+  const EADOError& victim = mine ? *mine : *ended;
+  EXPECT_TRUE(victim.Message().contains(QLatin1String("Deadlock"))) << victim.Message().toStdString();
+  EXPECT_TRUE(victim.ResourceFailure()) << victim.Message().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, AdoServerTest,
