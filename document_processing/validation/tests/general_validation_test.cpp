@@ -458,6 +458,65 @@ TEST_F(GeneralValidationTest, ACopyStoredAfterTheValidationMakesTheDocumentADoub
   }
 }
 
+// A purchase of the party PARTY with its own supplier invoice number.
+QString PurchaseWithSupplierInvoiceNumber() {
+  QString xml = Replace(BaseDocument(), "<SupplierID>REP1</SupplierID>", "<SupplierID>PARTY</SupplierID>");
+  xml = Replace(xml,
+                "<CustomerID>CUST1</CustomerID><CustomerData><UserID>CUST1</UserID><Name>Customer One</Name><Country>DE"
+                "</Country></CustomerData>",
+                "<CustomerID>REP1</CustomerID>");
+  xml = Replace(xml, "<DocumentType>0</DocumentType>", "<DocumentType>1</DocumentType>");
+  return Replace(xml, "</InvoiceLines>", "</InvoiceLines><SupplierInvoiceNumber>SI-9</SupplierInvoiceNumber>");
+}
+
+// Another copy of the program stores a document of the same supplier with the same supplier
+// invoice number and invoice date after the validation has looked for one: the store finds it in
+// its own transaction, and refuses the document as the validation refuses it. The store looks
+// again only where the warehouse file changed since the validation looked.
+TEST_F(GeneralValidationTest, ASupplierInvoiceNumberStoredAfterTheValidationRefusesTheDocumentAtItsStore) {
+  settings.Set(rsCheckdoublesupplierinvoicenumbers, QStringLiteral("1"));
+  const QString known = QStringLiteral("Supplier invoice number is already in database: SI-9");
+  int looks = 0;
+  m->EngineWarehouseConnection().SetStatementHook([&looks](const QString& sql) {
+    if (sql.contains(QLatin1String("SupplierInvoiceNumber = "))) ++looks;
+  });
+  const struct {
+    const char* name;
+    bool storedMeanwhile;   // the other document of the number
+    bool otherMeanwhile;    // something else that another connection commits
+    QString outcome;
+    int looksAtTheStore;  // in its transaction, and once more where the finding is made anew
+  } cases[] = {
+      {"nothing meanwhile", false, false, QString(), 0},
+      {"something else meanwhile", false, true, QString(), 1},
+      {"the number meanwhile", true, false, "Document Not Stored: " + known, 2},
+  };
+  for (const auto& c : cases) {
+    Sql(QStringLiteral("DELETE FROM Documents"));
+    Sql(QStringLiteral("DELETE FROM [Invoice Properties]"));
+    Sql(QStringLiteral("DELETE FROM [Error Log]"));
+    ASSERT_EQ(Validate(PurchaseWithSupplierInvoiceNumber()), 1) << c.name;
+    EXPECT_EQ(looks, 1) << c.name << ": the validation's look";
+    TADOConnection other(m->EngineWarehouseConnection().ConnectionString());
+    if (c.storedMeanwhile) {
+      const int id = AddDocument(13, QStringLiteral("INV-OTHER"), EncodeDate(2021, 5, 4));
+      other.Execute(QStringLiteral("UPDATE [Invoice Properties] SET SupplierInvoiceNumber = 'SI-9' WHERE [Document ID] = %1").arg(id));
+    }
+    if (c.otherMeanwhile) other.Execute(QStringLiteral("UPDATE Companies SET Name = 'Renamed' WHERE ID = 13"));
+    looks = 0;
+    EXPECT_EQ(Store(), c.outcome) << c.name;
+    EXPECT_EQ(looks, c.looksAtTheStore) << c.name;
+    looks = 0;
+    EXPECT_EQ(Count(QStringLiteral("Documents"), QStringLiteral("UUID = '{5D1C4A2E-1111-4222-8333-444455556666}'")),
+              c.outcome.isEmpty() ? 1 : 0)
+        << c.name;
+    EXPECT_EQ(Count(QStringLiteral("Error Log"), QStringLiteral("MessageType = 0 AND ErrorID = 'SUPINV' AND Message = '%1'").arg(known)),
+              c.storedMeanwhile ? 1 : 0)
+        << c.name;
+  }
+  m->EngineWarehouseConnection().SetStatementHook({});
+}
+
 TEST_F(GeneralValidationTest, AutomaticRemovalReplacesTheOldCopyOnlyWhenTheNewOneIsStored) {
   settings.Set(rsAutomaticallyRemoveDoubleInvoiceNumbers, QStringLiteral("1"));
   const int old = AddDocument(10, QStringLiteral("INV-1"), EncodeDate(2021, 2, 1));
