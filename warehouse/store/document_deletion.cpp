@@ -145,20 +145,9 @@ TDocumentDeletion::TOutcome TDocumentDeletion::DeleteDocumentWithOutcome(int Doc
             documentID == -1 ? QString() : TCollectionDocuments(Module).GetParentFileNameFromDocumentID(documentID);
         TWarehouseQuery& rows = *Module.FindAvailableGenericQuery();
         if (DeleteDocumentDetails(documentID, rows, Module.GenericEngineWarehouseUpdate(), invoiceNumber, reporter)) {
-          TDeleteLog log;
-          log.ID = -1;
-          log.DeletionDate = Now();
-          log.InvoiceNr = QString(invoiceNumber).remove(QStringLiteral("<ManualCorrection>"), Qt::CaseInsensitive);
-          log.InvoiceDate = invoiceDate;
-          log.SupplierID = supplier;
-          log.CustomerID = customer;
-          log.Reason = DeleteReason;
-          log.Initials = Initials;
-          log.ReporterID = reporter;
-          log.DocumentName = parentFile;
-          log.TransactionDate = transactionDate;
-          log.SetUUID(uuid);
-          TDocumentLogs(Module).AddDeleteLogItem(log);
+          TDocumentLogs(Module).AddDeleteLogItem(
+              QString(invoiceNumber).remove(QStringLiteral("<ManualCorrection>"), Qt::CaseInsensitive), invoiceDate,
+              supplier, customer, DeleteReason, Initials, reporter, parentFile, transactionDate, uuid);
           statusMessage = QStringLiteral("Invoice ") + invoiceNumber + QStringLiteral(" found and removed (DocID: ") +
                           Int(documentID) + QStringLiteral(").");
           outcome = TOutcome::Removed;
