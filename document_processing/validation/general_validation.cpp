@@ -69,15 +69,16 @@ bool ScannedFileExists(const QString& Name) {
 
 const char kDoubleSupplierInvoice[] = "Supplier invoice number is already in database";
 
-// Step 19's refusal of a supplier invoice number that a stored document of the supplier carries.
+// The refusal of a supplier invoice number that a stored document of the supplier carries.
 void RefuseDoubleSupplierInvoice(TReportingDocument& Document, TLog* Log, const QString& Number) {
   const QString m = QString::fromLatin1(kDoubleSupplierInvoice);
   AddError(Document, Log, etSUPINV, QString(), Number, m + QStringLiteral(": ") + Number, etError, m);
 }
 
-// What step 19 found where it let the document go on: no stored document of the supplier carries
-// the number on the invoice date. The store asks it again in its transaction; where another copy
-// of the program has stored such a document since, the document is refused as step 19 refuses it.
+// What the check of double supplier invoice numbers found where it let the document go on: no
+// stored document of the supplier carries the number on the invoice date. The store asks it again
+// in its transaction; where another copy of the program has stored such a document since, the
+// document is refused as the check refuses it.
 class TSupplierInvoiceFinding : public IWarehouseFinding {
  public:
   TSupplierInvoiceFinding(QString Reporter, QString Supplier, QString Number, TDateTime InvoiceDate)

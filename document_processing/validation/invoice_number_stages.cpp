@@ -160,7 +160,7 @@ class TDoubleInvoiceFinding : public IWarehouseFinding {
         uuid_(Run.UUID),
         kind_(Kind) {}
 
-  // The copies of one invoice number are counted across companies and divisions alike.
+  // Stores of one invoice number wait for each other, whatever their reporter.
   QString Identity() const override { return QStringLiteral("invoice ") + invoiceNumber_; }
 
   QString ChangedSinceValidation(TReportingDocument&) const override {
