@@ -13,8 +13,8 @@
 // then. An equality update of an existing row on its key takes that row's lock only, on every
 // server dialect at its default isolation; a transaction that waited reads after the other one
 // committed (under REPEATABLE READ too: its first read comes after its locks). The rows are taken
-// by one statement in the order of their IDs, so that two transactions never wait for each other
-// in a circle over them. Two identities that share a row cost a wait, never a wrong decision.
+// in the order of their IDs, by one statement (one for each thousand rows, Oracle's limit of a
+// list), so that two transactions never wait for each other in a circle over them. Two identities that share a row cost a wait, never a wrong decision.
 //
 // A period of a company is shared by its documents and closed by its returns: each document
 // stored into it takes one row of the period's block of kWarehouseLockStripes rows, chosen by the
