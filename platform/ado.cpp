@@ -12,6 +12,7 @@
 #include "platform/jet/jet_translator.h"
 #include "platform/jet/jet_yes_no.h"
 #include "platform/problem_report.h"
+#include "platform/server_lock_failure.h"
 
 #include <sqlite3.h>
 
@@ -42,14 +43,17 @@ bool IsNullValue(const QVariant& v) { return !v.isValid() || v.isNull(); }
 
 QString NumberText(double v) { return QString::number(v, 'g', 15); }
 
-// What a failure on an Access file says of its cause, where the file is the cause (see
-// EADOError::ResourceFailure): the file's name, with the system's reason where it can be told.
-struct TFileFailure {
+// What a failure says of a cause outside the statement (see EADOError::ResourceFailure). On an
+// Access file, where the file is the cause: the file's name, with the system's reason where it
+// can be told. On a server: the system whose error numbers tell a lock that another program holds.
+struct TFailureCause {
   bool resource = false;
   QString detail;  // " (database file "...": reason)" or " (database file "...", folder "...": reason)"
   // The failure is SQLite's: its own message says what went wrong, and the driver's summary of it
   // ("Unable to fetch row") only repeats what the caller says failed.
   bool sqlite = false;
+  // The server's system; dt_Access for a file, or where it is not known yet.
+  TDatabaseType server = dt_Access;
 };
 
 // Why the file, or else its folder, may not be written, as ": reason" or ", folder "...": reason";
@@ -78,8 +82,8 @@ QString NotWritableReason(const QString& file) {
 
 // A failure with SQLite's result code Code on the connection to File.
 // Db may be null where the connection could not be opened.
-TFileFailure SqliteFileFailure(sqlite3* db, int code, const QString& file) {
-  TFileFailure failure;
+TFailureCause SqliteFileFailure(sqlite3* db, int code, const QString& file) {
+  TFailureCause failure;
   failure.sqlite = true;
   QString reason;
   switch (code & 0xff) {
@@ -544,6 +548,8 @@ struct TADOConnection::Impl {
 
   // A server of the MySQL family, through either driver (its comments and literals differ).
   bool mysqlFamily = false;
+  // The server's database system; dt_Access for an Access file.
+  TDatabaseType server = dt_Access;
   // Its session's max_allowed_packet, whether the session takes texts in UTF-8, and which
   // characters it carries through an ODBC driver.
   qint64 maxPacket = 0;
@@ -566,9 +572,13 @@ struct TADOConnection::Impl {
   // (a statement changed them), sets them back and says so; empty where they are the same.
   QString SessionCharsetChange();
 
-  // What the failure of the last call on an Access file says of the file; nothing for a server.
-  TFileFailure FileFailure() const {
-    return sqlite ? SqliteFileFailure(sqlite, sqlite3_extended_errcode(sqlite), jetFile) : TFileFailure();
+  // What the failure of the last call says of its cause: on an Access file, of the file; on a
+  // server, by the numbers of its system.
+  TFailureCause FailureCause() const {
+    if (sqlite) return SqliteFileFailure(sqlite, sqlite3_extended_errcode(sqlite), jetFile);
+    TFailureCause cause;
+    cause.server = server;
+    return cause;
   }
   // After some failures (a full disk, an I/O error, too little memory) SQLite rolls the whole
   // transaction back itself. True when it did so to the transaction under way.
@@ -594,24 +604,15 @@ QString QtOdbcDatabaseName(const QString& text) {
   return text.startsWith(QLatin1String("DSN="), Qt::CaseInsensitive) ? text.mid(4) : text;
 }
 
-// Whether a database server ended the statement for another program's lock: it waited longer than
-// the server lets it wait, or it was chosen to end a deadlock. Told by the server's own error
-// number, which the MySQL driver and the ODBC drivers pass on: 1205 and 1213 of the MySQL family
-// (lock wait timeout, deadlock), 1222 and 1205 of SQL Server (lock request timeout, deadlock victim).
-bool ServerLockFailure(const QSqlError& error) {
-  static const QStringList codes = {QStringLiteral("1205"), QStringLiteral("1213"), QStringLiteral("1222")};
-  return codes.contains(error.nativeErrorCode().trimmed());
-}
-
 [[noreturn]] void Fail(const QString& what, const QSqlError& error, const QString& sql,
-                       const TFileFailure& file = TFileFailure()) {
+                       const TFailureCause& cause = TFailureCause()) {
   QString text = what;
   const QString driverText =
-      (file.sqlite && !error.databaseText().trimmed().isEmpty() ? error.databaseText() : error.text()).trimmed();
+      (cause.sqlite && !error.databaseText().trimmed().isEmpty() ? error.databaseText() : error.text()).trimmed();
   if (!driverText.isEmpty()) text += QLatin1String(": ") + driverText;
-  text += file.detail;
+  text += cause.detail;
   if (!sql.isEmpty()) text += QLatin1String("\nStatement: ") + sql;
-  throw EADOError(text, file.resource || (!file.sqlite && ServerLockFailure(error)));
+  throw EADOError(text, cause.resource || (!cause.sqlite && ServerLockFailure(error, cause.server)));
 }
 
 // A parameter value as the Access database keeps it: a date as its day serial, a boolean as -1
@@ -649,7 +650,7 @@ QVariant JetValue(const TJetBinding& b, const QVariant& v, const QString& sql) {
 }
 
 [[noreturn]] void FailSqlite(const QString& what, sqlite3* db, const QString& file, const QString& sql) {
-  const TFileFailure cause = SqliteFileFailure(db, sqlite3_extended_errcode(db), file);
+  const TFailureCause cause = SqliteFileFailure(db, sqlite3_extended_errcode(db), file);
   throw EADOError(what + QStringLiteral(": ") + QString::fromUtf8(sqlite3_errmsg(db)) + cause.detail +
                       QStringLiteral("\nStatement: ") + sql,
                   cause.resource);
@@ -910,7 +911,7 @@ void TADOConnection::Open() {
       // The driver has closed SQLite's handle again; the result code says what the file did.
       Fail(QStringLiteral("The database cannot be opened"), error, QString(),
            provider == TADOProvider::Jet ? SqliteFileFailure(nullptr, error.nativeErrorCode().toInt(), jetFile)
-                                         : TFileFailure());
+                                         : TFailureCause());
     }
     if (provider == TADOProvider::Jet) {
       const QVariant handle = db.driver()->handle();
@@ -929,6 +930,7 @@ void TADOConnection::Open() {
     }
     d_->mysqlFamily =
         provider == TADOProvider::MySQL || (driver == QLatin1String("QODBC") && OdbcServerIsMySQLFamily(db));
+    d_->server = provider == TADOProvider::Jet ? dt_Access : ServerDatabaseType(db, provider, d_->mysqlFamily);
     if (d_->mysqlFamily) {
       // A backslash is an ordinary character in the statements of the session (the layer's own
       // literals mean the same in every mode), where the data source has not made it so in every
@@ -981,10 +983,10 @@ void TADOConnection::Open() {
         version = QSqlQuery();
         failed(error);
       }
-      d_->reading = ServerTextReading(db, provider, true, version.value(0).toString());
+      d_->reading = ServerTextReading(d_->server, version.value(0).toString());
       d_->reading.DashCommentCharacters = MySqlDashCommentCharacters(charset);
     } else {
-      d_->reading = provider == TADOProvider::Jet ? TSqlTextReading() : ServerTextReading(db, provider, false, QString());
+      d_->reading = provider == TADOProvider::Jet ? TSqlTextReading() : ServerTextReading(d_->server, QString());
     }
   }
   d_->open = true;
@@ -1070,7 +1072,8 @@ void TADOConnection::BeginTrans() {
     d_->beginPending = true;
   } else {
     QSqlDatabase db = d_->Db();
-    if (!db.transaction()) Fail(QStringLiteral("The transaction cannot be started"), db.lastError(), QString());
+    if (!db.transaction())
+      Fail(QStringLiteral("The transaction cannot be started"), db.lastError(), QString(), d_->FailureCause());
   }
   d_->inTransaction = true;
   d_->definedInTransaction = false;
@@ -1091,7 +1094,7 @@ void TADOConnection::CommitTrans() {
                     true);
   QSqlDatabase db = d_->Db();
   if (!db.commit())
-    Fail(QStringLiteral("The transaction cannot be committed"), db.lastError(), QString(), d_->FileFailure());
+    Fail(QStringLiteral("The transaction cannot be committed"), db.lastError(), QString(), d_->FailureCause());
   d_->inTransaction = false;
   // Nobody else could write while the transaction held the write lock: the file's state after
   // the commit is the one the catalogue was checked in, unless the transaction left it in doubt.
@@ -1114,7 +1117,7 @@ void TADOConnection::RollbackTrans() {
   if (d_->sqlite && sqlite3_get_autocommit(d_->sqlite) != 0) return;
   QSqlDatabase db = d_->Db();
   if (!db.rollback())
-    Fail(QStringLiteral("The transaction cannot be rolled back"), db.lastError(), QString(), d_->FileFailure());
+    Fail(QStringLiteral("The transaction cannot be rolled back"), db.lastError(), QString(), d_->FailureCause());
 }
 
 std::shared_ptr<const TJetTranslation> TADOConnection::Impl::TranslateAnew(const QString& sql) {
@@ -1307,7 +1310,7 @@ void TADOConnection::Impl::StartPendingTransaction() {
   if (!beginPending) return;
   QSqlQuery begin(Db());
   if (!begin.exec(QStringLiteral("BEGIN IMMEDIATE")))
-    Fail(QStringLiteral("The transaction cannot be started"), begin.lastError(), QString(), FileFailure());
+    Fail(QStringLiteral("The transaction cannot be started"), begin.lastError(), QString(), FailureCause());
   beginPending = false;
 }
 
@@ -1343,7 +1346,7 @@ RunResult RunStatement(TADOConnection::Impl& d, bool jet, const QString& sql, co
       rows.push_back(std::move(row));
     }
     // A row the driver cannot read ends its rows early; the result is not taken for all of them.
-    if (q.lastError().isValid()) Fail(QStringLiteral("The rows cannot be read"), q.lastError(), sql, d.FileFailure());
+    if (q.lastError().isValid()) Fail(QStringLiteral("The rows cannot be read"), q.lastError(), sql, d.FailureCause());
     TypesFromValues(types, rows);
   };
   auto fetchAll = [&](QSqlQuery& q) { fetchInto(q, result.names, result.rows, result.types); };
@@ -1440,7 +1443,8 @@ RunResult RunStatement(TADOConnection::Impl& d, bool jet, const QString& sql, co
       if (valuesInText) {
         ok = q.exec(text);
       } else {
-        if (!PrepareAsItStands(q, text)) Fail(QStringLiteral("The statement cannot be prepared"), q.lastError(), sql);
+        if (!PrepareAsItStands(q, text))
+          Fail(QStringLiteral("The statement cannot be prepared"), q.lastError(), sql, d.FailureCause());
         if (d.provider == TADOProvider::MySQL) {
           for (std::size_t i = 0; i < bound.size(); ++i) q.bindValue(static_cast<int>(i), bound[i]);
         } else {
@@ -1459,7 +1463,7 @@ RunResult RunStatement(TADOConnection::Impl& d, bool jet, const QString& sql, co
       q.finish();
       const QString changed = charsetChange == TMySqlCharsetChange::MayChange ? d.SessionCharsetChange() : QString();
       Fail(changed.isEmpty() ? QStringLiteral("The statement failed") : QStringLiteral("The statement failed, and ") + changed,
-           error, sql);
+           error, sql, d.FailureCause());
     }
     result.affected = q.numRowsAffected();
     // The MariaDB ODBC driver of Debian 12 (3.1.15) ends the process when it is asked for the next
@@ -1553,7 +1557,7 @@ RunResult RunStatement(TADOConnection::Impl& d, bool jet, const QString& sql, co
       int rc = sqlite3_step(q);
       // The message of a failed step, before another statement replaces it.
       QString failure;
-      TFileFailure cause;
+      TFailureCause cause;
       if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
         failure = QString::fromUtf8(sqlite3_errmsg(d.sqlite));
         cause = SqliteFileFailure(d.sqlite, sqlite3_extended_errcode(d.sqlite), d.jetFile);
@@ -1631,11 +1635,11 @@ RunResult RunStatement(TADOConnection::Impl& d, bool jet, const QString& sql, co
     } else {
       const std::vector<QVariant> values = valuesOf(st);
       if (!q.prepare(st.Sql))
-        Fail(QStringLiteral("The statement cannot be prepared"), q.lastError(), sql, d.FileFailure());
+        Fail(QStringLiteral("The statement cannot be prepared"), q.lastError(), sql, d.FailureCause());
       bind(q, values);
       ok = q.exec();
     }
-    if (!ok) Fail(QStringLiteral("The statement failed"), q.lastError(), sql, d.FileFailure());
+    if (!ok) Fail(QStringLiteral("The statement failed"), q.lastError(), sql, d.FailureCause());
     result.affected = q.numRowsAffected();
     if (fetch) fetchAll(q);
     q.finish();
@@ -1648,7 +1652,7 @@ RunResult RunStatement(TADOConnection::Impl& d, bool jet, const QString& sql, co
   d.ClearPrepared();
   QSqlQuery q(db);
   if (!q.exec(QStringLiteral("SAVEPOINT dovrin_statement"))) {
-    Fail(QStringLiteral("The statement failed"), q.lastError(), sql, d.FileFailure());
+    Fail(QStringLiteral("The statement failed"), q.lastError(), sql, d.FailureCause());
   }
   for (int index = 0; index < static_cast<int>(tr.Statements.size()); ++index) {
     const TJetStatement& st = tr.Statements[index];
@@ -1664,7 +1668,7 @@ RunResult RunStatement(TADOConnection::Impl& d, bool jet, const QString& sql, co
     }
     if (!ok) {
       const QSqlError error = q.lastError();
-      const TFileFailure cause = d.FileFailure();
+      const TFailureCause cause = d.FailureCause();
       q.finish();
       QSqlQuery undo(db);
       undo.exec(QStringLiteral("ROLLBACK TO dovrin_statement"));
@@ -1676,7 +1680,7 @@ RunResult RunStatement(TADOConnection::Impl& d, bool jet, const QString& sql, co
     q.finish();
   }
   if (!q.exec(QStringLiteral("RELEASE dovrin_statement")))
-    Fail(QStringLiteral("The statement failed"), q.lastError(), sql, d.FileFailure());
+    Fail(QStringLiteral("The statement failed"), q.lastError(), sql, d.FailureCause());
   return result;
 }
 
@@ -1701,7 +1705,7 @@ qint64 TADOConnection::LastIdentity() {
     default: return 0;
   }
   QSqlQuery q(d_->Db());
-  if (!q.exec(sql)) Fail(QStringLiteral("The identity cannot be read"), q.lastError(), sql);
+  if (!q.exec(sql)) Fail(QStringLiteral("The identity cannot be read"), q.lastError(), sql, d_->FailureCause());
   return q.next() ? q.value(0).toLongLong() : 0;
 }
 

@@ -390,35 +390,36 @@ bool OdbcServerIsMySQLFamily(const QSqlDatabase& db) {
   return name.contains("mysql") || name.contains("mariadb");
 }
 
-TSqlTextReading ServerTextReading(const QSqlDatabase& db, TADOProvider provider, bool mysqlFamily,
-                                  const QString& version) {
-  if (mysqlFamily) {
-    // The server reads [ as a character of its own; its version is that of @@version's first
-    // three numbers ("10.11.19-MariaDB-0+deb12u1").
-    TSqlTextReading reading = SqlTextReadingOf(dt_MySQL);
-    reading.Brackets = false;
-    reading.MariaDB = version.contains(QLatin1String("MariaDB"), Qt::CaseInsensitive);
-    const QStringList numbers = version.section(u'-', 0, 0).split(u'.');
-    bool ok = numbers.size() == 3;
-    int number = 0;
-    for (const QString& part : numbers) {
-      bool digits = false;
-      const int value = part.toInt(&digits);
-      ok = ok && digits && value >= 0 && value < 100;
-      number = number * 100 + value;
-    }
-    reading.ServerVersion = ok ? number : 0;
-    return reading;
-  }
+TDatabaseType ServerDatabaseType(const QSqlDatabase& db, TADOProvider provider, bool mysqlFamily) {
+  if (mysqlFamily) return dt_MySQL;
+  if (provider == TADOProvider::SqlServer) return dt_SqlServer;
+  if (provider == TADOProvider::DB2) return dt_DB2;
   if (provider == TADOProvider::Odbc) {
     const QByteArray name = OdbcDbmsName(db);
-    if (name.contains("sql server")) return SqlTextReadingOf(dt_SqlServer);
-    if (name.startsWith("db2")) return SqlTextReadingOf(dt_DB2);
-    return SqlTextReadingOf(dt_Oracle);
+    if (name.contains("sql server")) return dt_SqlServer;
+    if (name.startsWith("db2")) return dt_DB2;
   }
-  return SqlTextReadingOf(provider == TADOProvider::SqlServer ? dt_SqlServer
-                          : provider == TADOProvider::DB2     ? dt_DB2
-                                                              : dt_Oracle);
+  return dt_Oracle;
+}
+
+TSqlTextReading ServerTextReading(TDatabaseType server, const QString& version) {
+  if (server != dt_MySQL) return SqlTextReadingOf(server);
+  // The server reads [ as a character of its own; its version is that of @@version's first
+  // three numbers ("10.11.19-MariaDB-0+deb12u1").
+  TSqlTextReading reading = SqlTextReadingOf(dt_MySQL);
+  reading.Brackets = false;
+  reading.MariaDB = version.contains(QLatin1String("MariaDB"), Qt::CaseInsensitive);
+  const QStringList numbers = version.section(u'-', 0, 0).split(u'.');
+  bool ok = numbers.size() == 3;
+  int number = 0;
+  for (const QString& part : numbers) {
+    bool digits = false;
+    const int value = part.toInt(&digits);
+    ok = ok && digits && value >= 0 && value < 100;
+    number = number * 100 + value;
+  }
+  reading.ServerVersion = ok ? number : 0;
+  return reading;
 }
 
 bool MySqlAllowOneStatementPerCall(const QSqlDatabase& db, QString& why) {

@@ -79,11 +79,13 @@ bool OdbcDriverReadsSeveralStatements(const QString& sql, const TSqlTextReading&
 // version, or a backslash in a literal, which the sql_mode reads as an escape or not.
 TServerStatement SplitServerStatement(const QString& sql, const TADOParameters& params, const TSqlTextReading& reading);
 
-// How the server of an open connection reads the text of its statements: a MySQL-family server
-// (`mysqlFamily`) by its version, which @@version (`version`) names; another by the database
-// system the provider names or, through a data source of its own, the ODBC driver reports.
-TSqlTextReading ServerTextReading(const QSqlDatabase& db, TADOProvider provider, bool mysqlFamily,
-                                  const QString& version);
+// The database system of the server of an open connection: the MySQL family (`mysqlFamily`), or
+// the system the provider names or, through a data source of its own, the ODBC driver reports.
+TDatabaseType ServerDatabaseType(const QSqlDatabase& db, TADOProvider provider, bool mysqlFamily);
+
+// How a server of that system reads the text of its statements: a MySQL-family server by its
+// version, which @@version (`version`) names.
+TSqlTextReading ServerTextReading(TDatabaseType server, const QString& version);
 
 // The bytes of a text in UTF-8.
 qint64 Utf8Size(QStringView text);
