@@ -9,11 +9,13 @@
 #include "document_processing/validation/error_recording.h"
 #include "warehouse/schema/pooled_query.h"
 #include "warehouse/schema/warehouse_data_module.h"
+#include "warehouse/schema/warehouse_locks.h"
 #include "warehouse/store/document_deletion.h"
 #include "warehouse/store/document_logs.h"
 #include "warehouse/store/error_log.h"
 #include "warehouse/store/invoice_counts.h"
 #include "warehouse/store/invoice_number_lookups.h"
+#include "warehouse/store/period_locks.h"
 #include "warehouse/store/store_support.h"
 #include "warehouse/store/stored_document_rows.h"
 
@@ -37,6 +39,10 @@ void Note(const TInvoiceNumberRun& Run, const QString& Text) {
 void Refuse(const TInvoiceNumberRun& Run, const QString& Text) {
   if (Run.Refusal) *Run.Refusal = Text;
 }
+
+// What decides on the copies of an invoice number, whatever their reporter: the stores of its
+// documents and its delete tasks take turns on it.
+QString InvoiceIdentity(const QString& InvoiceNumber) { return QStringLiteral("invoice ") + InvoiceNumber; }
 
 // A name or number as the delete reasons show it: in single quotes, inner quotes doubled.
 QString Quoted(const QString& Text) { return u'\'' + QString(Text).replace(u'\'', QStringLiteral("''")) + u'\''; }
@@ -161,7 +167,7 @@ class TDoubleInvoiceFinding : public IWarehouseFinding {
         kind_(Kind) {}
 
   // Stores of one invoice number wait for each other, whatever their reporter.
-  QString Identity() const override { return QStringLiteral("invoice ") + invoiceNumber_; }
+  QString Identity() const override { return InvoiceIdentity(invoiceNumber_); }
 
   QString ChangedSinceValidation(TReportingDocument&) const override {
     return QStringLiteral("The copies of invoice %1 changed while the document was validated").arg(invoiceNumber_);
@@ -238,34 +244,52 @@ int RunDeleteTaskStage(const TInvoiceNumberRun& Run) {
   Note(Run, QStringLiteral("Task received to delete: ") + Run.InvoiceNumber);
   TDateTime start = 0, end = 0;
   BookYearOf(Run, DateOfElement(Properties(Run), "InvoiceDate"), start, end);
-  const TKnownCopies copies = KnownCopies(Run, start, end);
-  if (copies.Stored + copies.Errors == 0) return 2;
-
-  std::vector<int> stored;
-  StoredCopies(Run, rdtUnknown, stored);
-  if (stored.size() > 1) {
-    Note(Run, MultipleTimes(Run, "database"));
-    return 0;
-  }
-  if (stored.size() == 1) {
-    QString status;
-    const QString reason = QStringLiteral("Removed from %1 because %2 received in file %3 for invoice %4 on %5.")
-                               .arg(Quoted(QStringLiteral("Documents")), Quoted(QStringLiteral("Task: DeleteOriginalDocument")),
-                                    Quoted(Run.Document.XMLFileName()), Quoted(Run.InvoiceNumber), Moment());
-    if (TDocumentDeletion(Run.Module).DeleteDocument(stored[0], reason, kUser, status, Run.InvoiceNumber))
-      Note(Run, QStringLiteral("InvoiceNumber ") + Run.InvoiceNumber + QStringLiteral(" removed."));
-    return 2;
-  }
-  std::vector<int> errors;
-  ErrorCopies(Run, rdtUnknown, errors);
-  if (errors.size() > 1) {
-    Note(Run, MultipleTimes(Run, "the error log"));
-    return 0;
-  }
-  if (errors.size() == 1) {
-    // The entry and its delete-log row go together.
+  // The copies are counted and removed in one transaction, which takes the invoice's lock (and
+  // the period of the stored copy it removes) before it reads: a copy of the program that stores
+  // or removes a copy of the invoice at the same moment does so before or after, never between.
+  TWarehouseLocks locks;
+  locks.Add(InvoiceIdentity(Run.InvoiceNumber));
+  for (;;) {
     TWarehouseTransaction transaction(Run.Module);
-    if (TErrorLog(Run.Module).DeleteErrorLogEntry(errors[0], true)) {
+    if (transaction.Owner()) locks.Take(Run.Module);
+    const TKnownCopies copies = KnownCopies(Run, start, end);
+    if (copies.Stored + copies.Errors == 0) return 2;
+
+    std::vector<int> stored;
+    StoredCopies(Run, rdtUnknown, stored);
+    if (stored.size() > 1) {
+      Note(Run, MultipleTimes(Run, "database"));
+      return 0;
+    }
+    if (stored.size() == 1) {
+      if (transaction.Owner()) {
+        // The copy leaves its period: where its lock is not taken yet, the transaction begins
+        // anew with it.
+        TWarehouseLocks needed = locks;
+        AddStoredDocumentPeriod(needed, Run.Module, stored[0]);
+        if (!std::includes(locks.Rows().begin(), locks.Rows().end(), needed.Rows().begin(), needed.Rows().end())) {
+          locks = needed;
+          continue;
+        }
+      }
+      QString status;
+      const QString reason = QStringLiteral("Removed from %1 because %2 received in file %3 for invoice %4 on %5.")
+                                 .arg(Quoted(QStringLiteral("Documents")), Quoted(QStringLiteral("Task: DeleteOriginalDocument")),
+                                      Quoted(Run.Document.XMLFileName()), Quoted(Run.InvoiceNumber), Moment());
+      if (TDocumentDeletion(Run.Module).DeleteDocument(stored[0], reason, kUser, status, Run.InvoiceNumber)) {
+        transaction.Commit();
+        Note(Run, QStringLiteral("InvoiceNumber ") + Run.InvoiceNumber + QStringLiteral(" removed."));
+      }
+      return 2;
+    }
+    std::vector<int> errors;
+    ErrorCopies(Run, rdtUnknown, errors);
+    if (errors.size() > 1) {
+      Note(Run, MultipleTimes(Run, "the error log"));
+      return 0;
+    }
+    // The entry and its delete-log row go together.
+    if (errors.size() == 1 && TErrorLog(Run.Module).DeleteErrorLogEntry(errors[0], true)) {
       TDocumentLogs(Run.Module)
           .AddDeleteLogItem(ErrorEntryDeleteLog(
               Run, QStringLiteral("Removed from %1 because %2 on %3.")
@@ -273,8 +297,8 @@ int RunDeleteTaskStage(const TInvoiceNumberRun& Run) {
       transaction.Commit();
       Note(Run, QStringLiteral("InvoiceNumber ") + Run.InvoiceNumber + QStringLiteral(" removed."));
     }
+    return 2;
   }
-  return 2;
 }
 
 int RunDoubleInvoiceStage(const TInvoiceNumberRun& Run) {

@@ -33,7 +33,9 @@ struct TInvoiceNumberRun {
 constexpr int kStageGoOn = -1;
 
 // Deletes the earlier copy of the invoice: 2 when done or when there is none, 0 when several
-// copies make the task ambiguous (nothing is deleted then).
+// copies make the task ambiguous (nothing is deleted then). The copies are counted and deleted in
+// one transaction that first takes the lock of the invoice number (warehouse_locks.h), which the
+// stores of its documents take too.
 int RunDeleteTaskStage(const TInvoiceNumberRun& Run);
 // kStageGoOn, or the result that ends the general validation (0 refused, 2 ignored). Older copies
 // to remove are listed in the document's ReplacedCopies; the store removes them in the
