@@ -153,11 +153,12 @@ std::vector<int> ReplacedIDs(const TReportingDocument& Document, TReplacedCopy::
 }
 
 // What the double-invoice stage found where it let the document go on to its store: no copy of
-// the invoice, or the copies the document replaces. The store asks it again inside its
-// transaction; the stage's run is kept for that, without its log.
+// the invoice, the copies the document replaces, or copies for which it carries the warning of a
+// double. The store asks it again inside its transaction; the stage's run is kept for that,
+// without its log.
 class TDoubleInvoiceFinding : public IWarehouseFinding {
  public:
-  enum TKind { NoCopy, ReplacesCopies };
+  enum TKind { NoCopy, ReplacesCopies, Warned };
   TDoubleInvoiceFinding(const TInvoiceNumberRun& Run, TKind Kind)
       : companyID_(Run.CompanyID),
         company_(Run.Company),
@@ -175,10 +176,10 @@ class TDoubleInvoiceFinding : public IWarehouseFinding {
 
   bool StillHolds(TReportingDocument& Document, TEngineWarehouseDataModule& Module) override {
     const TInvoiceNumberRun run = RunOn(Document, Module, nullptr);
-    if (kind_ == NoCopy) {
+    if (kind_ != ReplacesCopies) {
       TDateTime start = 0, end = 0;
       BookYearOf(run, DateOfElement(Document.GetInterface(), "TransactionDate"), start, end);
-      return !IsDouble(run, start, end);
+      return IsDouble(run, start, end) == (kind_ == Warned);
     }
     // The copies it replaces are still all the copies there are.
     const TReportingDocumentType type = Document.ReportingDocumentType();
@@ -196,6 +197,8 @@ class TDoubleInvoiceFinding : public IWarehouseFinding {
   int FindAnew(TReportingDocument& Document, TEngineWarehouseDataModule& Module, QString& Reason) override {
     Document.ReplacedCopies.clear();
     Document.DoubleInvoiceFinding.reset();
+    // The copies that the warning was given for are gone: so is the warning.
+    if (kind_ == Warned) TErrorLog(Module).DeleteDocumentWarnings(uuid_, etINVNR);
     // Findings are written through the store's module, which is in no transaction now.
     const TFindingsWrittenThrough store(Document, Module);
     const int result = RunDoubleInvoiceStage(RunOn(Document, Module, &Reason));
@@ -374,7 +377,10 @@ int RunDoubleInvoiceStage(const TInvoiceNumberRun& Run) {
     const QString message = QStringLiteral("Invoice number is already in database: ") + Run.InvoiceNumber;
     AddError(Run.Document, Run.Log, etINVNR, QString(), Run.InvoiceNumber, message,
              show == QLatin1String("1") ? etError : etWarning, QString());
-    if (show == QLatin1String("1")) Refuse(Run, message);
+    if (show == QLatin1String("1"))
+      Refuse(Run, message);
+    else
+      Found(Run, TDoubleInvoiceFinding::Warned);
     return kStageGoOn;
   }
   Note(Run, QStringLiteral("--- Invoice is double because already in database (or as an error). Due to this fact, this "

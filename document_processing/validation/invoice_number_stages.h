@@ -40,9 +40,11 @@ int RunDeleteTaskStage(const TInvoiceNumberRun& Run);
 // kStageGoOn, or the result that ends the general validation (0 refused, 2 ignored). Older copies
 // to remove are listed in the document's ReplacedCopies; the store removes them in the
 // transaction that writes the new document, so that nothing is lost when it is not stored.
-// Where the document may be stored because the warehouse holds no copy, or holds the copies it
-// replaces, the document's DoubleInvoiceFinding says so, and the store asks it again in that
-// transaction: a copy of the program that stored the same invoice in the meantime makes it a
-// double after all, and the stage then runs again (without the run's log, whose lines go to the
-// program's log) for the outcome the settings give a double.
+// Where the document may be stored because the warehouse holds no copy, holds the copies it
+// replaces, or holds copies for which the document carries the warning of a double, the
+// document's DoubleInvoiceFinding says so, and the store asks it again in that transaction: a
+// copy of the program that stored the same invoice in the meantime makes it a double after all,
+// and one that removed the copies makes it none; the stage then runs again (without the run's
+// log, whose lines go to the program's log) for the outcome the settings give, a warning that no
+// longer holds taken out of the error log first.
 int RunDoubleInvoiceStage(const TInvoiceNumberRun& Run);

@@ -388,10 +388,11 @@ TEST_F(GeneralValidationTest, ADocumentDeliveredWithoutAUUIDIsKnownByItsTextWhen
   }
 }
 
-// Another copy of the program stores the invoice, or replaces the older copy that this document
-// replaces, after the validation has counted the invoice's copies and before this document is
-// stored: the store finds it in its own transaction, and the document takes the outcome that the
-// settings give a double, as if the other copy had stored before the validation.
+// Another copy of the program stores the invoice, or removes or replaces the older copy that this
+// document replaces or is warned of, after the validation has counted the invoice's copies and
+// before this document is stored: the store finds it in its own transaction, and the document
+// takes the outcome that the settings give what it finds, as if the other copy had stored or
+// removed before the validation.
 TEST_F(GeneralValidationTest, ACopyStoredAfterTheValidationMakesTheDocumentADoubleAtItsStore) {
   const QString mine = QStringLiteral("{5D1C4A2E-1111-4222-8333-444455556666}");
   const QString known = QStringLiteral("Invoice number is already in database: INV-1");
@@ -400,7 +401,7 @@ TEST_F(GeneralValidationTest, ACopyStoredAfterTheValidationMakesTheDocumentADoub
     const char* showError;
     const char* removal;  // automatic removal, and its forced setting
     const char* forced;
-    bool olderCopy;       // stored before the validation, replaced meanwhile by another copy's
+    bool olderCopy;       // stored before the validation, removed meanwhile
     int storedMeanwhile;
     QString refusal;      // the store's; "stored" or "left" where it refuses nothing
     int documents, errors, warnings, removals;
@@ -415,6 +416,8 @@ TEST_F(GeneralValidationTest, ACopyStoredAfterTheValidationMakesTheDocumentADoub
        "ignored, and invoice is NOT stored in database.",
        2, 0, 0, 0},
       {"the older copy replaced meanwhile", "1", "1", "0", true, 1, "stored", 1, 0, 0, 1},
+      {"warned of the older copy, removed meanwhile", "2", "0", "0", true, 0, "stored", 1, 0, 0, 0},
+      {"warned of the older copy, replaced meanwhile", "2", "0", "0", true, 1, "stored", 2, 0, 1, 0},
       {"nothing meanwhile", "1", "0", "0", false, 0, "stored", 1, 0, 0, 0},
   };
   for (const auto& c : cases) {
