@@ -1,16 +1,19 @@
 // Copies of the program (processes of their own) that take documents from the inbox at the same
 // moment and make the same decision from what the warehouse holds: whether a new division, a new
 // reporter or a new party company is to be made, which number a new company gets, whether a
-// supplier invoice number is already stored, and whether the period of a document is closed while
-// another copy closes it. Between them the copies come out as one copy that takes the documents in
-// turn: each company made once, with its link and under one ID for all its documents, the second
-// use of a supplier invoice number refused, and no document stored in a period after the copy
-// that closed it counted the period's documents. On the embedded warehouse and on a MySQL
-// warehouse through both drivers; what the warehouse holds is read by SQLite's own library or the
-// server's own client.
+// supplier invoice number is already stored, whether the period of a document is closed while
+// another copy closes it, and what a delete task of an invoice finds to delete while another
+// copy deletes or stores a copy of the invoice. Between them the copies come out as one copy that
+// takes the documents in turn: each company made once, with its link and under one ID for all its
+// documents, the second use of a supplier invoice number refused, no document stored in a period
+// after the copy that closed it counted the period's documents, and a delete task and the
+// documents of its invoice ending as they end one after the other. On the embedded warehouse and
+// on a MySQL warehouse through both drivers; what the warehouse holds is read by SQLite's own
+// library or the server's own client.
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
 #include <QThread>
 #include <QUuid>
 
@@ -73,25 +76,25 @@ class DecisionsAtOnce : public ::testing::TestWithParam<road::TWarehouseKind> {
     ASSERT_TRUE(road_->Queue(Document, QStringLiteral("doc%1.xml").arg(++queued_)));
   }
 
-  // Each copy takes one document, all let go at the same moment; held, they all validate theirs
-  // before any of them stores. The outcomes of the copies together.
-  TOutcome AtOnce(bool Held) {
-    for (road::TCopy& copy : copies_) copy.Send(Held ? QStringLiteral("hold") : QStringLiteral("go"));
+  // Each of the first copies takes one document, all let go at the same moment; held, they all
+  // validate theirs before any of them stores. The outcomes of the copies together.
+  TOutcome AtOnce(bool Held, int Copies = kCopies) {
+    for (int i = 0; i < Copies; ++i) copies_[i].Send(Held ? QStringLiteral("hold") : QStringLiteral("go"));
     if (Held) {
-      for (road::TCopy& copy : copies_) EXPECT_EQ(copy.Line(), QStringLiteral("validated"));
-      for (road::TCopy& copy : copies_) copy.Send(QStringLiteral("store"));
+      for (int i = 0; i < Copies; ++i) EXPECT_EQ(copies_[i].Line(), QStringLiteral("validated"));
+      for (int i = 0; i < Copies; ++i) copies_[i].Send(QStringLiteral("store"));
     }
     TOutcome together{};
-    for (road::TCopy& copy : copies_) Add(together, copy.Line());
+    for (int i = 0; i < Copies; ++i) Add(together, copies_[i].Line());
     return together;
   }
 
-  // The same documents taken one after the other.
-  TOutcome InTurn() {
+  // The same documents taken one after the other by the first copies.
+  TOutcome InTurn(int Copies = kCopies) {
     TOutcome together{};
-    for (road::TCopy& copy : copies_) {
-      copy.Send(QStringLiteral("go"));
-      Add(together, copy.Line());
+    for (int i = 0; i < Copies; ++i) {
+      copies_[i].Send(QStringLiteral("go"));
+      Add(together, copies_[i].Line());
     }
     return together;
   }
@@ -111,6 +114,116 @@ class DecisionsAtOnce : public ::testing::TestWithParam<road::TWarehouseKind> {
   // The IDs of the companies of that code.
   QString CompaniesOf(const QString& Code) {
     return QStringLiteral("(SELECT ID FROM Companies WHERE Code = ") + road::SqlText(Code) + u')';
+  }
+
+  // A delivery of the document (a UUID of its own) that asks to delete the earlier copy of its
+  // invoice.
+  static dovrin::test::TGeneratedDocument DeleteTask(const dovrin::test::TGeneratedDocument& Document) {
+    dovrin::test::TGeneratedDocument task = Variant(Document, Document.InvoiceNumber);
+    task.XML.replace(QStringLiteral("</DocumentType>"),
+                     QStringLiteral("</DocumentType><AdditionalDocumentReference Task=\"DeleteOriginalDocument\">"
+                                    "</AdditionalDocumentReference>"));
+    return task;
+  }
+
+  // What the warehouse holds of one invoice number after a round, with the copies' outcomes.
+  struct TInvoiceState {
+    TOutcome Outcome{};
+    int Documents = 0;
+    int Errors = 0;    // error-log rows of the invoice number
+    int Warnings = 0;  // warnings "Invoice number is already in database: ..."
+    int RemovedByTask = 0, RemovedFromErrorLogByTask = 0, RemovedAsDouble = 0;  // delete-log rows
+    bool operator==(const TInvoiceState&) const = default;
+  };
+  friend void PrintTo(const TInvoiceState& State, std::ostream* os) {
+    *os << "{outcome " << State.Outcome[0] << '/' << State.Outcome[1] << '/' << State.Outcome[2] << ", documents "
+        << State.Documents << ", errors " << State.Errors << ", warnings " << State.Warnings << ", removed by task "
+        << State.RemovedByTask << " + " << State.RemovedFromErrorLogByTask << " from the error log, as a double "
+        << State.RemovedAsDouble << '}';
+  }
+
+  TInvoiceState StateOf(const QString& InvoiceNumber, const TOutcome& Outcome) {
+    const QString number = road::SqlText(InvoiceNumber);
+    const QString message = road::SqlText(QStringLiteral("Invoice number is already in database: ") + InvoiceNumber);
+    const QString removed = QStringLiteral("SELECT COUNT(*) FROM DeleteLog WHERE InvoiceNr = ") + number +
+                            QStringLiteral(" AND Reason LIKE ");
+    TInvoiceState state;
+    state.Outcome = Outcome;
+    state.Documents = Count(QStringLiteral("SELECT COUNT(*) FROM [Invoice Properties] WHERE [Invoice Number] = ") + number);
+    state.Errors = Count(QStringLiteral("SELECT COUNT(*) FROM [Error Log] WHERE MessageType = 0 AND [Invoice Number] = ") + number);
+    state.Warnings = Count(QStringLiteral("SELECT COUNT(*) FROM [Error Log] WHERE MessageType = 1 AND Message = ") + message);
+    state.RemovedByTask = Count(removed + QStringLiteral("'Removed from ''Documents'' because ''Task: DeleteOriginalDocument''%'"));
+    state.RemovedFromErrorLogByTask =
+        Count(removed + QStringLiteral("'Removed from ''Error Log'' because ''Task: DeleteOriginalDocument''%'"));
+    state.RemovedAsDouble = Count(removed + QStringLiteral("'%''AutomaticallyRemoveDoubleInvoiceNumbers''%'"));
+    return state;
+  }
+
+  // The copy's "done" line.
+  static TOutcome Done(road::TCopy& Copy) {
+    const QString line = Copy.Line();
+    const TOutcome done = road::DoneCounts(line);
+    EXPECT_NE(done[0], -1) << line.toStdString();
+    return done;
+  }
+
+  // The document refused on its own (forced into the error log).
+  static dovrin::test::TGeneratedDocument Refused(const dovrin::test::TGeneratedDocument& Document) {
+    dovrin::test::TGeneratedDocument refused = Variant(Document, Document.InvoiceNumber);
+    refused.XML.replace(QRegularExpression(QStringLiteral("<ReportingDocument(?=[\\s>])")),
+                        QStringLiteral("<ReportingDocument Action=\"ForceErr\""));
+    EXPECT_TRUE(refused.XML.contains(QStringLiteral("ForceErr")));
+    return refused;
+  }
+
+  // A delete task and another delivery of an invoice that is stored once, or has one error-log
+  // entry, taken by two copies: in turn either way, with the task between the delivery's
+  // validation and its store, and with the task and the store let go at the same moment. Every
+  // round must end as one of the two turns ends.
+  void DeleteTaskBesideADelivery(bool StoredBefore, const TInvoiceState& TaskFirst, const TInvoiceState& DeliveryFirst) {
+    SCOPED_TRACE(StoredBefore ? "stored before" : "in the error log before");
+    road::TCopy& task = copies_[0];
+    road::TCopy& delivery = copies_[1];
+    for (int round = 1; round <= kRounds; ++round) {
+      SCOPED_TRACE(round);
+      const dovrin::test::TGeneratedDocument document = generator_.Next(3);
+      Queue(StoredBefore ? document : Refused(document));
+      copies_[2].Send(QStringLiteral("go"));
+      ASSERT_EQ(Done(copies_[2]), StoredBefore ? (TOutcome{1, 0, 0}) : (TOutcome{0, 1, 0}));
+      const dovrin::test::TGeneratedDocument again = Variant(document, document.InvoiceNumber);
+      TOutcome outcome{};
+      auto add = [&](const TOutcome& done) {
+        for (int i = 0; i < 3; ++i) outcome[i] += done[i];
+      };
+      // The inbox hands out its oldest row first.
+      const bool taskFirst = round == 1;
+      Queue(taskFirst ? DeleteTask(document) : again);
+      Queue(taskFirst ? again : DeleteTask(document));
+      if (round <= 2) {
+        for (road::TCopy* copy : taskFirst ? std::array{&task, &delivery} : std::array{&delivery, &task}) {
+          copy->Send(QStringLiteral("go"));
+          add(Done(*copy));
+        }
+        EXPECT_EQ(StateOf(document.InvoiceNumber, outcome), taskFirst ? TaskFirst : DeliveryFirst)
+            << (taskFirst ? "in turn, the task first" : "in turn, the delivery first");
+        continue;
+      }
+      delivery.Send(QStringLiteral("hold"));
+      ASSERT_EQ(delivery.Line(), QStringLiteral("validated"));
+      if (round % 2 == 1) {
+        // The task comes between the delivery's validation and its store.
+        task.Send(QStringLiteral("go"));
+        add(Done(task));
+        delivery.Send(QStringLiteral("store"));
+      } else {
+        task.Send(QStringLiteral("go"));
+        delivery.Send(QStringLiteral("store"));
+        add(Done(task));
+      }
+      add(Done(delivery));
+      const TInvoiceState state = StateOf(document.InvoiceNumber, outcome);
+      EXPECT_TRUE(state == TaskFirst || state == DeliveryFirst) << ::testing::PrintToString(state);
+    }
   }
 
   std::unique_ptr<dovrin::test::ServerDatabase> database_;
@@ -321,6 +434,87 @@ TEST_P(DecisionsAtOnce, AStoreAndACloseOfItsPeriodAtOnce) {
                                 road::SqlText(document.InvoiceNumber));
     EXPECT_EQ(documents, words[2].toInt()) << "a document was stored after the close of its period counted it out";
     EXPECT_EQ(documents, outcome[0]);
+  }
+}
+
+// Delete tasks of one invoice, one for each copy, all let go at the same moment, where the
+// invoice is stored once (with an error-log entry of a refused double, which goes with it), or
+// has only an error-log entry: as in turn, the first removes what there is, and the others find
+// nothing left to remove.
+TEST_P(DecisionsAtOnce, DeleteTasksOfOneInvoiceAtOnce) {
+  road_->SetSetting(rsAllowdoubleinvoicenumbers, QStringLiteral("0"));
+  road_->SetSetting(rsAllowdoubleinvoicenumbers_Showerror, QStringLiteral("1"));
+  StartCopies();
+  for (int round = 1; round <= kRounds; ++round) {
+    SCOPED_TRACE(round);
+    const bool stored = round % 2 == 1;
+    const dovrin::test::TGeneratedDocument document = generator_.Next(3);
+    if (stored) {
+      Queue(document);
+      copies_[0].Send(QStringLiteral("go"));
+      ASSERT_EQ(Done(copies_[0]), (TOutcome{1, 0, 0}));
+      // Delivered again, refused as a double.
+      Queue(Variant(document, document.InvoiceNumber));
+    } else {
+      Queue(Refused(document));
+    }
+    copies_[1].Send(QStringLiteral("go"));
+    ASSERT_EQ(Done(copies_[1]), (TOutcome{0, 1, 0}));
+    for (int i = 0; i < kCopies; ++i) Queue(DeleteTask(document));
+    const TOutcome outcome = round <= 2 ? InTurn() : AtOnce(false);
+    TInvoiceState expected;
+    expected.Outcome = {0, 0, kCopies};
+    (stored ? expected.RemovedByTask : expected.RemovedFromErrorLogByTask) = 1;
+    EXPECT_EQ(StateOf(document.InvoiceNumber, outcome), expected);
+  }
+}
+
+// Where the settings give a double a warning. Of a stored copy: the task first removes it, and
+// the delivery is then stored without a warning; the delivery first is stored with its warning,
+// and the task then finds two copies and removes neither. Of an error-log entry: the task first
+// removes the entry, and the delivery is stored without a warning; the delivery first is stored
+// with its warning, and the task then removes the delivery (with the error-log rows of its
+// invoice).
+TEST_P(DecisionsAtOnce, ADeleteTaskBesideADeliveryThatAWarningWouldMark) {
+  road_->SetSetting(rsAllowdoubleinvoicenumbers, QStringLiteral("0"));
+  road_->SetSetting(rsAllowdoubleinvoicenumbers_Showerror, QStringLiteral("2"));
+  road_->SetSetting(rsAutomaticallyRemoveDoubleInvoiceNumbers, QStringLiteral("0"));
+  StartCopies();
+  TInvoiceState taskFirst;
+  taskFirst.Outcome = {1, 0, 1};
+  taskFirst.Documents = 1;
+  taskFirst.RemovedByTask = 1;
+  TInvoiceState deliveryFirst;
+  deliveryFirst.Outcome = {1, 1, 0};
+  deliveryFirst.Documents = 2;
+  deliveryFirst.Warnings = 1;
+  DeleteTaskBesideADelivery(true, taskFirst, deliveryFirst);
+  taskFirst.RemovedByTask = 0;
+  taskFirst.RemovedFromErrorLogByTask = 1;
+  deliveryFirst = TInvoiceState();
+  deliveryFirst.Outcome = {1, 0, 1};
+  deliveryFirst.RemovedByTask = 1;
+  DeleteTaskBesideADelivery(false, taskFirst, deliveryFirst);
+}
+
+// Where the settings have a double replace the older copies. The task first removes the stored
+// copy (or error-log entry), and the delivery is then stored as new; the delivery first replaces
+// it, and the task then removes the delivery.
+TEST_P(DecisionsAtOnce, ADeleteTaskBesideADeliveryThatReplacesTheOlderCopy) {
+  road_->SetSetting(rsAllowdoubleinvoicenumbers, QStringLiteral("0"));
+  road_->SetSetting(rsAllowdoubleinvoicenumbers_Showerror, QStringLiteral("1"));
+  road_->SetSetting(rsAutomaticallyRemoveDoubleInvoiceNumbers, QStringLiteral("1"));
+  StartCopies();
+  for (const bool storedBefore : {true, false}) {
+    TInvoiceState taskFirst;
+    taskFirst.Outcome = {1, 0, 1};
+    taskFirst.Documents = 1;
+    (storedBefore ? taskFirst.RemovedByTask : taskFirst.RemovedFromErrorLogByTask) = 1;
+    TInvoiceState deliveryFirst;
+    deliveryFirst.Outcome = {1, 0, 1};
+    deliveryFirst.RemovedByTask = 1;
+    deliveryFirst.RemovedAsDouble = 1;
+    DeleteTaskBesideADelivery(storedBefore, taskFirst, deliveryFirst);
   }
 }
 
