@@ -1,7 +1,8 @@
 #include "platform/xml_preparse_check.h"
 
-#include <libxml/globals.h>
 #include <libxml/SAX2.h>
+#include <libxml/dict.h>
+#include <libxml/globals.h>
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
 #include <libxml/tree.h>
@@ -519,6 +520,11 @@ TXmlPreparseFinding CheckXmlBeforeParsing(const char* data, std::size_t size, co
 
 namespace {
 
+// The names the parser has taken so far (its dictionary holds each once).
+std::size_t NamesOf(const xmlParserCtxtPtr parser) {
+  return parser->dict != nullptr ? static_cast<std::size_t>(xmlDictSize(parser->dict)) : 0;
+}
+
 // One watched parse: the parser and a fault of the decoder that the parser has not yet reached.
 struct WatchedParse {
   WatchedParse(TXmlParseWatch& watch, xmlParserCtxtPtr parser) : watch(watch), parser(parser) {}
@@ -529,6 +535,9 @@ struct WatchedParse {
   // fault once the parser reaches the end of what was decoded.
   bool decoderFault = false;
   int decoderLevel = 0;
+  // Where the parse was ended from inside: the names taken by then.
+  bool endedInside = false;
+  std::size_t namesAtStop = 0;
   int decoderCode = 0;
   std::string decoderMessage;
 };
@@ -571,6 +580,8 @@ void EndTheParse(WatchedParse& parse) {
   if (parse.watch.Stopped) return;
   parse.watch.Stopped = true;
   xmlParserCtxtPtr parser = parse.parser;
+  parse.endedInside = true;
+  parse.namesAtStop = NamesOf(parser);
   parser->instate = XML_PARSER_EOF;
   parser->disableSAX = 1;
   for (int i = 0; i < parser->inputNr; ++i) {
@@ -683,6 +694,8 @@ void OnStartDocument(void* context) {
   parser->progressive = 1;
 }
 
+thread_local TXmlParseTally tallyOfThisThread;
+
 // Hands what libxml2 reports without a parser context to the parse for as long as it runs.
 class ThreadErrorsToParse {
  public:
@@ -700,6 +713,8 @@ class ThreadErrorsToParse {
 };
 
 }  // namespace
+
+TXmlParseTally XmlParseTallyOfThisThread() { return tallyOfThisThread; }
 
 xmlDocPtr ParseXmlWatched(const char* data, std::size_t size, const char* url, const char* forcedEncoding, int options,
                           TXmlParseWatch& watch) {
@@ -719,6 +734,7 @@ xmlDocPtr ParseXmlWatched(const char* data, std::size_t size, const char* url, c
   if (parser->sax->characters == &xmlSAX2Characters) parser->sax->characters = &OnCharacters;
   if (parser->sax->ignorableWhitespace == &xmlSAX2Characters) parser->sax->ignorableWhitespace = &OnCharacters;
   xmlDocPtr document = nullptr;
+  const std::size_t namesAtStart = NamesOf(parser);
   {
     const ThreadErrorsToParse errors(parser);
     document = xmlCtxtReadMemory(parser, data, static_cast<int>(size), url, forcedEncoding, options);
@@ -730,6 +746,10 @@ xmlDocPtr ParseXmlWatched(const char* data, std::size_t size, const char* url, c
     }
   }
   const bool wellFormed = parser->wellFormed != 0;
+  const std::size_t names = NamesOf(parser);
+  ++tallyOfThisThread.Parses;
+  tallyOfThisThread.Names += static_cast<long long>(names - namesAtStart);
+  if (parse.endedInside) tallyOfThisThread.NamesAfterStop += static_cast<long long>(names - parse.namesAtStop);
   xmlFreeParserCtxt(parser);
   if (document != nullptr && (!wellFormed || watch.Stopped)) {
     xmlFreeDoc(document);

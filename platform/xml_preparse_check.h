@@ -87,6 +87,17 @@ struct TXmlParseWatch {
   int Errors = 0;  // errors and warnings reported, also after the stop
 };
 
+// What the watched parses of the calling thread have read, counted in figures that no machine's
+// speed changes: the parses, and the names the parser took in them (each element, attribute,
+// target and entity name, once per parse), in all and after the parse was stopped. Markup costs
+// the parser by its names: the attributes of one element by the square of their number.
+struct TXmlParseTally {
+  long long Parses = 0;
+  long long Names = 0;
+  long long NamesAfterStop = 0;
+};
+TXmlParseTally XmlParseTallyOfThisThread();
+
 // Parses the document with libxml2's parser as it parses a document held in memory
 // (xmlCtxtReadMemory with the options given; the encoding forced when one is given) and notes in
 // the watch what the parse meets, libxml2's own reports included (none of them reaches standard

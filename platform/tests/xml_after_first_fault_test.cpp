@@ -17,12 +17,16 @@
 #include "platform/xml_dom.h"
 #include "platform/xml_preparse_check.h"
 #include "tests/support/costly_xml.h"
-#include "tests/support/stopwatch.h"
+#include "tests/support/parse_work.h"
 #include "tests/support/test_environment.h"
 
 namespace {
 
 constexpr int kOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+
+// The names a document of these tests holds before its fault, beyond the twin's: the document
+// element's, an element's and an attribute's, a target's.
+constexpr long long kNamesBeforeTheFault = 4;
 
 // Whether a document loaded, and its first fatal error with its line where it did not.
 struct TVerdict {
@@ -122,14 +126,19 @@ void ExpectTheVerdict(const TVerdict& verdict, const TVerdict& whole, bool limit
   }
 }
 
-// The time the route takes over the document, at most twice that of its well-formed twin.
-void ExpectNoSlowerThanTheTwin(const TRoute& route, const QByteArray& xml, const QByteArray& twin,
-                               const std::string& name) {
+// The work the route does over the document, counted in the names the parser takes (an element's
+// attributes cost it by the square of their number), no more than over its well-formed twin: the
+// parse takes no name after its stop, and in all no more than the twin's, but for the few it meets
+// up to the fault.
+void ExpectNoMoreWorkThanTheTwin(const TRoute& route, const QByteArray& xml, const QByteArray& twin,
+                                 const std::string& name) {
   TVerdict twinVerdict;
-  const double twinTime = dovrin::test::SecondsOf([&] { twinVerdict = route.read(twin); });
+  const TXmlParseTally twinWork = dovrin::test::ParseWorkOf([&] { twinVerdict = route.read(twin); });
   ASSERT_TRUE(twinVerdict.Loaded) << name << ", the twin by " << route.name << ": " << twinVerdict;
-  const double time = dovrin::test::QuickestSecondsOf(2 * twinTime, [&] { route.read(xml); });
-  EXPECT_LE(time, 2 * twinTime) << name << " by " << route.name << ": " << time << " s, the twin " << twinTime << " s";
+  const TXmlParseTally work = dovrin::test::ParseWorkOf([&] { route.read(xml); });
+  EXPECT_EQ(work.NamesAfterStop, 0) << name << " by " << route.name;
+  EXPECT_LE(work.Names, twinWork.Names + kNamesBeforeTheFault)
+      << name << " by " << route.name << ": " << work.Names << " names, the twin " << twinWork.Names;
 }
 
 // The forms in which a parser reading on after the fault takes 3 to 40 s here (libxml2 alone
@@ -160,8 +169,8 @@ TEST(XmlAfterFirstFault, AFaultInsideAnItemCostsNoMoreThanReadingTheDocument) {
       const bool byFile = route == &fromFile;
       ExpectTheVerdict(route->read(byFile ? file.toUtf8() : form.xml), expected, form.limit && route != &kWatch,
                        std::string(form.name) + " by " + route->name);
-      ExpectNoSlowerThanTheTwin(*route, byFile ? file.toUtf8() : form.xml, byFile ? twinFile.toUtf8() : form.twin,
-                                form.name);
+      ExpectNoMoreWorkThanTheTwin(*route, byFile ? file.toUtf8() : form.xml, byFile ? twinFile.toUtf8() : form.twin,
+                                  form.name);
     }
   }
 }
@@ -293,19 +302,19 @@ TEST(XmlAfterFirstFault, AnElementInOrAfterTheItemOfTheFaultCostsNoMoreThanReadi
         const TVerdict whole = WholeRead(xml, nullptr, kOptions);
         ASSERT_FALSE(whole.Loaded) << name;
         EXPECT_EQ(WatchedRead(xml, nullptr, kOptions), whole) << name;
-        ExpectNoSlowerThanTheTwin(kWatch, xml, twin, name);
+        ExpectNoMoreWorkThanTheTwin(kWatch, xml, twin, name);
 
         const bool passes = CheckXmlBeforeParsing(xml.constData(), static_cast<std::size_t>(xml.size())).Kind ==
                             TXmlPreparseFinding::xpNone;
         EXPECT_EQ(passes, inside && item.hidden) << name;
         if (!passes) continue;
         ExpectTheVerdict(kBytes.read(xml), whole, item.limit, name + " by " + kBytes.name);
-        ExpectNoSlowerThanTheTwin(kBytes, xml, twin, name);
+        ExpectNoMoreWorkThanTheTwin(kBytes, xml, twin, name);
         if (item.raw || std::strcmp(encoding, "UTF-8") != 0) continue;
         // The same characters as a text, read as UTF-8 with the declaration ignored.
         ExpectTheVerdict(kText.read(utf8), WholeRead(utf8, "UTF-8", kOptions | XML_PARSE_IGNORE_ENC), item.limit,
                          name + " by " + kText.name);
-        ExpectNoSlowerThanTheTwin(kText, utf8, twinUtf8, name);
+        ExpectNoMoreWorkThanTheTwin(kText, utf8, twinUtf8, name);
       }
     }
   }

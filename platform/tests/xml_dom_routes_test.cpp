@@ -8,7 +8,6 @@
 #include <libxml/tree.h>
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <cstring>
 #include <string>
@@ -16,6 +15,7 @@
 
 #include "platform/xml_dom.h"
 #include "tests/support/costly_xml.h"
+#include "tests/support/parse_work.h"
 #include "tests/support/qt_printers.h"
 #include "tests/support/test_environment.h"
 #include "tests/support/xmllint_verdict.h"
@@ -310,7 +310,8 @@ TEST(XmlDomRoutes, TheProgramsReadBackKeepsEveryCharacterOfEverySingleByteEncodi
 
 // A text is read as the characters it holds: no declaration switches its reading, not one naming
 // UTF-7 (whose "+ADw-" would be "<" for a decoder), nor an encoding the parser does not know. Each
-// reads as the whole text read from memory as UTF-8 with its declaration ignored, and at once.
+// reads as the whole text read from memory as UTF-8 with its declaration ignored, the parser taking
+// only the names of its markup.
 TEST(XmlDomRoutes, ATextsDeclarationChangesNothingOfItsReading) {
   using dovrin::test::Converted;
   const QByteArray start = "<?xml version=\"1.0\" encoding=\"UTF-7\"?>\n<r>" + QByteArray(5000, 'x');
@@ -329,11 +330,13 @@ TEST(XmlDomRoutes, ATextsDeclarationChangesNothingOfItsReading) {
        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<r>" + QByteArray(5000, 'x') + "\xE2\x82\xAC\xC5\x81</r>"},
   };
   for (const auto& c : cases) {
-    QElapsedTimer timer;
-    timer.start();
     TDomDocument doc;
-    const TReading route = ReadingOf(doc, doc.LoadXml(QString::fromUtf8(c.utf8)));
-    EXPECT_LT(timer.elapsed(), 2000) << c.name;
+    TReading route;
+    const TXmlParseTally work =
+        dovrin::test::ParseWorkOf([&] { route = ReadingOf(doc, doc.LoadXml(QString::fromUtf8(c.utf8))); });
+    // The few names of the document's markup, none of the 100,000 its UTF-7 writes as text.
+    EXPECT_EQ(work.NamesAfterStop, 0) << c.name;
+    EXPECT_LE(work.Names, 8) << c.name;
     EXPECT_EQ(route, ReadWhole(c.utf8, "UTF-8", kOptions | XML_PARSE_IGNORE_ENC)) << c.name;
   }
 }

@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <atomic>
 #include <cerrno>
@@ -19,6 +18,7 @@
 
 #include "platform/xml_dom_internal.h"
 #include "tests/support/costly_xml.h"
+#include "tests/support/parse_work.h"
 #include "tests/support/qt_printers.h"
 #include "tests/support/test_environment.h"
 #include "tests/support/xmllint_verdict.h"
@@ -318,10 +318,10 @@ TEST(XmlDom, AnElementWithTooManyAttributesIsRefusedBeforeParsing) {
   };
   for (const auto& c : cases) {
     TDomDocument doc;
-    QElapsedTimer timer;
-    timer.start();
-    const bool loaded = doc.LoadXml(c.xml);
-    EXPECT_LT(timer.elapsed(), 2000) << c.name;
+    bool loaded = false;
+    // A document refused here never reaches the parser.
+    const TXmlParseTally work = dovrin::test::ParseWorkOf([&] { loaded = doc.LoadXml(c.xml); });
+    EXPECT_EQ(work.Parses, c.reason.isEmpty() ? 1 : 0) << c.name;
     EXPECT_EQ(loaded, c.reason.isEmpty()) << c.name;
     EXPECT_EQ(doc.ParseError().Reason, c.reason) << c.name;
   }
@@ -334,7 +334,7 @@ TEST(XmlDom, AnElementWithTooManyAttributesIsRefusedBeforeParsing) {
   EXPECT_EQ(doc.ParseError().Reason, refused.arg(1));
 }
 
-// Refused in milliseconds, where the parser would take tens of seconds or minutes: an internal DTD
+// Refused before the parser reads them, where it would take tens of seconds or minutes: an internal DTD
 // subset (its attribute defaults are added to every element of their name) that the parser
 // reaches; an encoding in which the checks cannot read the document as the parser will (UCS-4
 // with its mark as without it), and a declared one that the bytes are not written in.
@@ -390,10 +390,9 @@ TEST(XmlDom, ADtdOrAnEncodingTheChecksCannotReadIsRefusedBeforeParsing) {
   };
   for (const auto& c : cases) {
     TDomDocument doc;
-    QElapsedTimer timer;
-    timer.start();
-    const bool loaded = doc.LoadXmlBytes(c.xml);
-    EXPECT_LT(timer.elapsed(), 2000) << c.name;
+    bool loaded = true;
+    const TXmlParseTally work = dovrin::test::ParseWorkOf([&] { loaded = doc.LoadXmlBytes(c.xml); });
+    EXPECT_EQ(work.Parses, 0) << c.name;
     EXPECT_FALSE(loaded) << c.name;
     EXPECT_EQ(doc.ParseError().Reason, c.reason) << c.name;
     EXPECT_TRUE(doc.DocumentElement().IsNull()) << c.name;
@@ -472,10 +471,12 @@ TEST(XmlDom, MarkupTheChecksReadOtherwiseEndsTheParseAtItsFault) {
     cases.push_back({form.name, "<r>\n" + form.xml + "\n</r>", QString::fromUtf8(form.fault), 2});
   for (const auto& c : cases) {
     TDomDocument doc;
-    QElapsedTimer timer;
-    timer.start();
-    EXPECT_FALSE(doc.LoadXmlBytes(c.xml)) << c.name;
-    EXPECT_LT(timer.elapsed(), 2000) << c.name;
+    bool loaded = true;
+    const TXmlParseTally work = dovrin::test::ParseWorkOf([&] { loaded = doc.LoadXmlBytes(c.xml); });
+    EXPECT_FALSE(loaded) << c.name;
+    // The few names up to the fault, and none of the 200,000 behind it.
+    EXPECT_EQ(work.NamesAfterStop, 0) << c.name;
+    EXPECT_LE(work.Names, 8) << c.name;
     EXPECT_EQ(doc.ParseError().Reason, c.reason) << c.name;
     EXPECT_EQ(doc.ParseError().Line, c.line) << c.name;
   }

@@ -2,14 +2,11 @@
 // the caller. Each is called straight through the loaded library with the first allocation it
 // makes failing; it answers with the code of an internal error and writes the fault to eric.log.
 // Documents handed to it as bytes in an encoding of their own are checked as the parser reads them.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
-
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
-
 #include <cstdlib>
 #include <functional>
 #include <new>
@@ -142,8 +139,9 @@ TEST_F(StandinExports, AFaultInsideAnEntryPointIsAnsweredWithTheInternalErrorCod
 }
 
 // A document with a DTD, in an encoding the stand-in cannot check as the parser reads it, or with
-// an element of 200,000 attributes behind a fault the parser reads on after, is refused in
-// milliseconds (the parser alone would take tens of seconds); one in ISO-8859-15, in which ELSTER
+// an element of 200,000 attributes behind a fault the parser reads on after, is refused with the
+// frame check's reason (the frame check's own tests count that its parse ends at the fault, where
+// the parser alone would take tens of seconds); one in ISO-8859-15, in which ELSTER
 // documents also come, is read and has its attributes counted. What the parser reads as
 // well-formed without a DTD is read; an entity that only an external DTD could declare is not.
 TEST_F(StandinExports, DocumentsWithADtdOrInAnEncodingTheChecksCannotReadAreRefusedFast) {
@@ -210,12 +208,9 @@ TEST_F(StandinExports, DocumentsWithADtdOrInAnEncodingTheChecksCannotReadAreRefu
     const TEricBufferHandle returned = create();
     const TEricBufferHandle answer = create();
     TEricHandle transfer = 0;
-    QElapsedTimer timer;
-    timer.start();
     EXPECT_EQ(process(c.bytes.constData(), "UStVA_2014", ERIC_VALIDIERE, nullptr, nullptr, &transfer, returned, answer),
               c.code)
         << c.name;
-    EXPECT_LT(timer.elapsed(), 2000) << c.name;
     const std::string errors = contents(returned);
     EXPECT_NE(errors.find(c.mentioned), std::string::npos) << c.name << ": " << errors;
     if (c.code == eric_standin::kOk) {

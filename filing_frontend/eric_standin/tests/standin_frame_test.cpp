@@ -8,7 +8,7 @@
 #include <string>
 
 #include "tests/support/costly_xml.h"
-#include "tests/support/stopwatch.h"
+#include "tests/support/parse_work.h"
 #include "tests/support/xmllint_verdict.h"
 
 namespace {
@@ -121,19 +121,23 @@ TEST(StandinFrame, AUtf8MarkAgainstTheDeclaredEncodingIsRefused) {
 
 // A fault inside a comment or a processing instruction, before an element of 100,000 attributes
 // that the item holds as its text: the check ends its read at the fault, with libxml2's first
-// fault, and takes no longer than twice what it takes over a well-formed document of the same
-// size (a parser reading on takes 3 to 40 s here).
+// fault, and its parse takes no more names than over a well-formed document of the same size but
+// the one or two it meets up to the fault, and none after (a parser reading on takes each of the
+// element's 100,000 attributes, which costs it 3 to 40 s here).
 TEST(StandinFrame, AFaultInsideAnItemCostsNoMoreThanReadingTheDocument) {
   const auto check = [](const QByteArray& xml) {
     return eric_standin::CheckElsterFrame(xml.constData(), static_cast<std::size_t>(xml.size()));
   };
   for (const auto& form : dovrin::test::FaultsInsideAnItem()) {
     eric_standin::ElsterFrame twin;
-    const double twinTime = dovrin::test::SecondsOf([&] { twin = check(form.twin); });
+    const TXmlParseTally twinWork = dovrin::test::ParseWorkOf([&] { twin = check(form.twin); });
     EXPECT_TRUE(twin.WellFormed) << form.name;
     eric_standin::ElsterFrame frame;
-    const double time = dovrin::test::QuickestSecondsOf(2 * twinTime, [&] { frame = check(form.xml); });
-    EXPECT_LE(time, 2 * twinTime) << form.name << ": " << time << " s, the twin " << twinTime << " s";
+    const TXmlParseTally work = dovrin::test::ParseWorkOf([&] { frame = check(form.xml); });
+    EXPECT_EQ(work.Parses, 1) << form.name;
+    EXPECT_EQ(work.NamesAfterStop, 0) << form.name;
+    EXPECT_LE(work.Names, twinWork.Names + 2)
+        << form.name << ": " << work.Names << " names, the twin " << twinWork.Names;
     EXPECT_FALSE(frame.WellFormed) << form.name;
     ASSERT_EQ(frame.Errors.size(), 1u) << form.name;
     EXPECT_EQ(frame.Errors[0], "Der Datensatz ist kein wohlgeformtes XML (Zeile 1): " + form.fault.toStdString())

@@ -1,32 +1,30 @@
 // The schema the binding is generated with against the binding itself: every document the
 // binding writes, or leaves behind by reading, validates; what the schema accepts reads back.
 
-#include "reporting_document/binding/reporting_document_binding.h"
-#include "reporting_document/binding/xml_node.h"
-
-#include "foundation/program_folders.h"
-#include "platform/numeric_locale.h"
-#include "tests/support/costly_xml.h"
-#include "tests/support/process_locale.h"
-#include "tests/support/qt_printers.h"
-#include "tests/support/test_environment.h"
-
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
-
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <algorithm>
 #include <cfloat>
-#include <clocale>
 #include <climits>
+#include <clocale>
 #include <cmath>
 #include <cstring>
 #include <functional>
 #include <limits>
 #include <numeric>
 #include <vector>
+
+#include "foundation/program_folders.h"
+#include "platform/numeric_locale.h"
+#include "reporting_document/binding/reporting_document_binding.h"
+#include "reporting_document/binding/xml_node.h"
+#include "tests/support/costly_xml.h"
+#include "tests/support/parse_work.h"
+#include "tests/support/process_locale.h"
+#include "tests/support/qt_printers.h"
+#include "tests/support/test_environment.h"
 
 namespace {
 
@@ -591,15 +589,18 @@ TEST(ReportingDocumentSchema, HostileDocumentsAreRefusedAtLoad) {
   }
   for (const auto& c : cases) {
     const QString file = WriteFile(c.xml);
-    QElapsedTimer timer;
-    timer.start();
-    EXPECT_EQ(Outcome([&] {
-                LoadReportingDocument(file);
-                return QStringLiteral("(loaded)");
-              }),
-              QStringLiteral("error: ") + c.failure)
-        << c.name;
-    EXPECT_LT(timer.elapsed(), 2000) << c.name;
+    QString outcome;
+    const TXmlParseTally work = dovrin::test::ParseWorkOf([&] {
+      outcome = Outcome([&] {
+        LoadReportingDocument(file);
+        return QStringLiteral("(loaded)");
+      });
+    });
+    EXPECT_EQ(outcome, QStringLiteral("error: ") + c.failure) << c.name;
+    // Refused before the parser reads it, or where the parser reads on after a fault, at the fault:
+    // the few names up to it, none of the 100,000 or 200,000 behind it.
+    EXPECT_EQ(work.NamesAfterStop, 0) << c.name;
+    EXPECT_LE(work.Names, 8) << c.name;
   }
 }
 
