@@ -11,7 +11,6 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -32,8 +31,8 @@
 #include "tests/support/costly_xml.h"
 #include "tests/support/loader_reason.h"
 #include "tests/support/scripted_user_interface.h"
-#include "tests/support/wait_for.h"
 #include "tests/support/test_environment.h"
+#include "tests/support/wait_for.h"
 #include "tests/support/xmllint_verdict.h"
 
 namespace {
@@ -1049,7 +1048,7 @@ TEST(MainWindowHealthTest, UnusableLibraryIsShownInABoxAndClosesTheWindow) {
     const qsizetype logBefore = ApplicationLogText().size();
     TFormMain window;
     window.show();
-    EXPECT_TRUE(WaitFor([&] { return !window.isVisible(); }, 5)) << c.folder.toStdString();
+    EXPECT_TRUE(WaitFor([&] { return !window.isVisible(); })) << c.folder.toStdString();
     EXPECT_TRUE(window.RichEditLog->toPlainText().contains(c.line)) << window.RichEditLog->toPlainText().toStdString();
     EXPECT_TRUE(ApplicationLogText().mid(logBefore).contains(c.line.toLocal8Bit())) << c.folder.toStdString();
     EXPECT_TRUE(window.EricLibraryProblem().startsWith(c.line)) << window.EricLibraryProblem().toStdString();

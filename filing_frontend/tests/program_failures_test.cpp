@@ -81,7 +81,7 @@ dovrin::test::TFullDiskRun RunHere(const QStringList& command, const QProcessEnv
   QProcess process;
   process.setProcessEnvironment(environment);
   process.start(command.first(), command.mid(1));
-  if (!process.waitForFinished(60000)) {
+  if (!process.waitForFinished(dovrin::test::kHangMilliseconds)) {
     process.kill();
     process.waitForFinished();
   }
@@ -204,7 +204,7 @@ TEST(ProgramWhereItCannotWrite, ALogThatCannotBeWrittenIsSaidOnceAlsoInTheWindow
       QProcess process;
       process.setProcessEnvironment(environment);
       process.start(ShownLogProgram(), {});
-      ASSERT_TRUE(process.waitForFinished(60000)) << c.name;
+      ASSERT_TRUE(process.waitForFinished(dovrin::test::kHangMilliseconds)) << c.name;
       run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
       run.output = QString::fromUtf8(process.readAllStandardOutput());
       run.errors = QString::fromLocal8Bit(process.readAllStandardError());
@@ -238,12 +238,12 @@ TEST(ProgramWhereItCannotWrite, ADataFolderReadOnlyAtTheEndSaysWhyTheLogsFilesSt
     running.start(Program(), {});
   else
     running.start(applied.first(), applied.mid(1) << Program());
-  ASSERT_TRUE(running.waitForStarted(10000));
+  ASSERT_TRUE(running.waitForStarted(dovrin::test::kHangMilliseconds));
   // Once the window runs, the warehouse is open with its log beside it.
-  const bool started = dovrin::test::WaitFor([&] { return Contains(user.Log(), QStringLiteral("ERiC library")); }, 60);
+  const bool started = dovrin::test::WaitFor([&] { return Contains(user.Log(), QStringLiteral("ERiC library")); });
   ASSERT_EQ(::chmod(QFile::encodeName(user.data).constData(), 0555), 0);
   ::kill(static_cast<pid_t>(running.processId()), SIGTERM);
-  const bool ended = running.waitForFinished(60000);
+  const bool ended = running.waitForFinished(dovrin::test::kHangMilliseconds);
   ::chmod(QFile::encodeName(user.data).constData(), 0700);
   if (!ended) running.kill();
   ASSERT_TRUE(started) << user.Log().join(u'\n').toStdString();

@@ -12,12 +12,12 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-
 #include <algorithm>
 
 #include "tests/support/full_disk.h"
 #include "tests/support/qt_printers.h"
 #include "tests/support/test_environment.h"
+#include "tests/support/wait_for.h"
 
 namespace {
 
@@ -97,7 +97,7 @@ TEST(ProgramOnAFullDisk, KeepsTheSettingsAndTheLogBesideTheWarehouseAndSaysSo) {
   QProcess first;
   first.setProcessEnvironment(environment);
   first.start(program, {});
-  ASSERT_TRUE(first.waitForFinished(60000));
+  ASSERT_TRUE(first.waitForFinished(dovrin::test::kHangMilliseconds));
   ASSERT_EQ(first.exitCode(), 0) << first.readAllStandardError().toStdString();
 
   const QString hive = disk + QStringLiteral("/registry/HKEY_LOCAL_MACHINE.json");

@@ -230,7 +230,7 @@ pid_t ThreadNamed(pid_t pid, const QByteArray& Name) {
 TProgramRun FinishDovrin(TRunningProgram& running) {
   QProcess& process = *running.process;
   TProgramRun run;
-  if (!process.waitForFinished(60000)) {
+  if (!process.waitForFinished(dovrin::test::kHangMilliseconds)) {
     process.kill();
     process.waitForFinished();
     ADD_FAILURE() << "dovrin did not end";
@@ -359,7 +359,7 @@ TEST(ProgramTest, DisplayThatDoesNotAnswerEndsWithTheWaysToStartWithoutOne) {
                        {QStringLiteral("WAYLAND_DISPLAY"), QString()},
                        {QStringLiteral("DISPLAY"), display}};
   TRunningProgram running = StartDovrin(start);
-  ASSERT_TRUE(running.process->waitForFinished(60000));
+  ASSERT_TRUE(running.process->waitForFinished(dovrin::test::kHangMilliseconds));
   EXPECT_EQ(running.process->exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(running.process->exitCode(), 1);
   const QString errors = QString::fromLocal8Bit(running.process->readAllStandardError());
@@ -552,7 +552,7 @@ TEST(ProgramTest, AnEndSignalEndsTheRunAsClosingTheWindowDoes) {
       if (!LogHasLine(running, signalledAt)) return false;
       thread = c.sentTo == MainThread ? pid : ThreadNamed(pid, "Thread (pooled)");
       return c.sentTo == Program || thread > 0;
-    }, 60);
+    });
     if (reached) {
       if (c.sentTo == Program)
         ::kill(pid, c.signal);
@@ -618,14 +618,13 @@ TEST(ProgramTest, AnEndSignalClosesTheBoxOfAFailedStart) {
     // The failed start logs this line just before its box opens.
     const QString signalledAt = c.beforeTheBox ? QStringLiteral("Another copy is creating or upgrading the warehouse")
                                                : QStringLiteral("CoUninitialize");
-    const bool reached = dovrin::test::WaitFor([&] { return LogHasLine(running, signalledAt); }, 60);
+    const bool reached = dovrin::test::WaitFor([&] { return LogHasLine(running, signalledAt); });
     bool noted = true;
     if (reached)
       for (const int signal : c.sent) {
         ::kill(pid, signal);
         // A signal caught is no longer pending; the waiting start notes it and goes on waiting.
-        if (c.apart)
-          noted = noted && dovrin::test::WaitFor([&] { return !SignalPending(pid, signal); }, 30);
+        if (c.apart) noted = noted && dovrin::test::WaitFor([&] { return !SignalPending(pid, signal); });
       }
     if (lock >= 0) ::close(lock);
     const TProgramRun run = FinishDovrin(running);
@@ -653,7 +652,7 @@ TEST(ProgramTest, ALogoutsTwoSignalsAreNamedByTheFirstEveryTime) {
   for (int i = 0; i < kRuns; ++i) {
     TRunningProgram running = StartWaitingCopy(data, QStringLiteral("logoutlog"));
     const pid_t pid = static_cast<pid_t>(running.process->processId());
-    const bool reached = dovrin::test::WaitFor([&] { return LogHasLine(running, QStringLiteral("ERiC library = ")); }, 60);
+    const bool reached = dovrin::test::WaitFor([&] { return LogHasLine(running, QStringLiteral("ERiC library = ")); });
     if (reached && i == 0) {
       for (const int signal : {SIGHUP, SIGTERM, SIGINT})
         EXPECT_EQ(ThreadsTakingSignal(pid, signal), QStringList{QStringLiteral("end signals")}) << sigabbrev_np(signal);
@@ -726,7 +725,7 @@ TEST(ProgramTest, OfASignalToOneThreadAndOneToTheProgramTheFirstIsNamed) {
       pooled = ThreadNamed(pid, "Thread (pooled)");
       endSignals = ThreadNamed(pid, "end signals");
       return pooled > 0 && endSignals > 0 && LogHasLine(running, QStringLiteral("ERiC library = "));
-    }, 60);
+    });
     bool noted = reached;
     for (const TSent& sent : {c.first, c.second}) {
       if (!noted) break;
@@ -735,10 +734,10 @@ TEST(ProgramTest, OfASignalToOneThreadAndOneToTheProgramTheFirstIsNamed) {
       if (sent.to == Program) {
         ::kill(pid, sent.signal);
         // Noted: its thread has written it into the pipe.
-        noted = written >= 0 && dovrin::test::WaitFor([&] { return BytesWrittenBy(pid, endSignals) > written; }, 30);
+        noted = written >= 0 && dovrin::test::WaitFor([&] { return BytesWrittenBy(pid, endSignals) > written; });
       } else {
         ::tgkill(pid, thread, sent.signal);
-        noted = dovrin::test::WaitFor([&] { return ThreadSignalPending(pid, thread, sent.signal); }, 30);
+        noted = dovrin::test::WaitFor([&] { return ThreadSignalPending(pid, thread, sent.signal); });
       }
     }
     const TProgramRun run = FinishDovrin(running);
@@ -795,7 +794,7 @@ TEST(ProgramTest, WhatAKilledSubmissionLeftInThePrintsFolderIsRemovedByTheNext) 
     return StartDovrin(copy);
   };
   const auto finish = [](TRunningProgram& copy) {
-    if (!copy.process->waitForFinished(60000)) {
+    if (!copy.process->waitForFinished(dovrin::test::kHangMilliseconds)) {
       copy.process->kill();
       copy.process->waitForFinished();
       return -2;
@@ -809,7 +808,7 @@ TEST(ProgramTest, WhatAKilledSubmissionLeftInThePrintsFolderIsRemovedByTheNext) 
 
   // Killed as ERiC syncs its print.
   TRunningProgram killed = start(held);
-  const bool holds = dovrin::test::WaitFor([&] { return QFileInfo::exists(held); }, 60);
+  const bool holds = dovrin::test::WaitFor([&] { return QFileInfo::exists(held); });
   const std::map<QString, QByteArray> left = EntriesBelow(folder);
   ::kill(static_cast<pid_t>(killed.process->processId()), SIGKILL);
   finish(killed);
@@ -846,7 +845,7 @@ TEST(ProgramTest, WhatAKilledSubmissionLeftInThePrintsFolderIsRemovedByTheNext) 
   // While a copy holds its print half-way, another submits as the same instance.
   const QString heldAgain = held + QStringLiteral("-again");
   TRunningProgram holding = start(heldAgain);
-  const bool holdsAgain = dovrin::test::WaitFor([&] { return QFileInfo::exists(heldAgain); }, 60);
+  const bool holdsAgain = dovrin::test::WaitFor([&] { return QFileInfo::exists(heldAgain); });
   std::map<QString, QByteArray> holdingsFiles;
   for (const auto& [name, bytes] : EntriesBelow(folder))
     if (!left.count(name) && !users.count(name) && !earlierVersion.count(name)) holdingsFiles[name] = bytes;

@@ -6,11 +6,10 @@
 //
 // The opener is whatever xdg-open the PATH finds. The environment variable DOVRIN_OPENER_STARTED
 // names the file whose appearance shows that the opener runs; the window closes once it is there
-// (or after 30 seconds). The exit code is the program's.
+// (or once the wait is taken for a hang). The exit code is the program's.
 
 #include <QCheckBox>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
@@ -19,6 +18,7 @@
 #include "filing_frontend/program.h"
 #include "filing_frontend/tests/window_user.h"
 #include "foundation/program_folders.h"
+#include "tests/support/wait_for.h"
 
 namespace {
 
@@ -30,10 +30,7 @@ void ActAsTheUser() {
     if (!window.HasPrintFileOfThisRun()) std::fprintf(stderr, "the submission wrote no print file\n");
     window.ButtonView->click();
     const QString started = qEnvironmentVariable("DOVRIN_OPENER_STARTED");
-    QElapsedTimer waited;
-    waited.start();
-    while (!started.isEmpty() && !QFileInfo::exists(started) && waited.elapsed() < 30000)
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    if (!started.isEmpty()) dovrin::test::WaitFor([&] { return QFileInfo::exists(started); });
     window.close();
   });
 }

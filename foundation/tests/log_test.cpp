@@ -241,7 +241,10 @@ TEST_F(LogTest, ViewAndDatabaseChannels) {
   log->StartChrono();
   log->StopChrono();  // data-log lines: view and database, not the file
   ASSERT_EQ(view.lines.size(), 2);
-  EXPECT_TRUE(view.lines[0].contains("  -----> Total time processing this document: 0 hours, 0 minutes, 0."));
+  // The time itself is whatever the machine took.
+  EXPECT_TRUE(view.lines[0].contains(
+      QRegularExpression(R"(  -----> Total time processing this document: \d+ hours, \d+ minutes, \d+\.\d+ seconds$)")))
+      << view.lines[0].toStdString();
   EXPECT_TRUE(view.lines[1].endsWith("-----> Document processed using " + ProgramData().Get_App_Name() + " v." +
                                      ProgramData().ProgramVersion() + " (" + InstanceName() + ")"));
   EXPECT_EQ(database.lines.size(), 2);

@@ -5,19 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <QCryptographicHash>
-#include <QElapsedTimer>
 #include <QFile>
+#include <algorithm>
+#include <chrono>
 #include <map>
 #include <memory>
+#include <optional>
+#include <thread>
 
 #include "platform/ado.h"
 #include "tests/support/qt_printers.h"
 #include "tests/support/server_database.h"
-
-#include <algorithm>
-#include <chrono>
-#include <optional>
-#include <thread>
+#include "tests/support/wait_for.h"
 
 namespace {
 
@@ -593,11 +592,13 @@ TEST_P(AdoServerTest, ALargeSelectParameterFindsItsRowOrIsRefusedBeforeSending) 
   }
 }
 
-// MariaDB's ODBC driver took time by the square of the length of a statement with parameters (a
-// statement nested 100,000 subqueries deep half a minute): a long statement with parameters finds
-// its row, and a deeply nested one is refused by the server, each in time that grows with its
-// length, and the connection answers on.
-TEST_P(AdoServerTest, LongStatementsWithParametersRunInTimeOfTheirLength) {
+// MariaDB's ODBC driver reads a statement that holds a marker token by token, measuring the rest
+// of the text at every token: its time grows with the square of the length (a statement nested
+// 100,000 subqueries deep took half a minute). A long statement with parameters reaches the server
+// with its values in its text, no marker in it, as the server's log shows, where a short one
+// comes with its markers on that driver; it finds its row. A deeply nested one is refused by the
+// server (which logs no statement that it could not prepare), and the connection answers on.
+TEST_P(AdoServerTest, LongStatementsWithParametersReachTheServerWithTheirValues) {
   const QString value = QStringLiteral("a\\b'c");
   ASSERT_EQ(Insert(QStringLiteral("INSERT INTO v (id, s) VALUES (1, :s)"), {{QStringLiteral("s"), value}}), 1);
   constexpr int kTerms = 100000;
@@ -606,24 +607,55 @@ TEST_P(AdoServerTest, LongStatementsWithParametersRunInTimeOfTheirLength) {
   QString nested = QStringLiteral("SELECT id FROM v WHERE s = :s AND 1 IN ");
   for (int i = 0; i < kTerms; ++i) nested += QLatin1String("(SELECT 1 FROM DUAL WHERE 1 IN ");
   nested += QLatin1String("(1)") + QString(kTerms, u')');
+  TADOQuery session(&db_);
+  session.SetSQL(QStringLiteral("SELECT CONNECTION_ID()"));
+  session.Open();
+  const QString id = session.Fields(0).AsString();
+  // Whether each text that the server was sent on this session beginning with `start`, prepared
+  // or run, holds a "?", in the order they came.
+  const auto markers = [&](const QString& start) {
+    std::vector<bool> found;
+    for (const QStringList& row :
+         Client(QStringLiteral("SELECT LOCATE('?', argument) > 0 FROM mysql.general_log WHERE thread_id = %1 AND "
+                               "command_type IN ('Prepare', 'Query') AND argument LIKE '%2%' ORDER BY event_time")
+                    .arg(id, start)))
+      found.push_back(row.value(0) == QLatin1String("1"));
+    return found;
+  };
+  const std::vector<QStringList> logging = Client(QStringLiteral("SELECT @@GLOBAL.general_log, @@GLOBAL.log_output"));
+  ASSERT_EQ(logging.size(), 1u);
+  Client(QStringLiteral("SET GLOBAL log_output = 'TABLE', GLOBAL general_log = 1"));
 
-  QElapsedTimer timer;
-  timer.start();
+  TADOQuery shortOne(&db_);
+  shortOne.SetSQL(QStringLiteral("SELECT id AS short FROM v WHERE s = :s"));
+  shortOne.Parameters().SetValue(QStringLiteral("s"), value);
+  shortOne.Open();
+  EXPECT_EQ(shortOne.RecordCount(), 1);
+
   TADOQuery q(&db_);
   q.SetSQL(flat);
   q.Parameters().SetValue(QStringLiteral("s"), value);
   q.Open();
-  ASSERT_EQ(q.RecordCount(), 1);
+  EXPECT_EQ(q.RecordCount(), 1);
   EXPECT_EQ(q.Fields(0).AsInteger(), 1);
   EXPECT_EQ(q.Fields(1).AsString(), QStringLiteral("615C622763"));
-  EXPECT_LT(timer.elapsed(), 3000);
 
-  timer.restart();
   TADOQuery deep(&db_);
   deep.SetSQL(nested);
   deep.Parameters().SetValue(QStringLiteral("s"), value);
-  EXPECT_THROW(deep.Open(), EADOError);
-  EXPECT_LT(timer.elapsed(), 3000);
+  QString refusal;
+  try {
+    deep.Open();
+  } catch (const EADOError& e) {
+    refusal = e.Message();
+  }
+  EXPECT_TRUE(refusal.contains(QLatin1String("Too high level of nesting for select"))) << refusal.toStdString();
+
+  Client(QStringLiteral("SET GLOBAL general_log = %1, GLOBAL log_output = '%2'")
+             .arg(logging[0].value(0), logging[0].value(1)));
+  // On the MySQL driver a statement that returns rows always takes its values in its text.
+  EXPECT_EQ(markers(QStringLiteral("SELECT id AS short FROM v WHERE s = ")), std::vector<bool>{IsOdbc()});
+  EXPECT_EQ(markers(QStringLiteral("SELECT id, HEX(")), std::vector<bool>{false});
 
   TADOQuery alive(&db_);
   alive.SetSQL(QStringLiteral("SELECT COUNT(*) FROM v"));
@@ -798,13 +830,14 @@ TEST_P(AdoServerTest, AStatementEndedForAnotherConnectionsLockIsAPassingFailure)
     ended = failure(c, QStringLiteral("UPDATE v SET s = 'c' WHERE id = 1"));
     if (ended) c.RollbackTrans(); else c.CommitTrans();
   });
-  // Row 2 is taken once its update waits for row 1 (the server lists it so).
-  for (int look = 0; look < 3000; ++look) {
-    const auto rows = Client(QStringLiteral("SHOW FULL PROCESSLIST"));
-    if (std::any_of(rows.begin(), rows.end(), [](const QStringList& r) { return r.value(7) == "UPDATE v SET s = 'c' WHERE id = 1"; }))
-      break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+  // Row 2 is taken once its update waits for row 1 (the server lists it so). Only that row of the
+  // list is asked for: the list of the whole server holds the texts of other tests' statements,
+  // some of them megabytes long.
+  dovrin::test::LookUntil([&] {
+    return Client(QStringLiteral("SELECT 1 FROM information_schema.PROCESSLIST WHERE DB = DATABASE() AND "
+                                 "INFO = 'UPDATE v SET s = ''c'' WHERE id = 1'")) ==
+           std::vector<QStringList>{{QStringLiteral("1")}};
+  });
   const std::optional<EADOError> mine = failure(db_, QStringLiteral("UPDATE v SET s = 'a' WHERE id = 2"));
   if (mine) db_.RollbackTrans(); else db_.CommitTrans();
   second.join();

@@ -42,7 +42,7 @@ TEST(DetachedProcess, TellsHowTheProgramEnded) {
         TDetachedProcess::Start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QString::fromLatin1(c.script)},
                                 QString(), nullptr, [&end](int code, bool normal) { end.emplace(code, normal); }, error);
     ASSERT_TRUE(process) << error.toStdString();
-    EXPECT_TRUE(WaitFor([&] { return end.has_value() && !process; }, 30)) << c.script << ": told, then gone";
+    EXPECT_TRUE(WaitFor([&] { return end.has_value() && !process; })) << c.script << ": told, then gone";
     ASSERT_TRUE(end.has_value()) << c.script;
     EXPECT_EQ(end->first, c.code) << c.script;
     EXPECT_EQ(end->second, c.normalExit) << c.script;
@@ -59,7 +59,7 @@ TEST(DetachedProcess, RunsApartAndOnWithoutItsWatcher) {
                                           folder, nullptr, nullptr, error);
   ASSERT_TRUE(process) << error.toStdString();
   const pid_t pid = static_cast<pid_t>(process->ProcessId());
-  ASSERT_TRUE(WaitFor([&] { return QFileInfo::exists(folder + QStringLiteral("/here")); }, 30));
+  ASSERT_TRUE(WaitFor([&] { return QFileInfo::exists(folder + QStringLiteral("/here")); }));
   QFile here(folder + QStringLiteral("/here"));
   ASSERT_TRUE(here.open(QIODevice::ReadOnly));
   EXPECT_EQ(QFileInfo(QString::fromLocal8Bit(here.readAll().trimmed())).canonicalFilePath(),

@@ -1,12 +1,13 @@
 #include "tests/road/road_copies.h"
 
-#include "tests/road/road_warehouse.h"
-#include "tests/support/server_database.h"
-
 #include <sqlite3.h>
 
 #include <QCoreApplication>
 #include <QRegularExpression>
+
+#include "tests/road/road_warehouse.h"
+#include "tests/support/server_database.h"
+#include "tests/support/wait_for.h"
 
 namespace road {
 
@@ -18,18 +19,18 @@ bool TCopy::Start(const QStringList& Arguments) {
   process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
   process_.start(QCoreApplication::applicationDirPath() + QStringLiteral("/dovrin_road_inbox_worker"),
                  Arguments + QStringList{QStringLiteral("--rounds")});
-  if (!process_.waitForStarted(10000)) return false;
+  if (!process_.waitForStarted(dovrin::test::kHangMilliseconds)) return false;
   return Line().startsWith(QStringLiteral("ready "));
 }
 
 void TCopy::Send(const QString& Line) {
   process_.write(Line.toUtf8() + '\n');
-  process_.waitForBytesWritten(10000);
+  process_.waitForBytesWritten(dovrin::test::kHangMilliseconds);
 }
 
 QString TCopy::Line() {
   while (!process_.canReadLine())
-    if (!process_.waitForReadyRead(120000)) return QString();
+    if (!process_.waitForReadyRead(dovrin::test::kHangMilliseconds)) return QString();
   return QString::fromUtf8(process_.readLine()).trimmed();
 }
 
@@ -37,7 +38,8 @@ bool TCopy::HasLine(int Milliseconds) { return process_.canReadLine() || (proces
 
 bool TCopy::End() {
   process_.closeWriteChannel();
-  return process_.waitForFinished(60000) && process_.exitStatus() == QProcess::NormalExit && process_.exitCode() == 0;
+  return process_.waitForFinished(dovrin::test::kHangMilliseconds) && process_.exitStatus() == QProcess::NormalExit &&
+         process_.exitCode() == 0;
 }
 
 std::array<int, 3> DoneCounts(const QString& Line) {

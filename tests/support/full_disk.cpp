@@ -1,12 +1,14 @@
 #include "tests/support/full_disk.h"
 
+#include <unistd.h>
+
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 
-#include <unistd.h>
+#include "tests/support/wait_for.h"
 
 namespace dovrin::test {
 
@@ -57,7 +59,7 @@ TFullDiskRun RunInMountNamespace(const char* Script, const QStringList& ScriptAr
   QProcess process;
   process.setProcessEnvironment(Environment);
   process.start(unshare, arguments);
-  if (!process.waitForFinished(180000)) {
+  if (!process.waitForFinished(dovrin::test::kHangMilliseconds)) {
     process.kill();
     process.waitForFinished();
     run.notPossible = QStringLiteral("the run did not end (%1)").arg(What);

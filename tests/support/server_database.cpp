@@ -1,15 +1,15 @@
 #include "tests/support/server_database.h"
 
-#include "platform/ado.h"
-
 #include <QAtomicInteger>
 #include <QCoreApplication>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QStringList>
 #include <QThread>
-
 #include <algorithm>
+
+#include "platform/ado.h"
+#include "tests/support/wait_for.h"
 
 namespace dovrin::test {
 
@@ -66,7 +66,7 @@ std::vector<QStringList> ServerClientRows(const QString& database, const QString
   client.setProcessEnvironment(environment);
   client.start(program, arguments);
   std::vector<QStringList> rows;
-  if (!client.waitForFinished(60000) || client.exitCode() != 0) {
+  if (!client.waitForFinished(dovrin::test::kHangMilliseconds) || client.exitCode() != 0) {
     ADD_FAILURE() << "the server's client failed: " << client.readAllStandardError().toStdString();
     return rows;
   }
@@ -205,7 +205,7 @@ bool KillSessionUntilReconnected(TADOConnection& connection, const QString& admi
   // return no rows: the ODBC driver of Debian 12 (3.1.15) crashes where the first statement after
   // its reconnection is one that returns rows through a statement it prepared before.
   why = QStringLiteral("the connection did not reconnect");
-  for (int attempt = 0; attempt < 600; ++attempt) {
+  for (const QDeadlineTimer hang(kHangMilliseconds); !hang.hasExpired();) {
     try {
       connection.Execute(QStringLiteral("DO 1"));
       if (session() != ended) {

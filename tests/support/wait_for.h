@@ -1,22 +1,40 @@
 #pragma once
-// Lets the test program's events run (deferred deletions too) until a condition holds or the
-// seconds have passed, for tests of windows and of processes that report through the event loop.
+// Waits of the tests for what comes in its own time: a condition, a child process, a line from
+// it. No wait holds the time that what it waits for takes: each waits until it comes, and only
+// takes a wait of kHangSeconds for a hang, far beyond what any machine, however busy, takes over
+// what these tests wait for, and within the test command's limit on each test (600 s), so that
+// the test still says what it waited for and cleans up after itself.
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
+#include <QDeadlineTimer>
 #include <QEvent>
+#include <QThread>
 
 namespace dovrin::test {
 
-// True when the condition held before the time ran out.
+constexpr int kHangSeconds = 300;
+constexpr int kHangMilliseconds = kHangSeconds * 1000;
+
+// Lets the test program's events run (deferred deletions too) until the condition holds, for
+// tests of windows and of processes that report through the event loop. False where it did not
+// hold before the wait was taken for a hang.
 template <typename Condition>
-bool WaitFor(Condition condition, int seconds = 20) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!condition() && timer.elapsed() < seconds * 1000) {
+bool WaitFor(Condition condition) {
+  const QDeadlineTimer hang(kHangMilliseconds);
+  while (!condition() && !hang.hasExpired()) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
+  return condition();
+}
+
+// Looks at the condition every `milliseconds` until it holds, without running events, for what
+// other processes or threads bring about. False where it did not hold before the wait was taken
+// for a hang.
+template <typename Condition>
+bool LookUntil(Condition condition, int milliseconds = 10) {
+  const QDeadlineTimer hang(kHangMilliseconds);
+  while (!condition() && !hang.hasExpired()) QThread::msleep(static_cast<unsigned long>(milliseconds));
   return condition();
 }
 

@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 
 #include "tests/support/test_environment.h"
+#include "tests/support/wait_for.h"
 
 namespace dovrin::test {
 
@@ -20,7 +21,7 @@ TXmllintVerdict XmllintVerdict(const QByteArray& bytes) {
   }
   QProcess xmllint;
   xmllint.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QStringLiteral("--nonet"), file});
-  if (!xmllint.waitForFinished(60000) || xmllint.exitStatus() != QProcess::NormalExit) {
+  if (!xmllint.waitForFinished(dovrin::test::kHangMilliseconds) || xmllint.exitStatus() != QProcess::NormalExit) {
     ADD_FAILURE() << "xmllint did not run: " << xmllint.errorString().toStdString();
     return verdict;
   }

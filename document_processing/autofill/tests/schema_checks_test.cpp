@@ -6,14 +6,15 @@
 
 #include "document_processing/autofill/schema_checks.h"
 
-#include "foundation/program_folders.h"
-#include "document_processing/autofill/tests/autofill_test_support.h"
-#include "document_processing/validation/content_validation.h"
-#include "tests/support/test_environment.h"
-
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+
+#include "document_processing/autofill/tests/autofill_test_support.h"
+#include "document_processing/validation/content_validation.h"
+#include "foundation/program_folders.h"
+#include "tests/support/test_environment.h"
+#include "tests/support/wait_for.h"
 
 using namespace autofill_test;
 
@@ -335,7 +336,8 @@ QString XmllintFindings(const QByteArray& Document) {
   QProcess xmllint;
   xmllint.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QStringLiteral("--nonet"), QStringLiteral("--schema"),
                                             ProgramFolder() + QStringLiteral("ReportingDocument.xsd"), file});
-  if (!xmllint.waitForFinished(60000)) return QStringLiteral("xmllint did not run: ") + xmllint.errorString();
+  if (!xmllint.waitForFinished(dovrin::test::kHangMilliseconds))
+    return QStringLiteral("xmllint did not run: ") + xmllint.errorString();
   if (xmllint.exitStatus() == QProcess::NormalExit && xmllint.exitCode() == 0) return QString();
   return QString::fromLocal8Bit(xmllint.readAllStandardError());
 }

@@ -1,7 +1,4 @@
 #include "foundation/dialogs/advanced_save_dialog.h"
-#include "foundation/dialogs/file_choice.h"
-#include "foundation/dialogs/message_dialog.h"
-#include "tests/support/test_environment.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +13,12 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QTreeWidget>
-
 #include <map>
+
+#include "foundation/dialogs/file_choice.h"
+#include "foundation/dialogs/message_dialog.h"
+#include "tests/support/test_environment.h"
+#include "tests/support/wait_for.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ QString ReadUtf16File(const QString& fileName, bool* hasBom) {
 QString Unzipped(const QString& archive, const QString& member) {
   QProcess unzip;
   unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), archive, member});
-  unzip.waitForFinished(10000);
+  unzip.waitForFinished(dovrin::test::kHangMilliseconds);
   return QString::fromUtf8(unzip.readAllStandardOutput());
 }
 

@@ -16,7 +16,6 @@
 #include <QRegularExpression>
 #include <QThread>
 #include <QUuid>
-
 #include <array>
 #include <optional>
 
@@ -26,6 +25,7 @@
 #include "tests/road/road_warehouse.h"
 #include "tests/support/reporting_document_generator.h"
 #include "tests/support/server_database.h"
+#include "tests/support/wait_for.h"
 
 namespace {
 
@@ -389,16 +389,15 @@ TEST_P(DecisionsAtOnce, AStoreAndACloseOfItsPeriodAtOnce) {
       holder.SetConnectionString(database_->ConnectionString());
       holder.Open();
       // The statements of the test's database that wait for a lock, as the server lists them: the
-      // store's last one, which waits for the row the test holds, and the close's locks.
+      // store's last one, which waits for the row the test holds, and the close's locks. Only those
+      // rows are asked for: the whole list holds the texts of other tests' statements, some of them
+      // megabytes long.
       auto waiting = [&] {
-        int found = 0;
-        for (const QStringList& row : reader_->Rows(QStringLiteral("SHOW FULL PROCESSLIST"))) {
-          const QString statement = row.value(7);
-          if (row.value(3) == database_->Name() && (statement.startsWith(QLatin1String("DELETE FROM Inbox")) ||
-                                                    statement.startsWith(QLatin1String("UPDATE Warehouse_Locks"))))
-            ++found;
-        }
-        return found;
+        const std::vector<QStringList> rows =
+            reader_->Rows(QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE DB = '%1' AND "
+                                         "(INFO LIKE 'DELETE FROM Inbox%' OR INFO LIKE 'UPDATE Warehouse\\_Locks%')")
+                              .arg(database_->Name()));
+        return rows.size() == 1 ? rows[0].value(0).toInt() : 0;
       };
       store.Send(QStringLiteral("hold"));
       ASSERT_EQ(store.Line(), QStringLiteral("validated"));
@@ -411,13 +410,11 @@ TEST_P(DecisionsAtOnce, AStoreAndACloseOfItsPeriodAtOnce) {
       }
       store.Send(QStringLiteral("store"));
       // The store has written its rows and waits to take its inbox row out.
-      for (int look = 0; waiting() < 1; ++look) {
-        ASSERT_LT(look, 3000) << "the store never came to its inbox row";
-        QThread::msleep(10);
-      }
+      ASSERT_TRUE(dovrin::test::LookUntil([&] { return waiting() >= 1; })) << "the store never came to its inbox row";
       closer.Send(close);
       // The close either ends while the store still waits, or waits itself.
-      for (int look = 0; !closer.HasLine(10) && waiting() < 2; ++look) ASSERT_LT(look, 3000) << "the close never ended";
+      ASSERT_TRUE(dovrin::test::LookUntil([&] { return closer.HasLine(10) || waiting() >= 2; }, 0))
+          << "the close never ended";
       if (closer.HasLine(0)) closed = closer.Line();
       holder.RollbackTrans();
       stored = store.Line();

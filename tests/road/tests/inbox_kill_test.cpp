@@ -12,7 +12,6 @@
 #include <QCoreApplication>
 #include <QProcess>
 #include <QSqlQuery>
-
 #include <algorithm>
 #include <csignal>
 #include <map>
@@ -20,6 +19,7 @@
 
 #include "tests/road/road_warehouse.h"
 #include "tests/support/reporting_document_generator.h"
+#include "tests/support/wait_for.h"
 #include "warehouse/schema/warehouse_data_module.h"
 
 namespace {
@@ -38,9 +38,9 @@ bool StartCopy(QProcess& copy, const QString& file, const QStringList& more = {}
   copy.setProcessChannelMode(QProcess::ForwardedErrorChannel);
   copy.start(QCoreApplication::applicationDirPath() + QStringLiteral("/dovrin_road_inbox_worker"),
              QStringList{file} + more);
-  if (!copy.waitForStarted(10000)) return false;
+  if (!copy.waitForStarted(dovrin::test::kHangMilliseconds)) return false;
   while (!copy.canReadLine())
-    if (!copy.waitForReadyRead(60000)) return false;
+    if (!copy.waitForReadyRead(dovrin::test::kHangMilliseconds)) return false;
   return QString::fromUtf8(copy.readLine()).startsWith(QStringLiteral("ready "));
 }
 
@@ -93,7 +93,7 @@ TEST(RoadInboxKill, ACopyKilledAtAnyMomentLosesNothingAndLeavesNothingStuck) {
     const double fraction = oneIn(4) ? 0.0 : std::uniform_real_distribution<double>(0, 1)(random);
     QProcess copy;
     ASSERT_TRUE(StartCopy(copy, w.FileName(), {QString::number(documents), QString::number(fraction, 'f', 6)}));
-    ASSERT_TRUE(copy.waitForFinished(600000)) << "kill " << kill;
+    ASSERT_TRUE(copy.waitForFinished(dovrin::test::kHangMilliseconds)) << "kill " << kill;
     if (copy.exitStatus() == QProcess::CrashExit) {
       // Its kill, not a crash on the way.
       EXPECT_EQ(copy.exitCode(), SIGKILL) << "kill " << kill;
@@ -113,7 +113,7 @@ TEST(RoadInboxKill, ACopyKilledAtAnyMomentLosesNothingAndLeavesNothingStuck) {
   // A last copy works to the end.
   QProcess last;
   ASSERT_TRUE(StartCopy(last, w.FileName()));
-  ASSERT_TRUE(last.waitForFinished(600000));
+  ASSERT_TRUE(last.waitForFinished(dovrin::test::kHangMilliseconds));
   EXPECT_EQ(last.exitCode(), 0);
   EXPECT_TRUE(QString::fromUtf8(last.readAllStandardOutput()).startsWith(QStringLiteral("done ")));
 
@@ -140,7 +140,7 @@ TEST(RoadInboxKill, TwoCopiesAtOnceStoreEachDocumentOnce) {
   for (QProcess& copy : copies) ASSERT_TRUE(StartCopy(copy, w.FileName()));
   int stored = 0;
   for (QProcess& copy : copies) {
-    ASSERT_TRUE(copy.waitForFinished(600000));
+    ASSERT_TRUE(copy.waitForFinished(dovrin::test::kHangMilliseconds));
     EXPECT_EQ(copy.exitCode(), 0);
     const QStringList done = QString::fromUtf8(copy.readAllStandardOutput()).trimmed().split(u' ');
     ASSERT_EQ(done.value(0), QStringLiteral("done"));

@@ -9,6 +9,7 @@
 #include <map>
 
 #include "tests/support/test_environment.h"
+#include "tests/support/wait_for.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ GeneratorRun Generate(const Files& files) {
   }
   QProcess process;
   process.start(QStringLiteral(DOVRIN_VAT_TABLE_GENERATOR), {root, root + QStringLiteral("/out")});
-  EXPECT_TRUE(process.waitForFinished(30000));
+  EXPECT_TRUE(process.waitForFinished(dovrin::test::kHangMilliseconds));
   GeneratorRun run;
   run.ExitCode = process.exitCode();
   run.Errors = QString::fromUtf8(process.readAllStandardError());

@@ -1,10 +1,6 @@
 // The first start of the embedded warehouse as separate processes: it commits its tables and their
 // upgrade to 435 in few transactions; killed at any point of its creation, the next start completes
 // the warehouse to 435; copies started together on a new warehouse create it once and all start.
-#include "warehouse/schema/warehouse_data_module.h"
-
-#include "tests/support/test_environment.h"
-
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -14,10 +10,13 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QUuid>
-
 #include <algorithm>
 #include <memory>
 #include <vector>
+
+#include "tests/support/test_environment.h"
+#include "tests/support/wait_for.h"
+#include "warehouse/schema/warehouse_data_module.h"
 
 namespace {
 
@@ -45,7 +44,7 @@ std::unique_ptr<QProcess> StartChild(const QString& file, qint64 killAt) {
 
 TChildRun Finish(QProcess& process) {
   TChildRun run;
-  if (!process.waitForFinished(60000)) {
+  if (!process.waitForFinished(dovrin::test::kHangMilliseconds)) {
     process.kill();
     process.waitForFinished();
     ADD_FAILURE() << "the first start did not end within a minute";

@@ -13,23 +13,23 @@
 // It prints "claimed <ID>" per row it got and at the end "done <count> <milliseconds>" (the
 // time from the go file to the last release).
 
-#include "foundation/constants.h"
-#include "foundation/instance_name.h"
-#include "platform/exception.h"
-#include "platform/numeric_locale.h"
-#include "warehouse/schema/embedded_warehouse.h"
-#include "warehouse/schema/warehouse_data_module.h"
-#include "warehouse/store/database_inbox.h"
-
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
-
 #include <cstdio>
 #include <vector>
+
+#include "foundation/constants.h"
+#include "foundation/instance_name.h"
+#include "platform/exception.h"
+#include "platform/numeric_locale.h"
+#include "tests/support/wait_for.h"
+#include "warehouse/schema/embedded_warehouse.h"
+#include "warehouse/schema/warehouse_data_module.h"
+#include "warehouse/store/database_inbox.h"
 
 int main(int argc, char** argv) {
   QCoreApplication application(argc, argv);
@@ -77,9 +77,7 @@ int main(int argc, char** argv) {
     bool othersAwaited = copies < 2;
     for (const int id : ids) {
       if (!othersAwaited && claimed.size() == 1) {
-        QElapsedTimer waited;
-        waited.start();
-        while (copiesUnderWay() < copies && waited.elapsed() < 60000) QThread::usleep(200);
+        dovrin::test::LookUntil([&] { return copiesUnderWay() >= copies; }, 1);
         othersAwaited = true;
       }
       if (!inbox.ClaimDBInboxFile(id, me)) continue;

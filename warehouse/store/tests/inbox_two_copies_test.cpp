@@ -2,21 +2,20 @@
 // 200 documents at the same moment: every document is claimed exactly once, none is lost, and
 // each row ends done under the name of the copy that claimed it.
 
-#include "warehouse/store/database_inbox.h"
-
-#include "tests/support/qt_printers.h"
-#include "tests/support/test_environment.h"
-#include "warehouse/schema/pooled_query.h"
-#include "warehouse/store/tests/stored_rows_fixture.h"
-
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
-
 #include <map>
 #include <set>
+
+#include "tests/support/qt_printers.h"
+#include "tests/support/test_environment.h"
+#include "tests/support/wait_for.h"
+#include "warehouse/schema/pooled_query.h"
+#include "warehouse/store/database_inbox.h"
+#include "warehouse/store/tests/stored_rows_fixture.h"
 
 namespace {
 
@@ -56,10 +55,10 @@ TEST_F(InboxTwoCopies, EveryDocumentIsClaimedByExactlyOneCopy) {
     // past its first claim before the other has made one, however late it is scheduled.
     copy.Process->start(program, {file, go, QStringLiteral("collect"), QStringLiteral("2000"),
                                   QString::number(copies.size())});
-    ASSERT_TRUE(copy.Process->waitForStarted(10000)) << program.toStdString();
+    ASSERT_TRUE(copy.Process->waitForStarted(dovrin::test::kHangMilliseconds)) << program.toStdString();
   }
   for (TCopy& copy : copies) {
-    while (!copy.Process->canReadLine()) ASSERT_TRUE(copy.Process->waitForReadyRead(30000));
+    while (!copy.Process->canReadLine()) ASSERT_TRUE(copy.Process->waitForReadyRead(dovrin::test::kHangMilliseconds));
     const QString line = QString::fromUtf8(copy.Process->readLine()).trimmed();
     ASSERT_TRUE(line.startsWith(QStringLiteral("ready "))) << line.toStdString();
     copy.Name = line.mid(6);
@@ -70,7 +69,7 @@ TEST_F(InboxTwoCopies, EveryDocumentIsClaimedByExactlyOneCopy) {
     ASSERT_TRUE(start.open(QIODevice::WriteOnly));
   }
   for (TCopy& copy : copies) {
-    ASSERT_TRUE(copy.Process->waitForFinished(120000));
+    ASSERT_TRUE(copy.Process->waitForFinished(dovrin::test::kHangMilliseconds));
     ASSERT_EQ(copy.Process->exitCode(), 0);
     for (const QString& line : QString::fromUtf8(copy.Process->readAllStandardOutput()).split(u'\n'))
       if (line.startsWith(QStringLiteral("claimed "))) {
