@@ -81,7 +81,7 @@ dovrin::test::TFullDiskRun RunHere(const QStringList& command, const QProcessEnv
   QProcess process;
   process.setProcessEnvironment(environment);
   process.start(command.first(), command.mid(1));
-  if (!process.waitForFinished(dovrin::test::kHangMilliseconds)) {
+  if (!dovrin::test::WaitForEnd(process)) {
     process.kill();
     process.waitForFinished();
   }
@@ -204,7 +204,7 @@ TEST(ProgramWhereItCannotWrite, ALogThatCannotBeWrittenIsSaidOnceAlsoInTheWindow
       QProcess process;
       process.setProcessEnvironment(environment);
       process.start(ShownLogProgram(), {});
-      ASSERT_TRUE(process.waitForFinished(dovrin::test::kHangMilliseconds)) << c.name;
+      ASSERT_TRUE(dovrin::test::WaitForEnd(process)) << c.name;
       run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
       run.output = QString::fromUtf8(process.readAllStandardOutput());
       run.errors = QString::fromLocal8Bit(process.readAllStandardError());
@@ -243,7 +243,7 @@ TEST(ProgramWhereItCannotWrite, ADataFolderReadOnlyAtTheEndSaysWhyTheLogsFilesSt
   const bool started = dovrin::test::WaitFor([&] { return Contains(user.Log(), QStringLiteral("ERiC library")); });
   ASSERT_EQ(::chmod(QFile::encodeName(user.data).constData(), 0555), 0);
   ::kill(static_cast<pid_t>(running.processId()), SIGTERM);
-  const bool ended = running.waitForFinished(dovrin::test::kHangMilliseconds);
+  const bool ended = dovrin::test::WaitForEnd(running);
   ::chmod(QFile::encodeName(user.data).constData(), 0700);
   if (!ended) running.kill();
   ASSERT_TRUE(started) << user.Log().join(u'\n').toStdString();

@@ -97,7 +97,7 @@ TEST(ProgramOnAFullDisk, KeepsTheSettingsAndTheLogBesideTheWarehouseAndSaysSo) {
   QProcess first;
   first.setProcessEnvironment(environment);
   first.start(program, {});
-  ASSERT_TRUE(first.waitForFinished(dovrin::test::kHangMilliseconds));
+  ASSERT_TRUE(dovrin::test::WaitForEnd(first));
   ASSERT_EQ(first.exitCode(), 0) << first.readAllStandardError().toStdString();
 
   const QString hive = disk + QStringLiteral("/registry/HKEY_LOCAL_MACHINE.json");

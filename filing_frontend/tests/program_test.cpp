@@ -230,7 +230,7 @@ pid_t ThreadNamed(pid_t pid, const QByteArray& Name) {
 TProgramRun FinishDovrin(TRunningProgram& running) {
   QProcess& process = *running.process;
   TProgramRun run;
-  if (!process.waitForFinished(dovrin::test::kHangMilliseconds)) {
+  if (!dovrin::test::WaitForEnd(process)) {
     process.kill();
     process.waitForFinished();
     ADD_FAILURE() << "dovrin did not end";
@@ -359,7 +359,7 @@ TEST(ProgramTest, DisplayThatDoesNotAnswerEndsWithTheWaysToStartWithoutOne) {
                        {QStringLiteral("WAYLAND_DISPLAY"), QString()},
                        {QStringLiteral("DISPLAY"), display}};
   TRunningProgram running = StartDovrin(start);
-  ASSERT_TRUE(running.process->waitForFinished(dovrin::test::kHangMilliseconds));
+  ASSERT_TRUE(dovrin::test::WaitForEnd(*running.process));
   EXPECT_EQ(running.process->exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(running.process->exitCode(), 1);
   const QString errors = QString::fromLocal8Bit(running.process->readAllStandardError());
@@ -670,19 +670,6 @@ TEST(ProgramTest, ALogoutsTwoSignalsAreNamedByTheFirstEveryTime) {
   }
 }
 
-// True while a signal sent to one thread alone waits for it (the thread's own pending set).
-bool ThreadSignalPending(pid_t pid, pid_t thread, int signal) {
-  QFile status(QStringLiteral("/proc/%1/task/%2/status").arg(pid).arg(thread));
-  if (!status.open(QIODevice::ReadOnly)) return false;
-  for (const QByteArray& line : status.readAll().split('\n'))
-    if (line.startsWith("SigPnd:")) {
-      bool ok = false;
-      const qulonglong mask = line.mid(7).trimmed().toULongLong(&ok, 16);
-      return ok && (mask & (1ULL << (signal - 1)));
-    }
-  return false;
-}
-
 // The bytes a thread of a running process has handed to write(2) so far (its "wchar" in /proc);
 // -1 where it cannot be read.
 qlonglong BytesWrittenBy(pid_t pid, pid_t thread) {
@@ -736,8 +723,10 @@ TEST(ProgramTest, OfASignalToOneThreadAndOneToTheProgramTheFirstIsNamed) {
         // Noted: its thread has written it into the pipe.
         noted = written >= 0 && dovrin::test::WaitFor([&] { return BytesWrittenBy(pid, endSignals) > written; });
       } else {
-        ::tgkill(pid, thread, sent.signal);
-        noted = dovrin::test::WaitFor([&] { return ThreadSignalPending(pid, thread, sent.signal); });
+        // Sent: the thread holds it pending until the program looks for it, which may be at once
+        // (a look to see it pending would race the program's own), and what is sent after it
+        // comes after it.
+        noted = ::tgkill(pid, thread, sent.signal) == 0;
       }
     }
     const TProgramRun run = FinishDovrin(running);
@@ -794,7 +783,7 @@ TEST(ProgramTest, WhatAKilledSubmissionLeftInThePrintsFolderIsRemovedByTheNext) 
     return StartDovrin(copy);
   };
   const auto finish = [](TRunningProgram& copy) {
-    if (!copy.process->waitForFinished(dovrin::test::kHangMilliseconds)) {
+    if (!dovrin::test::WaitForEnd(*copy.process)) {
       copy.process->kill();
       copy.process->waitForFinished();
       return -2;

@@ -74,7 +74,7 @@ QString ChildInstanceName() {
   env.insert(QStringLiteral("DOVRIN_INSTANCE_PROBE_DIR"), qEnvironmentVariable("XDG_RUNTIME_DIR"));
   child.setProcessEnvironment(env);
   child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=InstanceNameChild.Print")});
-  child.waitForFinished(dovrin::test::kHangMilliseconds);
+  dovrin::test::WaitForEnd(child);
   const QString out = QString::fromUtf8(child.readAllStandardOutput());
   const int at = out.indexOf(QStringLiteral("INSTANCE="));
   return at < 0 ? QString() : out.mid(at + 9).section(QLatin1Char('\n'), 0, 0);

@@ -38,7 +38,7 @@ bool TCopy::HasLine(int Milliseconds) { return process_.canReadLine() || (proces
 
 bool TCopy::End() {
   process_.closeWriteChannel();
-  return process_.waitForFinished(dovrin::test::kHangMilliseconds) && process_.exitStatus() == QProcess::NormalExit &&
+  return dovrin::test::WaitForEnd(process_) && process_.exitStatus() == QProcess::NormalExit &&
          process_.exitCode() == 0;
 }
 

@@ -59,7 +59,7 @@ TFullDiskRun RunInMountNamespace(const char* Script, const QStringList& ScriptAr
   QProcess process;
   process.setProcessEnvironment(Environment);
   process.start(unshare, arguments);
-  if (!process.waitForFinished(dovrin::test::kHangMilliseconds)) {
+  if (!dovrin::test::WaitForEnd(process)) {
     process.kill();
     process.waitForFinished();
     run.notPossible = QStringLiteral("the run did not end (%1)").arg(What);

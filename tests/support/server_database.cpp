@@ -66,7 +66,7 @@ std::vector<QStringList> ServerClientRows(const QString& database, const QString
   client.setProcessEnvironment(environment);
   client.start(program, arguments);
   std::vector<QStringList> rows;
-  if (!client.waitForFinished(dovrin::test::kHangMilliseconds) || client.exitCode() != 0) {
+  if (!dovrin::test::WaitForEnd(client) || client.exitCode() != 0) {
     ADD_FAILURE() << "the server's client failed: " << client.readAllStandardError().toStdString();
     return rows;
   }

@@ -21,7 +21,7 @@ TXmllintVerdict XmllintVerdict(const QByteArray& bytes) {
   }
   QProcess xmllint;
   xmllint.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QStringLiteral("--nonet"), file});
-  if (!xmllint.waitForFinished(dovrin::test::kHangMilliseconds) || xmllint.exitStatus() != QProcess::NormalExit) {
+  if (!dovrin::test::WaitForEnd(xmllint) || xmllint.exitStatus() != QProcess::NormalExit) {
     ADD_FAILURE() << "xmllint did not run: " << xmllint.errorString().toStdString();
     return verdict;
   }

@@ -336,8 +336,7 @@ QString XmllintFindings(const QByteArray& Document) {
   QProcess xmllint;
   xmllint.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QStringLiteral("--nonet"), QStringLiteral("--schema"),
                                             ProgramFolder() + QStringLiteral("ReportingDocument.xsd"), file});
-  if (!xmllint.waitForFinished(dovrin::test::kHangMilliseconds))
-    return QStringLiteral("xmllint did not run: ") + xmllint.errorString();
+  if (!dovrin::test::WaitForEnd(xmllint)) return QStringLiteral("xmllint did not run: ") + xmllint.errorString();
   if (xmllint.exitStatus() == QProcess::NormalExit && xmllint.exitCode() == 0) return QString();
   return QString::fromLocal8Bit(xmllint.readAllStandardError());
 }

@@ -34,7 +34,7 @@ QString ReadUtf16File(const QString& fileName, bool* hasBom) {
 QString Unzipped(const QString& archive, const QString& member) {
   QProcess unzip;
   unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), archive, member});
-  unzip.waitForFinished(dovrin::test::kHangMilliseconds);
+  dovrin::test::WaitForEnd(unzip);
   return QString::fromUtf8(unzip.readAllStandardOutput());
 }
 

@@ -93,7 +93,7 @@ TEST(RoadInboxKill, ACopyKilledAtAnyMomentLosesNothingAndLeavesNothingStuck) {
     const double fraction = oneIn(4) ? 0.0 : std::uniform_real_distribution<double>(0, 1)(random);
     QProcess copy;
     ASSERT_TRUE(StartCopy(copy, w.FileName(), {QString::number(documents), QString::number(fraction, 'f', 6)}));
-    ASSERT_TRUE(copy.waitForFinished(dovrin::test::kHangMilliseconds)) << "kill " << kill;
+    ASSERT_TRUE(dovrin::test::WaitForEnd(copy)) << "kill " << kill;
     if (copy.exitStatus() == QProcess::CrashExit) {
       // Its kill, not a crash on the way.
       EXPECT_EQ(copy.exitCode(), SIGKILL) << "kill " << kill;
@@ -113,7 +113,7 @@ TEST(RoadInboxKill, ACopyKilledAtAnyMomentLosesNothingAndLeavesNothingStuck) {
   // A last copy works to the end.
   QProcess last;
   ASSERT_TRUE(StartCopy(last, w.FileName()));
-  ASSERT_TRUE(last.waitForFinished(dovrin::test::kHangMilliseconds));
+  ASSERT_TRUE(dovrin::test::WaitForEnd(last));
   EXPECT_EQ(last.exitCode(), 0);
   EXPECT_TRUE(QString::fromUtf8(last.readAllStandardOutput()).startsWith(QStringLiteral("done ")));
 
@@ -140,7 +140,7 @@ TEST(RoadInboxKill, TwoCopiesAtOnceStoreEachDocumentOnce) {
   for (QProcess& copy : copies) ASSERT_TRUE(StartCopy(copy, w.FileName()));
   int stored = 0;
   for (QProcess& copy : copies) {
-    ASSERT_TRUE(copy.waitForFinished(dovrin::test::kHangMilliseconds));
+    ASSERT_TRUE(dovrin::test::WaitForEnd(copy));
     EXPECT_EQ(copy.exitCode(), 0);
     const QStringList done = QString::fromUtf8(copy.readAllStandardOutput()).trimmed().split(u' ');
     ASSERT_EQ(done.value(0), QStringLiteral("done"));

@@ -48,7 +48,7 @@ GeneratorRun Generate(const Files& files) {
   }
   QProcess process;
   process.start(QStringLiteral(DOVRIN_VAT_TABLE_GENERATOR), {root, root + QStringLiteral("/out")});
-  EXPECT_TRUE(process.waitForFinished(dovrin::test::kHangMilliseconds));
+  EXPECT_TRUE(dovrin::test::WaitForEnd(process));
   GeneratorRun run;
   run.ExitCode = process.exitCode();
   run.Errors = QString::fromUtf8(process.readAllStandardError());

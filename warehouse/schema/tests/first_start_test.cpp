@@ -44,7 +44,7 @@ std::unique_ptr<QProcess> StartChild(const QString& file, qint64 killAt) {
 
 TChildRun Finish(QProcess& process) {
   TChildRun run;
-  if (!process.waitForFinished(dovrin::test::kHangMilliseconds)) {
+  if (!dovrin::test::WaitForEnd(process)) {
     process.kill();
     process.waitForFinished();
     ADD_FAILURE() << "the first start did not end within a minute";

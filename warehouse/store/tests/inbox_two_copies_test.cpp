@@ -69,7 +69,7 @@ TEST_F(InboxTwoCopies, EveryDocumentIsClaimedByExactlyOneCopy) {
     ASSERT_TRUE(start.open(QIODevice::WriteOnly));
   }
   for (TCopy& copy : copies) {
-    ASSERT_TRUE(copy.Process->waitForFinished(dovrin::test::kHangMilliseconds));
+    ASSERT_TRUE(dovrin::test::WaitForEnd(*copy.Process));
     ASSERT_EQ(copy.Process->exitCode(), 0);
     for (const QString& line : QString::fromUtf8(copy.Process->readAllStandardOutput()).split(u'\n'))
       if (line.startsWith(QStringLiteral("claimed "))) {
