@@ -504,11 +504,12 @@ TEST(ProgramTest, AfterANormalEndTheWarehouseFileAloneHoldsEveryRow) {
 
 // A logout, a kill or Ctrl+C ends the program as closing its window does, whether the signal comes
 // once the window is up or while the start still waits for the warehouse, and whether it is sent to
-// the program or to one of its threads alone (by tgkill, as raise sends it: the main thread, or one
-// of the threads of Qt's pool): the window's values are remembered, the warehouse's log is folded
+// the program or to one of its threads alone (by tgkill, as raise sends it: the main thread, or
+// another thread that lives as long as the program, where a thread of Qt's pool may end after 30
+// idle seconds): the window's values are remembered, the warehouse's log is folded
 // into its file, the run logs "Ready" and exits with 0.
 TEST(ProgramTest, AnEndSignalEndsTheRunAsClosingTheWindowDoes) {
-  enum TSentTo { Program, MainThread, PooledThread };
+  enum TSentTo { Program, MainThread, OtherThread };
   struct Case {
     int signal;
     bool duringTheStart;
@@ -522,11 +523,11 @@ TEST(ProgramTest, AnEndSignalEndsTheRunAsClosingTheWindowDoes) {
                         {SIGHUP, false, MainThread},
                         {SIGINT, false, MainThread},
                         {SIGTERM, true, MainThread},
-                        {SIGTERM, false, PooledThread},
-                        {SIGHUP, false, PooledThread},
-                        {SIGINT, false, PooledThread}};
+                        {SIGTERM, false, OtherThread},
+                        {SIGHUP, false, OtherThread},
+                        {SIGINT, false, OtherThread}};
   for (const Case& c : cases) {
-    const char* const sentTo[] = {"", " to the main thread", " to a pooled thread"};
+    const char* const sentTo[] = {"", " to the main thread", " to another thread"};
     const QString name = QString::fromLatin1(sigabbrev_np(c.signal)) + QString::fromLatin1(sentTo[c.sentTo]) +
                          (c.duringTheStart ? " during the start" : "");
     // Left in clear by an earlier version: the window's end stores it protected.
@@ -550,7 +551,7 @@ TEST(ProgramTest, AnEndSignalEndsTheRunAsClosingTheWindowDoes) {
     pid_t thread = 0;
     const bool reached = dovrin::test::WaitFor([&] {
       if (!LogHasLine(running, signalledAt)) return false;
-      thread = c.sentTo == MainThread ? pid : ThreadNamed(pid, "Thread (pooled)");
+      thread = c.sentTo == MainThread ? pid : ThreadNamed(pid, "thread signals");
       return c.sentTo == Program || thread > 0;
     });
     if (reached) {
@@ -685,7 +686,7 @@ qlonglong BytesWrittenBy(pid_t pid, pid_t thread) {
 // comes after it; one sent to the program is noted as it comes (its thread has written it into
 // the program's pipe) before the signal to a thread is sent.
 TEST(ProgramTest, OfASignalToOneThreadAndOneToTheProgramTheFirstIsNamed) {
-  enum TSentTo { Program, MainThread, PooledThread };
+  enum TSentTo { Program, MainThread, OtherThread };
   struct TSent {
     int signal;
     TSentTo to;
@@ -695,38 +696,44 @@ TEST(ProgramTest, OfASignalToOneThreadAndOneToTheProgramTheFirstIsNamed) {
     TSent second;
   };
   const Case cases[] = {{{SIGTERM, MainThread}, {SIGHUP, Program}},
-                        {{SIGTERM, PooledThread}, {SIGHUP, Program}},
+                        {{SIGTERM, OtherThread}, {SIGHUP, Program}},
                         {{SIGINT, MainThread}, {SIGHUP, Program}},
                         {{SIGHUP, Program}, {SIGTERM, MainThread}},
-                        {{SIGTERM, Program}, {SIGHUP, PooledThread}}};
-  const char* const to[] = {"the program", "the main thread", "a pooled thread"};
+                        {{SIGTERM, Program}, {SIGHUP, OtherThread}}};
+  const char* const to[] = {"the program", "the main thread", "another thread"};
   const QString data = dovrin::test::NewTempFolder(QStringLiteral("mixeddata"));
   for (const Case& c : cases) {
     const std::string name = std::string(sigabbrev_np(c.first.signal)) + " to " + to[c.first.to] + ", then " +
                              sigabbrev_np(c.second.signal) + " to " + to[c.second.to];
     TRunningProgram running = StartWaitingCopy(data, QStringLiteral("mixedlog"));
     const pid_t pid = static_cast<pid_t>(running.process->processId());
-    pid_t pooled = 0;
+    pid_t other = 0;
     pid_t endSignals = 0;
     const bool reached = dovrin::test::WaitFor([&] {
-      pooled = ThreadNamed(pid, "Thread (pooled)");
+      other = ThreadNamed(pid, "thread signals");
       endSignals = ThreadNamed(pid, "end signals");
-      return pooled > 0 && endSignals > 0 && LogHasLine(running, QStringLiteral("ERiC library = "));
+      return other > 0 && endSignals > 0 && LogHasLine(running, QStringLiteral("ERiC library = "));
     });
     bool noted = reached;
-    for (const TSent& sent : {c.first, c.second}) {
+    const TSent both[] = {c.first, c.second};
+    for (const TSent& sent : both) {
       if (!noted) break;
-      const pid_t thread = sent.to == MainThread ? pid : pooled;
+      const bool second = &sent == &both[1];
+      const pid_t thread = sent.to == MainThread ? pid : other;
       const qlonglong written = BytesWrittenBy(pid, endSignals);
       if (sent.to == Program) {
         ::kill(pid, sent.signal);
-        // Noted: its thread has written it into the pipe.
-        noted = written >= 0 && dovrin::test::WaitFor([&] { return BytesWrittenBy(pid, endSignals) > written; });
+        // Noted: its thread has written it into the pipe (or the thread is gone: the program
+        // ends, which it does only on a signal noted).
+        noted = written >= 0 && dovrin::test::WaitFor([&] {
+                  const qlonglong now = BytesWrittenBy(pid, endSignals);
+                  return now > written || now < 0;
+                });
       } else {
         // Sent: the thread holds it pending until the program looks for it, which may be at once
         // (a look to see it pending would race the program's own), and what is sent after it
-        // comes after it.
-        noted = ::tgkill(pid, thread, sent.signal) == 0;
+        // comes after it. The second may find the program already ending on the first.
+        noted = ::tgkill(pid, thread, sent.signal) == 0 || second;
       }
     }
     const TProgramRun run = FinishDovrin(running);
