@@ -622,6 +622,13 @@ TEST_P(AdoServerTest, LongStatementsWithParametersReachTheServerWithTheirValues)
       found.push_back(row.value(0) == QLatin1String("1"));
     return found;
   };
+  // The general log is the server's own: the tests that switch it on take turns under a lock of
+  // the server, held by a session of its own until the log is as it was.
+  TADOConnection turn(server_->ConnectionString());
+  TADOQuery taken(&turn);
+  taken.SetSQL(QStringLiteral("SELECT GET_LOCK('dovrin general log', %1)").arg(dovrin::test::kHangSeconds));
+  taken.Open();
+  ASSERT_EQ(taken.Fields(0).AsInteger(), 1) << "the general log was not free";
   const std::vector<QStringList> logging = Client(QStringLiteral("SELECT @@GLOBAL.general_log, @@GLOBAL.log_output"));
   ASSERT_EQ(logging.size(), 1u);
   Client(QStringLiteral("SET GLOBAL log_output = 'TABLE', GLOBAL general_log = 1"));
@@ -653,6 +660,7 @@ TEST_P(AdoServerTest, LongStatementsWithParametersReachTheServerWithTheirValues)
 
   Client(QStringLiteral("SET GLOBAL general_log = %1, GLOBAL log_output = '%2'")
              .arg(logging[0].value(0), logging[0].value(1)));
+  turn.Close();  // its session's end lets the lock go
   // On the MySQL driver a statement that returns rows always takes its values in its text.
   EXPECT_EQ(markers(QStringLiteral("SELECT id AS short FROM v WHERE s = ")), std::vector<bool>{IsOdbc()});
   EXPECT_EQ(markers(QStringLiteral("SELECT id, HEX(")), std::vector<bool>{false});
