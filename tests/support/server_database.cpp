@@ -205,24 +205,25 @@ bool KillSessionUntilReconnected(TADOConnection& connection, const QString& admi
   // return no rows: the ODBC driver of Debian 12 (3.1.15) crashes where the first statement after
   // its reconnection is one that returns rows through a statement it prepared before.
   why = QStringLiteral("the connection did not reconnect");
-  for (const QDeadlineTimer hang(kHangMilliseconds); !hang.hasExpired();) {
-    try {
-      connection.Execute(QStringLiteral("DO 1"));
-      if (session() != ended) {
-        if (mode) {
-          TADOQuery modes(&connection);
-          modes.SetSQL(QStringLiteral("SELECT @@SESSION.sql_mode"));
-          modes.Open();
-          *mode = modes.Fields(0).AsString();
+  const bool reconnected = LookUntil(
+      [&] {
+        try {
+          connection.Execute(QStringLiteral("DO 1"));
+          return session() != ended;
+        } catch (const Exception& e) {
+          why = e.Message();
+          return false;
         }
-        return true;
-      }
-    } catch (const Exception& e) {
-      why = e.Message();
-    }
-    QThread::msleep(50);
+      },
+      50);
+  if (!reconnected) return false;
+  if (mode) {
+    TADOQuery modes(&connection);
+    modes.SetSQL(QStringLiteral("SELECT @@SESSION.sql_mode"));
+    modes.Open();
+    *mode = modes.Fields(0).AsString();
   }
-  return false;
+  return true;
 }
 
 ServerDatabase::ServerDatabase(const char* variable) {
