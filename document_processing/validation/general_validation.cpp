@@ -84,9 +84,11 @@ class TSupplierInvoiceFinding : public IWarehouseFinding {
   TSupplierInvoiceFinding(QString Reporter, QString Supplier, QString Number, TDateTime InvoiceDate)
       : reporter_(std::move(Reporter)), supplier_(std::move(Supplier)), number_(std::move(Number)), date_(InvoiceDate) {}
 
-  QString Identity() const override {
-    return QStringLiteral("supplier invoice %1 %2 %3")
-        .arg(supplier_, number_, QString::number(static_cast<qint64>(std::floor(date_))));
+  TLockIdentity Identity() const override {
+    return TLockIdentity(QStringLiteral("supplier invoice"))
+        .AddText(ltCompanyCode, supplier_)
+        .AddText(ltSupplierInvoiceNumber, number_)
+        .AddExact(QString::number(static_cast<qint64>(std::floor(date_))));
   }
 
   QString ChangedSinceValidation(TReportingDocument&) const override {

@@ -42,7 +42,9 @@ void Refuse(const TInvoiceNumberRun& Run, const QString& Text) {
 
 // What decides on the copies of an invoice number, whatever their reporter: the stores of its
 // documents and its delete tasks take turns on it.
-QString InvoiceIdentity(const QString& InvoiceNumber) { return QStringLiteral("invoice ") + InvoiceNumber; }
+TLockIdentity InvoiceIdentity(const QString& InvoiceNumber) {
+  return TLockIdentity(QStringLiteral("invoice")).AddText(ltInvoiceNumber, InvoiceNumber);
+}
 
 // A name or number as the delete reasons show it: in single quotes, inner quotes doubled.
 QString Quoted(const QString& Text) { return u'\'' + QString(Text).replace(u'\'', QStringLiteral("''")) + u'\''; }
@@ -168,7 +170,7 @@ class TDoubleInvoiceFinding : public IWarehouseFinding {
         kind_(Kind) {}
 
   // Stores of one invoice number wait for each other, whatever their reporter.
-  QString Identity() const override { return InvoiceIdentity(invoiceNumber_); }
+  TLockIdentity Identity() const override { return InvoiceIdentity(invoiceNumber_); }
 
   QString ChangedSinceValidation(TReportingDocument&) const override {
     return QStringLiteral("The copies of invoice %1 changed while the document was validated").arg(invoiceNumber_);
@@ -270,7 +272,7 @@ int RunDeleteTaskStage(const TInvoiceNumberRun& Run) {
         // anew with it.
         TWarehouseLocks needed = locks;
         AddStoredDocumentPeriod(needed, Run.Module, stored[0]);
-        if (!std::includes(locks.Rows().begin(), locks.Rows().end(), needed.Rows().begin(), needed.Rows().end())) {
+        if (!locks.Covers(needed)) {
           locks = needed;
           continue;
         }

@@ -13,6 +13,7 @@
 #include "foundation/warehouse_rows.h"
 #include "platform/xml_dom.h"
 #include "reporting_document/binding/reporting_document_binding.h"
+#include "sql/lock_identity.h"
 
 #include <QString>
 #include <QStringList>
@@ -50,7 +51,7 @@ class IWarehouseFinding {
   virtual ~IWarehouseFinding() = default;
   // The identity the finding's decision concerns ("invoice 4711"): stores that share it wait for
   // each other.
-  virtual QString Identity() const = 0;
+  virtual TLockIdentity Identity() const = 0;
   // True while the warehouse is as the finding found it; asked inside the store's transaction.
   virtual bool StillHolds(TReportingDocument& Document, TEngineWarehouseDataModule& Module) = 0;
   // Finds anew, outside any transaction, recording what the validation records for it and

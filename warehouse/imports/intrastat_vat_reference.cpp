@@ -14,11 +14,12 @@ void TIntrastatVATReference::StoreInSAPIntrastatToVATReferenceDictionnary(const 
   TWarehouseTransaction transaction(Module);
   if (transaction.Owner()) {
     TWarehouseLocks locks;
-    locks.Add(QStringLiteral("intrastat reference %1 %2 %3 %4 %5")
-                  .arg(item.IntrastatNumber, item.VATNumber)
-                  .arg(item.UserID)
-                  .arg(item.FiscalYear)
-                  .arg(item.FiscalYearLogistical));
+    locks.Add(TLockIdentity(QStringLiteral("intrastat reference"))
+                  .AddText(ltIntrastatNumber, item.IntrastatNumber)
+                  .AddText(ltIntrastatVATNumber, item.VATNumber)
+                  .AddExact(QString::number(item.UserID))
+                  .AddExact(QString::number(item.FiscalYear))
+                  .AddExact(QString::number(item.FiscalYearLogistical)));
     locks.Take(Module);
   }
   {

@@ -190,7 +190,7 @@ int TCompanyStore::StoreCompanyOnce(const TReportingCompany* Company, TDateTime 
   if (transaction.Owner()) {
     TWarehouseLocks locks;
     locks.Add(CompanyIdentity(userID));
-    if (NumbersLocked) locks.Add(QStringLiteral("company numbers"));
+    if (NumbersLocked) locks.Add(TLockIdentity(QStringLiteral("company numbers")));
     locks.Take(fModule);
   }
 
@@ -346,8 +346,8 @@ void TCompanyStore::NoteCompanyID(const QString& UserCode, TDateTime aDate, int 
       ID, TEngineWarehouseDataModule::CompanyIDCacheKey(TEngineWarehouseDataModule::PadCompanyCode(UserCode), Namespace, aDate));
 }
 
-QString TCompanyStore::CompanyIdentity(const QString& UserCode) {
-  return QStringLiteral("company ") + TEngineWarehouseDataModule::PadCompanyCode(UserCode);
+TLockIdentity TCompanyStore::CompanyIdentity(const QString& UserCode) {
+  return TLockIdentity(QStringLiteral("company")).AddText(ltCompanyCode, TEngineWarehouseDataModule::PadCompanyCode(UserCode));
 }
 
 bool TCompanyStore::StoreCompanyDataDocument(const TCompanyDataDocument* Document) {

@@ -11,6 +11,7 @@
 #include "foundation/date_time.h"
 #include "reporting_document/binding/company_data_document.h"
 #include "reporting_document/binding/reporting_company.h"
+#include "sql/lock_identity.h"
 #include "warehouse/schema/warehouse_data_module.h"
 
 #include <QString>
@@ -49,7 +50,7 @@ class TCompanyStore {
   // module had kept that the code was unknown.
   void NoteCompanyID(const QString& UserCode, TDateTime aDate, int Namespace, int ID);
   // The identity (warehouse_locks.h) of what is decided on the code: whether its company exists.
-  static QString CompanyIdentity(const QString& UserCode);
+  static TLockIdentity CompanyIdentity(const QString& UserCode);
 
  private:
   // One attempt of StoreCompany. The ID of the first company of a warehouse is taken from the

@@ -67,6 +67,8 @@ void NoteReportingCombinationsChanged();
 // The buffer of the VAT-code classification (warehouse/store/vat_code_classification.h).
 class TCombinationBuffer;
 
+struct TWarehouseLockTexts;
+
 class TEngineWarehouseDataModule : public IReportingSettingsPersistence, public ILogDatabase {
  public:
   static constexpr int PoolSize = 18;
@@ -229,6 +231,9 @@ class TEngineWarehouseDataModule : public IReportingSettingsPersistence, public 
   // A server warehouse whose table of lock rows could not be made (see warehouse_locks.h): its
   // locks fall back to the row of [Database State].
   bool WarehouseLocksMissing = false;
+  // How the server compares the texts that decisions are made on, and the keys it gave for texts
+  // already seen (see warehouse_locks.h); read at the configuration check or at the first lock.
+  std::shared_ptr<TWarehouseLockTexts> LockTexts;
   // The session tables of the paged reports that this module drops when it ends: Oracle tables
   // by the schema owner's drop block, Access and DB2 tables when the connection lists them.
   QStringList FOracleTempTablesUsed;

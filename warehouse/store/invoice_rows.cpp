@@ -45,7 +45,9 @@ void WriteInvoicePropertiesRow(TStoredDocumentRows& Rows) {
 
   TInsertQuery insert(QStringLiteral("Invoice Properties"), db);
   insert.AddIntegerField(QStringLiteral("Document ID"), Rows.DocumentID);
-  const QString invoiceNumber = text("InvoiceNumber");
+  // The number as the validation looks for it, its surrounding blanks left off: a copy of the
+  // invoice delivered with them and one without are one invoice in every order.
+  const QString invoiceNumber = text("InvoiceNumber").trimmed();
   insert.AddUnicodeStringField(QStringLiteral("Invoice Number"), invoiceNumber.isEmpty() ? QStringLiteral("N/A") : invoiceNumber);
   const QString invoiceDate = text("InvoiceDate");
   insert.AddDateField(QStringLiteral("Invoice Date"),

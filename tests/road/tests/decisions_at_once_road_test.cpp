@@ -356,6 +356,67 @@ TEST_P(DecisionsAtOnce, ASupplierInvoiceNumberIsLetInOnce) {
   }
 }
 
+// Two numbers that differ only by an accent, by letter case or by trailing blanks, which the
+// warehouse's own comparison may take for one (a MySQL warehouse in utf8mb4_unicode_ci takes
+// "INV-Ä1" and "INV-A1" for one, the embedded warehouse does not): two copies that take one each
+// at once, also held after their validation, end as the two taken in turn end, whatever the
+// warehouse takes them for. Invoice numbers with doubles refused, and supplier invoice numbers of
+// one supplier and invoice date with their check on.
+TEST_P(DecisionsAtOnce, NumbersThatTheWarehouseTakesForOneAreDecidedAsOne) {
+  road_->SetSetting(rsAllowdoubleinvoicenumbers, QStringLiteral("0"));
+  road_->SetSetting(rsAllowdoubleinvoicenumbers_Showerror, QStringLiteral("1"));
+  road_->SetSetting(rsCheckdoublesupplierinvoicenumbers, QStringLiteral("1"));
+  StartCopies();
+  const struct {
+    const char* name;
+    QString first, second;  // %1 the round
+  } pairs[] = {
+      {"an accent", QStringLiteral("A%1-Ä"), QStringLiteral("A%1-A")},
+      {"letter case", QStringLiteral("A%1-x"), QStringLiteral("A%1-X")},
+      {"trailing blanks", QStringLiteral("A%1-T"), QStringLiteral("A%1-T  ")},
+  };
+  int round = 0;
+  for (const bool supplierNumbers : {false, true}) {
+    for (const auto& pair : pairs) {
+      SCOPED_TRACE(std::string(supplierNumbers ? "supplier invoice numbers, " : "invoice numbers, ") + pair.name);
+      std::optional<std::pair<TOutcome, int>> inTurn;
+      for (const int way : {0, 1, 2}) {  // in turn, at once, at once held after the validation
+        SCOPED_TRACE(way);
+        ++round;
+        const QString first = pair.first.arg(round), second = pair.second.arg(round);
+        dovrin::test::TGeneratedDocument document = generator_.Next(3);
+        while (supplierNumbers && document.DocumentType != 1) document = generator_.Next(3);
+        QString stored;  // the statement's list of both numbers, as the warehouse compares them
+        for (const QString& number : {first, second}) {
+          dovrin::test::TGeneratedDocument copy;
+          if (supplierNumbers) {
+            copy = Variant(document, document.InvoiceNumber + u'-' + QString::number(stored.isEmpty() ? 1 : 2));
+            const int last = copy.XML.lastIndexOf(QStringLiteral("</InvoiceLines>")) + 15;
+            copy.XML.insert(last, QStringLiteral("<SupplierInvoiceNumber>") + number + QStringLiteral("</SupplierInvoiceNumber>"));
+          } else {
+            copy = Variant(document, number);
+          }
+          Queue(copy);
+          stored += (stored.isEmpty() ? QString() : QStringLiteral(", ")) + road::SqlText(number);
+        }
+        const TOutcome outcome = way == 0 ? InTurn(2) : AtOnce(way == 2, 2);
+        const int documents =
+            Count(QStringLiteral("SELECT COUNT(*) FROM [Invoice Properties] WHERE ") +
+                  (supplierNumbers ? QStringLiteral("SupplierInvoiceNumber") : QStringLiteral("[Invoice Number]")) +
+                  QStringLiteral(" IN (") + stored + u')');
+        if (!inTurn) {
+          inTurn.emplace(outcome, documents);
+          // Taken for one, the second is refused; taken apart, both are stored.
+          EXPECT_TRUE(outcome == (TOutcome{1, 1, 0}) || outcome == (TOutcome{2, 0, 0}));
+          continue;
+        }
+        EXPECT_EQ(outcome, inTurn->first);
+        EXPECT_EQ(documents, inTurn->second);
+      }
+    }
+  }
+}
+
 // A copy stores a document while another closes the document's period (files its VAT return and
 // then counts the period's documents): the document is stored before the close, and counted by
 // it, or refused after it; never stored after the close has counted. On a server the store is
