@@ -8,6 +8,7 @@
 #include "tests/support/qt_printers.h"
 #include "warehouse/master_data/tests/master_data_test_support.h"
 #include "warehouse/schema/pooled_query.h"
+#include "warehouse/schema/warehouse_locks.h"
 
 #include <gtest/gtest.h>
 
@@ -42,8 +43,9 @@ TEST_F(ServerStatements, ANewCompanyWithItsRegistration) {
       {dt_SqlServer,
        5,
        {// The lookup and the insert are one step against other copies that store the same code:
-        // the lock row of "COMPANY S1" first (FNV-1a 0x9aed237c, row 892 of 8192).
-        "UPDATE [Warehouse Locks] SET Turn = Turn WHERE ID IN (892)",
+        // the lock row first. The module knows no collation of the codes here, so it is the row
+        // of the kind "company" (FNV-1a 0xaa62e8bc, row 2236 of 8192).
+        "UPDATE [Warehouse Locks] SET Turn = Turn WHERE ID IN (2236)",
         "SELECT ID, ActivationDate, ReporterType FROM Companies WHERE (Code = N'S1') AND (ReporterType >= 0)" + lookup,
         "SELECT TOP 1 ReporterType FROM Companies WHERE ID = -1",
         "Insert into [dbo].Companies (Code,Name,ZIP,Country,ActivationDate,NamespaceID) "
@@ -55,16 +57,16 @@ TEST_F(ServerStatements, ANewCompanyWithItsRegistration) {
         "values(5,N'BE0123456789','BE',0)"}},
       // No identity column here: the first company made this way is 10001, a number taken from the
       // rows stored; the attempt that finds it needed starts again with the lock of the numbers too
-      // ("COMPANY NUMBERS": FNV-1a 0x923c53c2, row 5058).
+      // ("company numbers": FNV-1a 0x7c0cf1c2, row 4546).
       {dt_Oracle,
        10001,
-       {"UPDATE WAREHOUSE_LOCKS SET TURN = TURN WHERE ID IN (892)",
+       {"UPDATE WAREHOUSE_LOCKS SET TURN = TURN WHERE ID IN (2236)",
         QString("SELECT ID, ActivationDate, ReporterType FROM Companies WHERE (Code = N'S1') AND (ReporterType >= 0)" +
                 lookup)
             .toUpper(),
         "SELECT REPORTERTYPE FROM COMPANIES WHERE ID = -1",
         "SELECT MAX(ID) FROM COMPANIES",
-        "UPDATE WAREHOUSE_LOCKS SET TURN = TURN WHERE ID IN (892, 5058)",
+        "UPDATE WAREHOUSE_LOCKS SET TURN = TURN WHERE ID IN (2236, 4546)",
         QString("SELECT ID, ActivationDate, ReporterType FROM Companies WHERE (Code = N'S1') AND (ReporterType >= 0)" +
                 lookup)
             .toUpper(),
@@ -77,6 +79,7 @@ TEST_F(ServerStatements, ANewCompanyWithItsRegistration) {
   };
   for (const Case& c : cases) {
     TEngineWarehouseDataModule module(c.dialect, QStringLiteral("Provider=SQLOLEDB.1;Data Source=nowhere"));
+    module.LockTexts = std::make_shared<TWarehouseLockTexts>();
     TWarehouseStatementRecorder recorder;
     recorder.NextIdentity = 5;
     // The recorder answers no rows, so the lookup finds nothing and the data are new.
