@@ -245,11 +245,35 @@ int RunValidation(TReportingDocument& Document, TLog* Log, TIntrastatItemBuffer*
 }  // namespace
 
 int ValidateContent(TReportingDocument& Document, TLog* Log, TIntrastatItemBuffer* IntrastatBuffer,
-                    TEngineWarehouseDataModule* DataModuleToUse) {
-  // The findings of one run are written together, in one transaction, when it ends.
-  TFindingBatch findings(Document, DataModuleToUse);
-  TDocumentAnswersScope answers(DataModuleToUse);
-  const int result = RunValidation(Document, Log, IntrastatBuffer, DataModuleToUse);
-  findings.Flush();
-  return result;
+                    TEngineWarehouseDataModule* DataModuleToUse, const std::function<void()>& BeforeRefusalWritten) {
+  // The text the document came with, for a validation that runs again.
+  const QString delivered = Document.OriginalXMLString();
+  for (;;) {
+    // What an earlier run found in the warehouse is not this run's.
+    Document.DoubleInvoiceFinding.reset();
+    Document.DoubleSupplierInvoiceFinding.reset();
+    // The findings of one run are written together, in one transaction, when it ends.
+    TFindingBatch findings(Document, DataModuleToUse);
+    TDocumentAnswersScope answers(DataModuleToUse);
+    const int result = RunValidation(Document, Log, IntrastatBuffer, DataModuleToUse);
+    if (result == kValidationFailed && BeforeRefusalWritten) BeforeRefusalWritten();
+    if (result != kValidationFailed || Document.WarehouseFindings().empty()) {
+      findings.Flush();
+      return result;
+    }
+    // A document that fails after the validation found what the warehouse holds (refused as a
+    // double, or let go on by those checks and refused later) has its rows written one step with
+    // those findings asked again. Where another copy of the program changed what one found, the
+    // rows are dropped and the document is validated again as it came: it may be stored after all.
+    if (findings.FlushWhereFindingsHold()) return result;
+    findings.TakeRows();
+    const QString again = QStringLiteral("--- The warehouse changed while ") + Document.XMLFileName() +
+                          QStringLiteral(" was validated: it is validated again");
+    if (Log)
+      Log->AddText(again, DataLog);
+    else
+      LogMessage(again);
+    Document.LoadAgainForValidation(delivered);
+    if (DataModuleToUse) DataModuleToUse->DocumentAnswers.clear();
+  }
 }

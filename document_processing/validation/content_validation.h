@@ -26,9 +26,17 @@ constexpr int kValidationStop = 2;    // handled otherwise: neither stored nor a
 // of the run (a module of its own is made when it is null and one is needed); findings of the
 // run are written through it. IntrastatBuffer belongs to the caller and is kept by the
 // document for the Intrastat checks. A reporting-document schema that cannot be loaded fails
-// the document with one finding naming the schema's file.
+// the document with one finding naming the schema's file. Where the document fails after the
+// validation looked into the warehouse (its double invoice number, its supplier invoice number),
+// the rows of its findings are written in one transaction with what it found there asked again
+// (TFindingBatch::FlushWhereFindingsHold); where another copy of the program changed that
+// meanwhile, nothing of the run is written and the document is validated again from the text it
+// came with. BeforeRefusalWritten, when given, is called each time the document is found to fail,
+// before the rows that record its findings are written (the copies' tests hold a copy of the
+// program there).
 int ValidateContent(TReportingDocument& Document, TLog* Log, TIntrastatItemBuffer* IntrastatBuffer,
-                    TEngineWarehouseDataModule* DataModuleToUse);
+                    TEngineWarehouseDataModule* DataModuleToUse,
+                    const std::function<void()>& BeforeRefusalWritten = {});
 
 // The checks that the driver runs around auto-fill, each installed by the validator that
 // implements it (an empty step is not run). Topic validators record their findings themselves

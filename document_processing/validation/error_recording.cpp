@@ -5,10 +5,13 @@
 #include "platform/exception.h"
 #include "reporting_document/document/reporting_document.h"
 #include "document_processing/validation/document_nodes.h"
+#include "document_processing/validation/invoice_number_stages.h"
 #include "warehouse/schema/pooled_query.h"
 #include "warehouse/schema/warehouse_data_module.h"
+#include "warehouse/schema/warehouse_locks.h"
 #include "warehouse/store/document_logs.h"
 #include "warehouse/store/error_log.h"
+#include "warehouse/store/outcome_transaction.h"
 #include "warehouse/store/store_support.h"
 
 #include <memory>
@@ -105,12 +108,41 @@ void TFindingBatch::Flush() {
   transaction.Commit();
 }
 
-TFindingsWrittenThrough::TFindingsWrittenThrough(TReportingDocument& Document, TEngineWarehouseDataModule& Module)
-    : document_(Document), before_(Document.RunDataModule()) {
+bool TFindingBatch::FlushWhereFindingsHold() {
+  TFindingModule module(document_, module_);
+  TWarehouseLocks locks;
+  const QString number = InvoiceNumberOf(document_, document_.ReportingDocumentType() == rdtLevel2SAPClearing).trimmed();
+  if (!number.isEmpty()) locks.Add(InvoiceIdentity(number));
+  TOutcomeTransaction outcome(*module, document_, locks);
+  if (!outcome.Holds()) return false;
+  std::vector<std::function<void(TEngineWarehouseDataModule&)>> rows;
+  rows.swap(rows_);
+  for (const auto& write : rows) write(*module);
+  outcome.Commit();
+  return true;
+}
+
+std::vector<std::function<void(TEngineWarehouseDataModule&)>> TFindingBatch::TakeRows() {
+  std::vector<std::function<void(TEngineWarehouseDataModule&)>> rows;
+  rows.swap(rows_);
+  return rows;
+}
+
+TFindingsKeptForTheStore::TFindingsKeptForTheStore(TReportingDocument& Document, TEngineWarehouseDataModule& Module)
+    : document_(Document), before_(Document.RunDataModule()), batch_(Document, &Module) {
   Document.SetRunDataModule(&Module);
 }
 
-TFindingsWrittenThrough::~TFindingsWrittenThrough() { document_.SetRunDataModule(before_); }
+TFindingsKeptForTheStore::~TFindingsKeptForTheStore() {
+  batch_.TakeRows();
+  document_.SetRunDataModule(before_);
+}
+
+void TFindingsKeptForTheStore::KeepIn(IWarehouseFinding* Finding) {
+  std::vector<std::function<void(TEngineWarehouseDataModule&)>> rows = batch_.TakeRows();
+  if (!Finding) return;
+  for (auto& write : rows) Finding->KeptRows.push_back(std::move(write));
+}
 
 void AddError(TReportingDocument& Document, TLog* Log, TErrorType ErrorType, const QString& Tag,
               const QString& TagValue, const QString& ErrorMessage, TErrorMessageType MessageType,

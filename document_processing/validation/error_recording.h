@@ -13,6 +13,7 @@
 #include <functional>
 #include <vector>
 
+class IWarehouseFinding;
 class TEngineWarehouseDataModule;
 class TLog;
 class TReportingDocument;
@@ -33,6 +34,15 @@ class TFindingBatch {
   TFindingBatch& operator=(const TFindingBatch&) = delete;
   // Writes the kept rows now; a failure to write them reaches the caller (and they are dropped).
   void Flush();
+  // Writes the kept rows in the transaction that asks the document's findings again
+  // (warehouse/store/outcome_transaction.h): under the locks of their identities and of the
+  // document's invoice number, whose decisions (a double counted, a delete task) count the
+  // error-log rows written here. True when they were written; false, with nothing written and the
+  // rows still kept, where a finding no longer holds. A failure reaches the caller (and the rows
+  // are dropped).
+  bool FlushWhereFindingsHold();
+  // The kept rows, taken out of the batch unwritten.
+  std::vector<std::function<void(TEngineWarehouseDataModule&)>> TakeRows();
 
  private:
   friend void KeepFindingRow(TReportingDocument& Document,
@@ -43,20 +53,31 @@ class TFindingBatch {
   std::vector<std::function<void(TEngineWarehouseDataModule&)>> rows_;
 };
 
-// While it lives, the document's findings are written through Module, as the validation writes
-// them through its own: how a finding made anew after the store rolled back its transaction is
-// recorded. The document's former module comes back at its end.
-class TFindingsWrittenThrough {
+// While it lives, what the document's findings record is kept, not written, and the findings are
+// read through Module (the store's, which is in no transaction then): how a finding made anew at
+// the store is recorded. KeepIn hands what was kept to the new finding, for the store to write it
+// in the transaction in which it asks that finding again; what is not handed on is dropped. The
+// document's former module comes back at its end. Where a batch of the document is open outside
+// it, the rows go to that batch, as every batch's rows go to the outermost one.
+class TFindingsKeptForTheStore {
  public:
-  TFindingsWrittenThrough(TReportingDocument& Document, TEngineWarehouseDataModule& Module);
-  ~TFindingsWrittenThrough();
-  TFindingsWrittenThrough(const TFindingsWrittenThrough&) = delete;
-  TFindingsWrittenThrough& operator=(const TFindingsWrittenThrough&) = delete;
+  TFindingsKeptForTheStore(TReportingDocument& Document, TEngineWarehouseDataModule& Module);
+  ~TFindingsKeptForTheStore();
+  TFindingsKeptForTheStore(const TFindingsKeptForTheStore&) = delete;
+  TFindingsKeptForTheStore& operator=(const TFindingsKeptForTheStore&) = delete;
+  // Hands the rows kept so far to the finding (its KeptRows); nothing where it is null.
+  void KeepIn(IWarehouseFinding* Finding);
 
  private:
   TReportingDocument& document_;
   TEngineWarehouseDataModule* before_;
+  TFindingBatch batch_;
 };
+
+// Writes one row that records a finding or a change of the document (through the run's module, or
+// a module of its own where that one is inside a transaction), or keeps it in the document's
+// open batch.
+void KeepFindingRow(TReportingDocument& Document, std::function<void(TEngineWarehouseDataModule&)> Write);
 
 // Records one finding of the document. An error (not a warning) fails the document's
 // validation. A failure to write the row reaches the caller after the run-log line.

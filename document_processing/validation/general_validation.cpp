@@ -75,14 +75,20 @@ void RefuseDoubleSupplierInvoice(TReportingDocument& Document, TLog* Log, const 
   AddError(Document, Log, etSUPINV, QString(), Number, m + QStringLiteral(": ") + Number, etError, m);
 }
 
-// What the check of double supplier invoice numbers found where it let the document go on: no
-// stored document of the supplier carries the number on the invoice date. The store asks it again
-// in its transaction; where another copy of the program has stored such a document since, the
-// document is refused as the check refuses it.
+// What the check of double supplier invoice numbers found: where it let the document go on, that
+// no stored document of the supplier carries the number on the invoice date; where it refused the
+// document, that one does. The transaction that writes the document's outcome asks it again:
+// where another copy of the program has stored such a document since, the store refuses the
+// document as the check refuses it; where another copy has removed the one found, the refusal's
+// rows are not written and the document is validated again.
 class TSupplierInvoiceFinding : public IWarehouseFinding {
  public:
-  TSupplierInvoiceFinding(QString Reporter, QString Supplier, QString Number, TDateTime InvoiceDate)
-      : reporter_(std::move(Reporter)), supplier_(std::move(Supplier)), number_(std::move(Number)), date_(InvoiceDate) {}
+  TSupplierInvoiceFinding(QString Reporter, QString Supplier, QString Number, TDateTime InvoiceDate, bool Refused)
+      : reporter_(std::move(Reporter)),
+        supplier_(std::move(Supplier)),
+        number_(std::move(Number)),
+        date_(InvoiceDate),
+        refused_(Refused) {}
 
   TLockIdentity Identity() const override {
     return TLockIdentity(QStringLiteral("supplier invoice"))
@@ -95,26 +101,32 @@ class TSupplierInvoiceFinding : public IWarehouseFinding {
     return QStringLiteral("The documents of supplier invoice %1 changed while the document was validated").arg(number_);
   }
 
+  QString Refusal() const override {
+    return refused_ ? QString::fromLatin1(kDoubleSupplierInvoice) + QStringLiteral(": ") + number_ : QString();
+  }
+
   bool StillHolds(TReportingDocument& Document, TEngineWarehouseDataModule& Module) override {
-    return !Document.IsDoubleSupplierInvoiceNumber(reporter_, supplier_, number_, date_, &Module);
+    return Document.IsDoubleSupplierInvoiceNumber(reporter_, supplier_, number_, date_, &Module) == refused_;
   }
 
   int FindAnew(TReportingDocument& Document, TEngineWarehouseDataModule& Module, QString& Reason) override {
     Document.DoubleSupplierInvoiceFinding.reset();
-    if (!Document.IsDoubleSupplierInvoiceNumber(reporter_, supplier_, number_, date_, &Module)) {
-      Document.DoubleSupplierInvoiceFinding = std::make_shared<TSupplierInvoiceFinding>(*this);
-      return 1;
-    }
-    // Findings are written through the store's module, which is in no transaction now.
-    const TFindingsWrittenThrough store(Document, Module);
+    const bool refused = Document.IsDoubleSupplierInvoiceNumber(reporter_, supplier_, number_, date_, &Module);
+    auto found = std::make_shared<TSupplierInvoiceFinding>(reporter_, supplier_, number_, date_, refused);
+    Document.DoubleSupplierInvoiceFinding = found;
+    if (!refused) return 1;
+    // What the check records is written by the store, one step with the new finding.
+    TFindingsKeptForTheStore store(Document, Module);
     RefuseDoubleSupplierInvoice(Document, nullptr, number_);
-    Reason = QString::fromLatin1(kDoubleSupplierInvoice) + QStringLiteral(": ") + number_;
+    store.KeepIn(found.get());
+    Reason = found->Refusal();
     return 0;
   }
 
  private:
   QString reporter_, supplier_, number_;
   TDateTime date_;
+  bool refused_;
 };
 
 // The general validation of one document with everything it learns on the way.
@@ -391,15 +403,17 @@ int TGeneralValidationRun::Run() {
       supplierInvoiceDate = ParseISOOrDottedDate(Text(properties, "InvoiceDate"));
     } catch (const Exception&) {
     }
-    if (Document.IsDoubleSupplierInvoiceNumber(ReporterCode, Document.SupplierCode, supplierInvoice, supplierInvoiceDate,
-                                               &Module)) {
+    const bool refused = Document.IsDoubleSupplierInvoiceNumber(ReporterCode, Document.SupplierCode, supplierInvoice,
+                                                                supplierInvoiceDate, &Module);
+    // A document with a number waits at the store, or at the writing of its refusal, for the
+    // others of its supplier, number and date.
+    if (!supplierInvoice.isEmpty())
+      Document.DoubleSupplierInvoiceFinding = std::make_shared<TSupplierInvoiceFinding>(
+          ReporterCode, Document.SupplierCode, supplierInvoice, supplierInvoiceDate, refused);
+    if (refused) {
       RefuseDoubleSupplierInvoice(Document, Log, supplierInvoice);
       return 0;
     }
-    // A document with a number waits at the store for the others of its supplier, number and date.
-    if (!supplierInvoice.isEmpty())
-      Document.DoubleSupplierInvoiceFinding = std::make_shared<TSupplierInvoiceFinding>(
-          ReporterCode, Document.SupplierCode, supplierInvoice, supplierInvoiceDate);
   }
 
   // Completion of the remaining data.

@@ -40,11 +40,13 @@ void Refuse(const TInvoiceNumberRun& Run, const QString& Text) {
   if (Run.Refusal) *Run.Refusal = Text;
 }
 
-// What decides on the copies of an invoice number, whatever their reporter: the stores of its
-// documents and its delete tasks take turns on it.
+}  // namespace
+
 TLockIdentity InvoiceIdentity(const QString& InvoiceNumber) {
   return TLockIdentity(QStringLiteral("invoice")).AddText(ltInvoiceNumber, InvoiceNumber);
 }
+
+namespace {
 
 // A name or number as the delete reasons show it: in single quotes, inner quotes doubled.
 QString Quoted(const QString& Text) { return u'\'' + QString(Text).replace(u'\'', QStringLiteral("''")) + u'\''; }
@@ -139,6 +141,10 @@ void ErrorCopies(const TInvoiceNumberRun& Run, TReportingDocumentType Type, std:
                                             Run.CompanyID, false, Type, etError, true);
 }
 
+QString DoubleRefusal(const QString& InvoiceNumber) {
+  return QStringLiteral("Invoice number is already in database: ") + InvoiceNumber;
+}
+
 QString MultipleTimes(const TInvoiceNumberRun& Run, const char* Where) {
   return QStringLiteral("Invoice ") + Run.InvoiceNumber + QStringLiteral(" found multiple times in ") +
          QString::fromLatin1(Where) +
@@ -154,13 +160,13 @@ std::vector<int> ReplacedIDs(const TReportingDocument& Document, TReplacedCopy::
   return ids;
 }
 
-// What the double-invoice stage found where it let the document go on to its store: no copy of
+// What the double-invoice stage found: where it let the document go on to its store, no copy of
 // the invoice, the copies the document replaces, or copies for which it carries the warning of a
-// double. The store asks it again inside its transaction; the stage's run is kept for that,
-// without its log.
+// double; where it refused the document, copies of the invoice. The transaction that writes the
+// document's outcome asks it again; the stage's run is kept for that, without its log.
 class TDoubleInvoiceFinding : public IWarehouseFinding {
  public:
-  enum TKind { NoCopy, ReplacesCopies, Warned };
+  enum TKind { NoCopy, ReplacesCopies, Warned, Refused };
   TDoubleInvoiceFinding(const TInvoiceNumberRun& Run, TKind Kind)
       : companyID_(Run.CompanyID),
         company_(Run.Company),
@@ -176,12 +182,16 @@ class TDoubleInvoiceFinding : public IWarehouseFinding {
     return QStringLiteral("The copies of invoice %1 changed while the document was validated").arg(invoiceNumber_);
   }
 
+  QString Refusal() const override {
+    return kind_ == Refused ? DoubleRefusal(invoiceNumber_) : QString();
+  }
+
   bool StillHolds(TReportingDocument& Document, TEngineWarehouseDataModule& Module) override {
     const TInvoiceNumberRun run = RunOn(Document, Module, nullptr);
     if (kind_ != ReplacesCopies) {
       TDateTime start = 0, end = 0;
       BookYearOf(run, DateOfElement(Document.GetInterface(), "TransactionDate"), start, end);
-      return IsDouble(run, start, end) == (kind_ == Warned);
+      return IsDouble(run, start, end) == (kind_ != NoCopy);
     }
     // The copies it replaces are still all the copies there are.
     const TReportingDocumentType type = Document.ReportingDocumentType();
@@ -199,11 +209,15 @@ class TDoubleInvoiceFinding : public IWarehouseFinding {
   int FindAnew(TReportingDocument& Document, TEngineWarehouseDataModule& Module, QString& Reason) override {
     Document.ReplacedCopies.clear();
     Document.DoubleInvoiceFinding.reset();
+    // The stage runs as at the validation, where no error came before it (a refusal of this
+    // finding, found at an earlier try of the store, is made anew here).
+    Document.ErrorsInValidation = false;
     // The copies that the warning was given for are gone: so is the warning.
     if (kind_ == Warned) TErrorLog(Module).DeleteDocumentWarnings(uuid_, etINVNR);
-    // Findings are written through the store's module, which is in no transaction now.
-    const TFindingsWrittenThrough store(Document, Module);
+    // What the stage records is written by the store, one step with the new finding.
+    TFindingsKeptForTheStore store(Document, Module);
     const int result = RunDoubleInvoiceStage(RunOn(Document, Module, &Reason));
+    store.KeepIn(Document.DoubleInvoiceFinding.get());
     if (result == 2) return 2;
     return result == kStageGoOn && !Document.ErrorsInValidation ? 1 : 0;
   }
@@ -376,13 +390,11 @@ int RunDoubleInvoiceStage(const TInvoiceNumberRun& Run) {
 
   const QString show = StoreSetting(rsAllowdoubleinvoicenumbers_Showerror);
   if (show == QLatin1String("1") || show == QLatin1String("2")) {
-    const QString message = QStringLiteral("Invoice number is already in database: ") + Run.InvoiceNumber;
+    const QString message = DoubleRefusal(Run.InvoiceNumber);
     AddError(Run.Document, Run.Log, etINVNR, QString(), Run.InvoiceNumber, message,
              show == QLatin1String("1") ? etError : etWarning, QString());
-    if (show == QLatin1String("1"))
-      Refuse(Run, message);
-    else
-      Found(Run, TDoubleInvoiceFinding::Warned);
+    if (show == QLatin1String("1")) Refuse(Run, message);
+    Found(Run, show == QLatin1String("1") ? TDoubleInvoiceFinding::Refused : TDoubleInvoiceFinding::Warned);
     return kStageGoOn;
   }
   Note(Run, QStringLiteral("--- Invoice is double because already in database (or as an error). Due to this fact, this "

@@ -9,6 +9,7 @@
 // UUID, or the UUID of its delivered text where it came without one) are not copies of it.
 
 #include "foundation/company_records.h"
+#include "sql/lock_identity.h"
 
 #include <QString>
 
@@ -32,6 +33,11 @@ struct TInvoiceNumberRun {
 // The stage goes on with the general validation.
 constexpr int kStageGoOn = -1;
 
+// The identity (warehouse_locks.h) of what decides on the copies of an invoice number, whatever
+// their reporter: the stores of its documents, the rows that record their refusals, and its delete
+// tasks take turns on it.
+TLockIdentity InvoiceIdentity(const QString& InvoiceNumber);
+
 // Deletes the earlier copy of the invoice: 2 when done or when there is none, 0 when several
 // copies make the task ambiguous (nothing is deleted then). The copies are counted and deleted in
 // one transaction that first takes the lock of the invoice number (warehouse_locks.h), which the
@@ -46,5 +52,8 @@ int RunDeleteTaskStage(const TInvoiceNumberRun& Run);
 // copy of the program that stored the same invoice in the meantime makes it a double after all,
 // and one that removed the copies makes it none; the stage then runs again (without the run's
 // log, whose lines go to the program's log) for the outcome the settings give, a warning that no
-// longer holds taken out of the error log first.
+// longer holds taken out of the error log first. Where the settings refuse the document as a
+// double, the finding says so too, and the rows that record the refusal are written one step with
+// it asked again: where another copy removed the copies meanwhile, the document is validated
+// again and may be stored after all.
 int RunDoubleInvoiceStage(const TInvoiceNumberRun& Run);

@@ -90,6 +90,27 @@ void TReportingDocument::LoadFromXMLString(const QString& XMLString) {
   }
 }
 
+void TReportingDocument::LoadAgainForValidation(const QString& XMLString) {
+  LoadFromXMLString(XMLString);
+  SAPIntrastat = false;
+  FActualDomDoc.reset();
+  ErrorsInValidation = false;
+  LastCalculatedTransactionDate.clear();
+  _ExchangeRatesBuffer.clear();
+  _ExchangeDatesBuffer.clear();
+  AllowAutoFillInCountries.Clear();
+  PossibleTransferDocument = false;
+  SupplierCode.clear();
+  CustomerCode.clear();
+  CountryVATNumberUsed = laBE;
+  ReplacedCopies.clear();
+  DoubleInvoiceFinding.reset();
+  DoubleSupplierInvoiceFinding.reset();
+  FindingsFileState = 0;
+  fReporterID = 0;
+  fReportingDocumentType = rdtUnknown;
+}
+
 void TReportingDocument::LoadFromDatabase(int) {
   FReportingInterface = NewReportingDocument();
   FReportingInterface->ReporterID();

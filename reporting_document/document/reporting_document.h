@@ -18,6 +18,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -42,26 +43,36 @@ class TReportingDocument;
 
 // A finding of the validation about what the warehouse holds (the copies of the document's
 // invoice number, the documents of its supplier invoice number) on which the document's outcome
-// rests. Another copy of the program may change the warehouse between the validation and the
-// store, so the store asks the finding again inside the transaction that writes the document,
-// which holds the lock of the finding's identity (see warehouse_locks.h) before it reads anything;
-// where it no longer holds, the store rolls back and has it found anew before it writes.
+// rests: one that lets the document go on to its store, or one that refuses it (a double refused).
+// Another copy of the program may change the warehouse between the validation and the writing of
+// the outcome, so the finding is asked again inside the transaction that writes it (the
+// document's rows, or the rows that record its refusal), which holds the lock of the finding's
+// identity (see warehouse_locks.h) before it reads anything; where it no longer holds, that
+// transaction rolls back and the finding is made anew, with the outcome it gives, before anything
+// is written (warehouse/store/outcome_transaction.h).
 class IWarehouseFinding {
  public:
   virtual ~IWarehouseFinding() = default;
-  // The identity the finding's decision concerns ("invoice 4711"): stores that share it wait for
-  // each other.
+  // The identity the finding's decision concerns ("invoice 4711"): transactions that share it
+  // wait for each other.
   virtual TLockIdentity Identity() const = 0;
-  // True while the warehouse is as the finding found it; asked inside the store's transaction.
+  // True while the warehouse is as the finding found it; asked inside the outcome's transaction.
   virtual bool StillHolds(TReportingDocument& Document, TEngineWarehouseDataModule& Module) = 0;
-  // Finds anew, outside any transaction, recording what the validation records for it and
-  // listing the copies the document replaces (the document then holds the new finding, or none):
-  // 1 the document may be stored, 0 it fails (Reason says why; the finding is recorded), 2 it is
-  // neither stored nor failed.
+  // Finds anew, outside any transaction, listing the copies the document replaces (the document
+  // then holds the new finding, or none): 1 the document may be stored, 0 it fails (Reason says
+  // why), 2 it is neither stored nor failed. What the validation records for it is kept in the
+  // new finding's KeptRows, for the store to write one step with it; a refusal that rests on what
+  // the warehouse holds is such a finding (its Refusal says why).
   virtual int FindAnew(TReportingDocument& Document, TEngineWarehouseDataModule& Module, QString& Reason) = 0;
   // Why a store that joined its caller's transaction, which it cannot roll back, refuses the
   // document where the finding no longer holds.
   virtual QString ChangedSinceValidation(TReportingDocument& Document) const = 0;
+  // Why the document is refused, for a finding that refuses it; empty for one that lets it go on.
+  virtual QString Refusal() const { return QString(); }
+
+  // The rows that record a finding made anew at the store (its error-log row, a warning), kept
+  // until the store writes them in the transaction in which it asks the finding again.
+  std::vector<std::function<void(TEngineWarehouseDataModule&)>> KeptRows;
 };
 
 class TReportingDocument {
@@ -172,6 +183,11 @@ class TReportingDocument {
   TEngineWarehouseDataModule* RunDataModule() const { return fRunDataModule; }
   void SetRunDataModule(TEngineWarehouseDataModule* DataModule) { fRunDataModule = DataModule; }
 
+  // Binds the text again as LoadFromXMLString does, for a validation that runs once more from its
+  // start: what validation and auto-fill kept of the former run (the state below, the findings,
+  // the reporter's ID) is forgotten. The names, the inbox file and the caller's buffers stay.
+  void LoadAgainForValidation(const QString& XMLString);
+
   // Replaces the bound document (auto-fill binds a completed document again).
   void SetInterface(const std::shared_ptr<IXMLReportingDocument>& Interface) { FReportingInterface = Interface; }
 
@@ -191,7 +207,8 @@ class TReportingDocument {
   TCountry CountryVATNumberUsed = laBE;
   // The copies the validation found to be replaced by this document (removed when it is stored).
   std::vector<TReplacedCopy> ReplacedCopies;
-  // What the double-invoice check found, for the store to ask again; null where it did not count.
+  // What the double-invoice check found, for the outcome's transaction to ask again; null where it
+  // did not count.
   std::shared_ptr<IWarehouseFinding> DoubleInvoiceFinding;
   // What the check of double supplier invoice numbers found, the same way.
   std::shared_ptr<IWarehouseFinding> DoubleSupplierInvoiceFinding;

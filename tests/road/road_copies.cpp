@@ -92,6 +92,22 @@ int TWarehouseReader::Integer(const QString& Sql) {
   return ok ? value : -1;
 }
 
+bool TWarehouseReader::WriteLocked() {
+  if (file_.isEmpty()) return false;
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(file_.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    Problem = QStringLiteral("cannot open %1: %2").arg(file_, QString::fromUtf8(sqlite3_errmsg(db)));
+    sqlite3_close(db);
+    return false;
+  }
+  // No wait: a lock that another transaction holds answers at once.
+  sqlite3_busy_timeout(db, 0);
+  const int begun = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  if (begun == SQLITE_OK) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+  return begun == SQLITE_BUSY;
+}
+
 QString SqlText(const QString& Text) { return u'\'' + QString(Text).replace(u'\'', QStringLiteral("''")) + u'\''; }
 
 }  // namespace road

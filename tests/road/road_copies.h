@@ -55,6 +55,9 @@ class TWarehouseReader {
   std::vector<QStringList> Rows(const QString& Sql);
   // The first column of the first row; -1 without one.
   int Integer(const QString& Sql);
+  // For the embedded warehouse: whether a transaction holds the file's write lock now (a write
+  // transaction of SQLite's own library could not begin); false for a server warehouse.
+  bool WriteLocked();
   QString Problem;
 
  private:

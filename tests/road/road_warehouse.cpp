@@ -242,7 +242,7 @@ TInboxRun TRoadWarehouse::ProcessInbox(const QString& Owner, int MaxDocuments,
       try {
         clock.start();
         document.LoadFromXMLString(texts[i].Text);
-        result = ValidateContent(document, &log, nullptr, &m);
+        result = ValidateContent(document, &log, nullptr, &m, BeforeStore);
         run.ValidationSeconds += clock.nsecsElapsed() / 1e9;
         if (result == kValidationValid && BeforeStore) BeforeStore();
         clock.start();

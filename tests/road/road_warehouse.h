@@ -103,7 +103,8 @@ class TRoadWarehouse {
   // work (a full disk), the document's row stays in the inbox and the pass ends with the failure.
   // With MaxDocuments >= 0 the pass ends after that many claimed documents. AfterDocument, when
   // given, is called with the run so far each time a claimed document is done (stored, or its row
-  // taken out); BeforeStore each time a validated document is about to be stored.
+  // taken out); BeforeStore each time a validated document is about to be stored, and each time
+  // a document that failed its validation is about to have its findings written.
   TInboxRun ProcessInbox(const QString& Owner = QStringLiteral("ROAD"), int MaxDocuments = -1,
                          const std::function<void(const TInboxRun&)>& AfterDocument = {},
                          const std::function<void()>& BeforeStore = {});

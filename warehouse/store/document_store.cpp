@@ -24,6 +24,7 @@
 #include "warehouse/store/invoice_rows.h"
 #include "warehouse/store/period_locks.h"
 #include "warehouse/store/listing_rows.h"
+#include "warehouse/store/outcome_transaction.h"
 #include "warehouse/store/reconciliation_rows.h"
 #include "warehouse/store/refund_rows.h"
 #include "warehouse/store/return_histories.h"
@@ -223,7 +224,7 @@ bool HasClosedPeriodList(const TStoredDocumentRows& Rows) {
 
 }  // namespace
 
-void TDocumentStore::CheckClosedPeriods(TStoredDocumentRows& Rows) {
+QString TDocumentStore::ClosedPeriodRefusal(TStoredDocumentRows& Rows) {
   const TDateTime checkDate = ClosedPeriodDay(Rows);
   for (const TClosedList& list : kClosedLists) {
     // The elements of one list share company and date: each country is asked once.
@@ -238,19 +239,18 @@ void TDocumentStore::CheckClosedPeriods(TStoredDocumentRows& Rows) {
         open.push_back(country);
         continue;
       }
-      if (start != 0 && end != 0) {
-        Rows.Refuse(QString::fromLatin1(list.longMessage).arg(Ymd(checkDate), CountryToCode(country), Ymd(start), Ymd(end)));
-      }
-      Rows.Refuse(QString::fromLatin1(list.shortMessage).arg(Ymd(checkDate), CountryToCode(country)));
+      if (start != 0 && end != 0)
+        return QString::fromLatin1(list.longMessage).arg(Ymd(checkDate), CountryToCode(country), Ymd(start), Ymd(end));
+      return QString::fromLatin1(list.shortMessage).arg(Ymd(checkDate), CountryToCode(country));
     }
   }
+  return QString();
 }
 
 TWarehouseLocks TDocumentStore::LocksOf(const TStoredDocumentRows& Rows) {
   TWarehouseLocks locks;
   // The embedded warehouse's transaction excludes every other one: nothing is read for it.
   if (Module.GetDatabaseType() == dt_Access) return locks;
-  for (const std::shared_ptr<IWarehouseFinding>& finding : Rows.Document.WarehouseFindings()) locks.Add(finding->Identity());
   if (HasClosedPeriodList(Rows)) AddDocumentPeriod(locks, Module, Rows.UserID, ClosedPeriodDay(Rows), Rows.UUID);
   // The older copies that the document replaces leave their own periods.
   for (const TReplacedCopy& copy : Rows.Document.ReplacedCopies)
@@ -265,42 +265,47 @@ bool TDocumentStore::WriteDocumentRows(TStoredDocumentRows& Rows, TDateTime Proc
   // closing the period at the same moment cannot come between the check and the rows: the
   // embedded warehouse's transaction holds its write lock from its first statement on, and a
   // server's transaction first takes the locks of what the document decides on. A refusal there
-  // rolls back before any row is written.
-  TADOConnection& connection = Module.EngineWarehouseConnection();
+  // writes the rows that record it in that same transaction, and none of the document's.
+  TReportingDocument& document = Rows.Document;
   for (;;) {
-    const TWarehouseLocks locks = LocksOf(Rows);
-    TADOTransaction transaction(connection);
-    if (transaction.Owner()) locks.Take(Module);
-    // Where nothing was committed to the warehouse file since the findings were made, they hold.
-    const std::vector<std::shared_ptr<IWarehouseFinding>> findings = Rows.Document.WarehouseFindings();
-    std::vector<std::shared_ptr<IWarehouseFinding>> changed;
-    const quint64 state = findings.empty() ? 0 : connection.FileStateMark();
-    if (state == 0 || state != Rows.Document.FindingsFileState)
-      for (const std::shared_ptr<IWarehouseFinding>& finding : findings)
-        if (!finding->StillHolds(Rows.Document, Module)) changed.push_back(finding);
-    if (changed.empty()) {
-      CheckClosedPeriods(Rows);
-      WriteCheckedDocumentRows(Rows, ProcessingDate, Claim, transaction);
+    TOutcomeTransaction outcome(Module, document, LocksOf(Rows));
+    if (outcome.Holds()) {
+      QString refusal = outcome.Refusal();
+      if (!refusal.isEmpty()) {
+        // A refusal found anew here: the rows that record it, one step with the finding.
+        outcome.WriteKeptRows();
+        outcome.Commit();
+        throw EDocumentNotStored(QStringLiteral("Document Not Stored: ") + refusal);
+      }
+      refusal = ClosedPeriodRefusal(Rows);
+      if (!refusal.isEmpty()) {
+        outcome.WriteKeptRows();
+        QString shortMessage;
+        RecordFailure(Rows, refusal, false, shortMessage);
+        outcome.Commit();
+        throw EDocumentNotStored(QStringLiteral("Document Not Stored: ") + shortMessage);
+      }
+      outcome.WriteKeptRows();
+      WriteCheckedDocumentRows(Rows, ProcessingDate, Claim, outcome);
       return true;
     }
     // Another copy stored or removed what a finding counted since the validation: the finding is
-    // made anew, in the validation's order, and with it the outcome the validation gives.
-    if (!transaction.Owner()) Rows.Refuse(changed.front()->ChangedSinceValidation(Rows.Document));
-    transaction.Rollback();
-    Rows.Document.FindingsFileState = connection.FileStateMark();
-    QString refusal;
-    for (const std::shared_ptr<IWarehouseFinding>& finding : changed) {
+    // made anew, in the validation's order, and with it the outcome the validation gives, which
+    // the next transaction writes where it still holds then.
+    if (!outcome.Owner()) Rows.Refuse(outcome.Changed().front()->ChangedSinceValidation(document));
+    for (const std::shared_ptr<IWarehouseFinding>& finding : outcome.Changed()) {
       QString reason;
-      const int outcome = finding->FindAnew(Rows.Document, Module, reason);
-      if (outcome == 2) return false;
-      if (outcome == 0 && refusal.isEmpty()) refusal = reason;
+      const int found = finding->FindAnew(document, Module, reason);
+      if (found == 2) return false;
+      // A refusal that writes nothing (the copies found many times) ends the store here.
+      if (found == 0 && RefusalOfFindings(document).isEmpty())
+        throw EDocumentNotStored(QStringLiteral("Document Not Stored: ") + reason);
     }
-    if (!refusal.isEmpty()) throw EDocumentNotStored(QStringLiteral("Document Not Stored: ") + refusal);
   }
 }
 
 void TDocumentStore::WriteCheckedDocumentRows(TStoredDocumentRows& Rows, TDateTime ProcessingDate,
-                                              const TDBInboxClaim* Claim, TADOTransaction& transaction) {
+                                              const TDBInboxClaim* Claim, TOutcomeTransaction& transaction) {
   try {
     WriteDocumentsRow(Rows, ProcessingDate);
     Rows.LastStatement = QStringLiteral("Set Situation Data");

@@ -4,7 +4,9 @@
 // one database transaction the periods are checked (a period already filed refuses the
 // document) and all rows of the document are written, or none. A document claimed from the
 // database inbox leaves the inbox in that same transaction. A refusal or failure is recorded in
-// the error log and raised as EDocumentNotStored; a document that the warehouse could not store
+// the error log and raised as EDocumentNotStored: a refusal that the warehouse's contents decide
+// (a double found only now, a closed period) in the transaction that decided it, under its locks
+// (outcome_transaction.h), the others after it; a document that the warehouse could not store
 // for a cause outside the document (a full disk, an I/O error, a file it may not write, another
 // program's lock) gets an error-log row of its own kind, which does not make the same document a
 // double when it comes again: the same UUID, or for a document that came without one, the same
@@ -18,7 +20,7 @@
 
 #include <memory>
 
-class TADOTransaction;
+class TOutcomeTransaction;
 class TEngineWarehouseDataModule;
 class TWarehouseLocks;
 class TReportingDocument;
@@ -42,9 +44,10 @@ class TDocumentStore {
   // transaction that writes the rows, unless nothing was committed to the warehouse file since;
   // where another copy of the program has stored the invoice since, the document takes the
   // outcome that the settings give a double: refused (EDocumentNotStored, with the validation's
-  // finding recorded as the validation records it), stored with a warning, stored in place of
-  // the older copies, or left (false: neither stored nor failed); where it has stored the
-  // supplier's invoice number, the document is refused as the validation refuses it.
+  // finding recorded as the validation records it, in a transaction that asks it once more),
+  // stored with a warning, stored in place of the older copies, or left (false: neither stored
+  // nor failed); where it has stored the supplier's invoice number, the document is refused as
+  // the validation refuses it, the same way.
   bool StoreReportingDocument(TReportingDocument* Document, bool AllowDoubleInvoiceNumber, int CompanyID,
                               TDateTime ProcessingDate, bool UpdateDBStructure);
   // Stores a document that was claimed from the database inbox, as StoreReportingDocument does,
@@ -63,16 +66,18 @@ class TDocumentStore {
  private:
   bool Store(TReportingDocument* Document, TDateTime ProcessingDate, bool UpdateDBStructure, const TDBInboxClaim* Claim);
   void StoreParties(TStoredDocumentRows& Rows);
-  void CheckClosedPeriods(TStoredDocumentRows& Rows);
-  // The locks of what the document's transaction decides on: the identities of the validation's
-  // findings, and the periods that the document writes into and that the copies it replaces
-  // leave. None on the embedded warehouse.
+  // Why the document may not be stored into a closed period (the first of its lists whose period
+  // a filed return covers); empty where none is closed.
+  QString ClosedPeriodRefusal(TStoredDocumentRows& Rows);
+  // The locks of what the document's transaction decides on besides its findings' identities: the
+  // periods that the document writes into and that the copies it replaces leave. None on the
+  // embedded warehouse.
   TWarehouseLocks LocksOf(const TStoredDocumentRows& Rows);
   // False where the document is left unstored by the outcome of a double invoice number found
   // only now (neither stored nor failed).
   bool WriteDocumentRows(TStoredDocumentRows& Rows, TDateTime ProcessingDate, const TDBInboxClaim* Claim);
   void WriteCheckedDocumentRows(TStoredDocumentRows& Rows, TDateTime ProcessingDate, const TDBInboxClaim* Claim,
-                                TADOTransaction& Transaction);
+                                TOutcomeTransaction& Transaction);
   void WriteDocumentsRow(TStoredDocumentRows& Rows, TDateTime ProcessingDate);
   // Writes the error-log row of the failure; OutsideTheDocument gives it the short message
   // kNotStoredByTheWarehouse and a document that came without a UUID its delivered text's UUID.

@@ -8,6 +8,7 @@
 #include "platform/ado.h"
 #include "platform/exception.h"
 #include "reporting_document/document/reporting_document.h"
+#include "document_processing/validation/content_validation.h"
 #include "document_processing/validation/tests/validation_test_support.h"
 #include "tests/support/qt_printers.h"
 #include "tests/support/test_environment.h"
@@ -518,6 +519,90 @@ TEST_F(GeneralValidationTest, ASupplierInvoiceNumberStoredAfterTheValidationRefu
         << c.name;
   }
   m->EngineWarehouseConnection().SetStatementHook({});
+}
+
+// A document refused on what the warehouse holds (a double of a stored copy, a supplier invoice
+// number that a stored document carries), or refused for what it holds after those checks let it
+// go on, has the rows of its refusal written in one transaction with those findings asked again:
+// not where nothing was committed to the warehouse file since the validation looked, and where
+// something was, the findings are asked; where another copy of the program changed what one
+// found, nothing of the refusal is written and the document is validated again as it came, as if
+// it had come after that copy.
+TEST_F(GeneralValidationTest, ARefusalIsWrittenOneStepWithWhatItRestsOn) {
+  TContentValidationSteps steps;
+  AddGeneralValidationSteps(steps);
+  SetContentValidationSteps(steps);
+  settings.Set(rsAutoFillReporting, QStringLiteral("0"));
+  settings.Set(rsAllowdoubleinvoicenumbers_Showerror, QStringLiteral("1"));
+  settings.Set(rsCheckdoublesupplierinvoicenumbers, QStringLiteral("1"));
+  const QString double_ = QStringLiteral("Invoice number is already in database: INV-1");
+  const QString supplier = QStringLiteral("Supplier invoice number is already in database: SI-9");
+  const QString currency =
+      QStringLiteral("General Validation - Invalid value (EUQ) for tag: Currency - Exception: Invalid currency value.");
+  const QString euq = Replace(BaseDocument(), "<Currency>EUR</Currency>", "<Currency>EUQ</Currency>");
+  int copy = -1;
+  // The stored copy of the invoice, and the stored purchase of the supplier invoice number.
+  auto storeCopy = [&] { copy = AddDocument(10, QStringLiteral("INV-1"), EncodeDate(2021, 2, 1)); };
+  auto storePurchase = [&] {
+    copy = AddDocument(10, QStringLiteral("INV-OTHER"), EncodeDate(2021, 5, 4));
+    Sql(QStringLiteral("UPDATE [Invoice Properties] SET [Supplier ID] = 13, SupplierInvoiceNumber = 'SI-9' WHERE "
+                       "[Document ID] = %1")
+            .arg(copy));
+  };
+  auto removeCopy = [&] {
+    Sql(QStringLiteral("DELETE FROM [Invoice Properties] WHERE [Document ID] = %1").arg(copy));
+    Sql(QStringLiteral("DELETE FROM Documents WHERE ID = %1").arg(copy));
+  };
+  auto renameParty = [&] { Sql(QStringLiteral("UPDATE Companies SET Name = 'Renamed' WHERE ID = 13")); };
+  const std::function<void()> nothing;
+  const struct {
+    const char* name;
+    QString xml;
+    std::function<void()> before, meanwhile;  // before the validation; between its refusal and its rows
+    int result;
+    QStringList messages;  // of the error log, in their order
+    int looks;             // of the invoice's copies, from the refusal on
+  } cases[] = {
+      {"a double, nothing meanwhile", BaseDocument(), storeCopy, nothing, 0, {double_}, 0},
+      {"a double, something else meanwhile", BaseDocument(), storeCopy, renameParty, 0, {double_}, 1},
+      // Asked at the refusal, and once more by the validation that runs again.
+      {"a double whose copy is removed meanwhile", BaseDocument(), storeCopy, removeCopy, 1, {}, 2},
+      {"a supplier invoice number whose purchase is removed meanwhile", PurchaseWithSupplierInvoiceNumber(),
+       storePurchase, removeCopy, 1, {}, 2},
+      {"a supplier invoice number, something else meanwhile", PurchaseWithSupplierInvoiceNumber(), storePurchase,
+       renameParty, 0, {supplier}, 1},
+      {"refused for its currency, nothing meanwhile", euq, nothing, nothing, 0, {currency}, 0},
+      {"refused for its currency, a copy stored meanwhile", euq, nothing, storeCopy, 0, {double_, currency}, 2},
+  };
+  int looks = 0;
+  bool refused = false;
+  m->EngineWarehouseConnection().SetStatementHook([&](const QString& sql) {
+    if (refused && sql.contains(QLatin1String("FROM Documents INNER JOIN [Invoice Properties]"))) ++looks;
+  });
+  for (const auto& c : cases) {
+    Sql(QStringLiteral("DELETE FROM Documents"));
+    Sql(QStringLiteral("DELETE FROM [Invoice Properties]"));
+    Sql(QStringLiteral("DELETE FROM [Error Log]"));
+    if (c.before) c.before();
+    looks = 0;
+    refused = false;
+    doc = std::make_unique<TReportingDocument>();
+    doc->SetXMLFileName(QStringLiteral("inbox/doc.xml"));
+    doc->LoadFromXMLString(c.xml);
+    const int result = ValidateContent(*doc, &run.log, nullptr, m.get(), [&] {
+      if (refused) return;
+      refused = true;
+      if (c.meanwhile) c.meanwhile();
+    });
+    EXPECT_EQ(result, c.result) << c.name;
+    EXPECT_EQ(Messages(), c.messages) << c.name;
+    EXPECT_EQ(looks, c.looks) << c.name;
+    if (result == 1) {
+      EXPECT_EQ(Store(), QString()) << c.name;
+    }
+  }
+  m->EngineWarehouseConnection().SetStatementHook({});
+  SetContentValidationSteps({});
 }
 
 TEST_F(GeneralValidationTest, AutomaticRemovalReplacesTheOldCopyOnlyWhenTheNewOneIsStored) {

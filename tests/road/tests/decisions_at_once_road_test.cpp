@@ -17,6 +17,7 @@
 #include <QThread>
 #include <QUuid>
 #include <array>
+#include <functional>
 #include <optional>
 
 #include "foundation/reporting_settings_catalogue.h"
@@ -180,13 +181,15 @@ class DecisionsAtOnce : public ::testing::TestWithParam<road::TWarehouseKind> {
   // entry, taken by two copies: in turn either way, with the task between the delivery's
   // validation and its store, and with the task and the store let go at the same moment. Every
   // round must end as one of the two turns ends.
-  void DeleteTaskBesideADelivery(bool StoredBefore, const TInvoiceState& TaskFirst, const TInvoiceState& DeliveryFirst) {
+  // The document is one that Make gives, or a document of the generator's.
+  void DeleteTaskBesideADelivery(bool StoredBefore, const TInvoiceState& TaskFirst, const TInvoiceState& DeliveryFirst,
+                                 const std::function<dovrin::test::TGeneratedDocument()>& Make = {}) {
     SCOPED_TRACE(StoredBefore ? "stored before" : "in the error log before");
     road::TCopy& task = copies_[0];
     road::TCopy& delivery = copies_[1];
     for (int round = 1; round <= kRounds; ++round) {
       SCOPED_TRACE(round);
-      const dovrin::test::TGeneratedDocument document = generator_.Next(3);
+      const dovrin::test::TGeneratedDocument document = Make ? Make() : generator_.Next(3);
       Queue(StoredBefore ? document : Refused(document));
       copies_[2].Send(QStringLiteral("go"));
       ASSERT_EQ(Done(copies_[2]), StoredBefore ? (TOutcome{1, 0, 0}) : (TOutcome{0, 1, 0}));
@@ -224,6 +227,61 @@ class DecisionsAtOnce : public ::testing::TestWithParam<road::TWarehouseKind> {
       const TInvoiceState state = StateOf(document.InvoiceNumber, outcome);
       EXPECT_TRUE(state == TaskFirst || state == DeliveryFirst) << ::testing::PrintToString(state);
     }
+  }
+
+  // The statements of the test's database that take lock rows, while the server runs them (one
+  // that waits for another copy's rows among them). Only those rows are asked for: the whole list
+  // holds the texts of other tests' statements, some of them megabytes long.
+  int LockRowStatements() {
+    const std::vector<QStringList> rows =
+        reader_->Rows(QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE DB = '%1' AND "
+                                     "INFO LIKE 'UPDATE Warehouse\\_Locks%'")
+                          .arg(database_->Name()));
+    return rows.size() == 1 ? rows[0].value(0).toInt() : 0;
+  }
+
+  // While a copy is held as it writes a row (see the worker's "hold write"): whether the other
+  // copy has come to what the held one's transaction holds (on a server it waits for lock rows;
+  // on the embedded warehouse the file's write lock is held), or has ended.
+  bool HeldOrEnded(road::TCopy& Other) {
+    return Other.HasLine(0) || (database_ ? LockRowStatements() >= 1 : reader_->WriteLocked());
+  }
+
+  // A delivery of a stored invoice that is refused on what the warehouse holds, held as it writes
+  // the rows of its refusal, and the delete task of the invoice let go then: the task waits for the
+  // refusal's transaction, and the two end as they end with the delivery first.
+  void RefusalBesideADeleteTask(const TInvoiceState& DeliveryFirst,
+                                const std::function<dovrin::test::TGeneratedDocument()>& Make = {}) {
+    SCOPED_TRACE("held as the refusal is written");
+    road::TCopy& task = copies_[0];
+    road::TCopy& delivery = copies_[1];
+    for (int round = 1; round <= 2; ++round) {
+      SCOPED_TRACE(round);
+      const dovrin::test::TGeneratedDocument document = Make ? Make() : generator_.Next(3);
+      Queue(document);
+      copies_[2].Send(QStringLiteral("go"));
+      ASSERT_EQ(Done(copies_[2]), (TOutcome{1, 0, 0}));
+      Queue(Variant(document, document.InvoiceNumber));
+      Queue(DeleteTask(document));
+      delivery.Send(QStringLiteral("hold write"));
+      ASSERT_EQ(delivery.Line(), QStringLiteral("writing"));
+      task.Send(QStringLiteral("go"));
+      ASSERT_TRUE(dovrin::test::LookUntil([&] { return HeldOrEnded(task); })) << "the task never came to the refusal";
+      delivery.Send(QStringLiteral("go on"));
+      TOutcome outcome = Done(delivery);
+      const TOutcome done = Done(task);
+      for (int i = 0; i < 3; ++i) outcome[i] += done[i];
+      EXPECT_EQ(StateOf(document.InvoiceNumber, outcome), DeliveryFirst);
+    }
+  }
+
+  // A purchase of the generator's that carries the supplier invoice number.
+  dovrin::test::TGeneratedDocument Purchase(const QString& Number) {
+    dovrin::test::TGeneratedDocument purchase = generator_.Next(3);
+    while (purchase.DocumentType != 1) purchase = generator_.Next(3);
+    const int last = purchase.XML.lastIndexOf(QStringLiteral("</InvoiceLines>")) + 15;
+    purchase.XML.insert(last, QStringLiteral("<SupplierInvoiceNumber>") + Number + QStringLiteral("</SupplierInvoiceNumber>"));
+    return purchase;
   }
 
   std::unique_ptr<dovrin::test::ServerDatabase> database_;
@@ -339,11 +397,8 @@ TEST_P(DecisionsAtOnce, ASupplierInvoiceNumberIsLetInOnce) {
   StartCopies();
   for (int round = 1; round <= kRounds; ++round) {
     SCOPED_TRACE(round);
-    dovrin::test::TGeneratedDocument purchase = generator_.Next(3);
-    while (purchase.DocumentType != 1) purchase = generator_.Next(3);
     const QString number = QStringLiteral("SI-%1").arg(round);
-    const int last = purchase.XML.lastIndexOf(QStringLiteral("</InvoiceLines>")) + 15;
-    purchase.XML.insert(last, QStringLiteral("<SupplierInvoiceNumber>") + number + QStringLiteral("</SupplierInvoiceNumber>"));
+    const dovrin::test::TGeneratedDocument purchase = Purchase(number);
     for (int i = 0; i < kCopies; ++i) Queue(Variant(purchase, purchase.InvoiceNumber + QStringLiteral("-%1").arg(i)));
     const TOutcome outcome = round == 1 ? InTurn() : AtOnce(round % 2 == 0);
     EXPECT_EQ(outcome, (TOutcome{1, kCopies - 1, 0}));
@@ -573,6 +628,119 @@ TEST_P(DecisionsAtOnce, ADeleteTaskBesideADeliveryThatReplacesTheOlderCopy) {
     deliveryFirst.RemovedByTask = 1;
     deliveryFirst.RemovedAsDouble = 1;
     DeleteTaskBesideADelivery(storedBefore, taskFirst, deliveryFirst);
+  }
+}
+
+// Where the settings refuse a double. Of a stored copy: the task first removes it, and the
+// delivery is then stored; the delivery first is refused as a double, and the task then removes
+// the copy with the error-log rows of its invoice, the delivery's among them. Of an error-log
+// entry: the task first removes the entry, and the delivery is then stored; the delivery first is
+// refused as a double of the entry, and the task then finds two entries and removes neither.
+TEST_P(DecisionsAtOnce, ADeleteTaskBesideADeliveryThatIsRefusedAsADouble) {
+  road_->SetSetting(rsAllowdoubleinvoicenumbers, QStringLiteral("0"));
+  road_->SetSetting(rsAllowdoubleinvoicenumbers_Showerror, QStringLiteral("1"));
+  road_->SetSetting(rsAutomaticallyRemoveDoubleInvoiceNumbers, QStringLiteral("0"));
+  StartCopies();
+  TInvoiceState taskFirst;
+  taskFirst.Outcome = {1, 0, 1};
+  taskFirst.Documents = 1;
+  taskFirst.RemovedByTask = 1;
+  TInvoiceState deliveryFirst;
+  deliveryFirst.Outcome = {0, 1, 1};
+  deliveryFirst.RemovedByTask = 1;
+  DeleteTaskBesideADelivery(true, taskFirst, deliveryFirst);
+  RefusalBesideADeleteTask(deliveryFirst);
+  taskFirst.RemovedByTask = 0;
+  taskFirst.RemovedFromErrorLogByTask = 1;
+  deliveryFirst = TInvoiceState();
+  deliveryFirst.Outcome = {0, 2, 0};
+  deliveryFirst.Errors = 2;
+  DeleteTaskBesideADelivery(false, taskFirst, deliveryFirst);
+}
+
+// Where the settings let a double invoice number in and refuse a second document of a supplier
+// invoice number: a delete task beside another delivery of a stored purchase. The task first
+// removes the purchase, and the delivery is then stored; the delivery first is refused for its
+// supplier invoice number, and the task then removes the purchase with the error-log rows of its
+// invoice, the delivery's among them.
+TEST_P(DecisionsAtOnce, ADeleteTaskBesideADeliveryThatIsRefusedForItsSupplierInvoiceNumber) {
+  road_->SetSetting(rsAllowdoubleinvoicenumbers, QStringLiteral("1"));
+  road_->SetSetting(rsCheckdoublesupplierinvoicenumbers, QStringLiteral("1"));
+  StartCopies();
+  TInvoiceState taskFirst;
+  taskFirst.Outcome = {1, 0, 1};
+  taskFirst.Documents = 1;
+  taskFirst.RemovedByTask = 1;
+  TInvoiceState deliveryFirst;
+  deliveryFirst.Outcome = {0, 1, 1};
+  deliveryFirst.RemovedByTask = 1;
+  int purchases = 0;
+  const auto purchase = [&] { return Purchase(QStringLiteral("SI-T%1").arg(++purchases)); };
+  DeleteTaskBesideADelivery(true, taskFirst, deliveryFirst, purchase);
+  RefusalBesideADeleteTask(deliveryFirst, purchase);
+}
+
+// A sale of a closed period, refused for it by the validation (the period closed before) or by
+// its store (closed after the validation), held as it writes the row of its refusal, and another
+// delivery of its invoice, in an open period of the same book year, let go then. Where the
+// settings refuse a double, the two end as they end in turn: the refusal first and the other
+// delivery refused as a double of it, or the other delivery stored first and the sale refused as
+// its double; never the other delivery stored beside the sale's refusal for its period.
+TEST_P(DecisionsAtOnce, ARefusalForAClosedPeriodBesideADeliveryOfItsInvoice) {
+  road_->SetSetting(rsAllowdoubleinvoicenumbers, QStringLiteral("0"));
+  road_->SetSetting(rsAllowdoubleinvoicenumbers_Showerror, QStringLiteral("1"));
+  road_->SetSetting(rsAutomaticallyRemoveDoubleInvoiceNumbers, QStringLiteral("0"));
+  road_->SetSetting(rsPeriodalreadyblocked_Showerror, QStringLiteral("1"));
+  StartCopies();
+  road::TCopy& refused = copies_[0];
+  road::TCopy& other = copies_[1];
+  road::TCopy& closer = copies_[2];
+  for (int round = 1; round <= kRounds; ++round) {
+    SCOPED_TRACE(round);
+    const bool atTheStore = round % 2 == 0;
+    const QDate first(2023, 2 * round - 1, 1);
+    generator_.SetDateRange(first, first.addMonths(1).addDays(-1));
+    dovrin::test::TGeneratedDocument sale = generator_.Next(3);
+    while (!sale.Sale) sale = generator_.Next(3);
+    generator_.SetDateRange(first.addMonths(1), first.addMonths(2).addDays(-1));
+    const dovrin::test::TGeneratedDocument again = Variant(generator_.Next(3), sale.InvoiceNumber);
+    auto close = [&] {
+      closer.Send(QStringLiteral("close %1 BE %2 %3")
+                      .arg(reporter_)
+                      .arg(first.toString(Qt::ISODate), first.addMonths(1).addDays(-1).toString(Qt::ISODate)));
+      EXPECT_TRUE(closer.Line().startsWith(QStringLiteral("closed 1 ")));
+    };
+    if (!atTheStore) close();
+    Queue(sale);
+    Queue(again);
+    if (atTheStore) {
+      refused.Send(QStringLiteral("hold"));
+      ASSERT_EQ(refused.Line(), QStringLiteral("validated"));
+      close();
+    }
+    refused.Send(QStringLiteral("hold write"));
+    ASSERT_EQ(refused.Line(), QStringLiteral("writing"));
+    other.Send(QStringLiteral("go"));
+    ASSERT_TRUE(dovrin::test::LookUntil([&] { return HeldOrEnded(other); })) << "the other delivery never came to the refusal";
+    refused.Send(QStringLiteral("go on"));
+    TOutcome outcome = Done(refused);
+    const TOutcome done = Done(other);
+    for (int i = 0; i < 3; ++i) outcome[i] += done[i];
+    const QString number = road::SqlText(sale.InvoiceNumber);
+    const int documents = Count(QStringLiteral("SELECT COUNT(*) FROM [Invoice Properties] WHERE [Invoice Number] = ") + number);
+    const int errors = Count(QStringLiteral("SELECT COUNT(*) FROM [Error Log] WHERE MessageType = 0 AND [Invoice Number] = ") + number);
+    const int doubles = Count(QStringLiteral("SELECT COUNT(*) FROM [Error Log] WHERE MessageType = 0 AND Message = ") +
+                              road::SqlText(QStringLiteral("Invoice number is already in database: ") + sale.InvoiceNumber));
+    if (documents == 1) {
+      EXPECT_EQ(outcome, (TOutcome{1, 1, 0}));
+      EXPECT_EQ(errors, 1);
+      EXPECT_EQ(doubles, 1) << "the other delivery was stored beside the sale's refusal for its closed period";
+    } else {
+      EXPECT_EQ(documents, 0);
+      EXPECT_EQ(outcome, (TOutcome{0, 2, 0}));
+      EXPECT_EQ(errors, 2);
+      EXPECT_EQ(doubles, 1);
+    }
   }
 }
 

@@ -20,8 +20,12 @@
 // With --rounds it takes at most one document for each line of its standard input and prints
 // "done ..." for that document, until the input ends: copies handed a line at the same moment
 // take their documents at the same moment. After the line "hold" it prints "validated" once the
-// document is validated and about to be stored, and stores it only at the next line: copies held
-// so have both validated their documents before either stores. The line
+// document is validated and about to be stored, or about to have the findings of its failed
+// validation written, and goes on only at the next line (once for each document): copies held
+// so have both validated their documents before either stores. After the line "hold write", and
+// where that line is the one that lets a held document go on, it prints "writing" once the
+// document is about to write its first error-log row, and goes on at the next line: the rows that
+// record a refusal are then being written, in the transaction that writes them. The line
 // "close <company ID> <country> <first day> <last day>" (days as yyyy-mm-dd) closes that period
 // instead: it files the company's VAT return of the period as the road calculates it (one box of
 // 0 where it has none) and prints "closed <1 or 0> <documents>", 1 when the return was filed,
@@ -29,6 +33,7 @@
 
 #include "foundation/date_utils.h"
 #include "foundation/instance_name.h"
+#include "platform/ado.h"
 #include "platform/exception.h"
 #include "platform/numeric_locale.h"
 #include "sql/query_field.h"
@@ -36,6 +41,7 @@
 #include "warehouse/schema/pooled_query.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 
 #include <signal.h>
 #include <unistd.h>
@@ -118,13 +124,28 @@ int main(int argc, char** argv) {
           continue;
         }
         const bool hold = line == "hold";
-        PrintDone(road->ProcessInbox(InstanceName(), 1, {}, [hold] {
-          if (!hold) return;
+        bool holdWrite = line == "hold write";
+        TADOConnection& connection = road->Module().EngineWarehouseConnection();
+        connection.SetStatementHook([&holdWrite](const QString& sql) {
+          static const QRegularExpression errorRow(QStringLiteral("^\\s*INSERT\\s+INTO\\s+\\W?Error.Log\\b"),
+                                                   QRegularExpression::CaseInsensitiveOption);
+          if (!holdWrite || !errorRow.match(sql).hasMatch()) return;
+          holdWrite = false;
+          std::printf("writing\n");
+          std::fflush(stdout);
+          std::string next;
+          std::getline(std::cin, next);
+        });
+        PrintDone(road->ProcessInbox(InstanceName(), 1, {}, [held = hold, &holdWrite]() mutable {
+          if (!held) return;
+          held = false;
           std::printf("validated\n");
           std::fflush(stdout);
           std::string next;
           std::getline(std::cin, next);
+          if (next == "hold write") holdWrite = true;
         }));
+        connection.SetStatementHook({});
       }
       return 0;
     }
