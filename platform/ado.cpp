@@ -560,17 +560,21 @@ struct TADOConnection::Impl {
   bool multiStatements = false;
   // How the server reads a statement's text (its literals, quoted names and comments).
   TSqlTextReading reading;
-  // The character sets of a MySQL-family session as it was set up: the layer's texts and values
-  // rely on them.
-  TMySqlSessionCharset sessionCharset;
+  // How a MySQL-family session reads texts as it was set up: the layer's texts and values rely on
+  // its character sets and the modes of its sql_mode that decide the reading (mysql_session.h). The
+  // session's sql_mode before the statement under way, and whether a session that the driver starts
+  // anew may lack the set-up, so that a statement's own literals go as every sql_mode reads them.
+  TMySqlSessionReading sessionReading;
+  QString sessionMode;
+  bool literalsInEveryMode = false;
 
   // Starts the transaction that BeginTrans opened on an Access file, taking the file's write
   // lock; the connection's busy timeout waits while another program holds it.
   void StartPendingTransaction();
 
-  // Where the character sets of the MySQL-family session are no longer those it was set up with
-  // (a statement changed them), sets them back and says so; empty where they are the same.
-  QString SessionCharsetChange();
+  // Where the MySQL-family session no longer reads texts as it was set up (a statement changed its
+  // character sets or sql_mode), sets it back and says so; empty where it reads alike.
+  QString SessionReadingChange() { return MySqlSessionReadingChange(Db(), sessionReading, sessionMode); }
 
   // What the failure of the last call says of its cause: on an Access file, of the file; on a
   // server, by the numbers of its system.
@@ -955,13 +959,19 @@ void TADOConnection::Open() {
       }
       d_->maxPacket = q.value(0).toLongLong();
       const QString charset = q.value(1).toString();
-      d_->sessionCharset = {charset, q.value(2).toString(), q.value(3).toString(), q.value(4).toString()};
-      const bool backslashesSet = q.value(5).toString().split(u',').contains(QLatin1String("NO_BACKSLASH_ESCAPES"));
+      d_->sessionReading.charset = {charset, q.value(2).toString(), q.value(3).toString(), q.value(4).toString()};
+      QString mode = q.value(5).toString();
+      const bool backslashesSet = mode.split(u',').contains(QLatin1String("NO_BACKSLASH_ESCAPES"));
       if (!backslashesSet && !q.exec(MySqlSessionSetUpStatement())) {
         const QSqlError error = q.lastError();
         q = QSqlQuery();
         failed(error);
       }
+      if (!backslashesSet)
+        mode += mode.isEmpty() ? QStringLiteral("NO_BACKSLASH_ESCAPES") : QStringLiteral(",NO_BACKSLASH_ESCAPES");
+      d_->sessionReading.sqlMode = mode;
+      d_->sessionMode = mode;
+      d_->literalsInEveryMode = provider != TADOProvider::MySQL && OdbcSessionMayStartWithoutSetUp(cs);
       d_->utf8Session = charset.startsWith(QLatin1String("utf8"), Qt::CaseInsensitive);
       d_->sessionCharacters = TOdbcSessionCharacters();
       if (provider != TADOProvider::MySQL && charset.compare(QLatin1String("utf8mb4"), Qt::CaseInsensitive) != 0) {
@@ -1033,23 +1043,6 @@ void TADOConnection::Close() {
   d_->open = false;
   d_->inTransaction = false;
   d_->beginPending = false;
-}
-
-QString TADOConnection::Impl::SessionCharsetChange() {
-  QSqlQuery q(Db());
-  if (!q.exec(TMySqlSessionCharset::Query()) || !q.next())
-    return QStringLiteral("the character set of the session cannot be read: ") + q.lastError().text();
-  const TMySqlSessionCharset now{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
-                                 q.value(3).toString()};
-  q.finish();
-  if (now == sessionCharset) return QString();
-  const bool setBack = q.exec(sessionCharset.SetStatement());
-  return QStringLiteral("the statement changed the character set of the session (character_set_client %1, "
-                        "character_set_connection %2, character_set_results %3), in which the connection sends its "
-                        "texts and values and reads its results; %4")
-      .arg(now.client, now.connection, now.results.isEmpty() ? QStringLiteral("NULL") : now.results,
-           setBack ? QStringLiteral("it was set back to the one the connection was opened with")
-                   : QStringLiteral("it could not be set back: ") + q.lastError().text());
 }
 
 QSqlDatabase TADOConnection::Database() {
@@ -1353,14 +1346,17 @@ RunResult RunStatement(TADOConnection::Impl& d, bool jet, const QString& sql, co
   if (!jet) {
     // The values are checked as they are split off (SplitServerStatement).
     CheckStatementText(sql, sql);
-    // The layer's texts and values reach a MySQL-family server as they are in the character sets
-    // of the session as it was set up: a statement that would change them is not sent, and one that
-    // may change them out of sight is followed by a look at them.
-    TMySqlCharsetChange charsetChange = TMySqlCharsetChange::None;
+    // The layer's texts and values reach a MySQL-family server as they are where the session reads
+    // them as it was set up: a statement that would change its character sets is not sent, and one
+    // that may change its reading out of sight is followed by a look at it. A statement that runs in
+    // an sql_mode of its own, and every statement where a session that the driver starts anew may
+    // lack the set-up, has its own literals written as every sql_mode reads them.
+    TMySqlSessionChange sessionChange = TMySqlSessionChange::None;
+    bool ownSqlMode = false;
     if (d.mysqlFamily) {
       QString named;
-      charsetChange = MySqlCharsetChange(sql, d.reading, named);
-      if (charsetChange == TMySqlCharsetChange::Changes) {
+      sessionChange = MySqlSessionChange(sql, d.reading, named, &ownSqlMode);
+      if (sessionChange == TMySqlSessionChange::Changes) {
         throw EADOError(QStringLiteral("The statement would change the character set of the session (%1), in which "
                                        "the connection sends its texts and values and reads its results; the "
                                        "connection keeps the character set it was opened with\nStatement: %2")
@@ -1395,6 +1391,10 @@ RunResult RunStatement(TADOConnection::Impl& d, bool jet, const QString& sql, co
         throw EADOError(QStringLiteral("The text of the statement cannot be sent as it is: ") +
                         d.sessionCharacters.NotCarriedReason(text, at) + QStringLiteral("\nStatement: ") + sql);
       }
+    };
+    auto inEveryMode = [&](const QString& text) {
+      if (!d.mysqlFamily || !(ownSqlMode || d.literalsInEveryMode)) return text;
+      return MySqlTextReadAlikeInEveryMode(text, d.reading, d.sessionReading.AnsiQuotes(), d.utf8Session, sql);
     };
     if (params.Count() > 0) {
       TServerStatement statement = SplitServerStatement(sql, params, d.reading);
@@ -1433,11 +1433,11 @@ RunResult RunStatement(TADOConnection::Impl& d, bool jet, const QString& sql, co
           valuesInText = true;
         }
       }
+      text = inEveryMode(oneStatement(text));
       if (d.mysqlFamily) {
         CheckMySqlPacketSize(1 + Utf8Size(text), d.maxPacket, sql);
         if (!valuesInText) CheckMySqlPacketSize(MySqlExecutePacketSize(bound), d.maxPacket, sql);
       }
-      text = oneStatement(text);
       checkCharacters(text);
       sent = text;
       if (valuesInText) {
@@ -1453,15 +1453,15 @@ RunResult RunStatement(TADOConnection::Impl& d, bool jet, const QString& sql, co
         ok = q.exec();
       }
     } else {
-      if (d.mysqlFamily) CheckMySqlPacketSize(1 + Utf8Size(sql), d.maxPacket, sql);
-      sent = oneStatement(sql);
+      sent = inEveryMode(oneStatement(sql));
+      if (d.mysqlFamily) CheckMySqlPacketSize(1 + Utf8Size(sent), d.maxPacket, sql);
       checkCharacters(sent);
       ok = q.exec(sent);
     }
     if (!ok) {
       const QSqlError error = q.lastError();
       q.finish();
-      const QString changed = charsetChange == TMySqlCharsetChange::MayChange ? d.SessionCharsetChange() : QString();
+      const QString changed = sessionChange == TMySqlSessionChange::MayChange ? d.SessionReadingChange() : QString();
       Fail(changed.isEmpty() ? QStringLiteral("The statement failed") : QStringLiteral("The statement failed, and ") + changed,
            error, sql, d.FailureCause());
     }
@@ -1479,9 +1479,9 @@ RunResult RunStatement(TADOConnection::Impl& d, bool jet, const QString& sql, co
         fetchInto(q, result.more.back().first, result.more.back().second, types);
       }
     }
-    if (charsetChange == TMySqlCharsetChange::MayChange) {
+    if (sessionChange == TMySqlSessionChange::MayChange) {
       q.finish();
-      const QString changed = d.SessionCharsetChange();
+      const QString changed = d.SessionReadingChange();
       if (!changed.isEmpty()) {
         QString message = changed;
         message[0] = message[0].toUpper();

@@ -1,11 +1,26 @@
 #pragma once
-// What the texts of the database layer rely on in a session of a MySQL-family server, and what
-// keeps it so: the reading of a backslash in a statement's own text as an ordinary character
-// (NO_BACKSLASH_ESCAPES), set up in every session, also in one that a driver starts anew when it
-// reconnects by itself; and the character sets in which the server reads the connection's texts,
-// its literals and its results, which no statement may change under the layer.
+// How a session of a MySQL-family server reads the texts of the database layer, and what keeps it
+// so. The one home of every decision on it:
+//  - the set-up of each session: a backslash is an ordinary character in its statements
+//    (NO_BACKSLASH_ESCAPES), also in one that a driver starts anew when it reconnects by itself,
+//    where the data source lets the layer make that its initial statement;
+//  - the reading the session was set up with (TMySqlSessionReading): the character sets in which
+//    the server reads the connection's texts and literals and gives back its results, and the modes
+//    of its sql_mode that decide how a literal reads and a text comes back. A statement that would
+//    change the character sets is refused before it is sent (MySqlSessionChange); one that may change
+//    that reading (a SET of the sql_mode, a stored routine, a statement that runs statements its text
+//    does not show) is followed by a look, which sets the session back and refuses it with what it
+//    changed (MySqlSessionReadingChange);
+//  - where the session may read otherwise without the layer seeing it (a session that the driver
+//    starts anew without the layer's set-up, a statement run in an sql_mode of its own), the
+//    statement's own literals go in a form that every sql_mode reads alike
+//    (MySqlTextReadAlikeInEveryMode).
+// The values that the layer writes into a statement's text read alike in every session already
+// (platform/sql_literal.h).
 
+#include <QSqlDatabase>
 #include <QString>
+#include <QStringView>
 
 #include "platform/ado.h"
 #include "platform/sql_text_spans.h"
@@ -20,6 +35,10 @@ QString MySqlSessionSetUpStatement();
 // statement of its own (which the item would replace); the layer then sets up the session
 // after it opened, and a session that the driver starts anew runs in the server's modes.
 QString OdbcSessionSetUpItem(const TADOConnectionString& cs);
+// Whether a session that the ODBC driver of `cs` starts anew by itself may lack the layer's set-up:
+// the text or its data source makes the driver reconnect by itself (AUTO_RECONNECT, or its bit in
+// OPTION), and OdbcSessionSetUpItem gives no item for it.
+bool OdbcSessionMayStartWithoutSetUp(const TADOConnectionString& cs);
 
 // The character sets of a MySQL-family session that decide how its texts reach the server and
 // its results come back.
@@ -29,16 +48,56 @@ struct TMySqlSessionCharset {
   QString results;     // character_set_results: how the results come back
   QString collation;   // collation_connection
   bool operator==(const TMySqlSessionCharset&) const = default;
-  // "SELECT" of the four, in this order.
-  static QString Query();
   // The statement that sets them again.
   QString SetStatement() const;
 };
 
-// Whether a statement, read as the server reads it, changes those character sets of its session:
-// a SET of NAMES, CHARACTER SET, CHARSET, or of one of the four variables (in the session, also
-// in SET STATEMENT) does (`named` says which); one that runs statements the text does not show
-// (EXECUTE, EXECUTE IMMEDIATE, a compound statement) may. A stored routine or trigger has the
-// character sets of its making and gives the session's back when it ends.
-enum class TMySqlCharsetChange { None, Changes, MayChange };
-TMySqlCharsetChange MySqlCharsetChange(const QString& sql, const TSqlTextReading& reading, QString& named);
+// The reading of texts that a MySQL-family session was set up with: its character sets, and its
+// sql_mode, of which NO_BACKSLASH_ESCAPES (a backslash in a literal is an ordinary character),
+// ANSI_QUOTES ("…" is a name, not a text), EMPTY_STRING_IS_NULL ('' is NULL) and
+// PAD_CHAR_TO_FULL_LENGTH (a CHAR value comes back with its trailing blanks) decide how the server
+// reads a literal and gives a text back.
+struct TMySqlSessionReading {
+  TMySqlSessionCharset charset;
+  QString sqlMode;  // as the server names it
+  // "SELECT" of the four character sets and the sql_mode, in this order.
+  static QString Query();
+  // Whether the modes that decide the reading are the same in both.
+  bool ModesReadAlike(const TMySqlSessionReading& other) const;
+  bool AnsiQuotes() const;
+};
+
+// Where the reading of the session of an open connection is no longer `setUp` after a statement
+// (`lastMode` is the sql_mode the session had before it): sets the session back, the sql_mode to
+// `lastMode`, and says what changed; empty where it reads alike, and `lastMode` is then the
+// session's sql_mode now. The look is one statement, and one more where it sets the session back.
+QString MySqlSessionReadingChange(const QSqlDatabase& db, const TMySqlSessionReading& setUp, QString& lastMode);
+
+// Whether a statement, read as the server reads it, changes how its session reads texts: a SET of
+// NAMES, CHARACTER SET, CHARSET, or of one of the four variables (in the session, also in SET
+// STATEMENT) changes its character sets (`named` says which). One may change the reading where it
+// sets the session's sql_mode, runs statements the text does not show (EXECUTE, EXECUTE IMMEDIATE,
+// a compound statement), or runs a stored routine: CALL, or a name before "(" that is no function of
+// the server's own nor a word of its grammar (where it does not name a table, an index or a view
+// being made). A stored routine gives the session its sql_mode, character_set_client and
+// collation_connection back when it ends, but keeps the character_set_results that it set.
+// `ownSqlMode`, where given, tells whether the statement runs in an sql_mode of its own (SET
+// STATEMENT sql_mode = … FOR …), which the session has for that statement alone.
+enum class TMySqlSessionChange { None, Changes, MayChange };
+TMySqlSessionChange MySqlSessionChange(const QString& sql, const TSqlTextReading& reading, QString& named,
+                                       bool* ownSqlMode = nullptr);
+
+// Whether the name, written unquoted before "(", never calls a stored function on MariaDB 10.11.
+bool MySqlNeverCallsAStoredFunction(QStringView name);
+
+// The statement's text with each of its literals that some sql_mode reads otherwise written as
+// every mode reads it, read as the session was set up (`reading`, in which a backslash is an
+// ordinary character; `ansiQuotes`: "…" is a name): a '…' that holds a backslash as its UTF-8 bytes
+// in hexadecimal, _utf8mb4 X'…'; a "…" text as '…' (in hexadecimal where it holds a backslash); a
+// "…" name as `…`. Literals that stand side by side, which the server joins, go as one; one after a
+// character set introducer (_latin1, N) keeps it, with its bytes as the session sends them
+// (`utf8Session`: in UTF-8). Raises EADOError, naming `sql`, where such a literal holds a character
+// beyond ASCII that the session does not send in UTF-8. A text that ends inside a literal is given
+// back as it is.
+QString MySqlTextReadAlikeInEveryMode(const QString& text, const TSqlTextReading& reading, bool ansiQuotes,
+                                      bool utf8Session, const QString& sql);

@@ -338,12 +338,13 @@ TEST_P(AdoServerTest, StatementsThatCannotRunAreRefused) {
   EXPECT_EQ(Client(QStringLiteral("SELECT HEX(s) FROM v")), (std::vector<QStringList>{{QStringLiteral("F09D849E")}}));
 }
 
-// After a statement of the session that changes its sql_mode, a value given as a parameter still
-// means what it meant.
+// In a session whose sql_mode was changed beside the layer (through the layer, a statement that
+// changes how the session reads texts is refused), a value given as a parameter still means what
+// it meant.
 TEST_P(AdoServerTest, ValuesMeanTheSameInEverySessionMode) {
   for (const char* mode : dovrin::test::kSessionModes) {
     SCOPED_TRACE(mode);
-    db_.Execute(QStringLiteral("SET SESSION sql_mode = '%1'").arg(QLatin1String(mode)));
+    dovrin::test::SetSessionModeBesideTheLayer(db_, QLatin1String(mode));
     ExpectValuesMeanTheSame(db_);
     if (HasFatalFailure()) return;
   }
@@ -360,36 +361,46 @@ TEST_P(AdoServerTest, ValuesMeanTheSameAfterTheDriverReconnected) {
   ExpectValuesMeanTheSame(c);
 }
 
-// The session that such a data source starts anew reads a backslash in a statement's own text as
-// the opened one did, as an ordinary character, also for the statement that finds the old session
-// ended; so does every session of such a source that names its own data source name only.
+// The session that such a data source starts anew reads a statement's own texts as the opened one
+// did: a backslash as an ordinary character, also for the statement that finds the old session
+// ended. So it does where the data source names an initial statement of its own, which the
+// driver runs in the new session in place of the connection's set-up.
 TEST_P(AdoServerTest, AStatementsOwnBackslashMeansTheSameAfterTheDriverReconnected) {
   if (!IsOdbc()) GTEST_SKIP() << "the MySQL driver of the layer never reconnects by itself";
-  TADOConnection c(server_->ConnectionString() + QStringLiteral(";AUTO_RECONNECT=1"));
-  c.Open();
-  TADOQuery id(&c);
-  id.SetSQL(QStringLiteral("SELECT CONNECTION_ID()"));
-  id.Open();
-  TADOConnection(server_->ConnectionString()).Execute(QStringLiteral("KILL ") + id.Fields(0).AsString());
-  // The first statement after the end may fail, or reconnect and run; either way it runs once.
-  const QString insert = QStringLiteral("INSERT INTO v (id, s) VALUES (1, 'a\\b')");
-  bool stored = false;
-  for (int attempt = 0; attempt < 100 && !stored; ++attempt) {
-    try {
-      stored = c.Execute(insert) == 1;
-    } catch (const EADOError&) {
+  for (const char* source : {"", ";INITSTMT={SET @own = 1}"}) {
+    SCOPED_TRACE(source);
+    db_.Execute(QStringLiteral("DELETE FROM v"));
+    TADOConnection c(server_->ConnectionString() + QStringLiteral(";AUTO_RECONNECT=1") + QLatin1String(source));
+    c.Open();
+    TADOQuery id(&c);
+    id.SetSQL(QStringLiteral("SELECT CONNECTION_ID()"));
+    id.Open();
+    TADOConnection(server_->ConnectionString()).Execute(QStringLiteral("KILL ") + id.Fields(0).AsString());
+    // The first statement after the end may fail, or reconnect and run; either way it runs once.
+    const QString insert = QStringLiteral("INSERT INTO v (id, s) VALUES (1, 'a\\b')");
+    bool stored = false;
+    for (int attempt = 0; attempt < 100 && !stored; ++attempt) {
+      try {
+        stored = c.Execute(insert) == 1;
+      } catch (const EADOError&) {
+      }
     }
+    ASSERT_TRUE(stored);
+    TADOQuery mode(&c);
+    mode.SetSQL(QStringLiteral("SELECT CONNECTION_ID() <> %1, @@SESSION.sql_mode").arg(id.Fields(0).AsString()));
+    mode.Open();
+    EXPECT_EQ(mode.Fields(0).AsInteger(), 1) << "the driver did not reconnect";
+    // The layer's own set-up is the new session's initial statement only where the source names none.
+    if (!*source) {
+      EXPECT_TRUE(mode.Fields(1).AsString().contains(QLatin1String("NO_BACKSLASH_ESCAPES")))
+          << mode.Fields(1).AsString().toStdString();
+    }
+    ASSERT_EQ(c.Execute(QStringLiteral("INSERT INTO v (id, s) VALUES (2, 'c\\d'), (3, \"e\\f\")")), 2);
+    EXPECT_EQ(Client(QStringLiteral("SELECT id, HEX(s) FROM v ORDER BY id")),
+              (std::vector<QStringList>{{QStringLiteral("1"), QStringLiteral("615C62")},
+                                        {QStringLiteral("2"), QStringLiteral("635C64")},
+                                        {QStringLiteral("3"), QStringLiteral("655C66")}}));
   }
-  ASSERT_TRUE(stored);
-  TADOQuery mode(&c);
-  mode.SetSQL(QStringLiteral("SELECT CONNECTION_ID() <> %1, @@SESSION.sql_mode").arg(id.Fields(0).AsString()));
-  mode.Open();
-  EXPECT_EQ(mode.Fields(0).AsInteger(), 1) << "the driver did not reconnect";
-  EXPECT_TRUE(mode.Fields(1).AsString().contains(QLatin1String("NO_BACKSLASH_ESCAPES"))) << mode.Fields(1).AsString().toStdString();
-  ASSERT_EQ(c.Execute(QStringLiteral("INSERT INTO v (id, s) VALUES (2, 'c\\d')")), 1);
-  EXPECT_EQ(Client(QStringLiteral("SELECT id, HEX(s) FROM v ORDER BY id")),
-            (std::vector<QStringList>{{QStringLiteral("1"), QStringLiteral("615C62")},
-                                      {QStringLiteral("2"), QStringLiteral("635C64")}}));
 }
 
 // A statement that would change the character set in which the session reads the connection's
@@ -478,6 +489,88 @@ TEST_P(AdoServerTest, AStatementThatChangesTheSessionsCharacterSetIsRefused) {
   }
 }
 
+// A statement that changes how the session reads the connection's texts: its sql_mode, in every
+// spelling the server takes, or the character set of its results through a stored routine that
+// the server runs for it (the server keeps that set after the routine, where it gives the
+// session's other sets back). Such a statement is refused after it ran, and the session is set
+// back; one that keeps the modes that decide the reading runs. The texts stored afterwards, as the
+// statement's own literals (with a backslash, beyond ASCII, in double quotes) and as a value, are
+// stored as written and read back as stored. A statement that runs in an sql_mode of its own reads
+// its literals as the session does.
+TEST_P(AdoServerTest, TextsMeanTheSameAfterAStatementChangesHowTheSessionReadsThem) {
+  Client(QStringLiteral("CREATE PROCEDURE names_latin1() SET NAMES latin1"));
+  Client(QStringLiteral("DELIMITER //\nCREATE FUNCTION results_latin1() RETURNS int DETERMINISTIC BEGIN "
+                        "SET character_set_results = latin1; RETURN 1; END//"));
+  const QString lodz = QStringLiteral("\u0141\u00F3d\u017A \u20AC");  // Łódź €
+  const char* const mode = "changed the sql_mode of the session";
+  const char* const charset = "changed the character set of the session";
+  const struct {
+    QString sql;
+    const char* refusal;  // what the refusal says; none where the statement runs
+  } cases[] = {
+      {QStringLiteral("SET sql_mode = ''"), mode},
+      {QStringLiteral("SET SESSION sql_mode = 'TRADITIONAL'"), mode},
+      {QStringLiteral("SET @@sql_mode = 'ANSI_QUOTES,NO_BACKSLASH_ESCAPES'"), mode},
+      {QStringLiteral("SET LOCAL sql_mode = 'ANSI', @x = 1"), mode},
+      {QStringLiteral("SET @@SESSION.sql_mode = REPLACE(@@SESSION.sql_mode, 'NO_BACKSLASH_ESCAPES', '')"), mode},
+      {QStringLiteral("SET @x = 1, @@session . `sql_mode` = 'EMPTY_STRING_IS_NULL,NO_BACKSLASH_ESCAPES'"), mode},
+      {QStringLiteral("SET sql_mode = 'TRADITIONAL,NO_BACKSLASH_ESCAPES'"), nullptr},
+      {QStringLiteral("CALL names_latin1()"), charset},
+      {QStringLiteral("CALL `names_latin1`"), charset},
+      {QStringLiteral("SELECT results_latin1()"), charset},
+      {QStringLiteral("SELECT id, s FROM v WHERE results_latin1() = 1"), charset},
+      {QStringLiteral("SELECT `%1`.results_latin1() AS r").arg(server_->Name()), charset},
+      {QStringLiteral("DO results_latin1()"), charset},
+      {QStringLiteral("SET @r = RESULTS_LATIN1 ()"), charset},
+      {QStringLiteral("UPDATE v SET s = results_latin1() WHERE id = 0"), charset},
+  };
+  // The texts, with their bytes as the server stores them.
+  const QString insert = QStringLiteral("INSERT INTO v (id, s) VALUES (1, 'a\\b'), (2, '%1'), (3, \"q\\d\"), (4, :p)")
+                             .arg(lodz);
+  const std::vector<QStringList> stored{{QStringLiteral("1"), QStringLiteral("615C62")},
+                                        {QStringLiteral("2"), QStringLiteral("C581C3B364C5BA20E282AC")},
+                                        {QStringLiteral("3"), QStringLiteral("715C64")},
+                                        {QStringLiteral("4"), QStringLiteral("C581C3B364C5BA20E282AC5C")}};
+  const std::vector<QString> readBack{QStringLiteral("a\\b"), lodz, QStringLiteral("q\\d"), lodz + u'\\'};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sql.toStdString());
+    db_.Execute(QStringLiteral("DELETE FROM v"));
+    db_.Execute(QStringLiteral("INSERT INTO v (id, s) VALUES (0, 'x')"));
+    TADOConnection session(server_->ConnectionString());
+    session.Open();
+    try {
+      TADOQuery q(&session);
+      q.SetSQL(c.sql);
+      if (c.sql.startsWith(QLatin1String("SELECT")))
+        q.Open();
+      else
+        q.ExecSQL();
+      EXPECT_FALSE(c.refusal) << "the statement ran";
+    } catch (const EADOError& e) {
+      EXPECT_TRUE(c.refusal && e.Message().contains(QLatin1String(c.refusal))) << e.Message().toStdString();
+    }
+    try {
+      Insert(insert, {{QStringLiteral("p"), QVariant(lodz + u'\\')}}, &session);
+    } catch (const EADOError& e) {
+      ADD_FAILURE() << "the texts were not stored: " << e.Message().toStdString();
+    }
+    EXPECT_EQ(Client(QStringLiteral("SELECT id, HEX(s) FROM v WHERE id > 0 ORDER BY id")), stored);
+    std::vector<QString> read;
+    try {
+      TADOQuery q(&session);
+      q.SetSQL(QStringLiteral("SELECT s FROM v WHERE id > 0 ORDER BY id"));
+      for (q.Open(); !q.Eof(); q.Next()) read.push_back(q.Fields(0).AsString());
+    } catch (const EADOError& e) {
+      ADD_FAILURE() << "the texts were not read: " << e.Message().toStdString();
+    }
+    EXPECT_EQ(read, readBack);
+  }
+  // A statement that sets the mode for itself alone.
+  db_.Execute(QStringLiteral("DELETE FROM v"));
+  db_.Execute(QStringLiteral("SET STATEMENT sql_mode = '' FOR INSERT INTO v (id, s) VALUES (1, 'a\\b')"));
+  EXPECT_EQ(Client(QStringLiteral("SELECT HEX(s) FROM v")), (std::vector<QStringList>{{QStringLiteral("615C62")}}));
+}
+
 // One call runs one statement: a text of two is refused whole, with parameters or without, and
 // the connection answers on.
 TEST_P(AdoServerTest, OneCallRunsOneStatement) { ExpectOneStatementPerCall(db_); }
@@ -493,7 +586,7 @@ TEST_P(AdoServerTest, OneCallRunsOneStatementOnASourceThatTakesSeveral) {
   // a backslash; where it reads one as an escape, a quote after it ends no literal.
   for (const char* mode : {"", "NO_BACKSLASH_ESCAPES", "ANSI_QUOTES"}) {
     SCOPED_TRACE(mode);
-    c.Execute(QStringLiteral("SET SESSION sql_mode = '%1'").arg(QLatin1String(mode)));
+    dovrin::test::SetSessionModeBesideTheLayer(c, QLatin1String(mode));
     TADOQuery q(&c);
     q.SetSQL(QStringLiteral("SELECT ';' AS `a;b`, 2 /* ; CREATE TABLE made (i int) */ # ;\n -- ; x\n; -- done"));
     q.Open();

@@ -131,13 +131,14 @@ TEST_P(MySQLDialectTest, TheSessionTakesBackslashesAsText) {
   EXPECT_EQ(Scalar(QStringLiteral("SELECT ") + TQueryField::FormatQueryStringValue(kTricky, dt_MySQL)).toString(), kTricky);
 }
 
-// After a statement of the session that changes its sql_mode, the builders' literals still mean
-// what they meant.
+// In a session whose sql_mode was changed beside the layer (through the layer, a statement that
+// changes how the session reads texts is refused), the builders' literals still mean what they
+// meant.
 TEST_P(MySQLDialectTest, BuiltLiteralsMeanTheSameInEverySessionMode) {
   CreateCodes();
   for (const char* mode : dovrin::test::kSessionModes) {
     SCOPED_TRACE(mode);
-    db_.Execute(QStringLiteral("SET SESSION sql_mode = '%1'").arg(QLatin1String(mode)));
+    dovrin::test::SetSessionModeBesideTheLayer(db_, QLatin1String(mode));
     ExpectBuiltLiteralsMeanTheSame(db_);
     if (HasFatalFailure()) return;
   }

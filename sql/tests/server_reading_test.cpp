@@ -7,6 +7,7 @@
 // "--" before every control character, literals with backslashes, TOP, LIMIT, ":Name" placeholders
 // and comments after a closing ";".
 #include "platform/ado.h"
+#include "platform/mysql_session.h"
 #include "sql/query.h"
 #include "tests/support/qt_printers.h"
 #include "tests/support/raw_server_session.h"
@@ -172,7 +173,7 @@ class ServerReadingTest : public dovrin::test::ServerRoadTest {
     ASSERT_TRUE(raw.Open()) << raw.Problem().toStdString();
     const std::vector<TGeneratedText> texts = GeneratedTexts(serverVersion_, latin1, seed, 600);
     // The sql_modes: the layer's own (NO_BACKSLASH_ESCAPES), none, and ANSI_QUOTES with and without
-    // NO_BACKSLASH_ESCAPES.
+    // NO_BACKSLASH_ESCAPES, set beside the layer (which refuses a statement that changes them).
     TADOQuery own(&c);
     own.SetSQL(QStringLiteral("SELECT @@SESSION.sql_mode"));
     own.Open();
@@ -180,7 +181,7 @@ class ServerReadingTest : public dovrin::test::ServerRoadTest {
     for (const QString& mode : {own.Fields(0).AsString(), QString(), QStringLiteral("ANSI_QUOTES"),
                                 QStringLiteral("ANSI_QUOTES,NO_BACKSLASH_ESCAPES")}) {
       SCOPED_TRACE("sql_mode " + mode.toStdString());
-      c.Execute(QStringLiteral("SET SESSION sql_mode = '%1'").arg(mode));
+      dovrin::test::SetSessionModeBesideTheLayer(c, mode);
       ASSERT_EQ(raw.Run(QStringLiteral("SET SESSION sql_mode = '%1', @a = 3, @b = 1000").arg(mode)).error, QString());
       for (const TGeneratedText& text : texts) {
         SCOPED_TRACE(text.layer.toStdString());
@@ -256,6 +257,42 @@ TEST_P(ServerReadingTest, EveryTextGivesTheServersRowsOrIsRefusedOnOtherOdbcSour
     c.Open();
     RawServerSession raw(server_->Name(), QLatin1String(source.charset));
     ExpectTheServersReading(c, raw, QByteArray(source.charset) == "latin1", source.seed);
+  }
+}
+
+// The names that the layer takes for the server's own before "(", after which a statement calls no
+// stored function and needs no look at the session after it, are that on the server itself: made a
+// stored function with none to three arguments, each still calls the server's own function, or
+// none. The names come from the server's lists of its functions and of the words of its grammar.
+TEST_P(ServerReadingTest, NamesTakenForTheServersOwnCallNoStoredFunction) {
+  if (IsOdbc()) GTEST_SKIP() << "the names are the server's, whatever the road";
+  RawServerSession raw(server_->Name());
+  ASSERT_TRUE(raw.Open()) << raw.Problem().toStdString();
+  const RawServerRun names = raw.Run(QStringLiteral(
+      "SELECT FUNCTION FROM information_schema.SQL_FUNCTIONS UNION SELECT WORD FROM information_schema.KEYWORDS"));
+  ASSERT_EQ(names.results.size(), 1u) << names.error.toStdString();
+  QStringList taken;
+  for (const QStringList& row : names.results.front()) {
+    if (MySqlNeverCallsAStoredFunction(row.front())) taken << row.front();
+  }
+  EXPECT_TRUE(taken.contains(QLatin1String("COUNT")) && taken.contains(QLatin1String("LEFT")));
+  for (const QString& name : taken) {
+    QStringList parameters, arguments;
+    for (int arity = 0; arity <= 3; ++arity) {
+      ASSERT_EQ(raw.Run(QStringLiteral("DROP FUNCTION IF EXISTS `%1`").arg(name)).error, QString());
+      ASSERT_EQ(raw.Run(QStringLiteral("CREATE FUNCTION `%1`(%2) RETURNS int RETURN 7")
+                            .arg(name, parameters.join(QLatin1String(", "))))
+                    .error,
+                QString())
+          << name.toStdString();
+      const RawServerRun call = raw.Run(QStringLiteral("SELECT %1(%2)").arg(name, arguments.join(QLatin1String(", "))));
+      EXPECT_FALSE(call.error.isEmpty() && call.results.size() == 1 && call.results.front().size() == 1 &&
+                   call.results.front().front() == QStringList{QStringLiteral("7")})
+          << name.toStdString() << " with " << arity << " arguments calls the stored function";
+      parameters << QStringLiteral("a%1 int").arg(arity);
+      arguments << QStringLiteral("1");
+    }
+    ASSERT_EQ(raw.Run(QStringLiteral("DROP FUNCTION `%1`").arg(name)).error, QString());
   }
 }
 

@@ -3,6 +3,8 @@
 #include <QAtomicInteger>
 #include <QCoreApplication>
 #include <QProcess>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QStandardPaths>
 #include <QStringList>
 #include <QThread>
@@ -183,6 +185,12 @@ QString FirstDifference(const CodePointText& text, const QString& storedHex) {
     at += expected.size();
   }
   return at == storedHex.size() ? QString() : QStringLiteral("more stored after the last: ") + storedHex.mid(at, 16);
+}
+
+void SetSessionModeBesideTheLayer(TADOConnection& connection, const QString& mode) {
+  QSqlQuery q(connection.Database());
+  if (!q.exec(QStringLiteral("SET SESSION sql_mode = '%1'").arg(mode)))
+    ADD_FAILURE() << "the sql_mode was not set: " << q.lastError().text().toStdString();
 }
 
 bool KillSessionUntilReconnected(TADOConnection& connection, const QString& administrator, QString& why,

@@ -106,6 +106,12 @@ inline constexpr const char* kSessionModes[] = {"",
                                                 "EMPTY_STRING_IS_NULL",
                                                 "ANSI,NO_BACKSLASH_ESCAPES,EMPTY_STRING_IS_NULL"};
 
+// Sets the sql_mode of the session of an open connection beside the database layer, as a statement
+// that the layer does not see would (through the layer, one that changes how the session reads texts
+// is refused): to try the layer in a session that reads otherwise than the layer set it up. A
+// statement that fails adds a test failure.
+void SetSessionModeBesideTheLayer(TADOConnection& connection, const QString& mode);
+
 // Ends the server session of an open connection from another one, as an administrator's KILL
 // does, and runs statements on the connection until its driver has reconnected by itself (an ODBC
 // data source with AUTO_RECONNECT=1); `mode` is then the sql_mode of the new session. False, with
