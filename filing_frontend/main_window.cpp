@@ -29,6 +29,7 @@
 #include "foundation/log.h"
 #include "foundation/program_folders.h"
 #include "platform/exception.h"
+#include "platform/out_of_memory.h"
 #include "platform/save_file.h"
 #include "platform/shell_open.h"
 #include "platform/user_interface.h"
@@ -472,7 +473,21 @@ void TFormMain::ReportResult(const QString& Caption, const QString& FunctionName
 
 bool TFormMain::LoadDocument(const QString& heading, const QString& emptyPathText) {
   try {
-    return ReadDocument(heading, emptyPathText);
+    bool read = false;
+    // The document's text and lines, which the window keeps beside the checked read, may find no
+    // room: refused as the checked read refuses a document it has no room for.
+    if (const auto refusal =
+            RefusedForMemory("holding the document's text", [&] { read = ReadDocument(heading, emptyPathText); })) {
+      SLXmlDoc = QStringList();
+      DocumentTextOfRun = QString();
+      DocumentForEricOfRun = QString();
+      TDomParseError refused;
+      refused.Reason = QString::fromStdString(*refusal);
+      LogLine(RefusalLine(refused));
+      LogLine(QStringLiteral("* END *  not OK"));
+      return false;
+    }
+    return read;
   } catch (const Exception& e) {
     ShowFailure(e.Message());
   } catch (const std::exception& e) {
@@ -495,7 +510,9 @@ bool TFormMain::ReadDocument(const QString& heading, const QString& emptyPathTex
     EditDocumentPath->setFocus();
     return false;
   }
-  if (!QFileInfo(path).isFile()) {
+  // Whatever exists at the path (a pipe, a device, a folder, a socket too) is the checked read's to
+  // refuse, with its own reason.
+  if (!QFileInfo::exists(path)) {
     LogLine(QStringLiteral("--- File not found: Please select a valid document! ---"));
     EditDocumentPath->setFocus();
     return false;

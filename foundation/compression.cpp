@@ -1,30 +1,53 @@
 #include "foundation/compression.h"
 
 #include "foundation/ansi_code_page.h"
+#include "platform/exception.h"
+#include "platform/out_of_memory.h"
 
 #include <zlib.h>
 
+#include <optional>
+#include <string>
+
 namespace {
+
+[[noreturn]] void RefuseForMemory(const std::string& reason) {
+  throw Exception(QStringLiteral("The stored text cannot be read: ") + QString::fromStdString(reason));
+}
+
+// A text that finds no room in memory, zlib's or the result's, is refused (Exception), never taken
+// for empty.
 bool Inflate(const QByteArray& data, QByteArray& out) {
+  constexpr const char* kWhat = "inflating the stored text";
   out.clear();
   if (data.isEmpty()) return false;
   z_stream stream{};
-  if (inflateInit(&stream) != Z_OK) return false;
+  const int opened = inflateInit(&stream);
+  if (opened == Z_MEM_ERROR) RefuseForMemory(MemoryAllocationFailed(kWhat));
+  if (opened != Z_OK) return false;
   stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
   stream.avail_in = static_cast<uInt>(data.size());
   char buffer[16384];
   int status = Z_OK;
-  while (status == Z_OK) {
-    stream.next_out = reinterpret_cast<Bytef*>(buffer);
-    stream.avail_out = sizeof(buffer);
-    status = inflate(&stream, Z_NO_FLUSH);
-    if (status != Z_OK && status != Z_STREAM_END) break;
-    out.append(buffer, static_cast<qsizetype>(sizeof(buffer) - stream.avail_out));
-  }
+  std::optional<std::string> refusal = RefusedForMemory(kWhat, [&] {
+    while (status == Z_OK) {
+      stream.next_out = reinterpret_cast<Bytef*>(buffer);
+      stream.avail_out = sizeof(buffer);
+      status = inflate(&stream, Z_NO_FLUSH);
+      if (status != Z_OK && status != Z_STREAM_END) break;
+      out.append(buffer, static_cast<qsizetype>(sizeof(buffer) - stream.avail_out));
+    }
+  });
   inflateEnd(&stream);
+  if (!refusal && status == Z_MEM_ERROR) refusal = MemoryAllocationFailed(kWhat);
+  if (refusal) {
+    out = QByteArray();
+    RefuseForMemory(*refusal);
+  }
   if (status != Z_STREAM_END) out.clear();
   return status == Z_STREAM_END;
 }
+
 }  // namespace
 
 QByteArray CompressText(const QString& Text) {
@@ -46,7 +69,9 @@ QByteArray CompressText(const QString& Text) {
 QString DecompressText(const QByteArray& Data) {
   QByteArray raw;
   if (!Inflate(Data, raw) || raw.size() % 2 != 0) return QString();
-  QString text(raw.size() / 2, Qt::Uninitialized);
+  QString text;
+  if (const auto refusal = RefusedForMemory("inflating the stored text", [&] { text.resize(raw.size() / 2); }))
+    RefuseForMemory(*refusal);
   for (qsizetype i = 0; i < text.size(); ++i)
     text[i] = QChar(static_cast<char16_t>(static_cast<unsigned char>(raw[2 * i]) |
                                           (static_cast<unsigned char>(raw[2 * i + 1]) << 8)));
@@ -56,5 +81,8 @@ QString DecompressText(const QByteArray& Data) {
 QString DecompressAnsiText(const QByteArray& Data) {
   QByteArray raw;
   if (!Inflate(Data, raw)) return QString();
-  return AnsiCodePageToText(raw);
+  QString text;
+  if (const auto refusal = RefusedForMemory("inflating the stored text", [&] { text = AnsiCodePageToText(raw); }))
+    RefuseForMemory(*refusal);
+  return text;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/ado_server_statement.h"
 #include "platform/mysql_session.h"
+#include "platform/out_of_memory.h"
 #include "platform/jet/jet_bulk_insert.h"
 #include "platform/jet/jet_catalogue.h"
 #include "platform/jet/jet_date_serial.h"
@@ -33,6 +34,7 @@
 #include <cstdint>
 #include <cstring>
 #include <list>
+#include <new>
 #include <optional>
 #include <unordered_map>
 #include <utility>
@@ -703,12 +705,24 @@ QVariant SqliteColumnValue(sqlite3_stmt* q, int column) {
     case SQLITE_INTEGER: return QVariant(static_cast<qlonglong>(sqlite3_column_int64(q, column)));
     case SQLITE_FLOAT: return QVariant(sqlite3_column_double(q, column));
     case SQLITE_NULL: return QVariant();
-    case SQLITE_BLOB:
-      return QByteArray(static_cast<const char*>(sqlite3_column_blob(q, column)), sqlite3_column_bytes(q, column));
-    default:
-      return QString(static_cast<const QChar*>(sqlite3_column_text16(q, column)),
-                     sqlite3_column_bytes16(q, column) / static_cast<int>(sizeof(QChar)));
+    case SQLITE_BLOB: {
+      const void* blob = sqlite3_column_blob(q, column);
+      // SQLite gives no value, rather than part of one, where it has no room for it.
+      if (blob == nullptr && sqlite3_errcode(sqlite3_db_handle(q)) == SQLITE_NOMEM) throw std::bad_alloc();
+      return QByteArray(static_cast<const char*>(blob), sqlite3_column_bytes(q, column));
+    }
+    default: {
+      const void* text = sqlite3_column_text16(q, column);
+      if (text == nullptr && sqlite3_errcode(sqlite3_db_handle(q)) == SQLITE_NOMEM) throw std::bad_alloc();
+      return QString(static_cast<const QChar*>(text), sqlite3_column_bytes16(q, column) / static_cast<int>(sizeof(QChar)));
+    }
   }
+}
+
+// A statement whose text, values or rows found no room in memory: refused as a failure of the
+// database's resources, with the reason of every read that runs out of memory (out_of_memory.h).
+[[noreturn]] void FailForMemory(const std::string& reason, const QString& sql) {
+  throw EADOError(QString::fromStdString(reason) + QStringLiteral("\nStatement: ") + sql, true);
 }
 
 // The first word of a statement, after blanks and opening parentheses.
@@ -1315,8 +1329,8 @@ constexpr qint64 kOdbcFullReadLength = 32768;
 
 // Runs one statement on a connection: the Jet translation first when the connection is an
 // Access file, the constants and parameters bound by position.
-RunResult RunStatement(TADOConnection::Impl& d, bool jet, const QString& sql, const TADOParameters& params,
-                       bool fetch) {
+RunResult RunStatementHeld(TADOConnection::Impl& d, bool jet, const QString& sql, const TADOParameters& params,
+                           bool fetch) {
   if (d.statementHook) d.statementHook(sql);
   d.StartPendingTransaction();
   // A statement of a transaction that SQLite has rolled back would run on its own and stay
@@ -1333,10 +1347,30 @@ RunResult RunStatement(TADOConnection::Impl& d, bool jet, const QString& sql, co
     for (int i = 0; i < rec.count(); ++i) names << rec.fieldName(i);
     const int n = rec.count();
     types = DeclaredColumnTypes(q, rec);
-    while (q.next()) {
-      std::vector<QVariant> row(n);
-      for (int i = 0; i < n; ++i) row[i] = q.value(i);
-      rows.push_back(std::move(row));
+    // The driver hands over each value whole, as long as it is. The ODBC driver's report that it
+    // found no room for one stays with the statement until its next call.
+    const bool odbc = d.mysqlFamily && d.provider != TADOProvider::MySQL;
+    QString clientFailure;
+    if (const auto refusal = RefusedForMemory("reading the rows of the statement", [&] {
+          while (clientFailure.isEmpty() && q.next()) {
+            std::vector<QVariant> row(n);
+            for (int i = 0; i < n && clientFailure.isEmpty(); ++i) {
+              row[i] = q.value(i);
+              if (odbc) clientFailure = UnreportedClientFailure(q, true);
+            }
+            rows.push_back(std::move(row));
+          }
+          if (!odbc && d.mysqlFamily) clientFailure = UnreportedClientFailure(q, false);
+        })) {
+      rows = {};
+      q.finish();
+      FailForMemory(*refusal, sql);
+    }
+    if (!clientFailure.isEmpty()) {
+      rows = {};
+      q.finish();
+      throw EADOError(QStringLiteral("The rows cannot be read: ") + clientFailure + QStringLiteral("\nStatement: ") + sql,
+                      true);
     }
     // A row the driver cannot read ends its rows early; the result is not taken for all of them.
     if (q.lastError().isValid()) Fail(QStringLiteral("The rows cannot be read"), q.lastError(), sql, d.FailureCause());
@@ -1457,6 +1491,14 @@ RunResult RunStatement(TADOConnection::Impl& d, bool jet, const QString& sql, co
       if (d.mysqlFamily) CheckMySqlPacketSize(1 + Utf8Size(sent), d.maxPacket, sql);
       checkCharacters(sent);
       ok = q.exec(sent);
+    }
+    // The MySQL client library that lost the result (for want of room, it drops the connection)
+    // leaves it as one of a statement without rows, and the driver takes it so.
+    if (ok && d.provider == TADOProvider::MySQL && fetch && !q.isSelect()) {
+      if (const QString failure = UnreportedClientFailure(q, false); !failure.isEmpty()) {
+        q.finish();
+        throw EADOError(QStringLiteral("The statement failed: ") + failure + QStringLiteral("\nStatement: ") + sql, true);
+      }
     }
     if (!ok) {
       const QSqlError error = q.lastError();
@@ -1597,10 +1639,16 @@ RunResult RunStatement(TADOConnection::Impl& d, bool jet, const QString& sql, co
                 FieldTypeOfDeclaredType(QString(static_cast<const QChar*>(declared)));
           }
         }
-        while (rc == SQLITE_ROW) {
-          std::vector<QVariant>& row = result.rows.emplace_back(static_cast<std::size_t>(columns));
-          for (int i = 0; i < columns; ++i) row[static_cast<std::size_t>(i)] = SqliteColumnValue(q, i);
-          rc = sqlite3_step(q);
+        if (const auto refusal = RefusedForMemory("reading the rows of the statement", [&] {
+              while (rc == SQLITE_ROW) {
+                std::vector<QVariant>& row = result.rows.emplace_back(static_cast<std::size_t>(columns));
+                for (int i = 0; i < columns; ++i) row[static_cast<std::size_t>(i)] = SqliteColumnValue(q, i);
+                rc = sqlite3_step(q);
+              }
+            })) {
+          result.rows = {};
+          sqlite3_reset(q);
+          FailForMemory(*refusal, sql);
         }
         if (rc != SQLITE_DONE) {
           failure = QString::fromUtf8(sqlite3_errmsg(d.sqlite));
@@ -1681,6 +1729,16 @@ RunResult RunStatement(TADOConnection::Impl& d, bool jet, const QString& sql, co
   }
   if (!q.exec(QStringLiteral("RELEASE dovrin_statement")))
     Fail(QStringLiteral("The statement failed"), q.lastError(), sql, d.FailureCause());
+  return result;
+}
+
+// The statement run; where its text, its values or its rows find no room in memory, refused.
+RunResult RunStatement(TADOConnection::Impl& d, bool jet, const QString& sql, const TADOParameters& params,
+                       bool fetch) {
+  RunResult result;
+  if (const auto refusal = RefusedForMemory("running the statement",
+                                            [&] { result = RunStatementHeld(d, jet, sql, params, fetch); }))
+    FailForMemory(*refusal, sql);
   return result;
 }
 

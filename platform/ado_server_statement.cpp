@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QSqlDriver>
+#include <QSqlQuery>
 #include <QSqlResult>
 #include <algorithm>
 #include <cmath>
@@ -353,6 +354,35 @@ bool PrepareAsItStands(QSqlQuery& q, const QString& text) {
 void* MySqlClientFunction(const char* name) {
   void* library = dlopen("libmariadb.so.3", RTLD_LAZY | RTLD_NOLOAD);
   return library ? dlsym(library, name) : nullptr;
+}
+
+QString UnreportedClientFailure(const QSqlQuery& q, bool odbc) {
+  if (odbc) {
+    static const auto diagnostic = reinterpret_cast<decltype(&SQLGetDiagRec)>(OdbcDriverManagerFunction("SQLGetDiagRec"));
+    const QVariant handle = q.result() ? q.result()->handle() : QVariant();
+    if (!diagnostic || !handle.isValid() || qstrcmp(handle.typeName(), "void*") != 0) return QString();
+    void* statement = *static_cast<void* const*>(handle.constData());
+    SQLCHAR state[6] = {};
+    SQLINTEGER native = 0;
+    SQLCHAR message[512] = {};
+    SQLSMALLINT length = 0;
+    if (!statement || !SQL_SUCCEEDED(diagnostic(SQL_HANDLE_STMT, statement, 1, state, &native, message,
+                                                sizeof message - 1, &length)))
+      return QString();
+    // HY001, or S1001 as the driver manager names it to a driver of ODBC 2.
+    const char* code = reinterpret_cast<const char*>(state);
+    if (std::strcmp(code, "HY001") != 0 && std::strcmp(code, "S1001") != 0) return QString();
+    return QString::fromUtf8(reinterpret_cast<const char*>(message)).trimmed();
+  }
+  static const auto number = reinterpret_cast<decltype(&mysql_errno)>(MySqlClientFunction("mysql_errno"));
+  static const auto error = reinterpret_cast<TMySqlError>(MySqlClientFunction("mysql_error"));
+  const QVariant handle = q.driver() ? q.driver()->handle() : QVariant();
+  if (!number || !error || !handle.isValid() ||
+      (qstrcmp(handle.typeName(), "MYSQL*") != 0 && qstrcmp(handle.typeName(), "st_mysql*") != 0))
+    return QString();
+  MYSQL* mysql = *static_cast<MYSQL* const*>(handle.constData());
+  if (!mysql || number(mysql) == 0) return QString();
+  return QString::fromUtf8(error(mysql)).trimmed();
 }
 
 bool MiscountedAsPairStart(QStringView text) {

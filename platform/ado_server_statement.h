@@ -111,6 +111,13 @@ void* OdbcDriverManagerFunction(const char* name);
 // loaded; null before it is loaded.
 void* MySqlClientFunction(const char* name);
 
+// A failure of the client library that QtSql's drivers do not pass on: the ODBC driver's report
+// on the query's statement that it found no room for a value (SQLSTATE HY001), which the driver
+// reads as empty; the MySQL client library's error on the query's connection, where it lost the
+// result (it drops the connection when it finds no room for the server's packet) and the driver
+// takes it for one without rows. Empty where there is none.
+QString UnreportedClientFailure(const QSqlQuery& q, bool odbc);
+
 // Whether the MariaDB ODBC driver counts a UTF-16 unit of the text as the first half of a
 // surrogate pair (see TOdbcParameters): it looks at the unit's low byte only.
 bool MiscountedAsPairStart(QStringView text);

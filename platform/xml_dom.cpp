@@ -15,10 +15,13 @@
 #include <algorithm>
 #include <atomic>
 #include <climits>
+#include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <utility>
 
+#include "platform/out_of_memory.h"
 #include "platform/save_file.h"
 #include "platform/xml_dom_internal.h"
 #include "platform/xml_preparse_check.h"
@@ -43,8 +46,9 @@ bool IsBlank(const xmlChar* s) {
   return true;
 }
 
-// Drops whitespace-only text nodes of the whole tree (not CDATA sections).
-void DropBlankText(xmlNodePtr first) {
+// Drops whitespace-only text nodes of the whole tree (not CDATA sections). Out of line: inlined
+// into the load around it, its walk over every node takes more instructions.
+[[gnu::noinline]] void DropBlankText(xmlNodePtr first) {
   std::vector<xmlNodePtr> stack;
   for (xmlNodePtr n = first; n != nullptr; n = n->next) stack.push_back(n);
   while (!stack.empty()) {
@@ -133,41 +137,41 @@ TDomParseError TooLarge(const QString& url) {
 
 // The characters of a document that the parser read in `encoding`, decoded by libxml2's own
 // converter for that encoding (the one the parser took), without a byte-order mark; false where
-// the converter cannot be had or fails.
+// the converter cannot be had or fails. Raises std::bad_alloc where the characters find no room;
+// what it holds of libxml2's goes with it.
 bool DecodedAsTheParserReadIt(const QByteArray& bytes, const std::string& encoding, QString& text) {
   if (encoding == "UTF-8") {
     text = QString::fromUtf8(bytes);
   } else {
-    xmlCharEncodingHandlerPtr handler = xmlFindCharEncodingHandler(encoding.c_str());
+    const std::unique_ptr<xmlCharEncodingHandler, decltype(&xmlCharEncCloseFunc)> handler(
+        xmlFindCharEncodingHandler(encoding.c_str()), &xmlCharEncCloseFunc);
     if (handler == nullptr) return false;
     // The converter writes into libxml2's buffers, whose sizes are ints: the bytes go in by pieces,
     // and what is left of a piece (the start of a character, or what did not fit) goes on with the
     // next one.
     constexpr qsizetype kPiece = 1 << 20;
-    xmlBufferPtr in = xmlBufferCreateSize(kPiece);
-    xmlBufferPtr out = xmlBufferCreateSize(2 * kPiece);
+    const std::unique_ptr<xmlBuffer, decltype(&xmlBufferFree)> in(xmlBufferCreateSize(kPiece), &xmlBufferFree);
+    const std::unique_ptr<xmlBuffer, decltype(&xmlBufferFree)> out(xmlBufferCreateSize(2 * kPiece), &xmlBufferFree);
+    if (in == nullptr || out == nullptr) throw std::bad_alloc();
     QByteArray utf8;
-    bool whole = in != nullptr && out != nullptr;
+    bool whole = true;
     for (qsizetype at = 0; whole;) {
-      if (at < bytes.size() && xmlBufferLength(in) < kPiece) {
+      if (at < bytes.size() && xmlBufferLength(in.get()) < kPiece) {
         const qsizetype piece = std::min(kPiece, bytes.size() - at);
         const auto* from = reinterpret_cast<const xmlChar*>(bytes.constData() + at);
-        whole = xmlBufferAdd(in, from, static_cast<int>(piece)) == 0;
+        if (xmlBufferAdd(in.get(), from, static_cast<int>(piece)) != 0) throw std::bad_alloc();
         at += piece;
       }
-      const int left = xmlBufferLength(in);
-      if (!whole || left == 0) break;
-      const int written = xmlCharEncInFunc(handler, out, in);
-      utf8.append(reinterpret_cast<const char*>(xmlBufferContent(out)), xmlBufferLength(out));
-      xmlBufferEmpty(out);
+      const int left = xmlBufferLength(in.get());
+      if (left == 0) break;
+      const int written = xmlCharEncInFunc(handler.get(), out.get(), in.get());
+      utf8.append(reinterpret_cast<const char*>(xmlBufferContent(out.get())), xmlBufferLength(out.get()));
+      xmlBufferEmpty(out.get());
       if (written < 0 && written != -3) whole = false;
       // Nothing converted and nothing more to give: the piece ends in the start of a character,
       // which the parser did not read either.
-      if (xmlBufferLength(in) == left && at >= bytes.size()) break;
+      if (xmlBufferLength(in.get()) == left && at >= bytes.size()) break;
     }
-    if (in != nullptr) xmlBufferFree(in);
-    if (out != nullptr) xmlBufferFree(out);
-    xmlCharEncCloseFunc(handler);
     if (!whole) return false;
     text = QString::fromUtf8(utf8);
   }
@@ -175,9 +179,16 @@ bool DecodedAsTheParserReadIt(const QByteArray& bytes, const std::string& encodi
   return true;
 }
 
+// What a file is read with beyond what it has given: a regular file is read in one block of its
+// size and one piece, so that the read sees it end (or grow); anything else grows by pieces.
+constexpr qint64 kReadPiece = qint64{1} << 20;
+
 // The bytes of a document file, read once: refused where it is missing or may not be read, a
 // regular file larger than the bound by its size before it is read, and whatever else it is (a
 // pipe, a device, a file that grows while it is read) once one byte past the bound has been read.
+// The block grows by exact sizes, never by the container's own growth, which doubles it: it never
+// holds more than what was read and one piece. The allocator moves a block of that size by
+// remapping its pages, without a copy. Raises std::bad_alloc where the block cannot be had.
 bool ReadDocumentFile(const QString& fileName, QByteArray& bytes, TDomParseError& error) {
   QFile file(fileName);
   if (!file.exists()) {
@@ -196,26 +207,30 @@ bool ReadDocumentFile(const QString& fileName, QByteArray& bytes, TDomParseError
     return false;
   }
   bytes.clear();
-  // A regular file comes in one piece of its size and one byte more (it may have grown); anything
-  // else in pieces that grow with what was read.
-  qint64 piece = std::max<qint64>(size + 1, 1 << 16);
-  for (;;) {
-    const qsizetype at = bytes.size();
-    const qint64 room = std::min<qint64>(piece, limit + 1 - at);
-    bytes.resize(at + room);
-    const qint64 read = file.read(bytes.data() + at, room);
-    bytes.resize(at + std::max<qint64>(read, 0));
-    if (read < 0) {
-      error = TDomParseError{-3, QStringLiteral("Access is denied."), 0, 0, fileName};
-      return false;
-    }
-    if (read == 0) return true;
-    if (bytes.size() > limit) {
-      bytes.clear();
+  qsizetype filled = 0;
+  for (qint64 grow = size + kReadPiece;; grow = kReadPiece) {
+    if (filled > limit) {
+      bytes = QByteArray();
       error = TooLarge(fileName);
       return false;
     }
-    piece = std::max<qint64>(piece, bytes.size());
+    const qsizetype block = filled + static_cast<qsizetype>(std::min<qint64>(grow, limit + 1 - filled));
+    bytes.reserve(block);
+    bytes.resize(block);
+    // The block is filled before it grows again: a pipe gives a few kilobytes at a time.
+    while (filled < block) {
+      const qint64 read = file.read(bytes.data() + filled, block - filled);
+      if (read < 0) {
+        bytes = QByteArray();
+        error = TDomParseError{-3, QStringLiteral("Access is denied."), 0, 0, fileName};
+        return false;
+      }
+      if (read == 0) {
+        bytes.resize(filled);
+        return true;
+      }
+      filled += static_cast<qsizetype>(read);
+    }
   }
 }
 
@@ -242,6 +257,8 @@ TDomParseError FailureOf(const TXmlParseWatch& watch, const QString& url) {
   const QString message = QString::fromStdString(watch.Message);
   const QString limit = LimitMessage(watch, message);
   result.Reason = limit.isEmpty() ? message : limit;
+  if (limit.isEmpty() && watch.Code == XML_ERR_NO_MEMORY && !message.startsWith(QLatin1String("Memory allocation failed : ")))
+    result.Reason = QString::fromStdString(MemoryAllocationFailed("parsing the document"));
   return result;
 }
 
@@ -331,10 +348,21 @@ qint64 DocumentSizeLimit() { return documentSizeLimit.load(); }
 
 qint64 SetDocumentSizeLimit(qint64 bytes) { return documentSizeLimit.exchange(std::clamp<qint64>(bytes, 0, INT_MAX)); }
 
+void DocumentImpl::RefuseForMemory(const std::string& reason, const QString& url) {
+  ReplaceDoc(xmlNewDoc(BAD_CAST "1.0"));
+  lastError = TDomParseError{XML_ERR_NO_MEMORY, QString::fromStdString(reason), 0, 0, url};
+}
+
 bool DocumentImpl::LoadFile(const QString& fileName, QString* text) {
   QByteArray bytes;
   TDomParseError error;
-  if (!ReadDocumentFile(fileName, bytes, error)) {
+  bool read = false;
+  if (const auto refusal = RefusedForMemory("reading the file", [&] { read = ReadDocumentFile(fileName, bytes, error); })) {
+    bytes = QByteArray();
+    RefuseForMemory(*refusal, fileName);
+    return false;
+  }
+  if (!read) {
     ReplaceDoc(xmlNewDoc(BAD_CAST "1.0"));
     lastError = error;
     return false;
@@ -344,6 +372,19 @@ bool DocumentImpl::LoadFile(const QString& fileName, QString* text) {
 
 bool DocumentImpl::ParseBytes(const QByteArray& bytes, const QString& url, const char* forcedEncoding, int extraOptions,
                               QString* text) {
+  bool loaded = false;
+  std::optional<std::string> decoding;  // the decoding of the characters ran out of memory
+  std::optional<std::string> refusal = RefusedForMemory(
+      "parsing the document", [&] { loaded = ParseHeldBytes(bytes, url, forcedEncoding, extraOptions, text, decoding); });
+  if (decoding) refusal = decoding;
+  if (!refusal) return loaded;
+  if (text != nullptr) *text = QString();
+  RefuseForMemory(*refusal, url);
+  return false;
+}
+
+bool DocumentImpl::ParseHeldBytes(const QByteArray& bytes, const QString& url, const char* forcedEncoding,
+                                  int extraOptions, QString* text, std::optional<std::string>& refusal) {
   if (bytes.size() > DocumentSizeLimit()) {
     ReplaceDoc(xmlNewDoc(BAD_CAST "1.0"));
     lastError = TooLarge(url);
@@ -394,16 +435,18 @@ bool DocumentImpl::ParseBytes(const QByteArray& bytes, const QString& url, const
   }
   TXmlParseWatch watch;
   const QByteArray urlBytes = QFile::encodeName(url);
-  xmlDocPtr parsed =
+  xmlDocPtr read =
       ParseXmlWatched(bytes.constData(), static_cast<std::size_t>(bytes.size()),
                       url.isEmpty() ? nullptr : urlBytes.constData(), forcedEncoding, kParseOptions | extraOptions,
-                      watch);
-  if ((extraOptions & XML_PARSE_IGNORE_ENC) != 0) AskForTheBlankAfterTheEncoding(bytes, parsed, watch);
-  if (parsed == nullptr) {
+                      watch, finding.ReadIn.c_str());
+  if ((extraOptions & XML_PARSE_IGNORE_ENC) != 0) AskForTheBlankAfterTheEncoding(bytes, read, watch);
+  if (read == nullptr) {
     lastError = FailureOf(watch, url);
     ReplaceDoc(xmlNewDoc(BAD_CAST "1.0"));
     return false;
   }
+  // Freed with this function, unless it becomes the document's tree.
+  std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> parsed(read, &xmlFreeDoc);
   // The document keeps nothing of a DOCTYPE, so that none is ever written.
   for (xmlDtdPtr dtd : {parsed->intSubset, parsed->extSubset}) {
     if (dtd == nullptr) continue;
@@ -412,14 +455,21 @@ bool DocumentImpl::ParseBytes(const QByteArray& bytes, const QString& url, const
   }
   parsed->intSubset = nullptr;
   parsed->extSubset = nullptr;
-  if (text != nullptr && !DecodedAsTheParserReadIt(bytes, finding.ReadIn, *text)) {
-    xmlFreeDoc(parsed);
-    ReplaceDoc(xmlNewDoc(BAD_CAST "1.0"));
-    lastError = TDomParseError{-1, QStringLiteral("The document could not be parsed."), 0, 0, url};
-    return false;
+  if (text != nullptr) {
+    bool decoded = false;
+    refusal = RefusedForMemory("decoding the document's characters",
+                               [&] { decoded = DecodedAsTheParserReadIt(bytes, finding.ReadIn, *text); });
+    if (refusal) return false;
+    if (!decoded) {
+      *text = QString();
+      ReplaceDoc(xmlNewDoc(BAD_CAST "1.0"));
+      lastError = TDomParseError{-1, QStringLiteral("The document could not be parsed."), 0, 0, url};
+      return false;
+    }
   }
   DropBlankText(parsed->children);
-  ReplaceDoc(parsed);
+  retired.reserve(retired.size() + 1);  // the former tree finds room before the new one is taken
+  ReplaceDoc(parsed.release());
   lastError = TDomParseError{};
   lastError.Url = url;
   return true;
@@ -1191,7 +1241,19 @@ bool TDomDocument::Load(const QString& fileName, QString& text) {
 }
 
 bool TDomDocument::LoadXml(const QString& xml) {
-  return impl_->ParseBytes(xml.toUtf8(), QString(), "UTF-8", XML_PARSE_IGNORE_ENC);
+  // Every character takes at least one byte in UTF-8: a text of more characters than the bound is
+  // refused without its bytes.
+  if (xml.size() > dovrin::dom_detail::DocumentSizeLimit()) {
+    impl_->ReplaceDoc(xmlNewDoc(BAD_CAST "1.0"));
+    impl_->lastError = dovrin::dom_detail::TooLarge(QString());
+    return false;
+  }
+  QByteArray bytes;
+  if (const auto refusal = RefusedForMemory("converting the text to UTF-8", [&] { bytes = xml.toUtf8(); })) {
+    impl_->RefuseForMemory(*refusal, QString());
+    return false;
+  }
+  return impl_->ParseBytes(bytes, QString(), "UTF-8", XML_PARSE_IGNORE_ENC);
 }
 
 bool TDomDocument::LoadXmlBytes(const QByteArray& xml) { return impl_->ParseBytes(xml, QString(), nullptr); }

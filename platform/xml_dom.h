@@ -154,7 +154,9 @@ class TDomDocument {
   // (before it, the first error of the highest level); the parse stops there. Every route reads a
   // document as libxml2 reads the whole of it from memory. A file is read once: a regular file
   // over the bound is refused by its size before it is read, anything else (a pipe, a device)
-  // once one byte past the bound has been read.
+  // once one byte past the bound has been read; the read holds no more than what it has read and
+  // a piece of 1 MiB. A read, a parse or a decoding that finds no room in memory is refused with
+  // ErrorCode 2 (libxml2's XML_ERR_NO_MEMORY) and a reason "Memory allocation failed : <what>".
   bool Load(const QString& fileName);
   // The same, and text gets the document's characters as the parser decoded them (without a
   // byte-order mark, every line end as it stands) when it loads: the text of exactly the bytes

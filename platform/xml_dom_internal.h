@@ -12,6 +12,8 @@
 
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -42,12 +44,22 @@ struct DocumentImpl {
   // (appended when null), without merging text nodes.
   static void Link(xmlNodePtr parent, xmlNodePtr node, xmlNodePtr before);
   // Reads the file once (ReadDocumentFile) and parses its bytes; text, when given, gets the
-  // document's characters as the parser decoded them.
+  // document's characters as the parser decoded them. A read, a parse or a decoding that runs out
+  // of memory is refused (RefuseForMemory).
   bool LoadFile(const QString& fileName, QString* text);
   bool ParseBytes(const QByteArray& bytes, const QString& url, const char* forcedEncoding, int extraOptions = 0,
                   QString* text = nullptr);
+  // The document left empty, refused with the reason of a read that ran out of memory
+  // (out_of_memory.h), under libxml2's code for it (XML_ERR_NO_MEMORY).
+  void RefuseForMemory(const std::string& reason, const QString& url);
   // The XPath context set up for a selection with node as its context node.
   xmlXPathContextPtr XPathContextFor(xmlNodePtr node);
+
+ private:
+  // ParseBytes without its refusal: raises std::bad_alloc where memory runs out; `decoding` gets
+  // the reason where the decoding of the characters for text ran out of it.
+  bool ParseHeldBytes(const QByteArray& bytes, const QString& url, const char* forcedEncoding, int extraOptions,
+                      QString* text, std::optional<std::string>& decoding);
 };
 
 // The bound on the bytes of a document on every route: 2,147,483,647 (INT_MAX), what the parser

@@ -1,5 +1,7 @@
 #include "platform/xml_preparse_check.h"
 
+#include "platform/out_of_memory.h"
+
 #include <libxml/SAX2.h>
 #include <libxml/dict.h>
 #include <libxml/globals.h>
@@ -10,6 +12,7 @@
 #include <libxml/xmlerror.h>
 
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -418,8 +421,20 @@ TXmlPreparseFinding CheckXmlBeforeParsing(const char* data, std::size_t size, co
     finding.Encoding = name;
     return finding;
   };
-  const auto first = [](const std::vector<std::string>& names, const char* otherwise) {
-    return names.empty() ? std::string(otherwise) : names.front();
+  // The encoding named for bytes that the checks cannot read: the declaration's name where it
+  // names an encoding of the kind the bytes are written in (a declaration in UTF-32 may name a
+  // byte order or UCS-4), else the bytes' own; a declaration naming UTF-8 does not make UTF-32
+  // bytes UTF-8.
+  const auto first = [](const std::vector<std::string>& names, const char* bytesEncoding) {
+    if (names.empty()) return std::string(bytesEncoding);
+    const std::string& declared = names.front();
+    std::string n;
+    for (const char c : declared)
+      if (c != '-' && c != '_') n += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    const bool fourBytes = n.find("UCS4") != std::string::npos || n.compare(0, 5, "UTF32") == 0;
+    if (std::strncmp(bytesEncoding, "UTF-32", 6) == 0) return fourBytes ? declared : std::string(bytesEncoding);
+    // EBCDIC: its code pages go by many names, none of them one the checks read.
+    return KindOfEncoding(declared) == EncodingKind::Other && !fourBytes ? declared : std::string(bytesEncoding);
   };
   // How the bytes are read: SingleByte for UTF-8 or a single-byte encoding, which the
   // declaration tells apart; Utf8 where a byte-order mark or the forced encoding says UTF-8.
@@ -540,6 +555,9 @@ struct WatchedParse {
   std::size_t namesAtStop = 0;
   int decoderCode = 0;
   std::string decoderMessage;
+  // A report that could not be kept for want of memory (nothing of C++ may leave a callback into
+  // libxml2): the parse was ended there, and the fault is kept once the parser has let go.
+  bool reportLost = false;
 };
 
 WatchedParse& ParseOf(void* context) {
@@ -551,6 +569,18 @@ std::string Trimmed(const char* text) {
   const auto first = result.find_first_not_of(" \t\r\n");
   if (first == std::string::npos) return std::string();
   return result.substr(first, result.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+// The message of a report, trimmed. libxml2 names a failed allocation of its tree builder by the
+// function alone ("xmlSAX2TextNode"), its others as "Memory allocation failed : growing buffer":
+// each names the cause in the latter form.
+std::string MessageOf(const xmlError* error) {
+  std::string message = Trimmed(error->message);
+  if (error->code != XML_ERR_NO_MEMORY) return message;
+  // Without room libxml2 may give no message at all, or the bare "Memory allocation failed".
+  if (message.empty() || message == "Memory allocation failed") return MemoryAllocationFailed("parsing the document");
+  if (message.rfind("Memory allocation failed : ", 0) != 0) return MemoryAllocationFailed(message.c_str());
+  return message;
 }
 
 // Whether the parser has read all the text it has been given.
@@ -597,8 +627,7 @@ void EndTheParse(WatchedParse& parse) {
 
 // The structured error handler, of the parser context and (for what libxml2 reports without one,
 // as its decoders do) of the thread for the length of the parse.
-void NoteError(void* context, xmlErrorPtr error) {
-  if (error == nullptr || context == nullptr) return;
+void NoteErrorHeld(void* context, xmlErrorPtr error) {
   WatchedParse& parse = ParseOf(context);
   TXmlParseWatch& watch = parse.watch;
   ++watch.Errors;
@@ -609,7 +638,7 @@ void NoteError(void* context, xmlErrorPtr error) {
       parse.decoderFault = true;
       parse.decoderLevel = error->level;
       parse.decoderCode = error->code;
-      parse.decoderMessage = Trimmed(error->message);
+      parse.decoderMessage = MessageOf(error);
     }
     return;
   }
@@ -620,9 +649,19 @@ void NoteError(void* context, xmlErrorPtr error) {
   if (stops && parse.decoderFault && AtEndOfInput(parse.parser)) {
     KeepFault(watch, parse.decoderLevel, parse.decoderCode, error->line, error->int2, parse.decoderMessage);
   } else if (error->level > watch.Level || stops) {
-    KeepFault(watch, error->level, error->code, error->line, error->int2, Trimmed(error->message));
+    KeepFault(watch, error->level, error->code, error->line, error->int2, MessageOf(error));
   }
   if (stops) EndTheParse(parse);
+}
+
+void NoteError(void* context, xmlErrorPtr error) {
+  if (error == nullptr || context == nullptr) return;
+  try {
+    NoteErrorHeld(context, error);
+  } catch (const std::bad_alloc&) {
+    ParseOf(context).reportLost = true;
+    EndTheParse(ParseOf(context));
+  }
 }
 
 void StopAtEntity(void* context) {
@@ -648,10 +687,15 @@ void OnCharacters(void* context, const xmlChar* text, int length) {
   auto* parser = static_cast<xmlParserCtxtPtr>(context);
   if (length > XML_MAX_TEXT_LENGTH && (parser->options & XML_PARSE_HUGE) == 0) {
     WatchedParse& parse = ParseOf(context);
-    if (!parse.watch.Stopped)
-      KeepFault(parse.watch, XML_ERR_FATAL, XML_ERR_NO_MEMORY, parser->input != nullptr ? parser->input->line : 0,
-                parser->input != nullptr ? parser->input->col : 0,
-                "Memory allocation failed : xmlSAX2Characters: huge text node");
+    if (!parse.watch.Stopped) {
+      try {
+        KeepFault(parse.watch, XML_ERR_FATAL, XML_ERR_NO_MEMORY, parser->input != nullptr ? parser->input->line : 0,
+                  parser->input != nullptr ? parser->input->col : 0,
+                  "Memory allocation failed : xmlSAX2Characters: huge text node");
+      } catch (const std::bad_alloc&) {
+        parse.reportLost = true;
+      }
+    }
     parser->errNo = XML_ERR_NO_MEMORY;
     parser->wellFormed = 0;
     EndTheParse(parse);
@@ -687,7 +731,25 @@ void OnStartDocument(void* context) {
       if (now >= left) break;
       left = now;
     }
-    input->base = xmlBufContent(buffer->buffer);
+    const xmlChar* decoded = xmlBufContent(buffer->buffer);
+    if (decoded == nullptr) {
+      // The decoded text found no room (libxml2 has reported "growing buffer"): the buffer gives
+      // nothing any more, and the text it held may have moved. The parser reads the end of its
+      // input at once, and the parse ends on the lack of memory.
+      static const xmlChar kNothing[1] = {0};
+      input->base = kNothing;
+      input->cur = kNothing;
+      input->end = kNothing;
+      parser->errNo = XML_ERR_NO_MEMORY;
+      parser->wellFormed = 0;
+      WatchedParse& parse = ParseOf(context);
+      if (!parse.watch.Stopped) {
+        parse.reportLost = true;
+        EndTheParse(parse);
+      }
+      return;
+    }
+    input->base = decoded;
     input->cur = input->base + read;
     input->end = xmlBufEnd(buffer->buffer);
   }
@@ -717,11 +779,25 @@ class ThreadErrorsToParse {
 TXmlParseTally XmlParseTallyOfThisThread() { return tallyOfThisThread; }
 
 xmlDocPtr ParseXmlWatched(const char* data, std::size_t size, const char* url, const char* forcedEncoding, int options,
-                          TXmlParseWatch& watch) {
+                          TXmlParseWatch& watch, const char* readIn) {
   if (size > static_cast<std::size_t>(INT_MAX)) {
     KeepFault(watch, XML_ERR_FATAL, XML_ERR_INTERNAL_ERROR, 0, 0, XmlTooLargeMessage(INT_MAX));
     watch.Stopped = true;
     return nullptr;
+  }
+  // A document the parser decodes (any but one in UTF-8 read as it stands) is decoded as one piece,
+  // the first time the parser looks ahead in its declaration: libxml2 2.9.14 asks for twice the
+  // bytes at once there, and reads a null buffer where it cannot have them. The room for its copy of
+  // the document and for that piece is asked for first, and given back at once; the parse is
+  // refused where it cannot be had.
+  if (forcedEncoding != nullptr || (readIn != nullptr && std::strcmp(readIn, "UTF-8") != 0)) {
+    void* room = std::malloc(3 * size + (std::size_t{1} << 20));
+    if (room == nullptr) {
+      KeepFault(watch, XML_ERR_FATAL, XML_ERR_NO_MEMORY, 0, 0, MemoryAllocationFailed("decoding the document"));
+      watch.Stopped = true;
+      return nullptr;
+    }
+    std::free(room);
   }
   xmlParserCtxtPtr parser = xmlNewParserCtxt();
   if (parser == nullptr) return nullptr;
@@ -751,9 +827,19 @@ xmlDocPtr ParseXmlWatched(const char* data, std::size_t size, const char* url, c
   tallyOfThisThread.Names += static_cast<long long>(names - namesAtStart);
   if (parse.endedInside) tallyOfThisThread.NamesAfterStop += static_cast<long long>(names - parse.namesAtStop);
   xmlFreeParserCtxt(parser);
-  if (document != nullptr && (!wellFormed || watch.Stopped)) {
+  if (document != nullptr && (!wellFormed || watch.Stopped || parse.reportLost)) {
     xmlFreeDoc(document);
     document = nullptr;
   }
+  if (parse.reportLost) {
+    // With the parser and its tree gone there is room for the reason.
+    const bool decoder = parse.decoderFault && parse.decoderCode == XML_ERR_NO_MEMORY && !parse.decoderMessage.empty();
+    KeepFault(watch, XML_ERR_FATAL, XML_ERR_NO_MEMORY, watch.Line, watch.Column,
+              decoder ? parse.decoderMessage : MemoryAllocationFailed("parsing the document"));
+    watch.Stopped = true;
+  }
+  // A report of no room whose text itself found none.
+  if (watch.Code == XML_ERR_NO_MEMORY && watch.Message.rfind("Memory allocation failed : ", 0) != 0)
+    watch.Message = MemoryAllocationFailed("parsing the document");
   return document;
 }

@@ -110,6 +110,9 @@ TXmlParseTally XmlParseTallyOfThisThread();
 // UTF-8: a document of more than 10,000,000 bytes in another encoding is not taken for a file
 // read in pieces. A text of more than XML_MAX_TEXT_LENGTH bytes ends the parse, also where the
 // parser hands it over in one piece. The tree, or nullptr when the document is not well-formed or
-// the watch stopped the parse. A document of more than INT_MAX bytes is not parsed.
+// the watch stopped the parse. A document of more than INT_MAX bytes is not parsed. A parse that
+// runs out of memory ends there, its fault named "Memory allocation failed : ..."; readIn (what
+// the checks found the document read in, TXmlPreparseFinding::ReadIn) tells whether the parser
+// decodes it, for which the room is asked for before the parse.
 _xmlDoc* ParseXmlWatched(const char* data, std::size_t size, const char* url, const char* forcedEncoding, int options,
-                         TXmlParseWatch& watch);
+                         TXmlParseWatch& watch, const char* readIn = nullptr);

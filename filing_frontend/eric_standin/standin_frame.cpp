@@ -1,5 +1,6 @@
 #include "filing_frontend/eric_standin/standin_frame.h"
 
+#include "platform/out_of_memory.h"
 #include "platform/xml_preparse_check.h"
 
 #include <libxml/parser.h>
@@ -7,12 +8,24 @@
 
 #include <climits>
 #include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
 
 namespace eric_standin {
 
 const char* const RequiredHeaderElements[4] = {"Verfahren", "DatenArt", "Vorgang", "HerstellerID"};
 
 namespace {
+
+// A data set whose reading ran out of memory, the parser's or the check's own: refused with the
+// cause, as a fault inside the stand-in.
+ElsterFrame RefusedForLackOfMemory(const std::string& reason) {
+  ElsterFrame frame;
+  frame.Refused = kInternalError;
+  frame.Errors.push_back("Für den Datensatz reicht der Arbeitsspeicher nicht (" + reason + ").");
+  return frame;
+}
 
 bool IsElement(const xmlNode* node, const char* name) {
   return node->type == XML_ELEMENT_NODE && std::strcmp(reinterpret_cast<const char*>(node->name), name) == 0;
@@ -53,7 +66,9 @@ void CollectDataFields(const xmlNode* node, std::vector<std::pair<std::string, s
 
 }  // namespace
 
-ElsterFrame CheckElsterFrame(const char* data, std::size_t length) {
+namespace {
+
+ElsterFrame CheckHeldFrame(const char* data, std::size_t length) {
   ElsterFrame frame;
   if (!data || length == 0) {
     frame.Errors.push_back("Der Datensatz ist leer.");
@@ -92,21 +107,24 @@ ElsterFrame CheckElsterFrame(const char* data, std::size_t length) {
   }
   TXmlParseWatch watch;
   xmlDocPtr document = ParseXmlWatched(data, length, "datensatz.xml", nullptr,
-                                       XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING, watch);
+                                       XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING, watch,
+                                       finding.ReadIn.c_str());
+  // Freed with the check, also where a copy of its texts finds no room.
+  const std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> owned(document, &xmlFreeDoc);
   if (watch.EntityLine != 0) {
     frame.Refused = kEntitiesDeclared;
     frame.Errors.push_back("Der Datensatz deklariert Entitäten in seinem DOCTYPE (Zeile " +
                            std::to_string(watch.EntityLine) + "); solche Datensätze nimmt die Gegenstelle nicht an.");
+  } else if (!document && watch.Code == XML_ERR_NO_MEMORY && watch.Message.find("huge text node") == std::string::npos) {
+    // The parser's own allocation failed ("Memory allocation failed : growing buffer").
+    return RefusedForLackOfMemory(watch.Message);
   } else if (!document) {
     // An entity that no declaration read here defines (one of an external DTD) has no known text.
     std::string message = "Der Datensatz ist kein wohlgeformtes XML";
     if (watch.Level != 0) message += " (Zeile " + std::to_string(watch.Line) + "): " + watch.Message;
     frame.Errors.push_back(message);
   }
-  if (!frame.Errors.empty()) {
-    if (document) xmlFreeDoc(document);
-    return frame;
-  }
+  if (!frame.Errors.empty()) return frame;
   frame.WellFormed = true;
 
   const xmlNode* root = xmlDocGetRootElement(document);
@@ -145,8 +163,16 @@ ElsterFrame CheckElsterFrame(const char* data, std::size_t length) {
                                                   : "Das Element 'DatenTeil' fehlt.");
     }
   }
-  xmlFreeDoc(document);
   return frame;
+}
+
+}  // namespace
+
+ElsterFrame CheckElsterFrame(const char* data, std::size_t length) {
+  ElsterFrame frame;
+  const std::optional<std::string> reason =
+      RefusedForMemory("reading the data set", [&] { frame = CheckHeldFrame(data, length); });
+  return reason ? RefusedForLackOfMemory(*reason) : frame;
 }
 
 }  // namespace eric_standin

@@ -6,7 +6,12 @@
 #include <openssl/pkcs12.h>
 #include <openssl/x509.h>
 #include <signal.h>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -20,6 +25,7 @@
 #include <QScrollBar>
 #include <cerrno>
 #include <cstring>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -28,6 +34,7 @@
 #include "foundation/program_folders.h"
 #include "foundation/secret_protection.h"
 #include "platform/registry.h"
+#include "platform/xml_dom.h"
 #include "tests/support/costly_xml.h"
 #include "tests/support/loader_reason.h"
 #include "tests/support/scripted_user_interface.h"
@@ -766,6 +773,63 @@ TEST_F(MainWindowTest, MissingOrAbsentDocument) {
   window_->ButtonCreateTH->click();
   EXPECT_TRUE(Log().contains(QStringLiteral("--- File not found: Please select a valid document! ---")));
   EXPECT_FALSE(Log().contains(QStringLiteral("Document loaded")));
+}
+
+// What exists at the path but is no regular file (a folder, a device, a socket, a pipe) is the
+// checked read's to refuse, with its own reason, as every other refusal is: "File not found" is
+// for a path where nothing is. The pipe carries a document whose mark contradicts its declaration.
+TEST_F(MainWindowTest, WhatExistsButIsNoFileIsRefusedWithTheCheckedReadsReason) {
+  const QString folder = dovrin::test::NewTempFolder(QStringLiteral("special"));
+  const QString socketPath = QDir(folder).filePath(QStringLiteral("socket"));
+  const int listening = socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(listening, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const QByteArray socketName = QFile::encodeName(socketPath);
+  ASSERT_LT(static_cast<std::size_t>(socketName.size()), sizeof address.sun_path);
+  std::memcpy(address.sun_path, socketName.constData(), static_cast<std::size_t>(socketName.size()));
+  ASSERT_EQ(bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0) << std::strerror(errno);
+  const QString pipePath = QDir(folder).filePath(QStringLiteral("pipe"));
+  ASSERT_EQ(mkfifo(QFile::encodeName(pipePath).constData(), 0600), 0) << std::strerror(errno);
+  const auto loadersReason = [](const QString& path) {
+    TDomDocument document;
+    EXPECT_FALSE(document.Load(path)) << path.toStdString();
+    return document.ParseError().Reason;
+  };
+  const struct {
+    const char* name;
+    QString path;
+    QString reason;
+  } cases[] = {
+      {"a folder", folder, loadersReason(folder)},
+      {"a device", QStringLiteral("/dev/null"), loadersReason(QStringLiteral("/dev/null"))},
+      {"a socket", socketPath, loadersReason(socketPath)},
+      {"a pipe", pipePath,
+       QStringLiteral("The document declares the encoding \"ISO-8859-1\", but its bytes are written in UTF-8; a "
+                      "document whose declaration and bytes disagree is not accepted.")},
+  };
+  for (const auto& c : cases) {
+    ASSERT_FALSE(c.reason.isEmpty()) << c.name;
+    std::thread writer;
+    if (c.path == pipePath) {
+      writer = std::thread([&pipePath] {
+        QFile pipe(pipePath);
+        if (pipe.open(QIODevice::WriteOnly)) pipe.write("\xEF\xBB\xBF" + BakeryExample("ISO-8859-1"));
+      });
+    }
+    window_->EditDocumentPath->setText(c.path);
+    window_->CheckBoxCertificate->setChecked(false);
+    window_->ButtonSubmit->click();
+    if (writer.joinable()) {
+      // A window that did not read the pipe leaves the writer waiting for a reader: this one.
+      const int reader = ::open(QFile::encodeName(pipePath).constData(), O_RDONLY | O_NONBLOCK);
+      writer.join();
+      if (reader >= 0) ::close(reader);
+    }
+    ExpectRefusedBeforeAnythingIsSent(c.reason, c.name);
+    EXPECT_FALSE(Log().contains(QStringLiteral("File not found"))) << c.name;
+  }
+  ::close(listening);
 }
 
 TEST_F(MainWindowTest, TransferHeaderAnswerIsShown) {

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <algorithm>
 #include <array>
+#include <string>
 #include <vector>
 
 #include "foundation/compression.h"
@@ -19,6 +20,8 @@
 #include "foundation/registry_utils.h"
 #include "foundation/version_number.h"
 #include "platform/file_attributes.h"
+#include "platform/exception.h"
+#include "tests/support/address_limit.h"
 #include "tests/support/qt_printers.h"
 #include "tests/support/scripted_user_interface.h"
 #include "tests/support/test_environment.h"
@@ -71,6 +74,37 @@ TEST(Compression, RoundTripAndBadInput) {
   out.truncate(static_cast<qsizetype>(size));
   EXPECT_EQ(DecompressAnsiText(out), QStringLiteral("Gr\u00fc\u00dfe \u20ac"));
   EXPECT_EQ(DecompressAnsiText(QByteArrayLiteral("xx")), QString());
+}
+
+// A stored text that inflates to more than there is room for (a few hundred kilobytes that hold
+// 160 MiB of zeros) is refused with the reason, never the end of the program nor an empty text:
+// read in a child process bounded to what it has mapped and 40 MiB; with room enough it reads
+// whole.
+TEST(Compression, AStoredTextWithoutRoomIsRefusedForMemory) {
+  const QByteArray raw(160 << 20, '\0');
+  uLongf size = compressBound(static_cast<uLong>(raw.size()));
+  QByteArray packed(static_cast<qsizetype>(size), '\0');
+  ASSERT_EQ(compress2(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(raw.constData()),
+                      static_cast<uLong>(raw.size()), Z_DEFAULT_COMPRESSION),
+            Z_OK);
+  packed.truncate(static_cast<qsizetype>(size));
+  for (const bool ansi : {false, true}) {
+    for (const long long room : {40LL << 20, 1500LL << 20}) {
+      const auto outcome = dovrin::test::RunWithRoomToGrow(room, [&packed, ansi] {
+        try {
+          const QString text = ansi ? DecompressAnsiText(packed) : DecompressText(packed);
+          return "read " + std::to_string(text.size());
+        } catch (const Exception& e) {
+          return "refused: " + e.Message().toStdString();
+        }
+      });
+      ASSERT_TRUE(outcome.Ended) << outcome.HowItEnded;
+      EXPECT_EQ(outcome.Text, room < (1LL << 30) ? "refused: The stored text cannot be read: Memory allocation failed : "
+                                                   "inflating the stored text"
+                                                 : "read " + std::to_string(ansi ? 160 << 20 : 80 << 20))
+          << (ansi ? "the older form" : "UTF-16") << ", room " << room;
+    }
+  }
 }
 
 TEST(DelimitedText, ReadAndWrite) {

@@ -15,6 +15,7 @@
 
 #include "platform/ado.h"
 #include "tests/support/qt_printers.h"
+#include "tests/support/address_limit.h"
 #include "tests/support/server_database.h"
 #include "tests/support/wait_for.h"
 
@@ -205,6 +206,51 @@ TEST_P(AdoServerTest, LargeValuesAreStoredWhole) {
                          QString::fromLatin1(QCryptographicHash::hash(utf8, QCryptographicHash::Sha256).toHex()),
                          QString::number(bytes.size()),
                          QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex())}));
+}
+
+// A large value that the driver hands over and that finds no room in memory is refused with a
+// reason naming the cause (the layer's "Memory allocation failed : ...", or the client library's own
+// report), never the end of the program nor a value read as empty or a result without rows: read in
+// a child process whose address space is bounded to what it has mapped and a room, at rooms from
+// too little to enough.
+TEST_P(AdoServerTest, ALargeValueWithoutRoomIsRefusedForMemory) {
+  constexpr int kSize = 15'000'000;
+  ASSERT_EQ(Insert(QStringLiteral("INSERT INTO v (id, s) VALUES (1, :s)"),
+                   {{QStringLiteral("s"), QString(kSize, u'x')}}),
+            1);
+  // The driver's libraries are loaded before the bound, as they are in a program that has read before.
+  const QString connection = server_->ConnectionString();
+  int refused = 0;
+  int read = 0;
+  for (const double room : {0.5, 1.0, 2.0, 3.0, 4.0, 6.0, 12.0}) {
+    const auto outcome = dovrin::test::RunWithRoomToGrow(static_cast<long long>(room * kSize), [&connection] {
+      try {
+        TADOConnection c;
+        c.SetConnectionString(connection);
+        TADOQuery q(&c);
+        q.SetSQL(QStringLiteral("SELECT s FROM v WHERE id = 1"));
+        q.Open();
+        return "read " + std::to_string(q.Fields(0).AsString().size());
+      } catch (const EADOError& e) {
+        return "refused: " + e.Message().toStdString();
+      }
+    });
+    const std::string name = "room for " + std::to_string(room) + " times the value";
+    ASSERT_TRUE(outcome.Ended) << name << ": " << outcome.HowItEnded;
+    if (outcome.Text == "read " + std::to_string(kSize)) {
+      ++read;
+      continue;
+    }
+    ++refused;
+    const QString text = QString::fromStdString(outcome.Text);
+    // The MySQL client library drops the connection where it finds no room for the server's packet,
+    // and says only that.
+    const bool named = text.contains(QLatin1String("memory"), Qt::CaseInsensitive) ||
+                       text.contains(QLatin1String("Lost connection to server during query"));
+    EXPECT_TRUE(text.startsWith(QLatin1String("refused: ")) && named) << name << ": " << outcome.Text.substr(0, 300);
+  }
+  EXPECT_GT(refused, 0);
+  EXPECT_GT(read, 0);
 }
 
 // Quotes in comments end no literal, and a literal that looks like a parameter stays as written.

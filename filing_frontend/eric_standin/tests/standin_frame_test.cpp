@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QByteArray>
 #include <QString>
 #include <string>
 
+#include "tests/support/address_limit.h"
 #include "tests/support/costly_xml.h"
 #include "tests/support/parse_work.h"
 #include "tests/support/xmllint_verdict.h"
@@ -203,6 +205,47 @@ TEST(StandinFrame, ADoctypeFaultAndAMarkOfUcs4AreNamedAsTheyAre) {
                                      "' geschrieben; die Gegenstelle liest UTF-8, UTF-16, ISO-8859-x und Windows-125x.")
           << m.name << (marked ? " after its mark" : "");
     }
+  }
+}
+
+// A data set whose reading finds no room in memory, the parser's or the check's own, is refused as
+// a fault inside the stand-in with the cause named, never the end of the program that loaded it:
+// an ELSTER document of 48 MiB in UTF-8 and in UTF-16 (which the parser decodes) read in a child
+// process bounded to what it has mapped and a room, at every room from too little to enough.
+TEST(StandinFrame, ADataSetWithoutRoomIsRefusedForMemory) {
+  QByteArray utf8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Elster><TransferHeader><Verfahren>ElsterAnmeldung"
+                    "</Verfahren><DatenArt>UStVA</DatenArt><Vorgang>send-Auth</Vorgang><HerstellerID>74931"
+                    "</HerstellerID></TransferHeader><DatenTeil>\n";
+  const QByteArray field = "<Kz81>" + QByteArray(4000, '1') + "</Kz81>\n";
+  while (utf8.size() < (48 << 20)) utf8 += field;
+  utf8 += "</DatenTeil></Elster>\n";
+  const QByteArray utf16 = QByteArray("\xFF\xFE", 2) +
+                           dovrin::test::Converted(QByteArray(utf8).replace("UTF-8", "UTF-16"), "UTF-16LE");
+  for (const QByteArray* document : {static_cast<const QByteArray*>(&utf8), &utf16}) {
+    const char* name = document == &utf8 ? "UTF-8" : "UTF-16";
+    int refused = 0;
+    int read = 0;
+    for (const double room : {0.5, 1.0, 2.0, 3.0, 4.0, 6.0, 8.0, 24.0}) {
+      const auto outcome =
+          dovrin::test::RunWithRoomToGrow(static_cast<long long>(room * double(document->size())), [document] {
+            const eric_standin::ElsterFrame frame =
+                eric_standin::CheckElsterFrame(document->constData(), static_cast<std::size_t>(document->size()));
+            if (frame.Complete()) return std::string("complete");
+            return std::to_string(frame.Refused) + " " + (frame.Errors.empty() ? std::string() : frame.Errors.front());
+          });
+      const std::string at = std::string(name) + " with room for " + std::to_string(room) + " times it";
+      ASSERT_TRUE(outcome.Ended) << at << ": " << outcome.HowItEnded;
+      if (outcome.Text == "complete") {
+        ++read;
+        continue;
+      }
+      ++refused;
+      const std::string reason = std::to_string(eric_standin::kInternalError) +
+                                 " Für den Datensatz reicht der Arbeitsspeicher nicht (Memory allocation failed : ";
+      EXPECT_EQ(outcome.Text.rfind(reason, 0), 0u) << at << ": " << outcome.Text.substr(0, 300);
+    }
+    EXPECT_GT(refused, 0) << name;
+    EXPECT_GT(read, 0) << name;
   }
 }
 
