@@ -11,6 +11,8 @@
 
 namespace {
 
+constexpr const char* kInflating = "inflating the stored text";
+
 [[noreturn]] void RefuseForMemory(const std::string& reason) {
   throw Exception(QStringLiteral("The stored text cannot be read: ") + QString::fromStdString(reason));
 }
@@ -18,18 +20,17 @@ namespace {
 // A text that finds no room in memory, zlib's or the result's, is refused (Exception), never taken
 // for empty.
 bool Inflate(const QByteArray& data, QByteArray& out) {
-  constexpr const char* kWhat = "inflating the stored text";
   out.clear();
   if (data.isEmpty()) return false;
   z_stream stream{};
   const int opened = inflateInit(&stream);
-  if (opened == Z_MEM_ERROR) RefuseForMemory(MemoryAllocationFailed(kWhat));
+  if (opened == Z_MEM_ERROR) RefuseForMemory(MemoryAllocationFailed(kInflating));
   if (opened != Z_OK) return false;
   stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
   stream.avail_in = static_cast<uInt>(data.size());
   char buffer[16384];
   int status = Z_OK;
-  std::optional<std::string> refusal = RefusedForMemory(kWhat, [&] {
+  std::optional<std::string> refusal = RefusedForMemory(kInflating, [&] {
     while (status == Z_OK) {
       stream.next_out = reinterpret_cast<Bytef*>(buffer);
       stream.avail_out = sizeof(buffer);
@@ -39,7 +40,7 @@ bool Inflate(const QByteArray& data, QByteArray& out) {
     }
   });
   inflateEnd(&stream);
-  if (!refusal && status == Z_MEM_ERROR) refusal = MemoryAllocationFailed(kWhat);
+  if (!refusal && status == Z_MEM_ERROR) refusal = MemoryAllocationFailed(kInflating);
   if (refusal) {
     out = QByteArray();
     RefuseForMemory(*refusal);
@@ -70,7 +71,7 @@ QString DecompressText(const QByteArray& Data) {
   QByteArray raw;
   if (!Inflate(Data, raw) || raw.size() % 2 != 0) return QString();
   QString text;
-  if (const auto refusal = RefusedForMemory("inflating the stored text", [&] { text.resize(raw.size() / 2); }))
+  if (const auto refusal = RefusedForMemory(kInflating, [&] { text.resize(raw.size() / 2); }))
     RefuseForMemory(*refusal);
   for (qsizetype i = 0; i < text.size(); ++i)
     text[i] = QChar(static_cast<char16_t>(static_cast<unsigned char>(raw[2 * i]) |
@@ -82,7 +83,7 @@ QString DecompressAnsiText(const QByteArray& Data) {
   QByteArray raw;
   if (!Inflate(Data, raw)) return QString();
   QString text;
-  if (const auto refusal = RefusedForMemory("inflating the stored text", [&] { text = AnsiCodePageToText(raw); }))
+  if (const auto refusal = RefusedForMemory(kInflating, [&] { text = AnsiCodePageToText(raw); }))
     RefuseForMemory(*refusal);
   return text;
 }

@@ -12,8 +12,11 @@
 
 // The reason, in the words libxml2 gives its own ("Memory allocation failed : growing buffer"):
 // "Memory allocation failed : " and what was growing.
-inline std::string MemoryAllocationFailed(const char* what) {
-  return std::string("Memory allocation failed : ") + what;
+inline constexpr char kMemoryAllocationFailed[] = "Memory allocation failed : ";
+inline std::string MemoryAllocationFailed(const char* what) { return std::string(kMemoryAllocationFailed) + what; }
+// Whether a message is such a reason.
+inline bool NamesMemoryAllocationFailed(const std::string& message) {
+  return message.rfind(kMemoryAllocationFailed, 0) == 0;
 }
 
 // Runs read(). Where an allocation inside it fails, the read ends there, what it had taken is

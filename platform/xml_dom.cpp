@@ -256,9 +256,8 @@ TDomParseError FailureOf(const TXmlParseWatch& watch, const QString& url) {
   result.LinePos = watch.Column;
   const QString message = QString::fromStdString(watch.Message);
   const QString limit = LimitMessage(watch, message);
+  // A report of no room is named "Memory allocation failed : ..." by the watched parse.
   result.Reason = limit.isEmpty() ? message : limit;
-  if (limit.isEmpty() && watch.Code == XML_ERR_NO_MEMORY && !message.startsWith(QLatin1String("Memory allocation failed : ")))
-    result.Reason = QString::fromStdString(MemoryAllocationFailed("parsing the document"));
   return result;
 }
 

@@ -579,7 +579,7 @@ std::string MessageOf(const xmlError* error) {
   if (error->code != XML_ERR_NO_MEMORY) return message;
   // Without room libxml2 may give no message at all, or the bare "Memory allocation failed".
   if (message.empty() || message == "Memory allocation failed") return MemoryAllocationFailed("parsing the document");
-  if (message.rfind("Memory allocation failed : ", 0) != 0) return MemoryAllocationFailed(message.c_str());
+  if (!NamesMemoryAllocationFailed(message)) return MemoryAllocationFailed(message.c_str());
   return message;
 }
 
@@ -839,7 +839,7 @@ xmlDocPtr ParseXmlWatched(const char* data, std::size_t size, const char* url, c
     watch.Stopped = true;
   }
   // A report of no room whose text itself found none.
-  if (watch.Code == XML_ERR_NO_MEMORY && watch.Message.rfind("Memory allocation failed : ", 0) != 0)
+  if (watch.Code == XML_ERR_NO_MEMORY && !NamesMemoryAllocationFailed(watch.Message))
     watch.Message = MemoryAllocationFailed("parsing the document");
   return document;
 }

@@ -100,8 +100,7 @@ TFindingBatch::~TFindingBatch() {
 
 void TFindingBatch::Flush() {
   if (rows_.empty()) return;
-  std::vector<std::function<void(TEngineWarehouseDataModule&)>> rows;
-  rows.swap(rows_);
+  const std::vector<std::function<void(TEngineWarehouseDataModule&)>> rows = TakeRows();
   TFindingModule module(document_, module_);
   TWarehouseTransaction transaction(*module);
   for (const auto& write : rows) write(*module);
@@ -115,9 +114,7 @@ bool TFindingBatch::FlushWhereFindingsHold() {
   if (!number.isEmpty()) locks.Add(InvoiceIdentity(number));
   TOutcomeTransaction outcome(*module, document_, locks);
   if (!outcome.Holds()) return false;
-  std::vector<std::function<void(TEngineWarehouseDataModule&)>> rows;
-  rows.swap(rows_);
-  for (const auto& write : rows) write(*module);
+  for (const auto& write : TakeRows()) write(*module);
   outcome.Commit();
   return true;
 }

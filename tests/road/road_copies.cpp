@@ -11,6 +11,19 @@
 
 namespace road {
 
+namespace {
+
+// The warehouse file opened by SQLite itself; null, with the problem said, where it cannot be.
+sqlite3* OpenWarehouseFile(const QString& File, int Flags, QString& Problem) {
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(File.toUtf8().constData(), &db, Flags, nullptr) == SQLITE_OK) return db;
+  Problem = QStringLiteral("cannot open %1: %2").arg(File, QString::fromUtf8(sqlite3_errmsg(db)));
+  sqlite3_close(db);
+  return nullptr;
+}
+
+}  // namespace
+
 QStringList CopyArguments(const TRoadWarehouse& Road, const dovrin::test::ServerDatabase* Database) {
   return Database ? QStringList{QStringLiteral("--mysql"), Database->ConnectionString()} : QStringList{Road.FileName()};
 }
@@ -60,12 +73,8 @@ std::vector<QStringList> TWarehouseReader::Rows(const QString& Sql) {
       sql.replace(match.capturedStart(), match.capturedLength(), match.captured(1).replace(u' ', u'_'));
     return dovrin::test::ServerClientRows(database_, sql);
   }
-  sqlite3* db = nullptr;
-  if (sqlite3_open_v2(file_.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-    Problem = QStringLiteral("cannot open %1: %2").arg(file_, QString::fromUtf8(sqlite3_errmsg(db)));
-    sqlite3_close(db);
-    return rows;
-  }
+  sqlite3* db = OpenWarehouseFile(file_, SQLITE_OPEN_READONLY, Problem);
+  if (!db) return rows;
   sqlite3_busy_timeout(db, 15000);
   sqlite3_stmt* statement = nullptr;
   if (sqlite3_prepare_v2(db, Sql.toUtf8().constData(), -1, &statement, nullptr) != SQLITE_OK) {
@@ -94,12 +103,8 @@ int TWarehouseReader::Integer(const QString& Sql) {
 
 bool TWarehouseReader::WriteLocked() {
   if (file_.isEmpty()) return false;
-  sqlite3* db = nullptr;
-  if (sqlite3_open_v2(file_.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-    Problem = QStringLiteral("cannot open %1: %2").arg(file_, QString::fromUtf8(sqlite3_errmsg(db)));
-    sqlite3_close(db);
-    return false;
-  }
+  sqlite3* db = OpenWarehouseFile(file_, SQLITE_OPEN_READWRITE, Problem);
+  if (!db) return false;
   // No wait: a lock that another transaction holds answers at once.
   sqlite3_busy_timeout(db, 0);
   const int begun = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);

@@ -270,22 +270,21 @@ bool TDocumentStore::WriteDocumentRows(TStoredDocumentRows& Rows, TDateTime Proc
   for (;;) {
     TOutcomeTransaction outcome(Module, document, LocksOf(Rows));
     if (outcome.Holds()) {
+      // What records a finding made anew here (a refusal's error-log row, a warning) goes one
+      // step with it, whatever the outcome.
+      outcome.WriteKeptRows();
       QString refusal = outcome.Refusal();
       if (!refusal.isEmpty()) {
-        // A refusal found anew here: the rows that record it, one step with the finding.
-        outcome.WriteKeptRows();
         outcome.Commit();
         throw EDocumentNotStored(QStringLiteral("Document Not Stored: ") + refusal);
       }
       refusal = ClosedPeriodRefusal(Rows);
       if (!refusal.isEmpty()) {
-        outcome.WriteKeptRows();
         QString shortMessage;
         RecordFailure(Rows, refusal, false, shortMessage);
         outcome.Commit();
         throw EDocumentNotStored(QStringLiteral("Document Not Stored: ") + shortMessage);
       }
-      outcome.WriteKeptRows();
       WriteCheckedDocumentRows(Rows, ProcessingDate, Claim, outcome);
       return true;
     }

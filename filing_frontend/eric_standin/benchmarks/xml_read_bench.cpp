@@ -5,7 +5,8 @@
 // memory of a process that does only that (ru_maxrss of a forked child), and the instructions of
 // the route itself as valgrind's callgrind counts them (repeatable on a busy machine, where times
 // are not). Builds of other commits may be given, each as the same benchmark built there; their
-// figures stand beside this build's in one table, on the same documents.
+// figures stand beside this build's in one table, on the same documents. The ratio of the peak
+// memory is this build's to the first build given, that of the instructions to the last one given.
 //
 //   build/bin/dovrin_eric_standin_xml_read_bench [--no-instructions] [NAME=PROGRAM ...]
 //
@@ -261,25 +262,9 @@ int RunTable(int argc, char** argv) {
     finish(0);
   }
 
-  std::printf("\npeak memory (ru_maxrss, KiB; median of three processes)");
-  if (builds.size() > 1) std::printf(", ratio of this build to %s", builds.front().Name.c_str());
-  std::printf("\n%-14s %-6s %-5s", "route", "size", "loads");
-  for (const TBuild& build : builds) std::printf(" %14s", build.Name.c_str());
-  std::printf("  ratio\n");
-  for (const std::string& key : keys) {
-    const auto [route, size, loads] = parts(key);
-    std::printf("%-14s %-6s %-5d", route.c_str(), size.c_str(), loads);
-    for (std::size_t b = 0; b < builds.size(); ++b) {
-      if (figures[b][key].PeakKiB < 0)
-        std::printf(" %14s", "(no route)");
-      else
-        std::printf(" %14ld", figures[b][key].PeakKiB);
-    }
-    std::printf("  %s\n", Ratio(figures.back()[key].PeakKiB, figures.front()[key].PeakKiB).c_str());
-  }
-  if (instructions) {
-    const std::size_t against = builds.size() > 1 ? builds.size() - 2 : 0;
-    std::printf("\ninstructions of the route (callgrind, millions)");
+  // One table of a figure of every build, with the ratio of this build's to that of builds[against].
+  const auto table = [&](const char* title, std::size_t against, const auto& cell, const auto& value) {
+    std::printf("\n%s", title);
     if (builds.size() > 1) std::printf(", ratio of this build to %s", builds[against].Name.c_str());
     std::printf("\n%-14s %-6s %-5s", "route", "size", "loads");
     for (const TBuild& build : builds) std::printf(" %14s", build.Name.c_str());
@@ -287,16 +272,25 @@ int RunTable(int argc, char** argv) {
     for (const std::string& key : keys) {
       const auto [route, size, loads] = parts(key);
       std::printf("%-14s %-6s %-5d", route.c_str(), size.c_str(), loads);
-      for (std::size_t b = 0; b < builds.size(); ++b) {
-        if (figures[b][key].Instructions < 0)
-          std::printf(" %14s", "-");
-        else
-          std::printf(" %14.1f", figures[b][key].Instructions / 1e6);
-      }
-      std::printf("  %s\n",
-                  Ratio(double(figures.back()[key].Instructions), double(figures[against][key].Instructions)).c_str());
+      for (std::size_t b = 0; b < builds.size(); ++b) std::printf(" %14s", cell(figures[b][key]).c_str());
+      std::printf("  %s\n", Ratio(value(figures.back()[key]), value(figures[against][key])).c_str());
     }
-  }
+  };
+  const auto number = [](const char* format, double figure) {
+    char text[32];
+    std::snprintf(text, sizeof text, format, figure);
+    return std::string(text);
+  };
+  // Peak memory against the first build given, instructions against the last one given.
+  table(
+      "peak memory (ru_maxrss, KiB; median of three processes)", 0,
+      [&](const TFigures& f) { return f.PeakKiB < 0 ? std::string("(no route)") : number("%.0f", double(f.PeakKiB)); },
+      [](const TFigures& f) { return double(f.PeakKiB); });
+  if (instructions)
+    table(
+        "instructions of the route (callgrind, millions)", builds.size() > 1 ? builds.size() - 2 : 0,
+        [&](const TFigures& f) { return f.Instructions < 0 ? std::string("-") : number("%.1f", f.Instructions / 1e6); },
+        [](const TFigures& f) { return double(f.Instructions); });
   return 0;
 }
 
