@@ -22,6 +22,7 @@
 #include <utility>
 
 #include "platform/out_of_memory.h"
+#include "platform/outside_file.h"
 #include "platform/save_file.h"
 #include "platform/xml_dom_internal.h"
 #include "platform/xml_preparse_check.h"
@@ -183,25 +184,21 @@ bool DecodedAsTheParserReadIt(const QByteArray& bytes, const std::string& encodi
 // size and one piece, so that the read sees it end (or grow); anything else grows by pieces.
 constexpr qint64 kReadPiece = qint64{1} << 20;
 
-// The bytes of a document file, read once: refused where it is missing or may not be read, a
-// regular file larger than the bound by its size before it is read, and whatever else it is (a
-// pipe, a device, a file that grows while it is read) once one byte past the bound has been read.
+// The bytes of a document file, read once, without waiting on what it is (see outside_file.h):
+// refused with the system's reason where it cannot be opened or read, a regular file larger than
+// the bound by its size before it is read, and whatever else it is (a pipe, a device, a file that
+// grows while it is read) once one byte past the bound has been read.
 // The block grows by exact sizes, never by the container's own growth, which doubles it: it never
 // holds more than what was read and one piece. The allocator moves a block of that size by
 // remapping its pages, without a copy. Raises std::bad_alloc where the block cannot be had.
 bool ReadDocumentFile(const QString& fileName, QByteArray& bytes, TDomParseError& error) {
-  QFile file(fileName);
-  if (!file.exists()) {
-    error = TDomParseError{-2, QStringLiteral("The system cannot locate the object specified."), 0, 0, fileName};
-    return false;
-  }
-  // Unbuffered: the device gives no byte more than asked for.
-  if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-    error = TDomParseError{-3, QStringLiteral("Access is denied."), 0, 0, fileName};
+  TOutsideFile file;
+  if (!file.Open(fileName)) {
+    error = TDomParseError{file.Missing() ? -2 : -3, file.Reason(), 0, 0, fileName};
     return false;
   }
   const qint64 limit = DocumentSizeLimit();
-  const qint64 size = file.isSequential() ? 0 : file.size();
+  const qint64 size = file.IsRegular() ? file.Size() : 0;
   if (size > limit) {
     error = TooLarge(fileName);
     return false;
@@ -219,10 +216,10 @@ bool ReadDocumentFile(const QString& fileName, QByteArray& bytes, TDomParseError
     bytes.resize(block);
     // The block is filled before it grows again: a pipe gives a few kilobytes at a time.
     while (filled < block) {
-      const qint64 read = file.read(bytes.data() + filled, block - filled);
+      const qint64 read = file.Read(bytes.data() + filled, block - filled);
       if (read < 0) {
         bytes = QByteArray();
-        error = TDomParseError{-3, QStringLiteral("Access is denied."), 0, 0, fileName};
+        error = TDomParseError{-3, file.Reason(), 0, 0, fileName};
         return false;
       }
       if (read == 0) {

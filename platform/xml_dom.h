@@ -152,10 +152,11 @@ class TDomDocument {
   // entities nothing read here declares and the parser's limits on what a document holds. The
   // reason is the first fault as libxml2 names it, a byte the encoding cannot decode included
   // (before it, the first error of the highest level); the parse stops there. Every route reads a
-  // document as libxml2 reads the whole of it from memory. A file is read once: a regular file
-  // over the bound is refused by its size before it is read, anything else (a pipe, a device)
-  // once one byte past the bound has been read; the read holds no more than what it has read and
-  // a piece of 1 MiB. A read, a parse or a decoding that finds no room in memory is refused with
+  // document as libxml2 reads the whole of it from memory. A file is read once, without waiting
+  // on what it is (outside_file.h), a failure with the system's reason: a regular file over the
+  // bound is refused by its size before it is read, anything else (a pipe, a device) once one
+  // byte past the bound has been read; the read holds no more than what it has read and a piece of
+  // 1 MiB. A read, a parse or a decoding that finds no room in memory is refused with
   // ErrorCode 2 (libxml2's XML_ERR_NO_MEMORY) and a reason "Memory allocation failed : <what>".
   bool Load(const QString& fileName);
   // The same, and text gets the document's characters as the parser decoded them (without a

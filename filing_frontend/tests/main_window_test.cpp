@@ -7,10 +7,9 @@
 #include <openssl/x509.h>
 #include <signal.h>
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <QCheckBox>
@@ -38,6 +37,7 @@
 #include "tests/support/costly_xml.h"
 #include "tests/support/loader_reason.h"
 #include "tests/support/scripted_user_interface.h"
+#include "tests/support/special_files.h"
 #include "tests/support/test_environment.h"
 #include "tests/support/wait_for.h"
 #include "tests/support/xmllint_verdict.h"
@@ -775,61 +775,74 @@ TEST_F(MainWindowTest, MissingOrAbsentDocument) {
   EXPECT_FALSE(Log().contains(QStringLiteral("Document loaded")));
 }
 
-// What exists at the path but is no regular file (a folder, a device, a socket, a pipe) is the
-// checked read's to refuse, with its own reason, as every other refusal is: "File not found" is
-// for a path where nothing is. The pipe carries a document whose mark contradicts its declaration.
-TEST_F(MainWindowTest, WhatExistsButIsNoFileIsRefusedWithTheCheckedReadsReason) {
+// What exists at the path but is no regular file (a folder, a device, a socket, a pipe, a
+// terminal) is the checked read's to refuse, with its own reason, as every other refusal is, and at
+// once: nothing it opens or reads waits for another side. "File not found" is for a path where
+// nothing is (a symbolic link that leads nowhere too). The reasons are the system's, as xmllint
+// gives them, and libxml2's for an empty document (a FIFO that no process writes to reads as one);
+// the pipe with a writer carries a document whose mark contradicts its declaration.
+TEST_F(MainWindowTest, WhatExistsButIsNoFileIsRefusedAtOnceWithTheSystemsReason) {
   const QString folder = dovrin::test::NewTempFolder(QStringLiteral("special"));
   const QString socketPath = QDir(folder).filePath(QStringLiteral("socket"));
-  const int listening = socket(AF_UNIX, SOCK_STREAM, 0);
-  ASSERT_GE(listening, 0);
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  const QByteArray socketName = QFile::encodeName(socketPath);
-  ASSERT_LT(static_cast<std::size_t>(socketName.size()), sizeof address.sun_path);
-  std::memcpy(address.sun_path, socketName.constData(), static_cast<std::size_t>(socketName.size()));
-  ASSERT_EQ(bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0) << std::strerror(errno);
-  const QString pipePath = QDir(folder).filePath(QStringLiteral("pipe"));
-  ASSERT_EQ(mkfifo(QFile::encodeName(pipePath).constData(), 0600), 0) << std::strerror(errno);
-  const auto loadersReason = [](const QString& path) {
-    TDomDocument document;
-    EXPECT_FALSE(document.Load(path)) << path.toStdString();
-    return document.ParseError().Reason;
-  };
+  const dovrin::test::TBoundSocket listening(socketPath);
+  const QString lonelyPipe = QDir(folder).filePath(QStringLiteral("lonely pipe"));
+  ASSERT_EQ(mkfifo(QFile::encodeName(lonelyPipe).constData(), 0600), 0) << std::strerror(errno);
+  const QString fedPipe = QDir(folder).filePath(QStringLiteral("fed pipe"));
+  ASSERT_EQ(mkfifo(QFile::encodeName(fedPipe).constData(), 0600), 0) << std::strerror(errno);
+  const dovrin::test::TPseudoTerminal terminal;
+  const QString dangling = QDir(folder).filePath(QStringLiteral("dangling"));
+  ASSERT_TRUE(QFile::link(QDir(folder).filePath(QStringLiteral("gone.xml")), dangling));
+  const int isADirectory = dovrin::test::XmllintIoError(folder);
+  const int noSuchDevice = dovrin::test::XmllintIoError(socketPath);
+  ASSERT_NE(isADirectory, 0);
+  ASSERT_NE(noSuchDevice, 0);
+  const QString empty = dovrin::test::XmllintVerdict(QByteArray()).FirstError;
+  ASSERT_FALSE(empty.isEmpty());
   const struct {
     const char* name;
     QString path;
     QString reason;
   } cases[] = {
-      {"a folder", folder, loadersReason(folder)},
-      {"a device", QStringLiteral("/dev/null"), loadersReason(QStringLiteral("/dev/null"))},
-      {"a socket", socketPath, loadersReason(socketPath)},
-      {"a pipe", pipePath,
+      {"a folder", folder, dovrin::test::SystemErrorText(isADirectory)},
+      {"a device", QStringLiteral("/dev/null"), empty},
+      {"a socket", socketPath, dovrin::test::SystemErrorText(noSuchDevice)},
+      {"a pipe that no process writes to", lonelyPipe, empty},
+      {"a terminal", terminal.Path(), QStringLiteral("The file is a terminal; a document is not read from a terminal.")},
+      {"a pipe with a writer", fedPipe,
        QStringLiteral("The document declares the encoding \"ISO-8859-1\", but its bytes are written in UTF-8; a "
                       "document whose declaration and bytes disagree is not accepted.")},
   };
   for (const auto& c : cases) {
-    ASSERT_FALSE(c.reason.isEmpty()) << c.name;
+    // The writer is at the pipe before the window opens it: a reader keeps it from waiting for one,
+    // and is let go once the window's read has taken every byte, so that the writer's end is the
+    // pipe's end.
+    int keeper = -1;
     std::thread writer;
-    if (c.path == pipePath) {
-      writer = std::thread([&pipePath] {
-        QFile pipe(pipePath);
-        if (pipe.open(QIODevice::WriteOnly)) pipe.write("\xEF\xBB\xBF" + BakeryExample("ISO-8859-1"));
+    if (c.path == fedPipe) {
+      keeper = ::open(QFile::encodeName(fedPipe).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+      ASSERT_GE(keeper, 0) << std::strerror(errno);
+      const int fd = ::open(QFile::encodeName(fedPipe).constData(), O_WRONLY | O_CLOEXEC);
+      ASSERT_GE(fd, 0) << std::strerror(errno);
+      const QByteArray bytes = "\xEF\xBB\xBF" + BakeryExample("ISO-8859-1");
+      ASSERT_EQ(::write(fd, bytes.constData(), static_cast<std::size_t>(bytes.size())), bytes.size());
+      writer = std::thread([fd] {
+        int unread = 1;
+        dovrin::test::LookUntil([&] { return ::ioctl(fd, FIONREAD, &unread) != 0 || unread == 0; });
+        ::close(fd);
       });
     }
     window_->EditDocumentPath->setText(c.path);
     window_->CheckBoxCertificate->setChecked(false);
     window_->ButtonSubmit->click();
-    if (writer.joinable()) {
-      // A window that did not read the pipe leaves the writer waiting for a reader: this one.
-      const int reader = ::open(QFile::encodeName(pipePath).constData(), O_RDONLY | O_NONBLOCK);
-      writer.join();
-      if (reader >= 0) ::close(reader);
-    }
+    if (writer.joinable()) writer.join();
+    if (keeper >= 0) ::close(keeper);
     ExpectRefusedBeforeAnythingIsSent(c.reason, c.name);
     EXPECT_FALSE(Log().contains(QStringLiteral("File not found"))) << c.name;
   }
-  ::close(listening);
+  window_->EditDocumentPath->setText(dangling);
+  window_->ButtonSubmit->click();
+  EXPECT_TRUE(Log().contains(QStringLiteral("--- File not found: Please select a valid document! ---")))
+      << Log().toStdString();
 }
 
 TEST_F(MainWindowTest, TransferHeaderAnswerIsShown) {

@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/eventfd.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,11 +18,14 @@
 #include <string>
 #include <thread>
 
+#include "platform/outside_file.h"
 #include "platform/xml_dom_internal.h"
 #include "tests/support/costly_xml.h"
 #include "tests/support/parse_work.h"
 #include "tests/support/qt_printers.h"
+#include "tests/support/special_files.h"
 #include "tests/support/test_environment.h"
+#include "tests/support/wait_for.h"
 #include "tests/support/xmllint_verdict.h"
 
 namespace {
@@ -174,16 +179,23 @@ class TLoweredDocumentSizeLimit {
 // A FIFO that a thread of its own feeds with the document's bytes (without end where it has
 // none, repeating its last byte) until the reader closes it, counting what the pipe took. A feed
 // without end ends all the same after `most` bytes: a reader without a bound then reads to the
-// end instead of running out of memory.
+// end instead of running out of memory. The writer is at the pipe before the reader opens it (a
+// FIFO without a writer reads as empty): a reader of its own lets it open without waiting for
+// the one under test, and is let go once that one is done, so that the writer then learns it has
+// gone.
 class TFedFifo {
  public:
   TFedFifo(const QString& path, QByteArray bytes, bool endless, qint64 most) : path_(path) {
     EXPECT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0) << std::strerror(errno);
-    writer_ = std::thread([this, bytes = std::move(bytes), endless, most] { Feed(bytes, endless, most); });
+    keeper_ = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CLOEXEC);
+    EXPECT_GE(fd, 0) << std::strerror(errno);
+    if (fd < 0) return;
+    capacity_ = ::fcntl(fd, F_GETPIPE_SZ);
+    writer_ = std::thread([this, fd, bytes = std::move(bytes), endless, most] { Feed(fd, bytes, endless, most); });
   }
   ~TFedFifo() {
-    stop_ = true;
-    if (writer_.joinable()) writer_.join();
+    Taken();
     QFile::remove(path_);
   }
   TFedFifo(const TFedFifo&) = delete;
@@ -191,28 +203,21 @@ class TFedFifo {
 
   // Once the reader has closed the pipe: what the pipe took, and what it holds at most unread.
   qint64 Taken() {
-    stop_ = true;
+    if (keeper_ >= 0) ::close(keeper_);
+    keeper_ = -1;
     if (writer_.joinable()) writer_.join();
     return taken_;
   }
   qint64 Capacity() const { return capacity_; }
 
  private:
-  void Feed(const QByteArray& bytes, bool endless, qint64 most) {
-    int fd = -1;
-    while (fd < 0 && !stop_) {
-      fd = ::open(QFile::encodeName(path_).constData(), O_WRONLY | O_NONBLOCK);  // ENXIO until a reader opens it
-      if (fd < 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    if (fd < 0) return;
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    capacity_ = ::fcntl(fd, F_GETPIPE_SZ);
+  void Feed(int fd, const QByteArray& bytes, bool endless, qint64 most) {
     const QByteArray more(1 << 16, bytes.back());
     for (qsizetype at = 0; endless ? taken_ < most : at < bytes.size();) {
       const QByteArray& piece = at < bytes.size() ? bytes : more;
       const qsizetype from = at < bytes.size() ? at : 0;
       const ssize_t written = ::write(fd, piece.constData() + from, static_cast<std::size_t>(piece.size() - from));
-      if (written <= 0) break;  // EPIPE: the reader has closed it
+      if (written <= 0) break;  // EPIPE: the readers have closed it
       taken_ += written;
       at += written;
     }
@@ -220,8 +225,8 @@ class TFedFifo {
   }
 
   QString path_;
+  int keeper_ = -1;
   std::thread writer_;
-  std::atomic<bool> stop_{false};
   qint64 taken_ = 0;
   qint64 capacity_ = 0;
 };
@@ -287,6 +292,94 @@ TEST(XmlDom, APipeOrADeviceIsReadNoFurtherThanOneBytePastTheBound) {
   EXPECT_FALSE(zero.Load(QStringLiteral("/dev/zero")));
   EXPECT_EQ(zero.ParseError().Reason, reason);
   ::signal(SIGPIPE, previousHandler);
+}
+
+// What is no document file is refused at once, with the system's reason as xmllint gives it (a
+// folder, a socket), the system's reason for a name where nothing is (also a symbolic link that
+// leads nowhere), without being read where it is a terminal, and as the empty document libxml2
+// names it where it is a FIFO that no process writes to.
+TEST(XmlDom, WhatIsNoDocumentFileIsRefusedAtOnceWithTheSystemsReason) {
+  const QString folder = dovrin::test::NewTempFolder();
+  const QString socketPath = QDir(folder).filePath(QStringLiteral("socket"));
+  const dovrin::test::TBoundSocket listening(socketPath);
+  const QString fifo = QDir(folder).filePath(QStringLiteral("fifo"));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0) << std::strerror(errno);
+  const QString dangling = QDir(folder).filePath(QStringLiteral("dangling"));
+  ASSERT_TRUE(QFile::link(QDir(folder).filePath(QStringLiteral("gone.xml")), dangling));
+  const dovrin::test::TPseudoTerminal terminal;
+  const int isADirectory = dovrin::test::XmllintIoError(folder);
+  const int noSuchDevice = dovrin::test::XmllintIoError(socketPath);
+  ASSERT_NE(isADirectory, 0);
+  ASSERT_NE(noSuchDevice, 0);
+  const QString missing = QString::fromLocal8Bit(std::strerror(ENOENT));
+  const struct {
+    const char* name;
+    QString path;
+    QString reason;
+  } cases[] = {
+      {"a folder", folder, QString::fromLocal8Bit(std::strerror(isADirectory))},
+      {"a socket", socketPath, QString::fromLocal8Bit(std::strerror(noSuchDevice))},
+      {"nothing", QDir(folder).filePath(QStringLiteral("none.xml")), missing},
+      {"a symbolic link that leads nowhere", dangling, missing},
+      {"a terminal", terminal.Path(),
+       QStringLiteral("The file is a terminal; a document is not read from a terminal.")},
+      {"a FIFO that no process writes to", fifo, dovrin::test::XmllintVerdict(QByteArray()).FirstError},
+  };
+  for (const auto& c : cases) {
+    for (const bool withText : {false, true}) {
+      TDomDocument doc;
+      QString text;
+      EXPECT_FALSE(withText ? doc.Load(c.path, text) : doc.Load(c.path)) << c.name;
+      EXPECT_EQ(doc.ParseError().Reason, c.reason) << c.name;
+      EXPECT_EQ(doc.ParseError().Url, c.path) << c.name;
+      EXPECT_TRUE(doc.DocumentElement().IsNull()) << c.name;
+    }
+  }
+}
+
+// A read that waits for a pipe's writer (it has read what the pipe held, and the writer keeps it
+// open) waits for the rest of the document, and no longer once the program is to end: where the
+// descriptor of the end of waits becomes readable, the read stops and the document is refused.
+TEST(XmlDom, AReadThatWaitsForAPipeEndsWhenTheProgramEnds) {
+  const QString fifo = QDir(dovrin::test::NewTempFolder()).filePath(QStringLiteral("fifo"));
+  const int end = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  ASSERT_GE(end, 0) << std::strerror(errno);
+  SetEndOfWaits(end);
+  for (const bool programEnds : {false, true}) {
+    const char* name = programEnds ? "the program ends" : "the writer ends the document";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0) << std::strerror(errno);
+    // Open for writing, with a reader of its own so that the open does not wait for one.
+    const int writer = ::open(QFile::encodeName(fifo).constData(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(writer, 0) << std::strerror(errno);
+    ASSERT_EQ(::write(writer, "<r>", 3), 3);
+    TDomDocument doc;
+    bool loaded = true;
+    std::thread read([&] { loaded = doc.Load(fifo); });
+    int unread = 1;
+    EXPECT_TRUE(dovrin::test::LookUntil([&] { return ::ioctl(writer, FIONREAD, &unread) != 0 || unread == 0; }))
+        << name;
+    if (programEnds) {
+      ASSERT_EQ(::eventfd_write(end, 1), 0);
+    } else {
+      ASSERT_EQ(::write(writer, "x</r>", 5), 5);
+      // The read has the whole document once the pipe is empty again; then the writer's end is
+      // the document's.
+      EXPECT_TRUE(dovrin::test::LookUntil([&] { return ::ioctl(writer, FIONREAD, &unread) != 0 || unread == 0; }))
+          << name;
+    }
+    ::close(writer);
+    read.join();
+    EXPECT_EQ(loaded, !programEnds) << name << ": " << doc.ParseError().Reason.toStdString();
+    if (programEnds) {
+      EXPECT_EQ(doc.ParseError().Reason,
+                QStringLiteral("The read was stopped before the document's end: the program ends."));
+    } else {
+      EXPECT_EQ(doc.DocumentElement().Text(), QStringLiteral("x")) << name;
+    }
+    QFile::remove(fifo);
+  }
+  SetEndOfWaits(-1);
+  ::close(end);
 }
 
 // An element's attributes are counted before the parser sees the document; only real attributes

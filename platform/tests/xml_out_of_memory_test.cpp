@@ -16,6 +16,7 @@
 #include <QFile>
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -36,16 +37,32 @@ std::string Outcome(const TDomDocument& doc, bool loaded, long long length = 0) 
 
 std::string Refused(const QString& reason) { return "refused " + std::to_string(XML_ERR_NO_MEMORY) + " " + reason.toStdString(); }
 
-// A writer process that opens the pipe and writes head, then `total` bytes in all (of head and
-// filler), or without end where total is negative. It ends when it has written them, or when the
-// reader has gone (SIGPIPE).
-pid_t FeedPipe(const QString& path, const QByteArray& head, const QByteArray& filler, long long total) {
+// A writer process at the pipe that writes head, then `total` bytes in all (of head and filler),
+// or without end where total is negative. It is at the pipe before the reader opens it (a FIFO
+// without a writer reads as empty): the pipe is opened for writing here, with a reader of this
+// process's own (the keeper) so that the open does not wait for the reader under test. It ends
+// when it has written them, or once the readers have gone (SIGPIPE).
+struct TFeed {
+  pid_t writer = 0;
+  int keeper = -1;
+};
+
+TFeed FeedPipe(const QString& path, const QByteArray& head, const QByteArray& filler, long long total) {
   const QByteArray name = QFile::encodeName(path);
-  const pid_t writer = fork();
-  if (writer != 0) return writer;
+  TFeed feed;
+  feed.keeper = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  const int fd = ::open(name.constData(), O_WRONLY | O_CLOEXEC);
+  if (feed.keeper < 0 || fd < 0) {
+    ADD_FAILURE() << "the pipe cannot be opened: " << std::strerror(errno);
+    return feed;
+  }
+  feed.writer = fork();
+  if (feed.writer != 0) {
+    ::close(fd);
+    return feed;
+  }
+  ::close(feed.keeper);
   signal(SIGPIPE, SIG_DFL);
-  const int fd = ::open(name.constData(), O_WRONLY);
-  if (fd < 0) _exit(2);
   long long left = total;
   const auto put = [&](const char* data, long long size) {
     while (size > 0) {
@@ -67,12 +84,16 @@ pid_t FeedPipe(const QString& path, const QByteArray& head, const QByteArray& fi
   _exit(0);
 }
 
-// The writer gone: ended by itself, or killed where the reader never opened the pipe.
-void Reap(pid_t writer) {
+// The writer gone: ended by itself, or once the keeper has let go of the pipe (or killed where it
+// still waits).
+void Reap(TFeed& feed) {
+  if (feed.keeper >= 0) ::close(feed.keeper);
+  feed.keeper = -1;
+  if (feed.writer <= 0) return;
   int status = 0;
-  if (waitpid(writer, &status, WNOHANG) == 0) {
-    kill(writer, SIGKILL);
-    waitpid(writer, &status, 0);
+  if (waitpid(feed.writer, &status, WNOHANG) == 0) {
+    kill(feed.writer, SIGKILL);
+    waitpid(feed.writer, &status, 0);
   }
 }
 
@@ -118,9 +139,9 @@ TEST(XmlOutOfMemory, AReadLargerThanTheRoomIsRefusedByTheReader) {
   };
   for (const TCase& c : cases) {
     ASSERT_FALSE(c.path.isEmpty()) << c.name;
-    const pid_t writer = c.fed != 0 ? FeedPipe(c.path, QByteArray("<r>"), QByteArray(64 * 1024, 'x'), c.fed) : 0;
+    TFeed writer = c.fed != 0 ? FeedPipe(c.path, QByteArray("<r>"), QByteArray(64 * 1024, 'x'), c.fed) : TFeed();
     const dovrin::test::TChildOutcome outcome = dovrin::test::RunWithRoomToGrow(kRoom, load(c.path, c.withText));
-    if (writer != 0) Reap(writer);
+    Reap(writer);
     EXPECT_TRUE(outcome.Ended) << c.name << ": " << outcome.HowItEnded;
     EXPECT_EQ(outcome.Text, Refused(kReadingTheFile)) << c.name;
   }
@@ -138,12 +159,12 @@ TEST(XmlOutOfMemory, TheReaderTakesWhatItReadsAndOnePiece) {
   for (const bool pipe : {false, true}) {
     const QString path = pipe ? NewPipe(QStringLiteral("pipe")) : file;
     ASSERT_FALSE(path.isEmpty());
-    const pid_t writer = pipe ? FeedPipe(path, QByteArray(), QByteArray(64 * 1024, '\0'), kSize) : 0;
+    TFeed writer = pipe ? FeedPipe(path, QByteArray(), QByteArray(64 * 1024, '\0'), kSize) : TFeed();
     const dovrin::test::TChildOutcome outcome = dovrin::test::RunWithRoomToGrow(kRoom, [&path] {
       TDomDocument doc;
       return Outcome(doc, doc.Load(path));
     });
-    if (writer != 0) Reap(writer);
+    Reap(writer);
     const char* name = pipe ? "a pipe" : "a regular file";
     EXPECT_TRUE(outcome.Ended) << name << ": " << outcome.HowItEnded;
     EXPECT_EQ(outcome.Text.rfind("refused ", 0), 0u) << name << ": " << outcome.Text;
@@ -176,7 +197,7 @@ TEST(XmlOutOfMemory, EveryRouteAtEveryRoomLoadsOrRefusesForMemory) {
     std::vector<std::string> reasons;
     for (const double room : rooms) {
       const QString pipe = route <= FromPipeWithText ? NewPipe(QStringLiteral("document")) : QString();
-      const pid_t writer = pipe.isEmpty() ? 0 : FeedPipe(pipe, document, QByteArray(), size);
+      TFeed writer = pipe.isEmpty() ? TFeed() : FeedPipe(pipe, document, QByteArray(), size);
       const auto outcome = dovrin::test::RunWithRoomToGrow(static_cast<long long>(room * size), [&] {
         TDomDocument doc;
         QString text;
@@ -190,7 +211,7 @@ TEST(XmlOutOfMemory, EveryRouteAtEveryRoomLoadsOrRefusesForMemory) {
           default: return Outcome(doc, doc.LoadXml(characters), size);
         }
       });
-      if (writer != 0) Reap(writer);
+      Reap(writer);
       const std::string name = std::string(names[route]) + " with room for " + std::to_string(room) + " times it";
       EXPECT_TRUE(outcome.Ended) << name << ": " << outcome.HowItEnded;
       const std::string refusal = "refused " + std::to_string(XML_ERR_NO_MEMORY) + " Memory allocation failed : ";

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <clocale>
+#include <cstring>
 
 #include "tests/support/test_environment.h"
 #include "tests/support/wait_for.h"
@@ -35,6 +37,29 @@ TXmllintVerdict XmllintVerdict(const QByteArray& bytes) {
   }
   QFile::remove(file);
   return verdict;
+}
+
+int XmllintIoError(const QString& path) {
+  QProcess xmllint;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+  xmllint.setProcessEnvironment(environment);
+  xmllint.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QStringLiteral("--nonet"), path});
+  if (!dovrin::test::WaitForEnd(xmllint) || xmllint.exitStatus() != QProcess::NormalExit) {
+    ADD_FAILURE() << "xmllint did not run: " << xmllint.errorString().toStdString();
+    return 0;
+  }
+  static const QRegularExpression ioError(QStringLiteral("^I/O error : ([^\\n]*)$"),
+                                          QRegularExpression::MultilineOption);
+  const QRegularExpressionMatch first = ioError.match(QString::fromUtf8(xmllint.readAllStandardError()));
+  if (!first.hasMatch()) return 0;
+  const QByteArray reason = first.captured(1).trimmed().toUtf8();
+  const locale_t plain = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+  int found = 0;
+  for (int error = 1; error < 256 && found == 0; ++error)
+    if (reason == strerror_l(error, plain)) found = error;
+  freelocale(plain);
+  return found;
 }
 
 }  // namespace dovrin::test

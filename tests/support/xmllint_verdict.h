@@ -17,4 +17,9 @@ struct TXmllintVerdict {
 // Fails the test where xmllint cannot be run.
 TXmllintVerdict XmllintVerdict(const QByteArray& bytes);
 
+// The system's error number behind the first "I/O error : <reason>" that xmllint gives where it
+// reads the file at path (its reason read in the C library's words without a locale); 0 where it
+// gives none. Fails the test where xmllint cannot be run.
+int XmllintIoError(const QString& path);
+
 }  // namespace dovrin::test
