@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/eventfd.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -41,6 +42,7 @@
 #include "foundation/system_utils.h"
 #include "platform/exception.h"
 #include "platform/numeric_locale.h"
+#include "platform/outside_file.h"
 #include "intrastat/reference/intrastat_data_module_installation.h"
 #include "platform/user_interface.h"
 #include "document_processing/autofill/reporting_document_autofill_installation.h"
@@ -129,15 +131,19 @@ void WindowSystemStartMessage(QtMsgType type, const QMessageLogContext& context,
 // The signals are held back in every thread of the program and taken by one thread of their own,
 // which writes each signal's number into a pipe in the order they come; the pipe is read only while
 // the program waits on its user (TEndOnSignal below); until then the numbers wait in the pipe: a
-// signal never cuts the work of the start or the shut-down short.
+// signal never cuts the work of the start or the shut-down short. A read from outside that waits
+// (a pipe, a device: see outside_file.h) waits no longer once a signal has come: the first one
+// makes the descriptor of the end of such waits readable for good.
 constexpr int kEndSignals[] = {SIGTERM, SIGHUP, SIGINT};
 int g_endSignalPipe[2] = {-1, -1};
+int g_endOfWaits = -1;
 sigset_t g_endSignals;
 std::atomic<pid_t> g_endSignalsThread{0};
 
 void NoteEndSignal(int signal) {
   const unsigned char number = static_cast<unsigned char>(signal);
   [[maybe_unused]] const ssize_t written = ::write(g_endSignalPipe[1], &number, 1);
+  ::eventfd_write(g_endOfWaits, 1);
 }
 
 // A signal sent to one thread alone (tgkill, as raise sends it) stays with that thread while it
@@ -241,8 +247,11 @@ void CatchEndSignals() {
       any = true;
     }
   }
-  // Without the pipe or the thread the signals end the run at once, as they would without this.
+  // Without the pipe, the end of the waits or the thread the signals end the run at once, as they
+  // would without this.
   if (!any || ::pipe2(g_endSignalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+  g_endOfWaits = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  if (g_endOfWaits < 0) return;
   if (::pthread_sigmask(SIG_BLOCK, &g_endSignals, nullptr) != 0) return;
   try {
     std::thread(TakeEndSignals).detach();
@@ -250,6 +259,7 @@ void CatchEndSignals() {
     ::pthread_sigmask(SIG_UNBLOCK, &g_endSignals, nullptr);
     return;
   }
+  SetEndOfWaits(g_endOfWaits);
   // Without it, a signal sent to one thread alone stays unnoticed; the program runs as before.
   try {
     std::thread(FindThreadEndSignals).detach();

@@ -43,9 +43,11 @@
 #include "tests/support/loader_reason.h"
 #include "tests/support/qt_printers.h"
 #include "tests/support/scripted_user_interface.h"
+#include "tests/support/special_files.h"
 #include "tests/support/test_environment.h"
 #include "tests/support/wait_for.h"
 #include "tests/support/without_proc.h"
+#include "tests/support/xmllint_verdict.h"
 #include "warehouse/schema/warehouse_data_module_factory.h"
 
 namespace {
@@ -669,6 +671,74 @@ TEST(ProgramTest, ALogoutsTwoSignalsAreNamedByTheFirstEveryTime) {
     ASSERT_FALSE(run.log.isEmpty());
     EXPECT_EQ(run.log.last(), QStringLiteral("Ready")) << "run " << i;
   }
+}
+
+// Whether a running process holds the file at path open (its descriptors in /proc).
+bool HoldsOpen(pid_t pid, const QString& path) {
+  const QString canonical = QFileInfo(path).canonicalFilePath();
+  for (const QFileInfo& fd : QDir(QStringLiteral("/proc/%1/fd").arg(pid))
+                                 .entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+    if (fd.symLinkTarget() == canonical) return true;
+  return false;
+}
+
+// What the window read from outside never holds the program: a FIFO that no process writes to
+// (it reads as an empty document) and a terminal are refused at once, and a pipe whose writer holds
+// it open without writing is read until an end signal comes, which stops the read and then ends
+// the program as closing the window does (exit 0). Nothing is sent.
+TEST(ProgramTest, TheWindowWaitsOnNothingItReadsFromOutside) {
+  const QString folder = dovrin::test::NewTempFolder(QStringLiteral("outside"));
+  const QString lonely = folder + QStringLiteral("/lonely.xml");
+  const QString held = folder + QStringLiteral("/held.xml");
+  for (const QString& pipe : {lonely, held}) ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+  // Open for writing (and reading, so that the open does not wait for a reader) and never written.
+  const int writer = ::open(QFile::encodeName(held).constData(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(writer, 0) << strerror(errno);
+  const dovrin::test::TPseudoTerminal terminal;
+  TProgramStart start;
+  start.executable = QStringLiteral("dovrin_read_outside");
+  start.unattended = false;
+  start.logFolder = dovrin::test::NewTempFolder(QStringLiteral("outsidelog"));
+  start.dataFolder = dovrin::test::NewTempFolder(QStringLiteral("outsidedata"));
+  start.environment = {{QStringLiteral("DOVRIN_SUBMIT"), QStringList{lonely, terminal.Path(), held}.join(u'\n')}};
+  TRunningProgram running = StartDovrin(start);
+  const pid_t pid = static_cast<pid_t>(running.process->processId());
+  QString said;
+  const bool reading = dovrin::test::WaitFor([&] {
+    said += QString::fromUtf8(running.process->readAllStandardOutput());
+    return said.contains(QStringLiteral("submitting ") + held) && HoldsOpen(pid, held);
+  });
+  if (reading) ::kill(pid, SIGTERM);
+  const TProgramRun run = FinishDovrin(running);
+  said += QString::fromUtf8(running.process->readAllStandardOutput());
+  ::close(writer);
+  ASSERT_TRUE(reading) << said.toStdString() << run.errors.toStdString();
+  EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+  EXPECT_EQ(EndSignalLines(run), QStringList{EndSignalLine(SIGTERM)});
+  ASSERT_FALSE(run.log.isEmpty());
+  EXPECT_EQ(run.log.last(), QStringLiteral("Ready"));
+  // What the window's log showed after each submission.
+  const auto shownFor = [&said](const QString& path) {
+    const qsizetype from = said.indexOf(QStringLiteral("submitting ") + path + u'\n');
+    const qsizetype to = from < 0 ? -1 : said.indexOf(QStringLiteral("\nsubmitted\n"), from);
+    return to < 0 ? QString() : said.mid(from, to - from);
+  };
+  const struct {
+    QString path;
+    QString reason;
+  } cases[] = {
+      {lonely, dovrin::test::XmllintVerdict(QByteArray()).FirstError},
+      {terminal.Path(), QStringLiteral("The file is a terminal; a document is not read from a terminal.")},
+      {held, QStringLiteral("The read was stopped before the document's end: the program ends.")},
+  };
+  for (const auto& c : cases) {
+    const QString shown = shownFor(c.path);
+    EXPECT_TRUE(shown.contains(QStringLiteral("Document not accepted: ") + c.reason)) << said.toStdString();
+    EXPECT_TRUE(shown.trimmed().endsWith(QStringLiteral("* END *  not OK"))) << shown.toStdString();
+  }
+  EXPECT_TRUE(said.contains(QStringLiteral("waiting"))) << said.toStdString();
+  EXPECT_FALSE(said.contains(QStringLiteral("Document loaded"))) << said.toStdString();
+  EXPECT_FALSE(said.contains(QStringLiteral("Validiere"))) << said.toStdString();
 }
 
 // The bytes a thread of a running process has handed to write(2) so far (its "wchar" in /proc);
