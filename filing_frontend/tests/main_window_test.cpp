@@ -732,15 +732,21 @@ TEST_F(MainWindowTest, WithoutCertificateNeitherCertificateNorPinIsUsed) {
 }
 
 // A certificate the user chose that cannot be opened stops the run before anything is sent: a
-// send without it would end "OK" for a return the user meant to sign.
+// send without it would end "OK" for a return the user meant to sign. What is no file (a FIFO that
+// no process writes to, a folder) is not waited on.
 TEST_F(MainWindowTest, CertificateThatCannotBeOpenedStopsTheRunNotOk) {
   struct Case {
     const char* name;
     QString keyStore;
   };
+  const QString pipe =
+      QDir(dovrin::test::NewTempFolder(QStringLiteral("keystore"))).filePath(QStringLiteral("cert.pfx"));
+  ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0) << std::strerror(errno);
   const Case cases[] = {
       {"missing file", QStringLiteral("/no/such/cert.pfx")},
       {"not a key store", WriteFile(QStringLiteral("broken.pfx"), "not a PKCS#12 file")},
+      {"a FIFO that no process writes to", pipe},
+      {"a folder", QFileInfo(pipe).path()},
   };
   for (const Case& c : cases) {
     window_->EditCertificate->setText(c.keyStore);

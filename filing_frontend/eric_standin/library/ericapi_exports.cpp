@@ -15,8 +15,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <fstream>
-#include <iterator>
 #include <exception>
 #include <map>
 #include <memory>
@@ -202,11 +200,25 @@ std::string Element(const std::string& name, const std::string& value) {
 
 const char* const kXmlDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
 
+// A key store is a regular file: opened without waiting (a FIFO that nobody writes to, a device
+// that waits for its other side), anything else is unreadable.
 std::int32_t ReadFile(const char* path, std::vector<unsigned char>& bytes) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return kKeystoreUnreadable;
-  bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-  return bytes.empty() ? kKeystoreUnreadable : kOk;
+  bytes.clear();
+  const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return kKeystoreUnreadable;
+  struct stat status {};
+  bool whole = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+  unsigned char piece[1 << 16];
+  for (ssize_t read = 0; whole && (read = ::read(fd, piece, sizeof piece)) != 0;) {
+    if (read < 0 && errno == EINTR) continue;
+    if (read < 0) {
+      whole = false;
+    } else {
+      bytes.insert(bytes.end(), piece, piece + read);
+    }
+  }
+  ::close(fd);
+  return whole && !bytes.empty() ? kOk : kKeystoreUnreadable;
 }
 
 PKCS12* ParsePkcs12(const std::vector<unsigned char>& der) {
