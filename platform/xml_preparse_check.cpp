@@ -4,6 +4,7 @@
 
 #include <libxml/SAX2.h>
 #include <libxml/dict.h>
+#include <libxml/encoding.h>
 #include <libxml/globals.h>
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
@@ -11,6 +12,7 @@
 #include <libxml/xmlIO.h>
 #include <libxml/xmlerror.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -333,6 +335,36 @@ bool MayOpenInternalSubset(const U& u, std::size_t i) {
   return u.At(i) == '>' && i + 1 < u.count && u.At(i + 1) == '[';
 }
 
+// Whether the encoding of that name reads the document's first `length` bytes as its byte-order
+// mark or its bytes themselves tell them: a mark and "<?xm", the start of the declaration (the
+// converter may keep the mark as U+FEFF or take it for the mark). So a declaration naming an
+// encoding of the kind the bytes are written in (an EBCDIC code page for EBCDIC bytes) is told
+// from one that the bytes contradict (KOI8-R after a mark of UTF-8), by libxml2's own converter of
+// that name; false where it has none. What the converter reports of bytes it cannot convert is
+// the check's own: none of it is shown.
+bool ReadsTheStartAsTheBytesTell(const std::string& name, const unsigned char* data, std::size_t length) {
+  const xmlStructuredErrorFunc formerHandler = xmlStructuredError;
+  void* const formerContext = xmlStructuredErrorContext;
+  xmlSetStructuredErrorFunc(nullptr, [](void*, xmlErrorPtr) {});
+  bool reads = false;
+  if (xmlCharEncodingHandlerPtr handler = xmlFindCharEncodingHandler(name.c_str())) {
+    xmlBufferPtr in = xmlBufferCreateSize(length + 1);
+    xmlBufferPtr out = xmlBufferCreateSize(4 * length + 16);
+    if (in != nullptr && out != nullptr && xmlBufferAdd(in, data, static_cast<int>(length)) == 0 &&
+        xmlCharEncInFunc(handler, out, in) >= 0) {
+      const char* text = reinterpret_cast<const char*>(xmlBufferContent(out));
+      const std::size_t size = static_cast<std::size_t>(xmlBufferLength(out));
+      const std::size_t mark = size >= 3 && std::memcmp(text, "\xEF\xBB\xBF", 3) == 0 ? 3 : 0;
+      reads = size - mark == 4 && std::memcmp(text + mark, "<?xm", 4) == 0;
+    }
+    if (in != nullptr) xmlBufferFree(in);
+    if (out != nullptr) xmlBufferFree(out);
+    xmlCharEncCloseFunc(handler);
+  }
+  xmlSetStructuredErrorFunc(formerContext, formerHandler);
+  return reads;
+}
+
 // The position of the first DOCTYPE that may have an internal subset, `count` when none may. A
 // "<!DOCTYPE" inside a comment, a processing instruction or a CDATA section is text; where one of
 // them is not well-formed, the parse stops at its fault.
@@ -421,10 +453,9 @@ TXmlPreparseFinding CheckXmlBeforeParsing(const char* data, std::size_t size, co
     finding.Encoding = name;
     return finding;
   };
-  // The encoding named for bytes that the checks cannot read: the declaration's name where it
-  // names an encoding of the kind the bytes are written in (a declaration in UTF-32 may name a
-  // byte order or UCS-4), else the bytes' own; a declaration naming UTF-8 does not make UTF-32
-  // bytes UTF-8.
+  // The encoding named for bytes in UTF-32 that the checks cannot read: the declaration's name
+  // where it names an encoding of that kind (it may name a byte order or UCS-4), else the bytes'
+  // own; a declaration naming UTF-8 does not make UTF-32 bytes UTF-8.
   const auto first = [](const std::vector<std::string>& names, const char* bytesEncoding) {
     if (names.empty()) return std::string(bytesEncoding);
     const std::string& declared = names.front();
@@ -432,9 +463,7 @@ TXmlPreparseFinding CheckXmlBeforeParsing(const char* data, std::size_t size, co
     for (const char c : declared)
       if (c != '-' && c != '_') n += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
     const bool fourBytes = n.find("UCS4") != std::string::npos || n.compare(0, 5, "UTF32") == 0;
-    if (std::strncmp(bytesEncoding, "UTF-32", 6) == 0) return fourBytes ? declared : std::string(bytesEncoding);
-    // EBCDIC: its code pages go by many names, none of them one the checks read.
-    return KindOfEncoding(declared) == EncodingKind::Other && !fourBytes ? declared : std::string(bytesEncoding);
+    return fourBytes ? declared : std::string(bytesEncoding);
   };
   // How the bytes are read: SingleByte for UTF-8 or a single-byte encoding, which the
   // declaration tells apart; Utf8 where a byte-order mark or the forced encoding says UTF-8.
@@ -459,7 +488,11 @@ TXmlPreparseFinding CheckXmlBeforeParsing(const char* data, std::size_t size, co
                            (b[0] == 0 && b[1] == '<' && b[2] == 0 && b[3] == 0))) {
     return unreadable("UCS-4");
   } else if (size >= 4 && b[0] == 0x4C && b[1] == 0x6F && b[2] == 0xA7 && b[3] == 0x94) {
-    return unreadable(first(DeclaredEncodings(EbcdicUnits{b, size}, 0), "EBCDIC"));
+    // EBCDIC, whose code pages go by many names, none of them one the checks read: the declared
+    // one where it reads these bytes as EBCDIC does.
+    const std::vector<std::string> declared = DeclaredEncodings(EbcdicUnits{b, size}, 0);
+    return unreadable(!declared.empty() && ReadsTheStartAsTheBytesTell(declared.front(), b, 4) ? declared.front()
+                                                                                               : "EBCDIC");
   } else if (size >= 4 && b[0] == '<' && b[1] == 0 && b[2] == '?' && b[3] == 0) {
     reading = EncodingKind::Utf16LE;
   } else if (size >= 4 && b[0] == 0 && b[1] == '<' && b[2] == 0 && b[3] == '?') {
@@ -496,7 +529,13 @@ TXmlPreparseFinding CheckXmlBeforeParsing(const char* data, std::size_t size, co
             break;
         }
         if (readable) continue;
-        if (kind == EncodingKind::Other) return unreadable(name);
+        // An encoding the checks do not read is the document's own unless a mark or the first
+        // four bytes tell another, which it does not read them as.
+        const std::size_t unit = reading == EncodingKind::Utf16LE || reading == EncodingKind::Utf16BE ? 2 : 1;
+        if (kind == EncodingKind::Other &&
+            (reading == EncodingKind::SingleByte ||
+             ReadsTheStartAsTheBytesTell(name, b, std::min(size, (declarationAt + 4) * unit))))
+          return unreadable(name);
         finding.Kind = TXmlPreparseFinding::xpEncodingDisagrees;
         finding.Encoding = name;
         finding.BytesEncoding = reading == EncodingKind::Utf16LE   ? "UTF-16LE"

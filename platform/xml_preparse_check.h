@@ -35,7 +35,10 @@ struct TXmlPreparseFinding {
   enum TKind { xpNone, xpUnreadableEncoding, xpEncodingDisagrees, xpInternalSubset, xpTooManyAttributes };
   TKind Kind = xpNone;
   int Line = 0;          // the line (from 1) of the DOCTYPE or of the element with too many attributes
-  std::string Encoding;  // the encoding that cannot be read or that disagrees, as the document names it
+  // The encoding that cannot be read or that disagrees, as the document names it; for bytes whose
+  // byte-order mark or first four bytes tell an encoding the checks do not read (UTF-32, EBCDIC),
+  // the bytes' own where the declared one does not read them as such.
+  std::string Encoding;
   // For xpEncodingDisagrees: what the bytes are written in, "UTF-16LE" or "UTF-16BE", or "UTF-8"
   // where a byte-order mark says so; empty for UTF-8 or a single-byte encoding without a mark.
   std::string BytesEncoding;

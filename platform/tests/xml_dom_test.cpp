@@ -444,6 +444,7 @@ TEST(XmlDom, ADtdOrAnEncodingTheChecksCannotReadIsRefusedBeforeParsing) {
       "and bytes disagree is not accepted.");
   const QByteArray crowded = "<r><e" + dovrin::test::ManyAttributes(100000) + "/></r>\n";
   const QByteArray attlist = "[<!ATTLIST r a CDATA \"x\">]><r/>";
+  const QByteArray koi8r = "<?xml version=\"1.0\" encoding=\"KOI8-R\"?>";
   const struct {
     const char* name;
     QByteArray xml;
@@ -485,6 +486,16 @@ TEST(XmlDom, ADtdOrAnEncodingTheChecksCannotReadIsRefusedBeforeParsing) {
       {"EBCDIC, declared UTF-8",
        Converted("<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + crowded, "IBM037"),
        encoding.arg(QStringLiteral("EBCDIC"))},
+      // A declared encoding that the checks do not read is named only where the bytes do not tell
+      // another: EBCDIC bytes, a mark of UTF-8 or UTF-16 and bytes of UTF-16 tell what they are.
+      {"EBCDIC, declared KOI8-R", Converted(koi8r + crowded, "IBM037"), encoding.arg(QStringLiteral("EBCDIC"))},
+      {"KOI8-R declared after a mark of UTF-8", "\xEF\xBB\xBF" + koi8r + crowded,
+       disagreeing.arg(QStringLiteral("KOI8-R"), QStringLiteral("UTF-8"))},
+      {"KOI8-R declared after a mark of UTF-16LE", QByteArray("\xFF\xFE", 2) + Converted(koi8r + crowded, "UTF-16LE"),
+       disagreeing.arg(QStringLiteral("KOI8-R"), QStringLiteral("UTF-16LE"))},
+      {"KOI8-R declared in UTF-16BE without a mark", Converted(koi8r + crowded, "UTF-16BE"),
+       disagreeing.arg(QStringLiteral("KOI8-R"), QStringLiteral("UTF-16BE"))},
+      {"KOI8-R declared in bytes that KOI8-R reads", koi8r + crowded, encoding.arg(QStringLiteral("KOI8-R"))},
       {"ISO-2022-JP", InEncoding(crowded, "ISO-2022-JP"), encoding.arg(QStringLiteral("ISO-2022-JP"))},
       {"UTF-16 declared in a document of bytes",
        "<?xml version=\"1.0\" encoding=\"UTF-16LE\"?>" + Converted(crowded, "UTF-16LE"),

@@ -157,6 +157,7 @@ TEST_F(StandinExports, DocumentsWithADtdOrInAnEncodingTheChecksCannotReadAreRefu
   };
   const QByteArray crowded = document("", dovrin::test::ManyAttributes(100000));
   const QByteArray umlaut = "Bäckerei €";
+  const QByteArray koi8r = "<?xml version=\"1.0\" encoding=\"KOI8-R\"?>";
   const auto unreadable = [](const char* name) {
     return "Der Datensatz ist in der Zeichenkodierung '" + std::string(name) +
            "' geschrieben; die Gegenstelle liest UTF-8, UTF-16, ISO-8859-x und Windows-125x.";
@@ -176,6 +177,11 @@ TEST_F(StandinExports, DocumentsWithADtdOrInAnEncodingTheChecksCannotReadAreRefu
        "Der Datensatz enthält eine DTD in seinem DOCTYPE (Zeile 2); solche Datensätze nimmt die Gegenstelle nicht an."},
       {"UTF-7", InEncoding(crowded, "UTF-7", true), eric_standin::kUnreadableEncoding, unreadable("UTF-7")},
       {"EBCDIC", InEncoding(crowded, "IBM037"), eric_standin::kUnreadableEncoding, unreadable("IBM037")},
+      {"EBCDIC, declared KOI8-R", dovrin::test::Converted(koi8r + crowded, "IBM037"), eric_standin::kUnreadableEncoding,
+       unreadable("EBCDIC")},
+      {"KOI8-R declared after a mark of UTF-8", "\xEF\xBB\xBF" + koi8r + crowded, eric_standin::kUnreadableEncoding,
+       "Der Datensatz gibt die Zeichenkodierung 'KOI8-R' an, seine Bytes sind aber in UTF-8 geschrieben; Angabe und "
+       "Bytes müssen übereinstimmen."},
       {"ISO-2022-JP", InEncoding(crowded, "ISO-2022-JP"), eric_standin::kUnreadableEncoding, unreadable("ISO-2022-JP")},
       {"ISO-8859-15, 257 attributes",
        InEncoding(document("", dovrin::test::ManyAttributes(257), umlaut), "ISO-8859-15"),
