@@ -158,6 +158,7 @@ class TDomDocument {
   // byte past the bound has been read; the read holds no more than what it has read and a piece of
   // 1 MiB. A read, a parse or a decoding that finds no room in memory is refused with
   // ErrorCode 2 (libxml2's XML_ERR_NO_MEMORY) and a reason "Memory allocation failed : <what>".
+  // A document in UTF-16 that ends in the middle of a character is refused at its end.
   bool Load(const QString& fileName);
   // The same, and text gets the document's characters as the parser decoded them (without a
   // byte-order mark, every line end as it stands) when it loads: the text of exactly the bytes

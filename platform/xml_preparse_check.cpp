@@ -795,6 +795,20 @@ void OnStartDocument(void* context) {
   parser->progressive = 1;
 }
 
+// Whether a document the parser read in UTF-16 ends in the middle of a character: an odd byte
+// left over, or a last code unit that is the first half of a surrogate pair. libxml2 2.9.14 drops
+// such an end unread; in XML 1.0 an encoding that is not well-formed is a fatal error.
+bool EndsInTheMiddleOfACharacter(const unsigned char* data, std::size_t size, const char* readIn) {
+  if (readIn == nullptr || std::strcmp(readIn, "UTF-8") == 0) return false;
+  const EncodingKind kind = KindOfEncoding(readIn);
+  if (kind != EncodingKind::Utf16LE && kind != EncodingKind::Utf16BE) return false;
+  if (size % 2 != 0) return true;
+  if (size < 2) return false;
+  const unsigned last =
+      kind == EncodingKind::Utf16LE ? (data[size - 1] << 8 | data[size - 2]) : (data[size - 2] << 8 | data[size - 1]);
+  return last >= 0xD800 && last <= 0xDBFF;
+}
+
 thread_local TXmlParseTally tallyOfThisThread;
 
 // Hands what libxml2 reports without a parser context to the parse for as long as it runs.
@@ -859,6 +873,15 @@ xmlDocPtr ParseXmlWatched(const char* data, std::size_t size, const char* url, c
                 parser->input != nullptr ? parser->input->col : 0, parse.decoderMessage);
       watch.Stopped = true;
     }
+  }
+  if (document != nullptr && parser->wellFormed != 0 && !watch.Stopped &&
+      EndsInTheMiddleOfACharacter(reinterpret_cast<const unsigned char*>(data), size, readIn)) {
+    const std::string encoding = KindOfEncoding(readIn) == EncodingKind::Utf16LE ? "UTF-16LE" : "UTF-16BE";
+    KeepFault(
+        watch, XML_ERR_FATAL, XML_ERR_INVALID_ENCODING, parser->input != nullptr ? parser->input->line : 0,
+        parser->input != nullptr ? parser->input->col : 0,
+        "The document ends in the middle of a character: its last bytes are no whole character in " + encoding + ".");
+    watch.Stopped = true;
   }
   const bool wellFormed = parser->wellFormed != 0;
   const std::size_t names = NamesOf(parser);

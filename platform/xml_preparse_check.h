@@ -116,6 +116,9 @@ TXmlParseTally XmlParseTallyOfThisThread();
 // the watch stopped the parse. A document of more than INT_MAX bytes is not parsed. A parse that
 // runs out of memory ends there, its fault named "Memory allocation failed : ..."; readIn (what
 // the checks found the document read in, TXmlPreparseFinding::ReadIn) tells whether the parser
-// decodes it, for which the room is asked for before the parse.
+// decodes it, for which the room is asked for before the parse, and whether it is UTF-16: a
+// document in UTF-16 that ends in the middle of a character (an odd byte, or the first half of a
+// surrogate pair), whose end libxml2 would drop unread, is refused there (a fatal error at the
+// line and column of its end) where the parse met no fault before.
 _xmlDoc* ParseXmlWatched(const char* data, std::size_t size, const char* url, const char* forcedEncoding, int options,
                          TXmlParseWatch& watch, const char* readIn = nullptr);

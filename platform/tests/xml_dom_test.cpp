@@ -519,6 +519,52 @@ TEST(XmlDom, ADtdOrAnEncodingTheChecksCannotReadIsRefusedBeforeParsing) {
   }
 }
 
+// A document in UTF-16 that ends in the middle of a character (an odd number of bytes, or the
+// first half of a surrogate pair without its second) is malformed in its encoding, a fatal error in
+// XML 1.0: refused where it ends, from its bytes, from a file and with its text, where the same
+// document whole loads.
+TEST(XmlDom, ADocumentInUtf16ThatEndsInTheMiddleOfACharacterIsRefused) {
+  using dovrin::test::Converted;
+  const QString cut =
+      QStringLiteral("The document ends in the middle of a character: its last bytes are no whole character in %1.");
+  const struct {
+    const char* name;
+    QByteArray whole;
+    QByteArray end;
+    const char* encoding;
+    int line;  // of the end
+  } cases[] = {
+      {"UTF-16LE after its mark, an odd byte", QByteArray("\xFF\xFE", 2) + Converted("<r>\u00E4</r>\n", "UTF-16LE"),
+       QByteArray("\x20", 1), "UTF-16LE", 2},
+      {"UTF-16BE after its mark, an odd byte", QByteArray("\xFE\xFF", 2) + Converted("<r/>", "UTF-16BE"),
+       QByteArray("\0", 1), "UTF-16BE", 1},
+      {"UTF-16LE, the first half of a pair", QByteArray("\xFF\xFE", 2) + Converted("<r/>\n\n", "UTF-16LE"),
+       QByteArray("\x3D\xD8", 2), "UTF-16LE", 3},
+      {"UTF-16BE declared without a mark, a pair cut in its second half",
+       Converted("<?xml version=\"1.0\" encoding=\"UTF-16\"?><r/>", "UTF-16BE"), QByteArray("\xD8\x3D\xDE", 3),
+       "UTF-16BE", 1},
+  };
+  const QString file = QDir(dovrin::test::NewTempFolder()).filePath(QStringLiteral("cut.xml"));
+  for (const auto& c : cases) {
+    TDomDocument whole;
+    EXPECT_TRUE(whole.LoadXmlBytes(c.whole)) << c.name << ": " << whole.ParseError().Reason.toStdString();
+    const QByteArray bytes = c.whole + c.end;
+    ASSERT_TRUE(dovrin::test::WriteFileBytes(file, bytes));
+    for (const char* route : {"from bytes", "from the file", "from the file with its text"}) {
+      TDomDocument doc;
+      QString text;
+      const bool loaded = std::strcmp(route, "from bytes") == 0      ? doc.LoadXmlBytes(bytes)
+                          : std::strcmp(route, "from the file") == 0 ? doc.Load(file)
+                                                                     : doc.Load(file, text);
+      EXPECT_FALSE(loaded) << c.name << ", " << route;
+      EXPECT_EQ(doc.ParseError().Reason, cut.arg(QLatin1String(c.encoding))) << c.name << ", " << route;
+      EXPECT_EQ(doc.ParseError().Line, c.line) << c.name << ", " << route;
+      EXPECT_TRUE(text.isEmpty()) << c.name << ", " << route;
+      EXPECT_TRUE(doc.DocumentElement().IsNull()) << c.name << ", " << route;
+    }
+  }
+}
+
 // A DOCTYPE whose declaration holds a fault before any internal subset (a faulty literal, no name,
 // a missing blank or literal, anything else where "[" or ">" belongs) has no subset that the
 // parser reaches: the parse ends at that fault, also where a subset follows it, and the document
