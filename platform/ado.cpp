@@ -562,10 +562,11 @@ struct TADOConnection::Impl {
   bool multiStatements = false;
   // How the server reads a statement's text (its literals, quoted names and comments).
   TSqlTextReading reading;
-  // How a MySQL-family session reads texts as it was set up: the layer's texts and values rely on
-  // its character sets and the modes of its sql_mode that decide the reading (mysql_session.h). The
-  // session's sql_mode before the statement under way, and whether a session that the driver starts
-  // anew may lack the set-up, so that a statement's own literals go as every sql_mode reads them.
+  // How a MySQL-family session reads texts and stores values as it was set up: the layer's texts
+  // and values rely on its character sets and the modes of its sql_mode that decide them
+  // (mysql_session.h). The session's sql_mode before the statement under way, and whether a
+  // session that the driver starts anew may lack the set-up, so that a statement's own literals go
+  // as every sql_mode reads them.
   TMySqlSessionReading sessionReading;
   QString sessionMode;
   bool literalsInEveryMode = false;
@@ -574,8 +575,9 @@ struct TADOConnection::Impl {
   // lock; the connection's busy timeout waits while another program holds it.
   void StartPendingTransaction();
 
-  // Where the MySQL-family session no longer reads texts as it was set up (a statement changed its
-  // character sets or sql_mode), sets it back and says so; empty where it reads alike.
+  // Where the MySQL-family session no longer reads texts or stores values as it was set up (a
+  // statement changed its character sets or sql_mode), sets it back and says so; empty where it
+  // reads and stores alike.
   QString SessionReadingChange() { return MySqlSessionReadingChange(Db(), sessionReading, sessionMode); }
 
   // What the failure of the last call says of its cause: on an Access file, of the file; on a
@@ -1381,20 +1383,30 @@ RunResult RunStatementHeld(TADOConnection::Impl& d, bool jet, const QString& sql
     // The values are checked as they are split off (SplitServerStatement).
     CheckStatementText(sql, sql);
     // The layer's texts and values reach a MySQL-family server as they are where the session reads
-    // them as it was set up: a statement that would change its character sets is not sent, and one
-    // that may change its reading out of sight is followed by a look at it. A statement that runs in
-    // an sql_mode of its own, and every statement where a session that the driver starts anew may
-    // lack the set-up, has its own literals written as every sql_mode reads them.
+    // them and stores them as it was set up: a statement that would set another character set for
+    // itself is not sent, and one that may change the session's reading is followed by a look at
+    // it. A statement that runs in an sql_mode of its own, and every statement where a session that
+    // the driver starts anew may lack the set-up, has its own literals written as every sql_mode
+    // reads them.
     TMySqlSessionChange sessionChange = TMySqlSessionChange::None;
     bool ownSqlMode = false;
     if (d.mysqlFamily) {
       QString named;
-      sessionChange = MySqlSessionChange(sql, d.reading, named, &ownSqlMode);
-      if (sessionChange == TMySqlSessionChange::Changes) {
-        throw EADOError(QStringLiteral("The statement would change the character set of the session (%1), in which "
-                                       "the connection sends its texts and values and reads its results; the "
-                                       "connection keeps the character set it was opened with\nStatement: %2")
-                            .arg(named, sql));
+      qsizetype assignmentsEnd = -1;
+      sessionChange = MySqlSessionChange(sql, d.reading, named, &ownSqlMode, &assignmentsEnd);
+      if (sessionChange == TMySqlSessionChange::OwnCharacterSet) {
+        QSqlError refused;
+        const bool keeps = assignmentsEnd >= 0 && MySqlStatementKeepsCharacterSets(d.Db(), sql.left(assignmentsEnd),
+                                                                                 d.sessionReading.charset, refused);
+        // The server refuses the statement's assignments as it would refuse the statement.
+        if (refused.isValid()) Fail(QStringLiteral("The statement failed"), refused, sql, d.FailureCause());
+        if (!keeps) {
+          throw EADOError(QStringLiteral("The statement would change the character set of the session (%1), in "
+                                         "which the connection sends its texts and values and reads its results; "
+                                         "the connection keeps the character set it was opened with\nStatement: %2")
+                              .arg(named, sql));
+        }
+        sessionChange = TMySqlSessionChange::MayChange;
       }
     }
     QSqlQuery q(d.Db());

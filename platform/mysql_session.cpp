@@ -8,6 +8,7 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -22,6 +23,7 @@ struct TStatementToken {
   QString text;
   bool name;
   int depth;
+  qsizetype end;        // where it ends in the text
   bool quoted = false;  // a name of which a part is backquoted
   bool Is(const char* word) const {
     return name && !quoted && text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
@@ -41,12 +43,13 @@ std::vector<TStatementToken> StatementTokens(const QString& sql, const TSqlTextR
         QString name = sql.mid(s.Begin() + 1, s.End() - s.Begin() - 2).replace(QLatin1String("``"), QLatin1String("`"));
         if (inName && tokens.back().text.endsWith(u'.')) {
           tokens.back().text += name;
+          tokens.back().end = s.End();
           tokens.back().quoted = true;
         } else {
-          tokens.push_back({name, true, depth, true});
+          tokens.push_back({name, true, depth, s.End(), true});
         }
       } else {
-        tokens.push_back({QStringLiteral("'"), false, depth});
+        tokens.push_back({QStringLiteral("'"), false, depth, s.End()});
       }
       inName = false;
       continue;
@@ -57,10 +60,12 @@ std::vector<TStatementToken> StatementTokens(const QString& sql, const TSqlTextR
     }
     const QChar c = s.Char();
     if (c.isLetterOrNumber() || c == u'_' || c == u'$' || c == u'@' || c == u'.') {
-      if (inName)
+      if (inName) {
         tokens.back().text += c;
-      else
-        tokens.push_back({QString(c), true, depth});
+        tokens.back().end = s.End();
+      } else {
+        tokens.push_back({QString(c), true, depth, s.End()});
+      }
       inName = true;
       continue;
     }
@@ -68,7 +73,7 @@ std::vector<TStatementToken> StatementTokens(const QString& sql, const TSqlTextR
     if (c.isSpace()) continue;
     if (c == u';') break;
     if (c == u')') --depth;
-    tokens.push_back({QString(c), false, depth});
+    tokens.push_back({QString(c), false, depth, s.End()});
     if (c == u'(') ++depth;
   }
   return tokens;
@@ -293,7 +298,7 @@ QString SessionVariableAssigned(const std::vector<TStatementToken>& tokens, std:
 }
 
 TMySqlSessionChange SessionChangeIn(const QString& sql, const TSqlTextReading& reading, bool mayCall, QString& named,
-                                    bool& ownSqlMode) {
+                                    bool& ownSqlMode, qsizetype& assignmentsEnd) {
   // Most statements tell by their first words, and by their names before "(".
   std::vector<TStatementToken> tokens = StatementTokens(sql, reading, 4);
   if (tokens.empty()) return TMySqlSessionChange::None;
@@ -310,6 +315,7 @@ TMySqlSessionChange SessionChangeIn(const QString& sql, const TSqlTextReading& r
   // those of SET STATEMENT hold for that statement alone.
   bool statement = tokens.size() > 1 && tokens[1].Is("STATEMENT");
   bool mayChange = false;
+  bool ownCharacterSet = false;
   std::size_t from = statement ? 2 : 1;
   for (std::size_t i = from; i <= tokens.size(); ++i) {
     const bool last = i == tokens.size();
@@ -320,10 +326,16 @@ TMySqlSessionChange SessionChangeIn(const QString& sql, const TSqlTextReading& r
     if (variable == QLatin1String("sql_mode")) {
       (statement ? ownSqlMode : mayChange) = true;
     } else if (!variable.isEmpty()) {
-      named = variable;
-      return TMySqlSessionChange::Changes;
+      // A SET of the session's character sets is looked at after it ran; one that holds for the
+      // statement alone is asked about before, as the statement's own rows come back in it.
+      if (statement && !ownCharacterSet) named = variable;
+      (statement ? ownCharacterSet : mayChange) = true;
     }
     if (forStatement) {
+      if (ownCharacterSet) {
+        assignmentsEnd = tokens[i].end;
+        return TMySqlSessionChange::OwnCharacterSet;
+      }
       if (i + 1 < tokens.size() && tokens[i + 1].Is("SET")) {
         statement = false;
         from = i + 2;
@@ -333,6 +345,11 @@ TMySqlSessionChange SessionChangeIn(const QString& sql, const TSqlTextReading& r
                                                                               : TMySqlSessionChange::None;
     }
     from = i + 1;
+  }
+  // A SET STATEMENT without its FOR is no statement the server runs.
+  if (ownCharacterSet) {
+    assignmentsEnd = -1;
+    return TMySqlSessionChange::OwnCharacterSet;
   }
   // The values of a SET may call stored functions.
   return mayChange || calls(false) ? TMySqlSessionChange::MayChange : TMySqlSessionChange::None;
@@ -425,21 +442,27 @@ constexpr const char* kNoStoredFunction[] = {
 bool MySqlNeverCallsAStoredFunction(QStringView name) { return IsOneOf(name, kNoStoredFunction); }
 
 TMySqlSessionChange MySqlSessionChange(const QString& sql, const TSqlTextReading& reading, QString& named,
-                                       bool* ownSqlMode) {
+                                       bool* ownSqlMode, qsizetype* assignmentsEnd) {
   TMySqlSessionChange change = TMySqlSessionChange::None;
   bool own = false;
+  bool ownCharacterSet = false;
+  qsizetype end = -1;
   const bool mayCall = TextMayCallStoredFunction(sql);
   for (const TSqlTextReading& one : EveryMySqlServerReading(sql, reading, true)) {
     QString name;
-    const TMySqlSessionChange found = SessionChangeIn(sql, one, mayCall, name, own);
-    if (found == TMySqlSessionChange::Changes) {
-      named = name;
-      return found;
+    qsizetype at = -1;
+    const TMySqlSessionChange found = SessionChangeIn(sql, one, mayCall, name, own, at);
+    if (found == TMySqlSessionChange::OwnCharacterSet) {
+      // Readings that end the assignments at different places leave no text to ask about.
+      end = !ownCharacterSet || at == end ? at : -1;
+      if (!ownCharacterSet) named = name;
+      ownCharacterSet = true;
     }
     if (found == TMySqlSessionChange::MayChange) change = found;
   }
   if (ownSqlMode) *ownSqlMode = own;
-  return change;
+  if (assignmentsEnd) *assignmentsEnd = end;
+  return ownCharacterSet ? TMySqlSessionChange::OwnCharacterSet : change;
 }
 
 QString TMySqlSessionReading::Query() {
@@ -460,8 +483,53 @@ namespace {
 constexpr const char* kReadingModes[] = {"NO_BACKSLASH_ESCAPES", "ANSI_QUOTES", "EMPTY_STRING_IS_NULL",
                                          "PAD_CHAR_TO_FULL_LENGTH"};
 
+// The modes of an sql_mode that decide whether the server stores a value as it is given, refuses
+// it, or stores it changed without an error (ValueOutcomes).
+constexpr const char* kValueModes[] = {"STRICT_TRANS_TABLES",        "STRICT_ALL_TABLES",     "NO_ZERO_IN_DATE",
+                                       "ALLOW_INVALID_DATES",        "NO_AUTO_VALUE_ON_ZERO", "TIME_ROUND_FRACTIONAL",
+                                       "ERROR_FOR_DIVISION_BY_ZERO"};
+
 bool HasMode(const QString& sqlMode, const char* mode) {
   return sqlMode.split(u',').contains(QLatin1String(mode), Qt::CaseInsensitive);
+}
+
+// What the server makes of a value that it cannot store as it is given.
+enum class TStored : char { Refused, Whole, Cut, ZeroDate, Null, NextNumber, Rounded, Truncated };
+
+// What a session in that sql_mode stores, as MariaDB 10.11 does, of: a value that its column cannot
+// hold (a text too long, a character its character set lacks, a number out of range, a text that
+// is no number); a date with a zero month or day; a day that its month does not have; a division
+// by zero. Each twice: in a table with transactions or a statement's first row (a strict mode
+// refuses them), and in a later row of a statement on a table without transactions (which only
+// STRICT_ALL_TABLES refuses). Then a 0 given to an AUTO_INCREMENT column, and a fraction of a
+// second beyond the column's. A zero date ('0000-00-00') is stored as it is given or refused.
+std::array<TStored, 10> ValueOutcomes(const QString& sqlMode) {
+  const bool all = HasMode(sqlMode, "STRICT_ALL_TABLES");
+  const bool zeroInDate = HasMode(sqlMode, "NO_ZERO_IN_DATE");
+  const bool invalidDates = HasMode(sqlMode, "ALLOW_INVALID_DATES");
+  const bool divisionError = HasMode(sqlMode, "ERROR_FOR_DIVISION_BY_ZERO");
+  std::array<TStored, 10> stored{};
+  std::size_t i = 0;
+  for (const bool strict : {all || HasMode(sqlMode, "STRICT_TRANS_TABLES"), all}) {
+    stored[i++] = strict ? TStored::Refused : TStored::Cut;
+    stored[i++] = !zeroInDate ? TStored::Whole : strict ? TStored::Refused : TStored::ZeroDate;
+    stored[i++] = invalidDates ? TStored::Whole : strict ? TStored::Refused : TStored::ZeroDate;
+    stored[i++] = strict && divisionError ? TStored::Refused : TStored::Null;
+  }
+  stored[i++] = HasMode(sqlMode, "NO_AUTO_VALUE_ON_ZERO") ? TStored::Whole : TStored::NextNumber;
+  stored[i++] = HasMode(sqlMode, "TIME_ROUND_FRACTIONAL") ? TStored::Rounded : TStored::Truncated;
+  return stored;
+}
+
+// The modes that tell the two apart, each "with X" or "without X" as `now` has it.
+QStringList ModesChanged(const QString& now, const QString& before, const char* const* modes, std::size_t count) {
+  QStringList changed;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (HasMode(now, modes[i]) != HasMode(before, modes[i]))
+      changed << (HasMode(now, modes[i]) ? QStringLiteral("with ") : QStringLiteral("without ")) +
+                     QLatin1String(modes[i]);
+  }
+  return changed;
 }
 
 }  // namespace
@@ -472,7 +540,34 @@ bool TMySqlSessionReading::ModesReadAlike(const TMySqlSessionReading& other) con
   });
 }
 
+bool TMySqlSessionReading::StoresValuesAsSetUp(const TMySqlSessionReading& setUp) const {
+  const std::array<TStored, 10> now = ValueOutcomes(sqlMode);
+  const std::array<TStored, 10> before = ValueOutcomes(setUp.sqlMode);
+  for (std::size_t i = 0; i < now.size(); ++i) {
+    if (now[i] != TStored::Refused && now[i] != TStored::Whole && now[i] != before[i]) return false;
+  }
+  return true;
+}
+
 bool TMySqlSessionReading::AnsiQuotes() const { return HasMode(sqlMode, "ANSI_QUOTES"); }
+
+bool MySqlStatementKeepsCharacterSets(const QSqlDatabase& db, const QString& assignments,
+                                      const TMySqlSessionCharset& charset, QSqlError& error) {
+  // SET STATEMENT takes neither stored functions nor subqueries: the look runs nothing of the
+  // caller's. Its statement returns no rows, which the MariaDB ODBC driver would not read after a
+  // SET (and it would end the process in the next statement).
+  QSqlQuery q(db);
+  if (!q.exec(assignments +
+              QStringLiteral(" SELECT CONCAT_WS(',', @@character_set_client, @@character_set_connection, "
+                             "IFNULL(@@character_set_results, ''), @@collation_connection) "
+                             "INTO @dovrin_statement_charsets")) ||
+      !q.exec(QStringLiteral("SELECT @dovrin_statement_charsets")) || !q.next()) {
+    error = q.lastError();
+    return false;
+  }
+  const QStringList sets = q.value(0).toString().split(u',');
+  return sets.size() == 4 && TMySqlSessionCharset{sets[0], sets[1], sets[2], sets[3]} == charset;
+}
 
 QString MySqlSessionReadingChange(const QSqlDatabase& db, const TMySqlSessionReading& setUp, QString& lastMode) {
   QSqlQuery q(db);
@@ -486,24 +581,33 @@ QString MySqlSessionReadingChange(const QSqlDatabase& db, const TMySqlSessionRea
   if (now.charset != setUp.charset) {
     const bool setBack = q.exec(setUp.charset.SetStatement());
     changed << QStringLiteral("the statement changed the character set of the session (character_set_client %1, "
-                              "character_set_connection %2, character_set_results %3), in which the connection sends "
-                              "its texts and values and reads its results; %4")
+                              "character_set_connection %2, character_set_results %3, collation_connection %4), in "
+                              "which the connection sends its texts and values and reads its results; %5")
                    .arg(now.charset.client, now.charset.connection,
                         now.charset.results.isEmpty() ? QStringLiteral("NULL") : now.charset.results,
+                        now.charset.collation,
                         setBack ? QStringLiteral("it was set back to the one the connection was opened with")
                                 : QStringLiteral("it could not be set back: ") + q.lastError().text());
   }
-  if (!now.ModesReadAlike(setUp)) {
-    QStringList modes;
-    for (const char* mode : kReadingModes) {
-      if (HasMode(now.sqlMode, mode) != HasMode(setUp.sqlMode, mode))
-        modes << (HasMode(now.sqlMode, mode) ? QStringLiteral("with ") : QStringLiteral("without ")) +
-                     QLatin1String(mode);
+  const bool readsAlike = now.ModesReadAlike(setUp);
+  const bool storesAlike = now.StoresValuesAsSetUp(setUp);
+  if (!readsAlike || !storesAlike) {
+    QStringList what;
+    if (!readsAlike) {
+      what << QStringLiteral("how the server reads the literals of the connection's statements and gives back their "
+                             "texts (%1)")
+                  .arg(ModesChanged(now.sqlMode, setUp.sqlMode, kReadingModes, std::size(kReadingModes))
+                           .join(QLatin1String(", ")));
+    }
+    if (!storesAlike) {
+      what << QStringLiteral("whether the server refuses a value that it cannot store as it is given or stores it "
+                             "changed without an error (%1)")
+                  .arg(ModesChanged(now.sqlMode, setUp.sqlMode, kValueModes, std::size(kValueModes))
+                           .join(QLatin1String(", ")));
     }
     const bool setBack = q.exec(QStringLiteral("SET SESSION sql_mode = '%1'").arg(lastMode));
-    changed << QStringLiteral("the statement changed the sql_mode of the session to '%1' (%2), which decides how the "
-                              "server reads the literals of the connection's statements and gives back their texts; %3")
-                   .arg(now.sqlMode, modes.join(QLatin1String(", ")),
+    changed << QStringLiteral("the statement changed the sql_mode of the session to '%1', which decides %2; %3")
+                   .arg(now.sqlMode, what.join(QLatin1String(", and ")),
                         setBack ? QStringLiteral("it was set back to '%1'").arg(lastMode)
                                 : QStringLiteral("it could not be set back: ") + q.lastError().text());
   } else {

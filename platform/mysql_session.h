@@ -1,16 +1,18 @@
 #pragma once
-// How a session of a MySQL-family server reads the texts of the database layer, and what keeps it
-// so. The one home of every decision on it:
+// How a session of a MySQL-family server reads the texts of the database layer and stores its
+// values, and what keeps it so. The one home of every decision on it:
 //  - the set-up of each session: a backslash is an ordinary character in its statements
 //    (NO_BACKSLASH_ESCAPES), also in one that a driver starts anew when it reconnects by itself,
 //    where the data source lets the layer make that its initial statement;
 //  - the reading the session was set up with (TMySqlSessionReading): the character sets in which
-//    the server reads the connection's texts and literals and gives back its results, and the modes
-//    of its sql_mode that decide how a literal reads and a text comes back. A statement that would
-//    change the character sets is refused before it is sent (MySqlSessionChange); one that may change
-//    that reading (a SET of the sql_mode, a stored routine, a statement that runs statements its text
-//    does not show) is followed by a look, which sets the session back and refuses it with what it
-//    changed (MySqlSessionReadingChange);
+//    the server reads the connection's texts and literals and gives back its results, the modes
+//    of its sql_mode that decide how a literal reads and a text comes back, and those that decide
+//    whether a value is stored as given, refused, or stored changed without an error. A statement
+//    that sets a character set for itself alone is asked about before it is sent
+//    (MySqlSessionChange); one that may change that reading (a SET of the character sets or the
+//    sql_mode, a stored routine, a statement that runs statements its text does not show) is
+//    followed by a look, which sets the session back and refuses it with what it changed
+//    (MySqlSessionReadingChange);
 //  - where the session may read otherwise without the layer seeing it (a session that the driver
 //    starts anew without the layer's set-up, a statement run in an sql_mode of its own), the
 //    statement's own literals go in a form that every sql_mode reads alike
@@ -19,6 +21,7 @@
 // (platform/sql_literal.h).
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
 #include <QStringView>
 
@@ -56,7 +59,9 @@ struct TMySqlSessionCharset {
 // sql_mode, of which NO_BACKSLASH_ESCAPES (a backslash in a literal is an ordinary character),
 // ANSI_QUOTES ("…" is a name, not a text), EMPTY_STRING_IS_NULL ('' is NULL) and
 // PAD_CHAR_TO_FULL_LENGTH (a CHAR value comes back with its trailing blanks) decide how the server
-// reads a literal and gives a text back.
+// reads a literal and gives a text back, and STRICT_TRANS_TABLES, STRICT_ALL_TABLES,
+// NO_ZERO_IN_DATE, ALLOW_INVALID_DATES, ERROR_FOR_DIVISION_BY_ZERO, NO_AUTO_VALUE_ON_ZERO and
+// TIME_ROUND_FRACTIONAL what it stores of a value that it cannot store as given.
 struct TMySqlSessionReading {
   TMySqlSessionCharset charset;
   QString sqlMode;  // as the server names it
@@ -64,28 +69,48 @@ struct TMySqlSessionReading {
   static QString Query();
   // Whether the modes that decide the reading are the same in both.
   bool ModesReadAlike(const TMySqlSessionReading& other) const;
+  // Whether the server, in this session's sql_mode, stores no value changed without an error
+  // otherwise than in `setUp`'s: each value that it stores changed here (a text cut to its column,
+  // a character its column cannot hold as "?", a number at the end of its range, a date with a
+  // zero month or day or a day its month lacks as the zero date, a division by zero as NULL, a 0
+  // for an AUTO_INCREMENT column as the next number, a fraction of a second rounded rather than
+  // cut) it stores so in `setUp`'s too. One that refuses more, or stores whole what `setUp`'s
+  // changes, stores alike.
+  bool StoresValuesAsSetUp(const TMySqlSessionReading& setUp) const;
   bool AnsiQuotes() const;
 };
 
-// Where the reading of the session of an open connection is no longer `setUp` after a statement
-// (`lastMode` is the sql_mode the session had before it): sets the session back, the sql_mode to
-// `lastMode`, and says what changed; empty where it reads alike, and `lastMode` is then the
-// session's sql_mode now. The look is one statement, and one more where it sets the session back.
+// Where the session of an open connection no longer reads texts or stores values as `setUp` after
+// a statement (`lastMode` is the sql_mode the session had before it): sets the session back, the
+// sql_mode to `lastMode`, and says what changed; empty where it reads and stores alike, and
+// `lastMode` is then the session's sql_mode now. The look is one statement, and one more where it
+// sets the session back.
 QString MySqlSessionReadingChange(const QSqlDatabase& db, const TMySqlSessionReading& setUp, QString& lastMode);
 
-// Whether a statement, read as the server reads it, changes how its session reads texts: a SET of
-// NAMES, CHARACTER SET, CHARSET, or of one of the four variables (in the session, also in SET
-// STATEMENT) changes its character sets (`named` says which). One may change the reading where it
-// sets the session's sql_mode, runs statements the text does not show (EXECUTE, EXECUTE IMMEDIATE,
-// a compound statement), or runs a stored routine: CALL, or a name before "(" that is no function of
+// Whether a statement, read as the server reads it, may change how its session reads texts: it
+// may where it sets the session's character sets (NAMES, CHARACTER SET, CHARSET, or one of the four
+// variables) or sql_mode, runs statements the text does not show (EXECUTE, EXECUTE IMMEDIATE, a
+// compound statement), or runs a stored routine: CALL, or a name before "(" that is no function of
 // the server's own nor a word of its grammar (where it does not name a table, an index or a view
 // being made). A stored routine gives the session its sql_mode, character_set_client and
 // collation_connection back when it ends, but keeps the character_set_results that it set.
+// OwnCharacterSet: the statement sets one of the four variables for itself alone (SET STATEMENT
+// … FOR …), which then holds for its own literals and rows; `named` names the first, and
+// `assignmentsEnd` is where its "FOR" ends (-1 where the readings of the text do not agree on it):
+// the text up to there, followed by a statement, runs that statement with the same settings.
 // `ownSqlMode`, where given, tells whether the statement runs in an sql_mode of its own (SET
 // STATEMENT sql_mode = … FOR …), which the session has for that statement alone.
-enum class TMySqlSessionChange { None, Changes, MayChange };
+enum class TMySqlSessionChange { None, MayChange, OwnCharacterSet };
 TMySqlSessionChange MySqlSessionChange(const QString& sql, const TSqlTextReading& reading, QString& named,
-                                       bool* ownSqlMode = nullptr);
+                                       bool* ownSqlMode = nullptr, qsizetype* assignmentsEnd = nullptr);
+
+// Whether a statement that the text `assignments` of SET STATEMENT (up to and with its "FOR")
+// comes before runs in the character sets `charset`: the server runs the assignments before a look
+// at the character sets, which SET STATEMENT lets run nothing of the caller's (the look leaves its
+// answer in the user variable @dovrin_statement_charsets). False, with the server's `error`, where
+// the server refuses the assignments.
+bool MySqlStatementKeepsCharacterSets(const QSqlDatabase& db, const QString& assignments,
+                                      const TMySqlSessionCharset& charset, QSqlError& error);
 
 // Whether the name, written unquoted before "(", never calls a stored function on MariaDB 10.11.
 bool MySqlNeverCallsAStoredFunction(QStringView name);

@@ -16,6 +16,7 @@
 #include "platform/ado.h"
 #include "tests/support/qt_printers.h"
 #include "tests/support/address_limit.h"
+#include "tests/support/raw_server_session.h"
 #include "tests/support/server_database.h"
 #include "tests/support/wait_for.h"
 
@@ -449,13 +450,16 @@ TEST_P(AdoServerTest, AStatementsOwnBackslashMeansTheSameAfterTheDriverReconnect
   }
 }
 
-// A statement that would change the character set in which the session reads the connection's
-// texts, its literals or its results is refused before it is sent, in every form the server
-// reads; one that changes it by a statement it runs out of sight is refused after it ran, and the
-// character set is set back. The session keeps the character set it was opened with, and every
-// character is stored as given afterwards, through the statement's own text and its values.
+// A statement that changes the character set in which the session reads the connection's texts,
+// its literals or its results, in every form the server reads, is refused after it ran, and the
+// character set is set back; one that sets a character set for itself alone is refused before it
+// is sent. A statement that sets what the session has runs. The session keeps the character set
+// it was opened with, and every character is stored as given afterwards, through the statement's
+// own text and its values.
 TEST_P(AdoServerTest, AStatementThatChangesTheSessionsCharacterSetIsRefused) {
-  const char* refused[] = {"SET NAMES %1",
+  const char* refusedBefore[] = {"SET STATEMENT character_set_results = %1 FOR SELECT 1",
+                                 "SET STATEMENT max_statement_time = 0, character_set_results = %1 FOR SELECT 1"};
+  const char* setBack[] = {"SET NAMES %1",
                            "SET NAMES '%1' COLLATE '%1_bin'",
                            "SET CHARACTER SET %1",
                            "SET CHARSET %1",
@@ -465,13 +469,27 @@ TEST_P(AdoServerTest, AStatementThatChangesTheSessionsCharacterSetIsRefused) {
                            "SET LOCAL collation_connection = %1_bin",
                            "SET @@session . `character_set_client` = %1",
                            "SET @x = 1, NAMES %1",
-                           "SET STATEMENT character_set_results = %1 FOR SELECT 1",
                            "/*!40101 SET NAMES %1 */",
-                           "/* c */ set names %1"};
-  const char* setBack[] = {"EXECUTE IMMEDIATE 'SET NAMES %1'", "BEGIN NOT ATOMIC SET NAMES %1; END",
+                           "/* c */ set names %1",
+                           "SET STATEMENT max_statement_time = 0 FOR SET NAMES %1",
+                           "EXECUTE IMMEDIATE 'SET NAMES %1'",
+                           "BEGIN NOT ATOMIC SET NAMES %1; END",
                            "IF 1 THEN SET character_set_client = %1; END IF"};
-  const char* allowed[] = {"SET @names = '%1'", "SET @x = CAST('a' AS CHAR CHARACTER SET %1), @y = 2",
-                           "SET sql_mode = @@sql_mode"};
+  // %1 another character set; %2 to %5 the session's character sets of client, connection and
+  // results, and its collation. (A SET STATEMENT that returns rows is not among them: the MariaDB
+  // ODBC driver reads no rows after a SET, and ends the process in the next statement.)
+  const char* allowed[] = {"SET @names = '%1'",
+                           "SET @x = CAST('a' AS CHAR CHARACTER SET %1), @y = 2",
+                           "SET sql_mode = @@sql_mode",
+                           "SET NAMES %2",
+                           "SET NAMES '%2' COLLATE '%5'",
+                           "SET CHARSET %2, collation_connection = %5",
+                           "SET character_set_client = %2",
+                           "SET SESSION character_set_connection = %3, collation_connection = %5",
+                           "SET @@character_set_results = %4",
+                           "SET LOCAL collation_connection = %5",
+                           "SET STATEMENT character_set_results = %4 FOR SELECT 1 INTO @r",
+                           "SET STATEMENT max_statement_time = 0, character_set_results = %4 FOR DO 1"};
   const std::vector<QString> charsets =
       IsOdbc() ? std::vector<QString>{QString(), QStringLiteral("latin1")} : std::vector<QString>{QString()};
   int id = 0;
@@ -487,32 +505,48 @@ TEST_P(AdoServerTest, AStatementThatChangesTheSessionsCharacterSetIsRefused) {
       return q.Fields(0).AsString();
     };
     const QString opened = sessionCharset();
+    const QStringList sets = opened.split(u',');
+    ASSERT_EQ(sets.size(), 4) << opened.toStdString();
     // A character set other than the session's.
     const QString other = charset.isEmpty() ? QStringLiteral("latin1") : QStringLiteral("cp1250");
-    for (const char* statement : refused) {
+    auto text = [&](const char* statement) {
+      return QString::fromUtf8(statement)
+          .replace(QLatin1String("%1"), other)
+          .replace(QLatin1String("%2"), sets[0])
+          .replace(QLatin1String("%3"), sets[1])
+          .replace(QLatin1String("%4"), sets[2])
+          .replace(QLatin1String("%5"), sets[3]);
+    };
+    // The MariaDB ODBC driver refuses SET NAMES itself where it sees it; it prepares what it runs,
+    // which EXECUTE IMMEDIATE cannot be, and the server refuses that.
+    auto refusedByTheOdbcDriver = [&](const EADOError& e) {
+      return IsOdbc() && (e.Message().contains(QLatin1String("SQL command SET NAMES is not allowed")) ||
+                          e.Message().contains(QLatin1String("prepared statement protocol")));
+    };
+    auto expectRefused = [&](const char* statement, const char* refusal) {
       try {
-        c.Execute(QString::fromUtf8(statement).replace(QLatin1String("%1"), other));
+        TADOQuery q(&c);
+        q.SetSQL(text(statement));
+        q.Open();
         ADD_FAILURE() << statement << " ran";
       } catch (const EADOError& e) {
-        EXPECT_TRUE(e.Message().contains(QLatin1String("would change the character set of the session")))
+        EXPECT_TRUE(e.Message().contains(QLatin1String(refusal)) || refusedByTheOdbcDriver(e))
             << statement << ": " << e.Message().toStdString();
       }
       EXPECT_EQ(sessionCharset(), opened) << statement;
-    }
-    for (const char* statement : setBack) {
-      // The ODBC driver prepares what it runs, which EXECUTE IMMEDIATE cannot be: the server refuses it.
+    };
+    for (const char* statement : refusedBefore) expectRefused(statement, "would change the character set of the session");
+    for (const char* statement : setBack) expectRefused(statement, "changed the character set of the session");
+    for (const char* statement : allowed) {
       try {
-        c.Execute(QString::fromUtf8(statement).replace(QLatin1String("%1"), other));
-        ADD_FAILURE() << statement << " ran";
+        TADOQuery q(&c);
+        q.SetSQL(text(statement));
+        q.Open();
       } catch (const EADOError& e) {
-        EXPECT_TRUE(e.Message().contains(QLatin1String("changed the character set of the session")) ||
-                    (IsOdbc() && e.Message().contains(QLatin1String("prepared statement protocol"))))
-            << statement << ": " << e.Message().toStdString();
+        EXPECT_TRUE(refusedByTheOdbcDriver(e)) << statement << ": " << e.Message().toStdString();
       }
       EXPECT_EQ(sessionCharset(), opened) << statement;
     }
-    for (const char* statement : allowed)
-      EXPECT_NO_THROW(c.Execute(QString::fromUtf8(statement).replace(QLatin1String("%1"), other))) << statement;
     EXPECT_EQ(sessionCharset(), opened);
     // Every character, as a value, and a statement's own text in the characters of the set.
     c.Execute(QStringLiteral("DELETE FROM v"));
@@ -611,11 +645,168 @@ TEST_P(AdoServerTest, TextsMeanTheSameAfterAStatementChangesHowTheSessionReadsTh
     }
     EXPECT_EQ(read, readBack);
   }
-  // A statement that sets the mode for itself alone.
+  // A statement that sets the mode for itself alone. The server reads its own literals in the
+  // session's modes, but a routine that it makes keeps the statement's modes, and reads its body in
+  // them when it runs: in the sql_mode '' a backslash is an escape ('a\b' would be 61 08).
   db_.Execute(QStringLiteral("DELETE FROM v"));
   db_.Execute(QStringLiteral("SET STATEMENT sql_mode = '' FOR INSERT INTO v (id, s) VALUES (1, 'a\\b')"));
-  EXPECT_EQ(Client(QStringLiteral("SELECT HEX(s) FROM v")), (std::vector<QStringList>{{QStringLiteral("615C62")}}));
+  db_.Execute(QStringLiteral("SET STATEMENT sql_mode = '' FOR CREATE PROCEDURE own_mode() "
+                             "INSERT INTO v (id, s) VALUES (2, 'a\\b'), (3, \"e\\f\")"));
+  db_.Execute(QStringLiteral("SET STATEMENT sql_mode = '' FOR CREATE TRIGGER own_mode_row BEFORE INSERT ON v "
+                             "FOR EACH ROW SET NEW.s = IF(NEW.id = 4, 'c\\d', NEW.s)"));
+  db_.Execute(QStringLiteral("CALL own_mode()"));
+  db_.Execute(QStringLiteral("INSERT INTO v (id, s) VALUES (4, 'x')"));
+  EXPECT_EQ(Client(QStringLiteral("SELECT id, HEX(s) FROM v ORDER BY id")),
+            (std::vector<QStringList>{{QStringLiteral("1"), QStringLiteral("615C62")},
+                                      {QStringLiteral("2"), QStringLiteral("615C62")},
+                                      {QStringLiteral("3"), QStringLiteral("655C66")},
+                                      {QStringLiteral("4"), QStringLiteral("635C64")}}));
 }
+
+// Whether the server stores a value that it cannot store as given, refuses it, or stores it changed
+// without an error: the answers of the server itself, through the client library (no part of the
+// database layer), to one statement for each kind of value, in one sql_mode. Each answer is the
+// value stored, or "refused".
+std::vector<QString> HowTheServerStores(dovrin::test::RawServerSession& raw, const QString& mode) {
+  struct TProbe {
+    const char* column;  // the column's type in a table with transactions (InnoDB) or without (MyISAM)
+    const char* engine;
+    const char* values;  // the rows given, the last one the value asked about
+    const char* read;    // the stored value as a text
+  };
+  static const TProbe probes[] = {
+      {"varchar(3)", "InnoDB", "('abcd')", "x"},
+      {"varchar(3) CHARACTER SET latin1", "InnoDB", "('\u0141')", "CONVERT(x USING utf8mb4)"},
+      {"tinyint", "InnoDB", "(300)", "x"},
+      {"tinyint", "InnoDB", "('1x')", "x"},
+      {"date", "InnoDB", "('2020-00-10')", "x"},
+      {"date", "InnoDB", "('0000-00-00')", "x"},
+      {"date", "InnoDB", "('2020-02-31')", "x"},
+      {"int", "InnoDB", "(1 / 0)", "IFNULL(x, 'NULL')"},
+      {"datetime", "InnoDB", "('2020-01-01 23:59:59.7')", "x"},
+      {"varchar(3)", "MyISAM", "('ab'), ('abcd')", "x"},
+      {"date", "MyISAM", "('2020-01-01'), ('2020-00-10')", "x"},
+      {"date", "MyISAM", "('2020-01-01'), ('2020-02-31')", "x"},
+      {"int", "MyISAM", "(1), (1 / 0)", "IFNULL(x, 'NULL')"},
+  };
+  std::vector<QString> stored;
+  auto run = [&](const QString& sql) {
+    const dovrin::test::RawServerRun r = raw.Run(sql);
+    if (!r.error.isEmpty() && !sql.startsWith(QLatin1String("INSERT")))
+      ADD_FAILURE() << sql.toStdString() << ": " << r.error.toStdString();
+    return r;
+  };
+  run(QStringLiteral("SET SESSION sql_mode = '%1'").arg(mode));
+  int n = 0;
+  for (const TProbe& probe : probes) {
+    const QString table = QStringLiteral("probe_%1").arg(++n);
+    run(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (id int AUTO_INCREMENT PRIMARY KEY, x %2) ENGINE=%3")
+            .arg(table, QLatin1String(probe.column), QLatin1String(probe.engine)));
+    run(QStringLiteral("DELETE FROM %1").arg(table));
+    const dovrin::test::RawServerRun insert =
+        run(QStringLiteral("INSERT INTO %1 (x) VALUES %2").arg(table, QString::fromUtf8(probe.values)));
+    const dovrin::test::RawServerRun read =
+        run(QStringLiteral("SELECT %1 FROM %2 ORDER BY id DESC LIMIT 1").arg(QLatin1String(probe.read), table));
+    const bool rows = !read.results.empty() && !read.results.front().empty();
+    stored.push_back(!insert.error.isEmpty() || !rows ? QStringLiteral("refused") : read.results.front().front().front());
+  }
+  // A 0 for the AUTO_INCREMENT column.
+  run(QStringLiteral("CREATE TABLE IF NOT EXISTS probe_zero (id int AUTO_INCREMENT PRIMARY KEY) ENGINE=InnoDB"));
+  run(QStringLiteral("TRUNCATE TABLE probe_zero"));
+  run(QStringLiteral("INSERT INTO probe_zero (id) VALUES (5)"));
+  const dovrin::test::RawServerRun zero = run(QStringLiteral("INSERT INTO probe_zero (id) VALUES (0)"));
+  const dovrin::test::RawServerRun ids = run(QStringLiteral("SELECT GROUP_CONCAT(id ORDER BY id) FROM probe_zero"));
+  stored.push_back(!zero.error.isEmpty() || ids.results.empty() || ids.results.front().empty()
+                       ? QStringLiteral("refused")
+                       : ids.results.front().front().front());
+  return stored;
+}
+
+// A statement that changes the sql_mode of the session so that the server would store some value
+// changed without an error otherwise than in the session as it was set up (a strict mode taken
+// away, a mode that makes a date the zero date, a fraction of a second rounded, a 0 for an
+// AUTO_INCREMENT column kept) is refused, and the session is set back; one that only makes the
+// server refuse more, or store whole what the set-up stored changed, runs. The server is the judge:
+// each mode is tried on it through the client library, beside the session as set up.
+TEST_P(AdoServerTest, AModeThatLetsTheServerStoreValuesChangedIsRefused) {
+  dovrin::test::RawServerSession raw(server_->Name());
+  ASSERT_TRUE(raw.Open()) << raw.Problem().toStdString();
+  // Each with NO_BACKSLASH_ESCAPES, and without the other modes that decide how texts read.
+  const char* const modes[] = {"",
+                               "STRICT_TRANS_TABLES",
+                               "STRICT_ALL_TABLES",
+                               "ERROR_FOR_DIVISION_BY_ZERO",
+                               "STRICT_TRANS_TABLES,ERROR_FOR_DIVISION_BY_ZERO",
+                               "STRICT_ALL_TABLES,ERROR_FOR_DIVISION_BY_ZERO",
+                               "TRADITIONAL",
+                               "STRICT_TRANS_TABLES,ERROR_FOR_DIVISION_BY_ZERO,NO_ZERO_IN_DATE",
+                               "STRICT_TRANS_TABLES,ERROR_FOR_DIVISION_BY_ZERO,NO_ZERO_DATE",
+                               "STRICT_TRANS_TABLES,ERROR_FOR_DIVISION_BY_ZERO,ALLOW_INVALID_DATES",
+                               "STRICT_TRANS_TABLES,ERROR_FOR_DIVISION_BY_ZERO,NO_AUTO_VALUE_ON_ZERO",
+                               "STRICT_TRANS_TABLES,ERROR_FOR_DIVISION_BY_ZERO,TIME_ROUND_FRACTIONAL",
+                               "STRICT_TRANS_TABLES,ERROR_FOR_DIVISION_BY_ZERO,ONLY_FULL_GROUP_BY,REAL_AS_FLOAT",
+                               "NO_ZERO_IN_DATE",
+                               "NO_ZERO_IN_DATE,ALLOW_INVALID_DATES",
+                               "ALLOW_INVALID_DATES",
+                               "NO_AUTO_VALUE_ON_ZERO",
+                               "TIME_ROUND_FRACTIONAL"};
+  // The session as the layer sets it up in the server's modes, and, through ODBC, in a session
+  // that the data source starts without a strict mode.
+  std::vector<QString> sources{QString()};
+  if (IsOdbc()) sources.push_back(QStringLiteral(";INITSTMT={SET SESSION sql_mode = 'NO_AUTO_VALUE_ON_ZERO'}"));
+  for (const QString& source : sources) {
+    SCOPED_TRACE(source.toStdString());
+    TADOConnection c(server_->ConnectionString() + source);
+    c.Open();
+    auto sessionMode = [&c] {
+      TADOQuery q(&c);
+      q.SetSQL(QStringLiteral("SELECT @@SESSION.sql_mode"));
+      q.Open();
+      return q.Fields(0).AsString();
+    };
+    const QString setUp = sessionMode();
+    const std::vector<QString> asSetUp = HowTheServerStores(raw, setUp);
+    // The values as given, where the server stores them whole.
+    const std::vector<QString> given{QStringLiteral("abcd"),       QStringLiteral("\u0141"),   QStringLiteral("300"),
+                                     QStringLiteral("1x"),         QStringLiteral("2020-00-10"), QStringLiteral("0000-00-00"),
+                                     QStringLiteral("2020-02-31"), QStringLiteral("(1 / 0)"),   QStringLiteral("2020-01-01 23:59:59.7"),
+                                     QStringLiteral("abcd"),       QStringLiteral("2020-00-10"), QStringLiteral("2020-02-31"),
+                                     QStringLiteral("(1 / 0)"),    QStringLiteral("0,5")};
+    int refusals = 0;
+    for (const char* mode : modes) {
+      const QString sqlMode = QString::fromLatin1(mode) + (*mode ? QStringLiteral(",") : QString()) +
+                              QStringLiteral("NO_BACKSLASH_ESCAPES");
+      SCOPED_TRACE(sqlMode.toStdString());
+      const std::vector<QString> inMode = HowTheServerStores(raw, sqlMode);
+      ASSERT_EQ(inMode.size(), given.size());
+      QStringList changed;
+      for (std::size_t i = 0; i < given.size(); ++i) {
+        if (inMode[i] != QLatin1String("refused") && inMode[i] != given[i] && inMode[i] != asSetUp[i])
+          changed << given[i] + QStringLiteral(" as ") + inMode[i];
+      }
+      bool refused = false;
+      try {
+        c.Execute(QStringLiteral("SET SESSION sql_mode = '%1'").arg(sqlMode));
+      } catch (const EADOError& e) {
+        refused = true;
+        EXPECT_TRUE(e.Message().contains(QLatin1String("stores it changed without an error"))) << e.Message().toStdString();
+      }
+      EXPECT_EQ(refused, !changed.isEmpty()) << "stored changed: " << changed.join(QLatin1String("; ")).toStdString();
+      refusals += refused;
+      if (!refused) c.Execute(QStringLiteral("SET SESSION sql_mode = '%1'").arg(setUp));
+      EXPECT_EQ(sessionMode(), setUp);
+    }
+    EXPECT_GT(refusals, 0);
+  }
+  // In the session as set up in the server's modes, the texts that the review found stored changed
+  // after SET SESSION sql_mode = 'NO_BACKSLASH_ESCAPES' are refused.
+  db_.Execute(QStringLiteral("CREATE TABLE short (s varchar(3), l varchar(10) CHARACTER SET latin1)"));
+  EXPECT_THROW(db_.Execute(QStringLiteral("SET SESSION sql_mode = 'NO_BACKSLASH_ESCAPES'")), EADOError);
+  EXPECT_THROW(db_.Execute(QStringLiteral("INSERT INTO short (s) VALUES ('abcd')")), EADOError);
+  EXPECT_THROW(db_.Execute(QStringLiteral("INSERT INTO short (l) VALUES ('\u0141x')")), EADOError);
+  EXPECT_EQ(Client(QStringLiteral("SELECT COUNT(*) FROM short")), (std::vector<QStringList>{{QStringLiteral("0")}}));
+}
+
 
 // One call runs one statement: a text of two is refused whole, with parameters or without, and
 // the connection answers on.

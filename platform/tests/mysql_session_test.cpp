@@ -1,8 +1,9 @@
 // How statements change the reading of a MySQL-family session, as MariaDB 10.11 showed it: a SET of
 // NAMES, CHARACTER SET, CHARSET or of the session's character_set_client, character_set_connection,
-// character_set_results or collation_connection in any spelling the server takes changes its
-// character sets; a SET of its sql_mode, EXECUTE, compound statements and stored routines (CALL, a
-// stored function anywhere in a statement) may change its reading. A user variable, a GLOBAL value,
+// character_set_results or collation_connection in any spelling the server takes may change its
+// character sets, and so may a SET of its sql_mode, EXECUTE, compound statements and stored
+// routines (CALL, a stored function anywhere in a statement); a SET STATEMENT of a character set
+// sets it for its statement alone. A user variable, a GLOBAL value,
 // a character set named in an expression and the server's own functions change nothing. And the
 // form of a statement's literals that every sql_mode reads alike.
 #include <gtest/gtest.h>
@@ -26,21 +27,26 @@ TEST(MySqlSessionTest, StatementsThatChangeTheSessionsReadingAreKnown) {
     const char* sql;
     TMySqlSessionChange change;
     bool ownSqlMode = false;
+    // The text of a SET STATEMENT up to its FOR, for one that sets a character set for itself.
+    const char* assignments = nullptr;
   } cases[] = {
-      {"SET NAMES latin1", Changes},
-      {"set names 'latin1' collate 'latin1_bin'", Changes},
-      {"SET CHARACTER SET latin1", Changes},
-      {"SET CHARSET latin1", Changes},
-      {"SET character_set_client = latin1", Changes},
-      {"SET SESSION character_set_connection = latin1", Changes},
-      {"SET LOCAL character_set_results = latin1", Changes},
-      {"SET @@collation_connection = 'latin1_bin'", Changes},
-      {"SET @@session . `character_set_client` = latin1", Changes},
-      {"SET @x = (1, 2) IN ((1, 2)), NAMES latin1", Changes},
-      {"SET STATEMENT character_set_results = latin1 FOR SELECT 1", Changes},
-      {"SET STATEMENT max_statement_time = 1 FOR SET NAMES latin1", Changes},
-      {"/* note */ /*!40101 SET NAMES latin1 */", Changes},
-      {"SET @x = 1 /*!40101 , NAMES latin1 */", Changes},
+      {"SET NAMES latin1", MayChange},
+      {"set names 'latin1' collate 'latin1_bin'", MayChange},
+      {"SET CHARACTER SET latin1", MayChange},
+      {"SET CHARSET latin1", MayChange},
+      {"SET character_set_client = latin1", MayChange},
+      {"SET SESSION character_set_connection = latin1", MayChange},
+      {"SET LOCAL character_set_results = latin1", MayChange},
+      {"SET @@collation_connection = 'latin1_bin'", MayChange},
+      {"SET @@session . `character_set_client` = latin1", MayChange},
+      {"SET @x = (1, 2) IN ((1, 2)), NAMES latin1", MayChange},
+      {"SET STATEMENT character_set_results = latin1 FOR SELECT 1", OwnCharacterSet, false,
+       "SET STATEMENT character_set_results = latin1 FOR"},
+      {"SET STATEMENT sql_mode = '', `collation_connection` = 'latin1_bin' FOR CALL p()", OwnCharacterSet, true,
+       "SET STATEMENT sql_mode = '', `collation_connection` = 'latin1_bin' FOR"},
+      {"SET STATEMENT max_statement_time = 1 FOR SET NAMES latin1", MayChange},
+      {"/* note */ /*!40101 SET NAMES latin1 */", MayChange},
+      {"SET @x = 1 /*!40101 , NAMES latin1 */", MayChange},
       {"SET sql_mode = 'ANSI_QUOTES'", MayChange},
       {"SET @@SESSION.sql_mode = ''", MayChange},
       {"SET @x = 1, LOCAL sql_mode := CONCAT(@@sql_mode, ',ANSI')", MayChange},
@@ -100,8 +106,12 @@ TEST(MySqlSessionTest, StatementsThatChangeTheSessionsReadingAreKnown) {
   for (const auto& c : cases) {
     QString named;
     bool own = false;
-    EXPECT_EQ(MySqlSessionChange(QString::fromLatin1(c.sql), mysql, named, &own), c.change) << c.sql;
+    qsizetype assignmentsEnd = -1;
+    EXPECT_EQ(MySqlSessionChange(QString::fromLatin1(c.sql), mysql, named, &own, &assignmentsEnd), c.change) << c.sql;
     EXPECT_EQ(own, c.ownSqlMode) << c.sql;
+    if (c.assignments) {
+      EXPECT_EQ(QString::fromLatin1(c.sql).left(assignmentsEnd), QLatin1String(c.assignments)) << c.sql;
+    }
   }
 }
 
