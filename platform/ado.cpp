@@ -1325,6 +1325,55 @@ void TADOConnection::Impl::StartPendingTransaction() {
 
 namespace {
 
+// A statement that the layer may refuse after it ran, on a MySQL-family server, runs where what it
+// writes can be undone (Begin): in a transaction of the layer's own where the session has none,
+// else at a savepoint of the layer's own in the transaction under way (the caller's, or one that a
+// statement of the caller's began). Keep commits what it wrote or keeps it in the caller's
+// transaction; Undo, and the end of the object without Keep, roll it back. What the server commits
+// by itself meanwhile (a statement that commits implicitly, a definition, a table without
+// transactions) stays.
+class TUndoableStatement {
+ public:
+  TUndoableStatement(TADOConnection::Impl& d, const QString& sql) : d_(d), sql_(sql) {}
+  ~TUndoableStatement() { Undo(); }
+  TUndoableStatement(const TUndoableStatement&) = delete;
+  TUndoableStatement& operator=(const TUndoableStatement&) = delete;
+  void Begin() {
+    QSqlQuery q(d_.Db());
+    savepoint_ = d_.inTransaction;
+    if (!savepoint_) {
+      // A transaction that the caller began by a statement of its own, not by BeginTrans.
+      if (!q.exec(QStringLiteral("SELECT @@SESSION.autocommit AND NOT @@SESSION.in_transaction")) || !q.next())
+        Fail(QStringLiteral("The statement failed"), q.lastError(), sql_, d_.FailureCause());
+      savepoint_ = q.value(0).toInt() == 0;
+      q.finish();
+    }
+    if (!q.exec(savepoint_ ? QStringLiteral("SAVEPOINT dovrin_statement") : QStringLiteral("START TRANSACTION")))
+      Fail(QStringLiteral("The statement failed"), q.lastError(), sql_, d_.FailureCause());
+    begun_ = true;
+  }
+  void Keep() {
+    if (!std::exchange(begun_, false)) return;
+    QSqlQuery q(d_.Db());
+    // The savepoint is gone where the statement ended the transaction itself.
+    if (savepoint_)
+      q.exec(QStringLiteral("RELEASE SAVEPOINT dovrin_statement"));
+    else if (!q.exec(QStringLiteral("COMMIT")))
+      Fail(QStringLiteral("What the statement wrote cannot be committed"), q.lastError(), sql_, d_.FailureCause());
+  }
+  void Undo() noexcept {
+    if (!std::exchange(begun_, false)) return;
+    QSqlQuery q(d_.Db());
+    q.exec(savepoint_ ? QStringLiteral("ROLLBACK TO SAVEPOINT dovrin_statement") : QStringLiteral("ROLLBACK"));
+  }
+
+ private:
+  TADOConnection::Impl& d_;
+  const QString& sql_;
+  bool begun_ = false;
+  bool savepoint_ = false;
+};
+
 // The longest statement that MariaDB's ODBC driver reads token by token whatever it holds, in
 // bytes; a longer one it reads so only where it holds a "?" or a ";".
 constexpr qint64 kOdbcFullReadLength = 32768;
@@ -1385,9 +1434,9 @@ RunResult RunStatementHeld(TADOConnection::Impl& d, bool jet, const QString& sql
     // The layer's texts and values reach a MySQL-family server as they are where the session reads
     // them and stores them as it was set up: a statement that would set another character set for
     // itself is not sent, and one that may change the session's reading is followed by a look at
-    // it. A statement that runs in an sql_mode of its own, and every statement where a session that
-    // the driver starts anew may lack the set-up, has its own literals written as every sql_mode
-    // reads them.
+    // it, and runs where what it writes can be undone when the look refuses it. A statement that
+    // runs in an sql_mode of its own, and every statement where a session that the driver starts
+    // anew may lack the set-up, has its own literals written as every sql_mode reads them.
     TMySqlSessionChange sessionChange = TMySqlSessionChange::None;
     bool ownSqlMode = false;
     if (d.mysqlFamily) {
@@ -1409,6 +1458,8 @@ RunResult RunStatementHeld(TADOConnection::Impl& d, bool jet, const QString& sql
         sessionChange = TMySqlSessionChange::MayChange;
       }
     }
+    TUndoableStatement undoable(d, sql);
+    if (sessionChange == TMySqlSessionChange::MayChange) undoable.Begin();
     QSqlQuery q(d.Db());
     q.setForwardOnly(true);
     bool ok;
@@ -1516,6 +1567,7 @@ RunResult RunStatementHeld(TADOConnection::Impl& d, bool jet, const QString& sql
       const QSqlError error = q.lastError();
       q.finish();
       const QString changed = sessionChange == TMySqlSessionChange::MayChange ? d.SessionReadingChange() : QString();
+      undoable.Undo();
       Fail(changed.isEmpty() ? QStringLiteral("The statement failed") : QStringLiteral("The statement failed, and ") + changed,
            error, sql, d.FailureCause());
     }
@@ -1537,10 +1589,12 @@ RunResult RunStatementHeld(TADOConnection::Impl& d, bool jet, const QString& sql
       q.finish();
       const QString changed = d.SessionReadingChange();
       if (!changed.isEmpty()) {
+        undoable.Undo();
         QString message = changed;
         message[0] = message[0].toUpper();
-        throw EADOError(message + QStringLiteral("\nStatement: ") + sql);
+        throw EADOError(message + QStringLiteral("; what it wrote was rolled back\nStatement: ") + sql);
       }
+      undoable.Keep();
     }
     return result;
   }

@@ -12,8 +12,8 @@
 // a later statement sets (platform/sql_literal.h), and an empty text or byte array stays empty
 // where the mode makes '' a NULL. A statement that changes the character sets of the session, or
 // its sql_mode so that texts read otherwise or values are stored changed without an error, is
-// refused, and the session set back (platform/mysql_session.h). Such a server takes one statement
-// per call (an ODBC data source
+// refused, and the session set back (platform/mysql_session.h); what such a statement wrote is
+// rolled back. Such a server takes one statement per call (an ODBC data source
 // that would run several is not sent a text of several), and a statement that does not fit its
 // packet is refused before it is sent. On a server, each ":Name" of a statement with parameters
 // (outside literals, quoted names and comments) must have a value, a text must be one that a

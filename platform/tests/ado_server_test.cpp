@@ -663,6 +663,60 @@ TEST_P(AdoServerTest, TextsMeanTheSameAfterAStatementChangesHowTheSessionReadsTh
                                       {QStringLiteral("4"), QStringLiteral("635C64")}}));
 }
 
+// A statement that the layer refuses after it ran (it changed the session's reading) or that
+// failed, which ran a stored routine that wrote rows, leaves none of them: in autocommit, in a
+// transaction of the caller's, and in one that the caller began by a statement of its own. What
+// the caller wrote before it stays in the caller's transaction, and a routine that neither fails
+// nor changes the session keeps what it wrote.
+TEST_P(AdoServerTest, AStatementRefusedAfterItRanLeavesNothingWritten) {
+  Client(QStringLiteral("DELIMITER //\n"
+                        "CREATE PROCEDURE writes_then_latin1() BEGIN INSERT INTO v (id, s) VALUES (10, 'p'); "
+                        "SET character_set_results = latin1; END//\n"
+                        "CREATE FUNCTION writes_then_latin1_f() RETURNS int BEGIN INSERT INTO v (id, s) VALUES (10, 'f'); "
+                        "SET character_set_results = latin1; RETURN 1; END//\n"
+                        "CREATE PROCEDURE writes_then_fails() BEGIN INSERT INTO v (id, s) VALUES (10, 'e'); "
+                        "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused by the routine'; END//\n"
+                        "CREATE PROCEDURE writes() INSERT INTO v (id, s) VALUES (10, 'w')//"));
+  const struct {
+    const char* sql;
+    const char* refusal;  // none where the statement runs
+  } cases[] = {
+      {"CALL writes_then_latin1()", "changed the character set of the session"},
+      {"SELECT writes_then_latin1_f()", "changed the character set of the session"},
+      {"DO writes_then_latin1_f()", "changed the character set of the session"},
+      {"CALL writes_then_fails()", "refused by the routine"},
+      {"CALL writes()", nullptr},
+  };
+  enum TCaller { Autocommit, Transaction, OwnStatement };
+  for (const TCaller caller : {Autocommit, Transaction, OwnStatement}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.sql << " caller " << caller);
+      db_.Execute(QStringLiteral("DELETE FROM v"));
+      TADOConnection session(server_->ConnectionString());
+      session.Open();
+      if (caller == Transaction) session.BeginTrans();
+      if (caller == OwnStatement) session.Execute(QStringLiteral("START TRANSACTION"));
+      if (caller != Autocommit) session.Execute(QStringLiteral("INSERT INTO v (id, s) VALUES (1, 'caller')"));
+      try {
+        TADOQuery q(&session);
+        q.SetSQL(QLatin1String(c.sql));
+        q.Open();
+        EXPECT_FALSE(c.refusal) << "the statement ran";
+      } catch (const EADOError& e) {
+        EXPECT_TRUE(c.refusal && e.Message().contains(QLatin1String(c.refusal))) << e.Message().toStdString();
+      }
+      if (caller == Transaction) session.CommitTrans();
+      if (caller == OwnStatement) session.Execute(QStringLiteral("COMMIT"));
+      std::vector<QStringList> rows;
+      if (caller != Autocommit) rows.push_back({QStringLiteral("1"), QStringLiteral("caller")});
+      if (!c.refusal) rows.push_back({QStringLiteral("10"), QStringLiteral("w")});
+      EXPECT_EQ(Client(QStringLiteral("SELECT id, s FROM v ORDER BY id")), rows);
+      // The session answers on, and a refused statement may be run again without writing twice.
+      EXPECT_EQ(session.Execute(QStringLiteral("INSERT INTO v (id, s) VALUES (20, 'next')")), 1);
+    }
+  }
+}
+
 // Whether the server stores a value that it cannot store as given, refuses it, or stores it changed
 // without an error: the answers of the server itself, through the client library (no part of the
 // database layer), to one statement for each kind of value, in one sql_mode. Each answer is the
