@@ -56,6 +56,8 @@ struct TFailureCause {
   bool sqlite = false;
   // The server's system; dt_Access for a file, or where it is not known yet.
   TDatabaseType server = dt_Access;
+  // The connection whose call failed, which notes a failure that ended its server session.
+  TADOConnection::Impl* session = nullptr;
 };
 
 // Why the file, or else its folder, may not be written, as ": reason" or ", folder "...": reason";
@@ -564,12 +566,9 @@ struct TADOConnection::Impl {
   TSqlTextReading reading;
   // How a MySQL-family session reads texts and stores values as it was set up: the layer's texts
   // and values rely on its character sets and the modes of its sql_mode that decide them
-  // (mysql_session.h). The session's sql_mode before the statement under way, and whether a
-  // session that the driver starts anew may lack the set-up, so that a statement's own literals go
-  // as every sql_mode reads them.
+  // (mysql_session.h). The session's sql_mode before the statement under way.
   TMySqlSessionReading sessionReading;
   QString sessionMode;
-  bool literalsInEveryMode = false;
 
   // Starts the transaction that BeginTrans opened on an Access file, taking the file's write
   // lock; the connection's busy timeout waits while another program holds it.
@@ -582,12 +581,43 @@ struct TADOConnection::Impl {
 
   // What the failure of the last call says of its cause: on an Access file, of the file; on a
   // server, by the numbers of its system.
-  TFailureCause FailureCause() const {
+  TFailureCause FailureCause() {
     if (sqlite) return SqliteFileFailure(sqlite, sqlite3_extended_errcode(sqlite), jetFile);
     TFailureCause cause;
     cause.server = server;
+    cause.session = this;
     return cause;
   }
+
+  // The connection this is the state of.
+  TADOConnection* owner = nullptr;
+  // A data source that asks the MySQL-family ODBC driver to reconnect by itself when the server
+  // session is lost: the driver is kept from it (its own reconnect ends the program in the
+  // statement after it), and the connection reconnects in its place (Reconnecting).
+  bool reconnects = false;
+  // A failure of a call found the server session lost (a server gone away, a connection lost or
+  // killed), and whether the call never reached the server (ServerSessionLoss).
+  bool sessionLost = false;
+  bool lostUnsent = false;
+  QString lostReason;
+  void NoteFailure(const QSqlError& error) {
+    const TServerSessionLoss loss = ServerSessionLoss(error, server);
+    if (loss == TServerSessionLoss::None) return;
+    sessionLost = true;
+    lostUnsent = loss == TServerSessionLoss::Unsent;
+    lostReason = error.text().trimmed();
+  }
+  // Closes the connection and opens it anew, with the set-up of every session, and writes to the
+  // log why; raises EADOError, with `why` and the reason, where it cannot be opened. For every
+  // place that finds the server session lost or left unusable.
+  void Reopen(const QString& why);
+  // Runs `work`, one call to the server, on a connection that reconnects in the driver's place:
+  // where the session was lost before, outside a transaction, it is opened anew first; where the
+  // call fails for a lost session outside a transaction, it is opened anew, and the call runs once
+  // more where it never reached the server, or else fails saying that the connection was opened
+  // anew. Inside a transaction, which ended with its session, the call fails as it failed.
+  template <class TWork>
+  auto Reconnecting(TWork&& work) -> decltype(work());
   // After some failures (a full disk, an I/O error, too little memory) SQLite rolls the whole
   // transaction back itself. True when it did so to the transaction under way.
   bool TransactionEndedByDatabase() const {
@@ -620,8 +650,49 @@ QString QtOdbcDatabaseName(const QString& text) {
   if (!driverText.isEmpty()) text += QLatin1String(": ") + driverText;
   text += cause.detail;
   if (!sql.isEmpty()) text += QLatin1String("\nStatement: ") + sql;
+  if (cause.session) cause.session->NoteFailure(error);
   throw EADOError(text, cause.resource || (!cause.sqlite && ServerLockFailure(error, cause.server)));
 }
+
+}  // namespace
+
+void TADOConnection::Impl::Reopen(const QString& why) {
+  // The reason, without the statement that met it.
+  const QString reason = why.section(u'\n', 0, 0);
+  owner->Close();
+  try {
+    owner->Open();
+  } catch (const EADOError& e) {
+    ReportPlatformProblem(QStringLiteral("The session of the database server ended (%1), and the connection could not "
+                                         "be opened anew: %2")
+                              .arg(reason, e.Message()));
+    throw EADOError(why + QStringLiteral("\nThe connection could not be opened anew: ") + e.Message(),
+                    e.ResourceFailure());
+  }
+  ReportPlatformProblem(QStringLiteral("The session of the database server ended (%1); the connection was opened "
+                                       "anew with the set-up of its sessions")
+                            .arg(reason));
+}
+
+template <class TWork>
+auto TADOConnection::Impl::Reconnecting(TWork&& work) -> decltype(work()) {
+  const bool mayReopen = reconnects && !inTransaction;
+  if (mayReopen && sessionLost) Reopen(lostReason);
+  try {
+    return work();
+  } catch (const EADOError& e) {
+    if (!mayReopen || !sessionLost) throw;
+    const bool unsent = lostUnsent;
+    Reopen(e.Message());
+    if (!unsent)
+      throw EADOError(e.Message() + QStringLiteral("\nThe connection was opened anew; the call may have run before "
+                                                   "its session ended, and it was not run again"),
+                      e.ResourceFailure());
+  }
+  return work();
+}
+
+namespace {
 
 // A parameter value as the Access database keeps it: a date as its day serial, a boolean as -1
 // or 0. For a parameter compared with or assigned to a date column, a text is read as a date;
@@ -838,7 +909,10 @@ void TypesFromValues(std::vector<TFieldType>& types, const std::vector<std::vect
 
 }  // namespace
 
-TADOConnection::TADOConnection() : d_(std::make_unique<Impl>()) { d_->qtName = NewConnectionName(); }
+TADOConnection::TADOConnection() : d_(std::make_unique<Impl>()) {
+  d_->qtName = NewConnectionName();
+  d_->owner = this;
+}
 
 TADOConnection::TADOConnection(const QString& connectionString) : TADOConnection() {
   SetConnectionString(connectionString);
@@ -883,6 +957,7 @@ void TADOConnection::Open() {
   }
   QString jetFile;
   bool jetFileWasEmpty = false;
+  bool reconnectAsked = false;
   {
     QSqlDatabase db = QSqlDatabase::addDatabase(driver, d_->qtName);
     const QString user = cs.FirstValue({QStringLiteral("UID"), QStringLiteral("User ID"), QStringLiteral("User")});
@@ -917,9 +992,12 @@ void TADOConnection::Open() {
         break;
       }
       default: {
-        // A data source of the MariaDB ODBC driver sets up each of its sessions itself, also the one
-        // it starts when it reconnects on its own.
-        db.setDatabaseName(QtOdbcDatabaseName(cs.OdbcConnectionText() + OdbcSessionSetUpItem(cs)));
+        // A data source of the MariaDB ODBC driver sets up each of its sessions itself. One that
+        // asks the driver to reconnect by itself is kept from it: the connection reconnects in its
+        // place (Reconnecting), where the server is of the MySQL family.
+        reconnectAsked = OdbcDriverReconnectsByItself(cs);
+        db.setDatabaseName(QtOdbcDatabaseName(cs.OdbcConnectionText() + OdbcSessionSetUpItem(cs) +
+                                              (reconnectAsked ? OdbcNoDriverReconnectItem() : QString())));
         db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(qMax(1, d_->connectionTimeout)));
         break;
       }
@@ -987,7 +1065,6 @@ void TADOConnection::Open() {
         mode += mode.isEmpty() ? QStringLiteral("NO_BACKSLASH_ESCAPES") : QStringLiteral(",NO_BACKSLASH_ESCAPES");
       d_->sessionReading.sqlMode = mode;
       d_->sessionMode = mode;
-      d_->literalsInEveryMode = provider != TADOProvider::MySQL && OdbcSessionMayStartWithoutSetUp(cs);
       d_->utf8Session = charset.startsWith(QLatin1String("utf8"), Qt::CaseInsensitive);
       d_->sessionCharacters = TOdbcSessionCharacters();
       if (provider != TADOProvider::MySQL && charset.compare(QLatin1String("utf8mb4"), Qt::CaseInsensitive) != 0) {
@@ -1018,6 +1095,9 @@ void TADOConnection::Open() {
   d_->open = true;
   d_->inTransaction = false;
   d_->beginPending = false;
+  d_->reconnects = reconnectAsked && d_->mysqlFamily;
+  d_->sessionLost = false;
+  d_->lostUnsent = false;
   d_->Doubt();
   static QAtomicInteger<quint32> openings;
   if (d_->sqlite) d_->openSerial = openings.fetchAndAddRelaxed(1) + 1;
@@ -1080,9 +1160,11 @@ void TADOConnection::BeginTrans() {
     // timeout waits for it; until then it holds no lock, as an Access transaction does not.
     d_->beginPending = true;
   } else {
-    QSqlDatabase db = d_->Db();
-    if (!db.transaction())
-      Fail(QStringLiteral("The transaction cannot be started"), db.lastError(), QString(), d_->FailureCause());
+    d_->Reconnecting([this] {
+      QSqlDatabase db = d_->Db();
+      if (!db.transaction())
+        Fail(QStringLiteral("The transaction cannot be started"), db.lastError(), QString(), d_->FailureCause());
+    });
   }
   d_->inTransaction = true;
   d_->definedInTransaction = false;
@@ -1435,8 +1517,7 @@ RunResult RunStatementHeld(TADOConnection::Impl& d, bool jet, const QString& sql
     // them and stores them as it was set up: a statement that would set another character set for
     // itself is not sent, and one that may change the session's reading is followed by a look at
     // it, and runs where what it writes can be undone when the look refuses it. A statement that
-    // runs in an sql_mode of its own, and every statement where a session that the driver starts
-    // anew may lack the set-up, has its own literals written as every sql_mode reads them.
+    // runs in an sql_mode of its own has its own literals written as every sql_mode reads them.
     TMySqlSessionChange sessionChange = TMySqlSessionChange::None;
     bool ownSqlMode = false;
     if (d.mysqlFamily) {
@@ -1446,7 +1527,7 @@ RunResult RunStatementHeld(TADOConnection::Impl& d, bool jet, const QString& sql
       if (sessionChange == TMySqlSessionChange::OwnCharacterSet) {
         QSqlError refused;
         const bool keeps = assignmentsEnd >= 0 && MySqlStatementKeepsCharacterSets(d.Db(), sql.left(assignmentsEnd),
-                                                                                 d.sessionReading.charset, refused);
+                                                                                   d.sessionReading.charset, refused);
         // The server refuses the statement's assignments as it would refuse the statement.
         if (refused.isValid()) Fail(QStringLiteral("The statement failed"), refused, sql, d.FailureCause());
         if (!keeps) {
@@ -1490,7 +1571,7 @@ RunResult RunStatementHeld(TADOConnection::Impl& d, bool jet, const QString& sql
       }
     };
     auto inEveryMode = [&](const QString& text) {
-      if (!d.mysqlFamily || !(ownSqlMode || d.literalsInEveryMode)) return text;
+      if (!d.mysqlFamily || !ownSqlMode) return text;
       return MySqlTextReadAlikeInEveryMode(text, d.reading, d.sessionReading.AnsiQuotes(), d.utf8Session, sql);
     };
     if (params.Count() > 0) {
@@ -1801,11 +1882,13 @@ RunResult RunStatementHeld(TADOConnection::Impl& d, bool jet, const QString& sql
 // The statement run; where its text, its values or its rows find no room in memory, refused.
 RunResult RunStatement(TADOConnection::Impl& d, bool jet, const QString& sql, const TADOParameters& params,
                        bool fetch) {
-  RunResult result;
-  if (const auto refusal = RefusedForMemory("running the statement",
-                                            [&] { result = RunStatementHeld(d, jet, sql, params, fetch); }))
-    FailForMemory(*refusal, sql);
-  return result;
+  return d.Reconnecting([&] {
+    RunResult result;
+    if (const auto refusal =
+            RefusedForMemory("running the statement", [&] { result = RunStatementHeld(d, jet, sql, params, fetch); }))
+      FailForMemory(*refusal, sql);
+    return result;
+  });
 }
 
 }  // namespace

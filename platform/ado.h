@@ -6,18 +6,19 @@
 // translation of jet/jet_translator.h), MySQL goes through QMYSQL (a "Socket" item names the
 // socket file of a server on this computer), SQL Server, Oracle and DB2 through QODBC where a
 // driver is installed. On a MySQL-family server a session starts with NO_BACKSLASH_ESCAPES, so
-// that a backslash in a statement's own text is an ordinary character, on both roads, also one
-// that the ODBC driver starts anew when it reconnects by itself (platform/mysql_session.h); the
-// values that the layer and the statement builders write into a text mean the same whatever mode
-// a later statement sets (platform/sql_literal.h), and an empty text or byte array stays empty
-// where the mode makes '' a NULL. A statement that changes the character sets of the session, or
-// its sql_mode so that texts read otherwise or values are stored changed without an error, is
-// refused, and the session set back (platform/mysql_session.h); what such a statement wrote is
-// rolled back. Such a server takes one statement per call (an ODBC data source
-// that would run several is not sent a text of several), and a statement that does not fit its
-// packet is refused before it is sent. On a server, each ":Name" of a statement with parameters
-// (outside literals, quoted names and comments) must have a value, a text must be one that a
-// character set holds, and a null text, byte array, date or time is stored as NULL.
+// that a backslash in a statement's own text is an ordinary character, on both roads; the values
+// that the layer and the statement builders write into a text mean the same whatever mode a later
+// statement sets (platform/sql_literal.h), and an empty text or byte array stays empty where the
+// mode makes '' a NULL. A statement that changes the character sets of the session, or its
+// sql_mode so that texts read otherwise or values are stored changed without an error, is refused
+// and the session set back (platform/mysql_session.h); what such a statement wrote is rolled back.
+// An ODBC data source that asks the driver to reconnect by itself is reconnected by the connection
+// instead, with the same set-up, outside a transaction. Such a server takes one statement per
+// call (an ODBC data source that would run several is not sent a text of several), and a statement
+// that does not fit its packet is refused before it is sent. On a server, each ":Name" of a
+// statement with parameters (outside literals, quoted names and comments) must have a value, a
+// text must be one that a character set holds, and a null text, byte array, date or time is
+// stored as NULL.
 //
 // On an Access file the connection keeps the translations of the statement texts it ran and their
 // prepared statements (the least recently used ones make way), and checks what the translation

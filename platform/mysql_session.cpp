@@ -485,8 +485,8 @@ constexpr const char* kReadingModes[] = {"NO_BACKSLASH_ESCAPES", "ANSI_QUOTES", 
 
 // The modes of an sql_mode that decide whether the server stores a value as it is given, refuses
 // it, or stores it changed without an error (ValueOutcomes).
-constexpr const char* kValueModes[] = {"STRICT_TRANS_TABLES",        "STRICT_ALL_TABLES",     "NO_ZERO_IN_DATE",
-                                       "ALLOW_INVALID_DATES",        "NO_AUTO_VALUE_ON_ZERO", "TIME_ROUND_FRACTIONAL",
+constexpr const char* kValueModes[] = {"STRICT_TRANS_TABLES",       "STRICT_ALL_TABLES",     "NO_ZERO_IN_DATE",
+                                       "ALLOW_INVALID_DATES",       "NO_AUTO_VALUE_ON_ZERO", "TIME_ROUND_FRACTIONAL",
                                        "ERROR_FOR_DIVISION_BY_ZERO"};
 
 bool HasMode(const QString& sqlMode, const char* mode) {
@@ -557,10 +557,9 @@ bool MySqlStatementKeepsCharacterSets(const QSqlDatabase& db, const QString& ass
   // caller's. Its statement returns no rows, which the MariaDB ODBC driver would not read after a
   // SET (and it would end the process in the next statement).
   QSqlQuery q(db);
-  if (!q.exec(assignments +
-              QStringLiteral(" SELECT CONCAT_WS(',', @@character_set_client, @@character_set_connection, "
-                             "IFNULL(@@character_set_results, ''), @@collation_connection) "
-                             "INTO @dovrin_statement_charsets")) ||
+  if (!q.exec(assignments + QStringLiteral(" SELECT CONCAT_WS(',', @@character_set_client, @@character_set_connection, "
+                                           "IFNULL(@@character_set_results, ''), @@collation_connection) "
+                                           "INTO @dovrin_statement_charsets")) ||
       !q.exec(QStringLiteral("SELECT @dovrin_statement_charsets")) || !q.next()) {
     error = q.lastError();
     return false;
@@ -580,9 +579,10 @@ QString MySqlSessionReadingChange(const QSqlDatabase& db, const TMySqlSessionRea
   QStringList changed;
   if (now.charset != setUp.charset) {
     const bool setBack = q.exec(setUp.charset.SetStatement());
-    changed << QStringLiteral("the statement changed the character set of the session (character_set_client %1, "
-                              "character_set_connection %2, character_set_results %3, collation_connection %4), in "
-                              "which the connection sends its texts and values and reads its results; %5")
+    changed << QStringLiteral(
+                   "the statement changed the character set of the session (character_set_client %1, "
+                   "character_set_connection %2, character_set_results %3, collation_connection %4), in "
+                   "which the connection sends its texts and values and reads its results; %5")
                    .arg(now.charset.client, now.charset.connection,
                         now.charset.results.isEmpty() ? QStringLiteral("NULL") : now.charset.results,
                         now.charset.collation,
@@ -594,14 +594,16 @@ QString MySqlSessionReadingChange(const QSqlDatabase& db, const TMySqlSessionRea
   if (!readsAlike || !storesAlike) {
     QStringList what;
     if (!readsAlike) {
-      what << QStringLiteral("how the server reads the literals of the connection's statements and gives back their "
-                             "texts (%1)")
+      what << QStringLiteral(
+                  "how the server reads the literals of the connection's statements and gives back their "
+                  "texts (%1)")
                   .arg(ModesChanged(now.sqlMode, setUp.sqlMode, kReadingModes, std::size(kReadingModes))
                            .join(QLatin1String(", ")));
     }
     if (!storesAlike) {
-      what << QStringLiteral("whether the server refuses a value that it cannot store as it is given or stores it "
-                             "changed without an error (%1)")
+      what << QStringLiteral(
+                  "whether the server refuses a value that it cannot store as it is given or stores it "
+                  "changed without an error (%1)")
                   .arg(ModesChanged(now.sqlMode, setUp.sqlMode, kValueModes, std::size(kValueModes))
                            .join(QLatin1String(", ")));
     }
@@ -665,20 +667,27 @@ bool OdbcFlagSet(const QString& value, qulonglong bit) {
 
 }  // namespace
 
-bool OdbcSessionMayStartWithoutSetUp(const TADOConnectionString& cs) {
-  if (!OdbcSessionSetUpItem(cs).isEmpty()) return false;
+bool OdbcDriverReconnectsByItself(const TADOConnectionString& cs) {
   // The drivers of the MySQL family take AUTO_RECONNECT, or the bit 4194304 of OPTION, from the
-  // connection text before the data source.
+  // connection text (its last item of the name) before the data source: any of them that asks
+  // for it counts.
   constexpr qulonglong kAutoReconnectOption = 4194304;
-  const QString dsn = cs.Value(QStringLiteral("DSN"));
-  auto item = [&](const char* name) {
-    const QString key = QLatin1String(name);
-    return cs.Has(key) ? cs.Value(key) : OdbcProfileValue(dsn, name, "odbc.ini");
+  auto asks = [](const QString& name, const QString& value) {
+    return (name.compare(QLatin1String("AUTO_RECONNECT"), Qt::CaseInsensitive) == 0 && OdbcFlagSet(value, 0)) ||
+           (name.compare(QLatin1String("OPTION"), Qt::CaseInsensitive) == 0 &&
+            OdbcFlagSet(value, kAutoReconnectOption));
   };
-  const QString reconnect = item("AUTO_RECONNECT");
-  const QString option = item("OPTION");
-  return OdbcFlagSet(reconnect, 0) || OdbcFlagSet(option, kAutoReconnectOption);
+  for (const auto& [name, value] : cs.Items()) {
+    if (asks(name, value)) return true;
+  }
+  const QString dsn = cs.Value(QStringLiteral("DSN"));
+  for (const char* name : {"AUTO_RECONNECT", "OPTION"}) {
+    if (asks(QLatin1String(name), OdbcProfileValue(dsn, name, "odbc.ini"))) return true;
+  }
+  return false;
 }
+
+QString OdbcNoDriverReconnectItem() { return QStringLiteral(";AUTO_RECONNECT=0"); }
 
 namespace {
 

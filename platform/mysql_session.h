@@ -2,8 +2,9 @@
 // How a session of a MySQL-family server reads the texts of the database layer and stores its
 // values, and what keeps it so. The one home of every decision on it:
 //  - the set-up of each session: a backslash is an ordinary character in its statements
-//    (NO_BACKSLASH_ESCAPES), also in one that a driver starts anew when it reconnects by itself,
-//    where the data source lets the layer make that its initial statement;
+//    (NO_BACKSLASH_ESCAPES), where the data source lets the layer make that its initial
+//    statement also by the driver (INITSTMT); a data source that asks the driver to reconnect by
+//    itself is kept from it, and the connection reconnects in its place with the same set-up;
 //  - the reading the session was set up with (TMySqlSessionReading): the character sets in which
 //    the server reads the connection's texts and literals and gives back its results, the modes
 //    of its sql_mode that decide how a literal reads and a text comes back, and those that decide
@@ -13,10 +14,8 @@
 //    sql_mode, a stored routine, a statement that runs statements its text does not show) is
 //    followed by a look, which sets the session back and refuses it with what it changed
 //    (MySqlSessionReadingChange);
-//  - where the session may read otherwise without the layer seeing it (a session that the driver
-//    starts anew without the layer's set-up, a statement run in an sql_mode of its own), the
-//    statement's own literals go in a form that every sql_mode reads alike
-//    (MySqlTextReadAlikeInEveryMode).
+//  - where a statement runs in an sql_mode of its own, its own literals go in a form that every
+//    sql_mode reads alike (MySqlTextReadAlikeInEveryMode).
 // The values that the layer writes into a statement's text read alike in every session already
 // (platform/sql_literal.h).
 
@@ -32,16 +31,19 @@
 // ordinary character in its statements (NO_BACKSLASH_ESCAPES), its other modes as they were.
 QString MySqlSessionSetUpStatement();
 // The item that makes a data source of the MariaDB ODBC driver run that statement on every
-// session it starts (its initial statement, INITSTMT, which the driver's client library runs also
-// when it reconnects by itself), to be added to the ODBC connection text of `cs`: ";INITSTMT={…}".
-// Empty where the text leads to another driver, or it or its data source names an initial
-// statement of its own (which the item would replace); the layer then sets up the session
-// after it opened, and a session that the driver starts anew runs in the server's modes.
+// session it starts (its initial statement, INITSTMT), to be added to the ODBC connection text of
+// `cs`: ";INITSTMT={…}". Empty where the text leads to another driver, or it or its data source
+// names an initial statement of its own (which the item would replace); the layer then sets up
+// the session after it opened.
 QString OdbcSessionSetUpItem(const TADOConnectionString& cs);
-// Whether a session that the ODBC driver of `cs` starts anew by itself may lack the layer's set-up:
-// the text or its data source makes the driver reconnect by itself (AUTO_RECONNECT, or its bit in
-// OPTION), and OdbcSessionSetUpItem gives no item for it.
-bool OdbcSessionMayStartWithoutSetUp(const TADOConnectionString& cs);
+// Whether the text `cs` or its data source asks a MySQL-family ODBC driver to reconnect by itself
+// when the server session is lost (AUTO_RECONNECT, or its bit in OPTION). The MariaDB ODBC driver
+// of Debian 12 (3.1.15) ends the process, or waits for good, in the first statement that it runs
+// directly after such a reconnect; the item OdbcNoDriverReconnectItem, added last to the
+// connection text, keeps it from reconnecting (the driver takes the last item of a name, and the
+// text's items before the data source's).
+bool OdbcDriverReconnectsByItself(const TADOConnectionString& cs);
+QString OdbcNoDriverReconnectItem();
 
 // The character sets of a MySQL-family session that decide how its texts reach the server and
 // its results come back.

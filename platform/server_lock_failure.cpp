@@ -66,3 +66,11 @@ bool ServerLockFailure(const QSqlError& Error, TDatabaseType Server) {
   }
   return SqlStates(Error).contains(QStringLiteral("40001"));
 }
+
+TServerSessionLoss ServerSessionLoss(const QSqlError& Error, TDatabaseType Server) {
+  if (Server != dt_MySQL) return TServerSessionLoss::None;
+  const std::vector<int> codes = NativeErrors(Error);
+  if (Holds(codes, {2013, 2055, 5013, 1927})) return TServerSessionLoss::DuringTheCall;
+  if (Holds(codes, {2006, 5014})) return TServerSessionLoss::Unsent;
+  return TServerSessionLoss::None;
+}

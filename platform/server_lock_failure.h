@@ -28,3 +28,11 @@
 #include <QSqlError>
 
 bool ServerLockFailure(const QSqlError& Error, TDatabaseType Server);
+
+// Whether a failure says that the server session of the connection has ended: on a MySQL-family
+// server, by the client library's errors 2006 (the server has gone away) and 5014 (a write error),
+// where the call could not be sent, so that it never ran, and 2013 and 2055 (the connection was
+// lost during the call) and 5013 (a read error), and by the server's 1927 (the connection was
+// killed while the call ran). None on every other system.
+enum class TServerSessionLoss { None, Unsent, DuringTheCall };
+TServerSessionLoss ServerSessionLoss(const QSqlError& Error, TDatabaseType Server);

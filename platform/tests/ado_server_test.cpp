@@ -7,15 +7,19 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <thread>
 
 #include "platform/ado.h"
-#include "tests/support/qt_printers.h"
+#include "platform/problem_report.h"
 #include "tests/support/address_limit.h"
+#include "tests/support/qt_printers.h"
 #include "tests/support/raw_server_session.h"
 #include "tests/support/server_database.h"
 #include "tests/support/wait_for.h"
@@ -397,9 +401,9 @@ TEST_P(AdoServerTest, ValuesMeanTheSameInEverySessionMode) {
   }
 }
 
-// An ODBC data source that reconnects by itself after its session was ended starts a session of
-// its own; the values still mean what they meant.
-TEST_P(AdoServerTest, ValuesMeanTheSameAfterTheDriverReconnected) {
+// An ODBC data source that asks the driver to reconnect after its session was ended gets a session
+// of its own, which the connection opens; the values still mean what they meant.
+TEST_P(AdoServerTest, ValuesMeanTheSameAfterTheConnectionReconnected) {
   if (!IsOdbc()) GTEST_SKIP() << "the MySQL driver of the layer never reconnects by itself";
   TADOConnection c(server_->ConnectionString() + QStringLiteral(";AUTO_RECONNECT=1"));
   c.Open();
@@ -408,46 +412,133 @@ TEST_P(AdoServerTest, ValuesMeanTheSameAfterTheDriverReconnected) {
   ExpectValuesMeanTheSame(c);
 }
 
-// The session that such a data source starts anew reads a statement's own texts as the opened one
-// did: a backslash as an ordinary character, also for the statement that finds the old session
-// ended. So it does where the data source names an initial statement of its own, which the
-// driver runs in the new session in place of the connection's set-up.
-TEST_P(AdoServerTest, AStatementsOwnBackslashMeansTheSameAfterTheDriverReconnected) {
+QStringList g_problems;
+void KeepProblem(const QString& text) { g_problems << text; }
+
+// A data source that asks the MariaDB ODBC driver to reconnect by itself (AUTO_RECONNECT, or its
+// bit in OPTION; the driver ends the process in the statement after its own reconnect) is
+// reconnected by the connection, with the set-up of every session (a backslash an ordinary
+// character, the data source's own initial statement), and the log says so. After the server
+// ended the session, the next statement, of every kind, runs once on a new session. In a
+// transaction, which ended with its session, a statement fails, and the transaction's rows stay
+// unwritten; after it the connection reconnects. A statement whose session ends while it runs fails
+// and is not run again, and the connection answers on.
+TEST_P(AdoServerTest, ASourceThatAsksTheDriverToReconnectIsReconnectedByTheConnection) {
   if (!IsOdbc()) GTEST_SKIP() << "the MySQL driver of the layer never reconnects by itself";
-  for (const char* source : {"", ";INITSTMT={SET @own = 1}"}) {
-    SCOPED_TRACE(source);
-    db_.Execute(QStringLiteral("DELETE FROM v"));
-    TADOConnection c(server_->ConnectionString() + QStringLiteral(";AUTO_RECONNECT=1") + QLatin1String(source));
-    c.Open();
+  // Ends the connection's server session from the server's own client, and waits until the server
+  // has closed it: a statement sent then cannot have reached it.
+  auto endSession = [this](TADOConnection& c) {
     TADOQuery id(&c);
     id.SetSQL(QStringLiteral("SELECT CONNECTION_ID()"));
     id.Open();
-    TADOConnection(server_->ConnectionString()).Execute(QStringLiteral("KILL ") + id.Fields(0).AsString());
-    // The first statement after the end may fail, or reconnect and run; either way it runs once.
-    const QString insert = QStringLiteral("INSERT INTO v (id, s) VALUES (1, 'a\\b')");
-    bool stored = false;
-    for (int attempt = 0; attempt < 100 && !stored; ++attempt) {
+    const QString ended = id.Fields(0).AsString();
+    Client(QStringLiteral("KILL ") + ended);
+    EXPECT_TRUE(dovrin::test::LookUntil([&] {
+      return Client(QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = ") + ended) ==
+             std::vector<QStringList>{{QStringLiteral("0")}};
+    }));
+    return ended;
+  };
+  g_problems.clear();
+  SetPlatformProblemSink(&KeepProblem);
+  for (const char* source : {";AUTO_RECONNECT=1", ";OPTION=4194304", ";AUTO_RECONNECT=1;INITSTMT={SET @own = 1}"}) {
+    SCOPED_TRACE(source);
+    db_.Execute(QStringLiteral("DELETE FROM v"));
+    TADOConnection c(server_->ConnectionString() + QLatin1String(source));
+    c.Open();
+    int id = 0;
+    // The statements that find the session ended: rows through TADOQuery::Open and Execute, with
+    // and without parameters, and a row written, which is written once.
+    const std::function<void()> statements[] = {
+        [&] {
+          TADOQuery q(&c);
+          q.SetSQL(QStringLiteral("SELECT 'a\\b', @@SESSION.sql_mode, @own"));
+          q.Open();
+          EXPECT_EQ(q.Fields(0).AsString(), QStringLiteral("a\\b"));
+          EXPECT_TRUE(q.Fields(1).AsString().contains(QLatin1String("NO_BACKSLASH_ESCAPES")));
+          EXPECT_EQ(q.Fields(2).AsString(), QString::fromLatin1(std::strstr(source, "@own") ? "1" : ""));
+        },
+        [&] { EXPECT_EQ(c.Execute(QStringLiteral("SELECT 1")), 1); },
+        [&] {
+          TADOQuery q(&c);
+          q.SetSQL(QStringLiteral("SELECT id FROM v WHERE s = :s"));
+          q.Parameters().SetValue(QStringLiteral("s"), QStringLiteral("a\\b"));
+          q.Open();
+          EXPECT_EQ(q.RecordCount(), id);
+        },
+        [&] { EXPECT_EQ(c.Execute(QStringLiteral("INSERT INTO v (id, s) VALUES (%1, 'a\\b')").arg(++id)), 1); },
+        [&] {
+          EXPECT_EQ(Insert(QStringLiteral("INSERT INTO v (id, s) VALUES (:id, :s)"), {{"id", ++id}, {"s", "a\\b"}}, &c),
+                    1);
+        },
+    };
+    for (const auto& statement : statements) {
+      const QString ended = endSession(c);
       try {
-        stored = c.Execute(insert) == 1;
-      } catch (const EADOError&) {
+        statement();
+      } catch (const EADOError& e) {
+        ADD_FAILURE() << e.Message().toStdString();
       }
+      TADOQuery now(&c);
+      now.SetSQL(QStringLiteral("SELECT CONNECTION_ID()"));
+      now.Open();
+      EXPECT_NE(now.Fields(0).AsString(), ended);
     }
-    ASSERT_TRUE(stored);
-    TADOQuery mode(&c);
-    mode.SetSQL(QStringLiteral("SELECT CONNECTION_ID() <> %1, @@SESSION.sql_mode").arg(id.Fields(0).AsString()));
-    mode.Open();
-    EXPECT_EQ(mode.Fields(0).AsInteger(), 1) << "the driver did not reconnect";
-    // The layer's own set-up is the new session's initial statement only where the source names none.
-    if (!*source) {
-      EXPECT_TRUE(mode.Fields(1).AsString().contains(QLatin1String("NO_BACKSLASH_ESCAPES")))
-          << mode.Fields(1).AsString().toStdString();
-    }
-    ASSERT_EQ(c.Execute(QStringLiteral("INSERT INTO v (id, s) VALUES (2, 'c\\d'), (3, \"e\\f\")")), 2);
     EXPECT_EQ(Client(QStringLiteral("SELECT id, HEX(s) FROM v ORDER BY id")),
               (std::vector<QStringList>{{QStringLiteral("1"), QStringLiteral("615C62")},
-                                        {QStringLiteral("2"), QStringLiteral("635C64")},
-                                        {QStringLiteral("3"), QStringLiteral("655C66")}}));
+                                        {QStringLiteral("2"), QStringLiteral("615C62")}}));
+    // In a transaction.
+    c.BeginTrans();
+    c.Execute(QStringLiteral("INSERT INTO v (id, s) VALUES (10, 'lost')"));
+    endSession(c);
+    EXPECT_THROW(c.Execute(QStringLiteral("INSERT INTO v (id, s) VALUES (11, 'lost')")), EADOError);
+    try {
+      c.RollbackTrans();
+    } catch (const EADOError&) {
+      // The transaction ended with its session.
+    }
+    EXPECT_FALSE(c.InTransaction());
+    EXPECT_EQ(c.Execute(QStringLiteral("INSERT INTO v (id, s) VALUES (12, 'after')")), 1);
+    EXPECT_EQ(Client(QStringLiteral("SELECT id FROM v WHERE id >= 10")),
+              (std::vector<QStringList>{{QStringLiteral("12")}}));
   }
+  SetPlatformProblemSink(nullptr);
+  // One line for each session opened anew: five statements and one after the transaction, on
+  // each of the three sources.
+  EXPECT_EQ(g_problems.size(), 18) << g_problems.join(u'\n').toStdString();
+  for (const QString& problem : g_problems)
+    EXPECT_TRUE(problem.contains(QLatin1String("the connection was opened anew"))) << problem.toStdString();
+  // A statement that the end of its session interrupts. A connection belongs to the thread that
+  // opens it.
+  std::atomic<qint64> running{0};
+  QString failure;
+  int after = -1;
+  std::thread sleeper([&] {
+    TADOConnection c(server_->ConnectionString() + QStringLiteral(";AUTO_RECONNECT=1"));
+    try {
+      TADOQuery id(&c);
+      id.SetSQL(QStringLiteral("SELECT CONNECTION_ID()"));
+      id.Open();
+      running = id.Fields(0).AsLargeInt();
+      c.Execute(QStringLiteral("DO SLEEP(%1)").arg(dovrin::test::kHangSeconds));
+    } catch (const EADOError& e) {
+      failure = e.Message();
+    }
+    try {
+      after = c.Execute(QStringLiteral("DO 1"));
+    } catch (const EADOError& e) {
+      failure += QStringLiteral("\nthen: ") + e.Message();
+    }
+  });
+  EXPECT_TRUE(dovrin::test::LookUntil([&] {
+    return running != 0 && Client(QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = %1 "
+                                                 "AND INFO LIKE 'DO SLEEP%'")
+                                      .arg(running.load())) == std::vector<QStringList>{{QStringLiteral("1")}};
+  }));
+  Client(QStringLiteral("KILL %1").arg(running.load()));
+  sleeper.join();
+  EXPECT_TRUE(failure.contains(QLatin1String("it was not run again"))) << failure.toStdString();
+  EXPECT_EQ(after, 0) << failure.toStdString();
 }
 
 // A statement that changes the character set in which the session reads the connection's texts,
@@ -535,7 +626,8 @@ TEST_P(AdoServerTest, AStatementThatChangesTheSessionsCharacterSetIsRefused) {
       }
       EXPECT_EQ(sessionCharset(), opened) << statement;
     };
-    for (const char* statement : refusedBefore) expectRefused(statement, "would change the character set of the session");
+    for (const char* statement : refusedBefore)
+      expectRefused(statement, "would change the character set of the session");
     for (const char* statement : setBack) expectRefused(statement, "changed the character set of the session");
     for (const char* statement : allowed) {
       try {
@@ -650,10 +742,12 @@ TEST_P(AdoServerTest, TextsMeanTheSameAfterAStatementChangesHowTheSessionReadsTh
   // them when it runs: in the sql_mode '' a backslash is an escape ('a\b' would be 61 08).
   db_.Execute(QStringLiteral("DELETE FROM v"));
   db_.Execute(QStringLiteral("SET STATEMENT sql_mode = '' FOR INSERT INTO v (id, s) VALUES (1, 'a\\b')"));
-  db_.Execute(QStringLiteral("SET STATEMENT sql_mode = '' FOR CREATE PROCEDURE own_mode() "
-                             "INSERT INTO v (id, s) VALUES (2, 'a\\b'), (3, \"e\\f\")"));
-  db_.Execute(QStringLiteral("SET STATEMENT sql_mode = '' FOR CREATE TRIGGER own_mode_row BEFORE INSERT ON v "
-                             "FOR EACH ROW SET NEW.s = IF(NEW.id = 4, 'c\\d', NEW.s)"));
+  db_.Execute(
+      QStringLiteral("SET STATEMENT sql_mode = '' FOR CREATE PROCEDURE own_mode() "
+                     "INSERT INTO v (id, s) VALUES (2, 'a\\b'), (3, \"e\\f\")"));
+  db_.Execute(
+      QStringLiteral("SET STATEMENT sql_mode = '' FOR CREATE TRIGGER own_mode_row BEFORE INSERT ON v "
+                     "FOR EACH ROW SET NEW.s = IF(NEW.id = 4, 'c\\d', NEW.s)"));
   db_.Execute(QStringLiteral("CALL own_mode()"));
   db_.Execute(QStringLiteral("INSERT INTO v (id, s) VALUES (4, 'x')"));
   EXPECT_EQ(Client(QStringLiteral("SELECT id, HEX(s) FROM v ORDER BY id")),
@@ -669,14 +763,15 @@ TEST_P(AdoServerTest, TextsMeanTheSameAfterAStatementChangesHowTheSessionReadsTh
 // the caller wrote before it stays in the caller's transaction, and a routine that neither fails
 // nor changes the session keeps what it wrote.
 TEST_P(AdoServerTest, AStatementRefusedAfterItRanLeavesNothingWritten) {
-  Client(QStringLiteral("DELIMITER //\n"
-                        "CREATE PROCEDURE writes_then_latin1() BEGIN INSERT INTO v (id, s) VALUES (10, 'p'); "
-                        "SET character_set_results = latin1; END//\n"
-                        "CREATE FUNCTION writes_then_latin1_f() RETURNS int BEGIN INSERT INTO v (id, s) VALUES (10, 'f'); "
-                        "SET character_set_results = latin1; RETURN 1; END//\n"
-                        "CREATE PROCEDURE writes_then_fails() BEGIN INSERT INTO v (id, s) VALUES (10, 'e'); "
-                        "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused by the routine'; END//\n"
-                        "CREATE PROCEDURE writes() INSERT INTO v (id, s) VALUES (10, 'w')//"));
+  Client(
+      QStringLiteral("DELIMITER //\n"
+                     "CREATE PROCEDURE writes_then_latin1() BEGIN INSERT INTO v (id, s) VALUES (10, 'p'); "
+                     "SET character_set_results = latin1; END//\n"
+                     "CREATE FUNCTION writes_then_latin1_f() RETURNS int BEGIN INSERT INTO v (id, s) VALUES (10, 'f'); "
+                     "SET character_set_results = latin1; RETURN 1; END//\n"
+                     "CREATE PROCEDURE writes_then_fails() BEGIN INSERT INTO v (id, s) VALUES (10, 'e'); "
+                     "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused by the routine'; END//\n"
+                     "CREATE PROCEDURE writes() INSERT INTO v (id, s) VALUES (10, 'w')//"));
   const struct {
     const char* sql;
     const char* refusal;  // none where the statement runs
@@ -762,7 +857,8 @@ std::vector<QString> HowTheServerStores(dovrin::test::RawServerSession& raw, con
     const dovrin::test::RawServerRun read =
         run(QStringLiteral("SELECT %1 FROM %2 ORDER BY id DESC LIMIT 1").arg(QLatin1String(probe.read), table));
     const bool rows = !read.results.empty() && !read.results.front().empty();
-    stored.push_back(!insert.error.isEmpty() || !rows ? QStringLiteral("refused") : read.results.front().front().front());
+    stored.push_back(!insert.error.isEmpty() || !rows ? QStringLiteral("refused")
+                                                      : read.results.front().front().front());
   }
   // A 0 for the AUTO_INCREMENT column.
   run(QStringLiteral("CREATE TABLE IF NOT EXISTS probe_zero (id int AUTO_INCREMENT PRIMARY KEY) ENGINE=InnoDB"));
@@ -821,11 +917,12 @@ TEST_P(AdoServerTest, AModeThatLetsTheServerStoreValuesChangedIsRefused) {
     const QString setUp = sessionMode();
     const std::vector<QString> asSetUp = HowTheServerStores(raw, setUp);
     // The values as given, where the server stores them whole.
-    const std::vector<QString> given{QStringLiteral("abcd"),       QStringLiteral("\u0141"),   QStringLiteral("300"),
-                                     QStringLiteral("1x"),         QStringLiteral("2020-00-10"), QStringLiteral("0000-00-00"),
-                                     QStringLiteral("2020-02-31"), QStringLiteral("(1 / 0)"),   QStringLiteral("2020-01-01 23:59:59.7"),
-                                     QStringLiteral("abcd"),       QStringLiteral("2020-00-10"), QStringLiteral("2020-02-31"),
-                                     QStringLiteral("(1 / 0)"),    QStringLiteral("0,5")};
+    const std::vector<QString> given{
+        QStringLiteral("abcd"),       QStringLiteral("\u0141"),     QStringLiteral("300"),
+        QStringLiteral("1x"),         QStringLiteral("2020-00-10"), QStringLiteral("0000-00-00"),
+        QStringLiteral("2020-02-31"), QStringLiteral("(1 / 0)"),    QStringLiteral("2020-01-01 23:59:59.7"),
+        QStringLiteral("abcd"),       QStringLiteral("2020-00-10"), QStringLiteral("2020-02-31"),
+        QStringLiteral("(1 / 0)"),    QStringLiteral("0,5")};
     int refusals = 0;
     for (const char* mode : modes) {
       const QString sqlMode = QString::fromLatin1(mode) + (*mode ? QStringLiteral(",") : QString()) +
@@ -843,7 +940,8 @@ TEST_P(AdoServerTest, AModeThatLetsTheServerStoreValuesChangedIsRefused) {
         c.Execute(QStringLiteral("SET SESSION sql_mode = '%1'").arg(sqlMode));
       } catch (const EADOError& e) {
         refused = true;
-        EXPECT_TRUE(e.Message().contains(QLatin1String("stores it changed without an error"))) << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().contains(QLatin1String("stores it changed without an error")))
+            << e.Message().toStdString();
       }
       EXPECT_EQ(refused, !changed.isEmpty()) << "stored changed: " << changed.join(QLatin1String("; ")).toStdString();
       refusals += refused;
@@ -860,7 +958,6 @@ TEST_P(AdoServerTest, AModeThatLetsTheServerStoreValuesChangedIsRefused) {
   EXPECT_THROW(db_.Execute(QStringLiteral("INSERT INTO short (l) VALUES ('\u0141x')")), EADOError);
   EXPECT_EQ(Client(QStringLiteral("SELECT COUNT(*) FROM short")), (std::vector<QStringList>{{QStringLiteral("0")}}));
 }
-
 
 // One call runs one statement: a text of two is refused whole, with parameters or without, and
 // the connection answers on.

@@ -144,10 +144,9 @@ TEST_P(MySQLDialectTest, BuiltLiteralsMeanTheSameInEverySessionMode) {
   }
 }
 
-// An ODBC data source that reconnects by itself after its session was ended starts a session
-// without the modes the connection set when it opened; the builders' literals still mean what
-// they meant.
-TEST_P(MySQLDialectTest, BuiltLiteralsMeanTheSameAfterTheDriverReconnected) {
+// An ODBC data source that asks the driver to reconnect after its session was ended gets a new
+// session, which the connection opens; the builders' literals still mean what they meant.
+TEST_P(MySQLDialectTest, BuiltLiteralsMeanTheSameAfterTheConnectionReconnected) {
   if (GetParam().variable != std::string("DOVRIN_ODBC_TEST"))
     GTEST_SKIP() << "the MySQL driver of the layer never reconnects by itself";
   CreateCodes();

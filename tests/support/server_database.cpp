@@ -208,10 +208,9 @@ bool KillSessionUntilReconnected(TADOConnection& connection, const QString& admi
     why = QStringLiteral("the session could not be ended: ") + e.Message();
     return false;
   }
-  // The driver learns of the loss from the next statement, which may fail; the ended session may
-  // also answer once more before the server has closed it. The statements that find the loss
-  // return no rows: the ODBC driver of Debian 12 (3.1.15) crashes where the first statement after
-  // its reconnection is one that returns rows through a statement it prepared before.
+  // The connection learns of the loss from the next statement, which may fail where it may have
+  // reached the ended session; the ended session may also answer once more before the server has
+  // closed it.
   why = QStringLiteral("the connection did not reconnect");
   const bool reconnected = LookUntil(
       [&] {

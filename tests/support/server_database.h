@@ -113,9 +113,9 @@ inline constexpr const char* kSessionModes[] = {"",
 void SetSessionModeBesideTheLayer(TADOConnection& connection, const QString& mode);
 
 // Ends the server session of an open connection from another one, as an administrator's KILL
-// does, and runs statements on the connection until its driver has reconnected by itself (an ODBC
-// data source with AUTO_RECONNECT=1); `mode` is then the sql_mode of the new session. False, with
-// the reason in `why`, when it never answers again.
+// does, and runs statements on the connection until it has reconnected (an ODBC data source with
+// AUTO_RECONNECT=1, which the connection reconnects in the driver's place); `mode` is then the
+// sql_mode of the new session. False, with the reason in `why`, when it never answers again.
 bool KillSessionUntilReconnected(TADOConnection& connection, const QString& administrator, QString& why,
                                  QString* mode = nullptr);
 
