@@ -280,14 +280,16 @@ TEST_P(ServerReadingTest, NamesTakenForTheServersOwnCallNoStoredFunction) {
     QStringList parameters, arguments;
     for (int arity = 0; arity <= 3; ++arity) {
       ASSERT_EQ(raw.Run(QStringLiteral("DROP FUNCTION IF EXISTS `%1`").arg(name)).error, QString());
-      ASSERT_EQ(raw.Run(QStringLiteral("CREATE FUNCTION `%1`(%2) RETURNS int RETURN 7")
+      // A value that none of the server's functions gives for these arguments (RANDOM_BYTES(1)
+      // gives "7" once in 256 calls).
+      ASSERT_EQ(raw.Run(QStringLiteral("CREATE FUNCTION `%1`(%2) RETURNS int RETURN -7654321")
                             .arg(name, parameters.join(QLatin1String(", "))))
                     .error,
                 QString())
           << name.toStdString();
       const RawServerRun call = raw.Run(QStringLiteral("SELECT %1(%2)").arg(name, arguments.join(QLatin1String(", "))));
       EXPECT_FALSE(call.error.isEmpty() && call.results.size() == 1 && call.results.front().size() == 1 &&
-                   call.results.front().front() == QStringList{QStringLiteral("7")})
+                   call.results.front().front() == QStringList{QStringLiteral("-7654321")})
           << name.toStdString() << " with " << arity << " arguments calls the stored function";
       parameters << QStringLiteral("a%1 int").arg(arity);
       arguments << QStringLiteral("1");
