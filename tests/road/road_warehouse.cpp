@@ -37,6 +37,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QElapsedTimer>
+#include <cstdio>
 #include <functional>
 
 namespace road {
@@ -300,6 +301,13 @@ bool TRoadWarehouse::CloseReturn(int CompanyID, TCountry Country, TDateTime Star
   return TVATReturnHistory(*module_).SaveVATReturnHistory(CompanyID, Country, history, vrpttQuarterly, vrtNormal, Start,
                                                           End, (month - 1) / 3 + 1, year, Now(),
                                                           QStringLiteral("road"));
+}
+
+bool RoadCanRun() {
+  TRoadWarehouse probe;
+  const QStringList missing = probe.MissingParts();
+  if (!missing.isEmpty()) std::printf("The road cannot run yet: %s\n", qPrintable(missing.join(QStringLiteral("; "))));
+  return missing.isEmpty();
 }
 
 std::unique_ptr<TRoadWarehouse> NewRoadWarehouse(const TWarehouseKind& Kind,

@@ -134,6 +134,10 @@ class TRoadWarehouse {
   void InstallParts(TDatabaseType DatabaseType, const QString& ConnectionString);
 };
 
+// For the road's benchmark programs: whether this build's road can run; where it cannot, says on
+// standard output which parts it lacks.
+bool RoadCanRun();
+
 // The road on a new warehouse of that kind. On a server the warehouse is made in Database, which
 // must outlive the road; when Database is not ready, there is no road.
 std::unique_ptr<TRoadWarehouse> NewRoadWarehouse(const TWarehouseKind& Kind,

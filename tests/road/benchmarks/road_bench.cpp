@@ -485,13 +485,7 @@ int main(int argc, char** argv) {
   dovrin::test::SetUpTestEnvironment();
   QCoreApplication app(argc, argv);
   KeepCNumericLocale();
-  {
-    road::TRoadWarehouse probe;
-    if (const QStringList missing = probe.MissingParts(); !missing.isEmpty()) {
-      std::printf("The road cannot run yet: %s\n", qPrintable(missing.join(QStringLiteral("; "))));
-      return 1;
-    }
-  }
+  if (!road::RoadCanRun()) return 1;
   std::vector<int> sizes;
   bool onePass = false;
   for (int i = 1; i < argc; ++i) {

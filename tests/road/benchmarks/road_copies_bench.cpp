@@ -201,13 +201,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s [<documents> [<runs>]]\n", argv[0]);
     return 2;
   }
-  {
-    road::TRoadWarehouse probe;
-    if (const QStringList missing = probe.MissingParts(); !missing.isEmpty()) {
-      std::printf("The road cannot run yet: %s\n", qPrintable(missing.join(QStringLiteral("; "))));
-      return 1;
-    }
-  }
+  if (!road::RoadCanRun()) return 1;
   double load[3] = {0, 0, 0};
   getloadavg(load, 3);
   std::printf("load average of the machine at the start: %.2f %.2f %.2f\n", load[0], load[1], load[2]);

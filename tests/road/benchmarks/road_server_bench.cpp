@@ -160,13 +160,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s [--road MySQL|ODBC] [<documents> [<opens>]]\n", argv[0]);
     return 2;
   }
-  {
-    road::TRoadWarehouse probe;
-    if (const QStringList missing = probe.MissingParts(); !missing.isEmpty()) {
-      std::printf("The road cannot run yet: %s\n", qPrintable(missing.join(QStringLiteral("; "))));
-      return 1;
-    }
-  }
+  if (!road::RoadCanRun()) return 1;
   bool ok = true;
   for (const road::TWarehouseKind& kind : {road::kMySQLWarehouse, road::kODBCWarehouse}) {
     if (only.empty() || only == kind.Name) ok = Road(kind, documents) && ok;
