@@ -310,6 +310,30 @@ bool RoadCanRun() {
   return missing.isEmpty();
 }
 
+TQueuedRoad NewQueuedRoad(const TWarehouseKind& Kind, std::unique_ptr<dovrin::test::ServerDatabase>& Database,
+                          int Documents, int Lines) {
+  TQueuedRoad queued;
+  std::unique_ptr<TRoadWarehouse> w = NewRoadWarehouse(Kind, Database);
+  if (!w) {
+    std::printf("The test server cannot be had: %s\n", qPrintable(Database->Problem()));
+    return queued;
+  }
+  dovrin::test::TReportingDocumentGenerator generator(42);
+  generator.SetPlainDocuments(true);
+  generator.SetDateRange(QDate(2021, 1, 1), QDate(2021, 3, 31));
+  queued.Company = w->AddReporter(generator.Reporter(), {QStringLiteral("BE"), QStringLiteral("NL")});
+  for (int i = 1; i <= Documents; ++i) {
+    const dovrin::test::TGeneratedDocument document = generator.Next(Lines);
+    queued.LastInvoice = document.InvoiceNumber;
+    if (!w->Queue(document, QStringLiteral("doc%1.xml").arg(i))) {
+      std::printf("document %d could not be queued\n", i);
+      return queued;
+    }
+  }
+  queued.Road = std::move(w);
+  return queued;
+}
+
 std::unique_ptr<TRoadWarehouse> NewRoadWarehouse(const TWarehouseKind& Kind,
                                                  std::unique_ptr<dovrin::test::ServerDatabase>& Database) {
   if (!Kind.Server) return std::make_unique<TRoadWarehouse>();

@@ -138,6 +138,19 @@ class TRoadWarehouse {
 // standard output which parts it lacks.
 bool RoadCanRun();
 
+// For the road's benchmark programs on a server: a new road of that kind whose inbox holds
+// `Documents` distinct generated documents of `Lines` lines, all of the first quarter of 2021 and of
+// one reporter in Belgium and the Netherlands, whose warehouse ID is `Company`; `LastInvoice` is
+// the invoice number of the last. None, where the server cannot be had or a document cannot be
+// queued, which it says on standard output.
+struct TQueuedRoad {
+  std::unique_ptr<TRoadWarehouse> Road;
+  int Company = 0;
+  QString LastInvoice;
+};
+TQueuedRoad NewQueuedRoad(const TWarehouseKind& Kind, std::unique_ptr<dovrin::test::ServerDatabase>& Database,
+                          int Documents, int Lines);
+
 // The road on a new warehouse of that kind. On a server the warehouse is made in Database, which
 // must outlive the road; when Database is not ready, there is no road.
 std::unique_ptr<TRoadWarehouse> NewRoadWarehouse(const TWarehouseKind& Kind,

@@ -122,24 +122,11 @@ class TCopyProcess {
 bool RunCopies(int Copies, int Documents, TRound& Round, QString& Plan) {
   Round.Copies = Copies;
   std::unique_ptr<dovrin::test::ServerDatabase> database;
-  const std::unique_ptr<road::TRoadWarehouse> w = road::NewRoadWarehouse(road::kMySQLWarehouse, database);
-  if (!w) {
-    std::printf("The test server cannot be had: %s\n", qPrintable(database->Problem()));
-    return false;
-  }
-  dovrin::test::TReportingDocumentGenerator generator(42);
-  generator.SetPlainDocuments(true);
-  generator.SetDateRange(QDate(2021, 1, 1), QDate(2021, 3, 31));
-  const int company = w->AddReporter(generator.Reporter(), {QStringLiteral("BE"), QStringLiteral("NL")});
-  QString lastInvoice;
-  for (int i = 1; i <= Documents; ++i) {
-    const dovrin::test::TGeneratedDocument document = generator.Next(kLines);
-    lastInvoice = document.InvoiceNumber;
-    if (!w->Queue(document, QStringLiteral("doc%1.xml").arg(i))) {
-      std::printf("document %d could not be queued\n", i);
-      return false;
-    }
-  }
+  const road::TQueuedRoad queued = road::NewQueuedRoad(road::kMySQLWarehouse, database, Documents, kLines);
+  if (!queued.Road) return false;
+  road::TRoadWarehouse* const w = queued.Road.get();
+  const int company = queued.Company;
+  const QString& lastInvoice = queued.LastInvoice;
   const QString name = database->Name();
   std::vector<std::unique_ptr<TCopyProcess>> copies;
   for (int c = 0; c < Copies; ++c) {

@@ -29,12 +29,10 @@
 #include <string>
 #include <vector>
 
-#include "foundation/date_time.h"
 #include "platform/ado.h"
 #include "platform/exception.h"
 #include "platform/numeric_locale.h"
 #include "tests/road/road_warehouse.h"
-#include "tests/support/reporting_document_generator.h"
 #include "tests/support/server_database.h"
 #include "tests/support/test_environment.h"
 
@@ -72,21 +70,9 @@ TServerCounts ReadCost(const QString& Database) {
 // The road on a new warehouse of that kind; false where it cannot run.
 bool Road(const road::TWarehouseKind& Kind, int Documents) {
   std::unique_ptr<dovrin::test::ServerDatabase> database;
-  const std::unique_ptr<road::TRoadWarehouse> w = road::NewRoadWarehouse(Kind, database);
-  if (!w) {
-    std::printf("The test server cannot be had: %s\n", qPrintable(database->Problem()));
-    return false;
-  }
-  dovrin::test::TReportingDocumentGenerator generator(42);
-  generator.SetPlainDocuments(true);
-  generator.SetDateRange(QDate(2021, 1, 1), QDate(2021, 3, 31));
-  w->AddReporter(generator.Reporter(), {QStringLiteral("BE"), QStringLiteral("NL")});
-  for (int i = 1; i <= Documents; ++i) {
-    if (!w->Queue(generator.Next(kLines), QStringLiteral("doc%1.xml").arg(i))) {
-      std::printf("document %d could not be queued\n", i);
-      return false;
-    }
-  }
+  const road::TQueuedRoad queued = road::NewQueuedRoad(Kind, database, Documents, kLines);
+  if (!queued.Road) return false;
+  road::TRoadWarehouse* const w = queued.Road.get();
   const QString name = database->Name();
   const TServerCounts cost = ReadCost(name);
   const TServerCounts before = ServerCounts(name);
