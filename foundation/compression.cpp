@@ -12,10 +12,9 @@
 namespace {
 
 constexpr const char* kInflating = "inflating the stored text";
+constexpr const char* kCompressing = "compressing the text to be stored";
 
-[[noreturn]] void RefuseForMemory(const std::string& reason) {
-  throw Exception(QStringLiteral("The stored text cannot be read: ") + QString::fromStdString(reason));
-}
+[[noreturn]] void RefuseForMemory(const std::string& reason) { throw EOutOfMemory(QString::fromStdString(reason)); }
 
 // A text that finds no room in memory, zlib's or the result's, is refused (Exception), never taken
 // for empty.
@@ -53,16 +52,25 @@ bool Inflate(const QByteArray& data, QByteArray& out) {
 
 QByteArray CompressText(const QString& Text) {
   QByteArray raw;
-  raw.reserve(Text.size() * 2);
-  for (QChar c : Text) {
-    raw.append(static_cast<char>(c.unicode() & 0xFF));
-    raw.append(static_cast<char>(c.unicode() >> 8));
-  }
-  uLongf size = compressBound(static_cast<uLong>(raw.size()));
-  QByteArray out(static_cast<qsizetype>(size), '\0');
-  if (compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(raw.constData()),
-                static_cast<uLong>(raw.size()), Z_DEFAULT_COMPRESSION) != Z_OK)
-    return QByteArray();
+  QByteArray out;
+  uLongf size = 0;
+  int status = Z_OK;
+  // Without room for zlib's state or the buffers, the text is refused: an empty result would be
+  // stored in its place.
+  if (const auto refusal = RefusedForMemory(kCompressing, [&] {
+        raw.reserve(Text.size() * 2);
+        for (QChar c : Text) {
+          raw.append(static_cast<char>(c.unicode() & 0xFF));
+          raw.append(static_cast<char>(c.unicode() >> 8));
+        }
+        size = compressBound(static_cast<uLong>(raw.size()));
+        out.resize(static_cast<qsizetype>(size));
+        status = compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(raw.constData()),
+                           static_cast<uLong>(raw.size()), Z_DEFAULT_COMPRESSION);
+      }))
+    RefuseForMemory(*refusal);
+  if (status == Z_MEM_ERROR) RefuseForMemory(MemoryAllocationFailed(kCompressing));
+  if (status != Z_OK) return QByteArray();
   out.truncate(static_cast<qsizetype>(size));
   return out;
 }

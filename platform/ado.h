@@ -51,16 +51,11 @@
 class EADOError : public Exception {
  public:
   using Exception::Exception;
-  EADOError(QString message, bool resourceFailure) : Exception(std::move(message)), resourceFailure_(resourceFailure) {}
-  // True where the database could not do the work for a cause outside the statement and its
-  // values: a full disk, an I/O error, a file or folder it may not write, a lock that another
-  // program holds, too little memory. The same statement may succeed once the cause is gone.
-  // Told for the Access files (SQLite's result codes); of a server's failures, only a statement
-  // that the server ended for another program's lock (a lock wait that timed out, a deadlock).
-  bool ResourceFailure() const { return resourceFailure_; }
-
- private:
-  bool resourceFailure_ = false;
+  // ResourceFailure (Exception): the database could not do the work for a cause outside the
+  // statement and its values. Told for the Access files by SQLite's result codes; of a server's
+  // failures, a statement that the server ended for another program's lock (a lock wait that
+  // timed out, a deadlock); on every database, a statement whose text, values or rows found no
+  // room in memory.
 };
 
 // Which database system a connection string talks to.

@@ -5,18 +5,49 @@
 #include <QString>
 
 #include <exception>
+#include <new>
 #include <string>
 
 class Exception : public std::exception {
  public:
-  explicit Exception(QString message) : message_(std::move(message)), utf8_(message_.toStdString()) {}
+  explicit Exception(QString message, bool resourceFailure = false)
+      : message_(std::move(message)), utf8_(message_.toStdString()), resourceFailure_(resourceFailure) {}
   const QString& Message() const { return message_; }
   const char* what() const noexcept override { return utf8_.c_str(); }
+  // True where the work could not be done for a cause outside what it was given (a document, a
+  // statement and its values): a full disk, an I/O error, a file or folder that may not be written,
+  // a lock that another program holds, too little memory. The same work may succeed once the cause
+  // is gone, so a caller keeps what it was given (an inbox document stays in the inbox) rather
+  // than take the failure for its fault.
+  bool ResourceFailure() const { return resourceFailure_; }
 
  private:
   QString message_;
   std::string utf8_;
+  bool resourceFailure_ = false;
 };
+
+// A read, a conversion or a copy of what came from outside (a document, a text, a value) that
+// found no room in memory: the reason begins "Memory allocation failed : " (out_of_memory.h), and
+// the failure is one of resources, never a fault of what was read.
+class EOutOfMemory : public Exception {
+ public:
+  explicit EOutOfMemory(QString reason) : Exception(std::move(reason), true) {}
+};
+
+// Whether a failure is one of resources (Exception::ResourceFailure), or a want of memory that no
+// layer has named yet (std::bad_alloc): not a fault of what the work was given.
+inline bool IsResourceFailure(const std::exception& e) {
+  if (const auto* own = dynamic_cast<const Exception*>(&e)) return own->ResourceFailure();
+  return dynamic_cast<const std::bad_alloc*>(&e) != nullptr;
+}
+
+// For a handler that takes what it caught for a fault of the document or of a value (a finding, a
+// default): a failure of resources is no such fault and passes on. Called in the handler, it
+// rethrows the exception being handled.
+inline void PassOnResourceFailure(const std::exception& e) {
+  if (IsResourceFailure(e)) throw;
+}
 
 // The message of any exception: an Exception's own text, else what() read as UTF-8.
 inline QString ExceptionMessage(const std::exception& e) {

@@ -290,7 +290,7 @@ void DocumentImpl::Orphan(xmlNodePtr node) { orphans.push_back(node); }
 xmlXPathContextPtr DocumentImpl::XPathContextFor(xmlNodePtr node) {
   if (xpath == nullptr) {
     xpath = xmlXPathNewContext(node->doc);
-    if (xpath == nullptr) throw EDomError(QStringLiteral("Out of memory"));
+    if (xpath == nullptr) throw EOutOfMemory(QString::fromStdString(MemoryAllocationFailed("selecting nodes")));
     xpath->error = [](void*, xmlErrorPtr) {};
     xpathNamespacesStale = true;
   }
@@ -474,10 +474,19 @@ bool DocumentImpl::ParseHeldBytes(const QByteArray& bytes, const QString& url, c
 QString ToQString(const xmlChar* s) { return s == nullptr ? QString() : QString::fromUtf8(reinterpret_cast<const char*>(s)); }
 
 QString NodeToXml(xmlDocPtr doc, xmlNodePtr node) {
-  xmlBufferPtr buffer = xmlBufferCreate();
-  xmlNodeDump(buffer, doc, node, 0, 0);
-  QString result = QString::fromUtf8(reinterpret_cast<const char*>(xmlBufferContent(buffer)), xmlBufferLength(buffer));
-  xmlBufferFree(buffer);
+  // libxml2 2.9 gives back what it wrote before it found no room to grow the buffer, a text cut
+  // short, and says so only by its last error: such a text is refused.
+  std::unique_ptr<xmlBuffer, decltype(&xmlBufferFree)> buffer(xmlBufferCreate(), &xmlBufferFree);
+  QString result;
+  xmlResetLastError();
+  const bool written = buffer != nullptr && xmlNodeDump(buffer.get(), doc, node, 0, 0) >= 0;
+  const xmlError* last = xmlGetLastError();
+  if (!written || (last != nullptr && last->code == XML_ERR_NO_MEMORY) ||
+      RefusedForMemory("writing the document's text", [&] {
+        result = QString::fromUtf8(reinterpret_cast<const char*>(xmlBufferContent(buffer.get())),
+                                   xmlBufferLength(buffer.get()));
+      }))
+    throw EOutOfMemory(QString::fromStdString(MemoryAllocationFailed("writing the document's text")));
   return result;
 }
 
@@ -1146,7 +1155,7 @@ class TSelectionCache {
   xmlXPathCompExprPtr Compile(const QString& xpath) {
     if (compiler_ == nullptr) {
       compiler_ = xmlXPathNewContext(nullptr);
-      if (compiler_ == nullptr) throw EDomError(QStringLiteral("Out of memory"));
+      if (compiler_ == nullptr) throw EOutOfMemory(QString::fromStdString(MemoryAllocationFailed("selecting nodes")));
       compiler_->error = [](void*, xmlErrorPtr) {};
       compiler_->dict = nullptr;
     }
@@ -1256,6 +1265,10 @@ bool TDomDocument::LoadXmlBytes(const QByteArray& xml) { return impl_->ParseByte
 
 TDomParseError TDomDocument::ParseError() const { return impl_->lastError; }
 
+void TDomDocument::RaiseWhereOutOfMemory() const {
+  if (impl_->lastError.OutOfMemory()) throw EDomError(impl_->lastError);
+}
+
 QString TDomDocument::Xml() const {
   xmlDocPtr doc = impl_->doc;
   QString result = QStringLiteral("<?xml version=\"%1\"").arg(ToQString(doc->version));
@@ -1282,7 +1295,7 @@ QByteArray TDomDocument::SaveToBytes(bool indent) const {
 
 QByteArray TDomDocument::SaveToBytesWithoutEmptyTags(bool indent) const {
   xmlBufferPtr buffer = xmlBufferCreate();
-  if (buffer == nullptr) throw EDomError(QStringLiteral("Out of memory"));
+  if (buffer == nullptr) throw EOutOfMemory(QString::fromStdString(MemoryAllocationFailed("writing the document")));
   int options = XML_SAVE_NO_EMPTY;
   if (indent) options |= XML_SAVE_FORMAT;
   const char* encoding = reinterpret_cast<const char*>(impl_->doc->encoding);

@@ -9,6 +9,7 @@
 // document share one XPath context, so a document and its nodes serve one thread at a time.
 
 #include "platform/exception.h"
+#include "platform/out_of_memory.h"
 
 #include <QByteArray>
 #include <QString>
@@ -45,15 +46,23 @@ struct TDomParseError {
   int Line = 0;
   int LinePos = 0;
   QString Url;     // the file name, when there was one
+  // The load found no room in memory: ErrorCode 2 (libxml2's XML_ERR_NO_MEMORY) with a reason
+  // "Memory allocation failed : <what>". Not a fault of the document, which may load once there is
+  // room; under code 2 a document beyond one of the parser's bounds gives a reason naming the bound.
+  bool OutOfMemory() const { return ErrorCode == 2 && NamesMemoryAllocationFailed(Reason.toStdString()); }
 };
 
 // Raised by operations that cannot report failure by their result (an invalid name, an XPath
 // expression that does not compile, a node from another document inserted, a file not writable,
-// a schema that cannot be compiled). One of the engine's exceptions, as the platform's DOM errors
-// are.
+// a schema that cannot be compiled), and for a load's failure where its caller raises it. One of
+// the engine's exceptions, as the platform's DOM errors are; a failure for want of memory is one of
+// resources (Exception::ResourceFailure).
 class EDomError : public Exception {
  public:
-  explicit EDomError(QString message) : Exception(std::move(message)) {}
+  explicit EDomError(QString message, bool resourceFailure = false)
+      : Exception(std::move(message), resourceFailure) {}
+  // A load's failure, with its reason.
+  explicit EDomError(const TDomParseError& error) : Exception(error.Reason, error.OutOfMemory()) {}
 };
 
 class TDomNode {
@@ -169,6 +178,10 @@ class TDomDocument {
   // Bytes are decoded as their declaration (or a byte-order mark) says, UTF-8 by default.
   bool LoadXmlBytes(const QByteArray& xml);
   TDomParseError ParseError() const;
+  // Raises the last load's failure (EDomError) where it found no room in memory; nothing
+  // otherwise. For a caller that takes a text that does not load for one without what it looks for:
+  // a lack of memory is no such answer.
+  void RaiseWhereOutOfMemory() const;
 
   // The whole document as text: the declaration (version, and encoding/standalone when set),
   // then the top-level nodes, each on its own line.

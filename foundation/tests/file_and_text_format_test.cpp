@@ -95,15 +95,35 @@ TEST(Compression, AStoredTextWithoutRoomIsRefusedForMemory) {
           const QString text = ansi ? DecompressAnsiText(packed) : DecompressText(packed);
           return "read " + std::to_string(text.size());
         } catch (const Exception& e) {
-          return "refused: " + e.Message().toStdString();
+          return std::string(e.ResourceFailure() ? "refused, a resource: " : "refused: ") + e.Message().toStdString();
         }
       });
       ASSERT_TRUE(outcome.Ended) << outcome.HowItEnded;
-      EXPECT_EQ(outcome.Text, room < (1LL << 30) ? "refused: The stored text cannot be read: Memory allocation failed : "
-                                                   "inflating the stored text"
+      EXPECT_EQ(outcome.Text, room < (1LL << 30) ? "refused, a resource: Memory allocation failed : inflating the stored text"
                                                  : "read " + std::to_string(ansi ? 160 << 20 : 80 << 20))
           << (ansi ? "the older form" : "UTF-16") << ", room " << room;
     }
+  }
+}
+
+// A text to be stored that finds no room to be compressed is refused with the reason, never given
+// back as an empty stream that would be stored in its place: compressed in a child process bounded to
+// what it has mapped and a room; with room enough it is compressed whole.
+TEST(Compression, ATextWithoutRoomToBeCompressedIsRefusedForMemory) {
+  const QString text(40 << 20, u'x');
+  for (const long long room : {16LL << 20, 1500LL << 20}) {
+    const auto outcome = dovrin::test::RunWithRoomToGrow(room, [&text] {
+      try {
+        const QByteArray packed = CompressText(text);
+        return "packed " + std::to_string(DecompressText(packed).size());
+      } catch (const Exception& e) {
+        return std::string(e.ResourceFailure() ? "refused, a resource: " : "refused: ") + e.Message().toStdString();
+      }
+    });
+    ASSERT_TRUE(outcome.Ended) << outcome.HowItEnded;
+    EXPECT_EQ(outcome.Text, room < (1LL << 30) ? "refused, a resource: Memory allocation failed : compressing the text to be stored"
+                                               : "packed " + std::to_string(text.size()))
+        << "room " << room;
   }
 }
 

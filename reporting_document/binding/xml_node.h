@@ -327,10 +327,11 @@ class TXMLDoubleList : public TXMLNodeCollection, public IXMLDoubleList {
 std::shared_ptr<IXMLNode> AddChildInOrder(IXMLNode& Parent, const QString& Name,
                                           const std::function<bool(const TDomNode&)>& Later);
 
-// A load or parse error of the DOM, raised unchanged with the parser's reason.
+// A load or parse error of the DOM, raised unchanged with the parser's reason; a load that found
+// no room in memory is a failure of resources (TDomParseError::OutOfMemory), not of the document.
 class EDOMParseError : public Exception {
  public:
-  explicit EDOMParseError(const TDomParseError& Error) : Exception(Error.Reason), error_(Error) {}
+  explicit EDOMParseError(const TDomParseError& Error) : Exception(Error.Reason, Error.OutOfMemory()), error_(Error) {}
   const TDomParseError& ParseError() const { return error_; }
 
  private:
