@@ -64,7 +64,10 @@ void RedeliverWithTransactionDate(TReportingDocument& Document, TEngineWarehouse
   // The working DOM holds the reporting lines of the lines done so far: a copy of it would take
   // the road of documents that arrive completed, and the later lines would get none.
   TDomDocument delivered;
-  if (!delivered.LoadXml(Document.OriginalXMLString())) throw Exception(refused);
+  if (!delivered.LoadXml(Document.OriginalXMLString())) {
+    delivered.RaiseWhereOutOfMemory();
+    throw Exception(refused);
+  }
   TDomNode transactionDate = delivered.SelectSingleNode(DatePath);
   if (transactionDate.IsNull()) throw Exception(refused);
   const TDomNode posting = WorkingDOM.SelectSingleNode(QStringLiteral("//TransactionDate/../IncomingPostingDate"));

@@ -289,8 +289,11 @@ int AutoFillReporting(TReportingDocument& Document, int CompanyID, TLog* Log, TE
   // where that gives the same tree, else through the text.
   const auto root = Document.GetInterface();
   if (!root || (!CopyAsReadBack(root->OwnerDocument()->DOMDocument(), pass.WorkingDOM) &&
-                !pass.WorkingDOM.LoadXml(root->OwnerDocument()->XML())))
+                !pass.WorkingDOM.LoadXml(root->OwnerDocument()->XML()))) {
+    // A load that found no room gives its own reason: the document may be read once there is room.
+    pass.WorkingDOM.RaiseWhereOutOfMemory();
     throw Exception(QStringLiteral("The document cannot be read for auto-fill"));
+  }
   TDomDocument& dom = pass.WorkingDOM;
 
   if (!dom.SelectSingleNode(QStringLiteral("//VATReturn | //IntrastatReturn | //Ledger | //CutomerListing | "
@@ -361,6 +364,7 @@ int AutoFillReporting(TReportingDocument& Document, int CompanyID, TLog* Log, TE
       if (step(pass) == TAutoFillStepResult::EndPass) return EarlyEnd(pass);
     if (pass.Result == kAutoFillGoOn && steps.RestoreElementOrder) steps.RestoreElementOrder(pass);
   } catch (const std::exception& e) {
+    PassOnResourceFailure(e);
     const QString message = QStringLiteral("Unable to check for missing reporting data. ") + ExceptionMessage(e);
     QString shortMessage;
     GetShortErrorMessage(message, shortMessage);

@@ -58,7 +58,7 @@ int ReverseSignsOfCreditDocument(TReportingDocument& Document) {
   if (sign == 1) return 1;
   TDomDocument dom;
   if (!CopyAsReadBack(root->OwnerDocument()->DOMDocument(), dom) && !dom.LoadXml(root->OwnerDocument()->XML()))
-    throw Exception(dom.ParseError().Reason);
+    throw EDomError(dom.ParseError());
   int negated = 0;
   for (const char* path : {"./ReportingDocument/InvoiceProperties/InvoiceValues/TotalValueExclVAT",
                            "./ReportingDocument/InvoiceProperties/InvoiceValues/TotalValue"})

@@ -52,7 +52,7 @@ void TakeOffTotals(TDomDocument& Piece, const std::vector<TDomNode>& RemovedLine
 QString Piece(const QString& OriginalXML, int From, int To, const QString& Suffix, const QString& Currency,
               const QString& OtherTaxCountry) {
   TDomDocument piece;
-  if (!piece.LoadXml(OriginalXML)) throw Exception(piece.ParseError().Reason);
+  if (!piece.LoadXml(OriginalXML)) throw EDomError(piece.ParseError());
   TDomNode number = piece.SelectSingleNode(QStringLiteral("descendant::InvoiceNumber"));
   if (!number.IsNull()) number.SetText(number.Text() + Suffix);
   const auto sets = piece.SelectNodes(QStringLiteral("descendant::InvoiceValues"));

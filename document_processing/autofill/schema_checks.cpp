@@ -33,7 +33,7 @@ TDomDocument PrepareDocument(TReportingDocument& Document, bool KeepDeclaration)
   const auto root = Document.GetInterface();
   if (!root) throw Exception(QStringLiteral("The document is not loaded"));
   TDomDocument dom;
-  if (!dom.LoadXml(root->OwnerDocument()->XML())) throw Exception(dom.ParseError().Reason);
+  if (!dom.LoadXml(root->OwnerDocument()->XML())) throw EDomError(dom.ParseError());
   if (!AddMissingReporterData(dom)) return dom;
   QString text = dom.DocumentElement().Xml();
   if (!KeepDeclaration || !text.contains(QLatin1String("encoding="))) text = kLatin1Declaration + text;
@@ -41,7 +41,7 @@ TDomDocument PrepareDocument(TReportingDocument& Document, bool KeepDeclaration)
   bound->OwnerDocument()->DOMDocument().SetEncoding(QStringLiteral("ISO-8859-1"));
   Document.SetInterface(bound);
   TDomDocument again;
-  if (!again.LoadXml(bound->OwnerDocument()->XML())) throw Exception(again.ParseError().Reason);
+  if (!again.LoadXml(bound->OwnerDocument()->XML())) throw EDomError(again.ParseError());
   return again;
 }
 
@@ -62,12 +62,14 @@ void SchemaValidation(TReportingDocument& Document, TLog* Log) {
     schemas.Add(QString(), schemaFile);
     dom.SetSchemas(schemas);
     const TDomParseError result = dom.Validate();
+    if (result.OutOfMemory()) throw EDomError(result);
     if (result.ErrorCode != 0) {
       AddError(Document, Log, etNoType, QString(), QString(), QStringLiteral("%1 %2").arg(kNotValidated, result.Reason),
                etError, kNotValidated);
     }
     return;
   } catch (const std::exception& e) {
+    PassOnResourceFailure(e);
     failure = ExceptionMessage(e);
   }
   // A document whose check could not run is not known to be valid: it fails.
@@ -91,6 +93,7 @@ bool SchemaValidationLight(TReportingDocument& Document, QString& outMessage, bo
     schemas.AddFromText(QString(), LightSchemaText(QString::fromUtf8(file.readAll())).toUtf8());
     dom.SetSchemas(schemas);
     const TDomParseError result = dom.Validate();
+    if (result.OutOfMemory()) throw EDomError(result);
     if (result.ErrorCode != 0) {
       outMessage = kNotValidated + QLatin1Char(' ') + result.Reason;
       IsError = true;
@@ -98,6 +101,7 @@ bool SchemaValidationLight(TReportingDocument& Document, QString& outMessage, bo
     }
     return true;
   } catch (const std::exception& e) {
+    PassOnResourceFailure(e);
     outMessage = kUnableToValidate + QLatin1Char(' ') + ExceptionMessage(e);
     IsError = false;
     return false;

@@ -64,7 +64,10 @@ bool SetValueInOriginalXML(TReportingDocument& Document, const QString& Path, co
     SplitText(EncloseInSlashes(Path), QLatin1Char('/'), &segments, true, true);
     if (!segments.isEmpty() && segments.first() == QLatin1String(".")) segments.removeFirst();
     TDomDocument dom;
-    if (!dom.LoadXml(Document.OriginalXMLString())) return false;
+    if (!dom.LoadXml(Document.OriginalXMLString())) {
+      dom.RaiseWhereOutOfMemory();
+      return false;
+    }
     TDomNode node;
     for (const QString& segment : segments) {
       TDomNode next;
@@ -78,7 +81,8 @@ bool SetValueInOriginalXML(TReportingDocument& Document, const QString& Path, co
     node.SetText(Value);
     Document.SetOriginalXMLString(dom.Xml());
     return true;
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    PassOnResourceFailure(e);
     return false;
   }
 }

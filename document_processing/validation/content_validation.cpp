@@ -87,6 +87,7 @@ void ValidateEach(TReportingDocument& Document, TLog* Log, const std::shared_ptr
     const int n = Items->Count();
     for (int i = 0; i < n; ++i) Validator(Items->Items(i), i + 1);
   } catch (const Exception& e) {
+    PassOnResourceFailure(e);
     Document.ErrorsInValidation = true;
     AddError(Document, Log, Code, QString(), QString(), e.Message(), etError, QString());
   }
@@ -138,6 +139,7 @@ int RunValidation(TReportingDocument& Document, TLog* Log, TIntrastatItemBuffer*
   try {
     Document.XMLSchema();
   } catch (const Exception& e) {
+    PassOnResourceFailure(e);
     AddError(Document, Log, etNoType, QString(), QString(), e.Message(), etError, kNoReportingDocumentSchema);
     Log->AddText(QStringLiteral("--- Validation failed for ") + Document.XMLFileName(), DataLog);
     return kValidationFailed;
@@ -197,6 +199,7 @@ int RunValidation(TReportingDocument& Document, TLog* Log, TIntrastatItemBuffer*
       try {
         steps.ValidateSKVATBook(Document, Log);
       } catch (const Exception& e) {
+        PassOnResourceFailure(e);
         Document.ErrorsInValidation = true;
         AddError(Document, Log, etVATBOOK, QString(), QString(), e.Message(), etError, QString());
       }
@@ -217,6 +220,7 @@ int RunValidation(TReportingDocument& Document, TLog* Log, TIntrastatItemBuffer*
           AddError(Document, Log, etTRANSTYPE, ErrorTypeToXMLTag(etTRANSTYPE), e.Message(),
                    QStringLiteral("Invalid transaction type"), etError, QString());
         } catch (const Exception& e) {
+          PassOnResourceFailure(e);
           Document.ErrorsInValidation = true;
           AddError(Document, Log, etINTRASTAT, QString(), QString(), e.Message(), etError, QString());
         }
@@ -255,7 +259,15 @@ int ValidateContent(TReportingDocument& Document, TLog* Log, TIntrastatItemBuffe
     // The findings of one run are written together, in one transaction, when it ends.
     TFindingBatch findings(Document, DataModuleToUse);
     TDocumentAnswersScope answers(DataModuleToUse);
-    const int result = RunValidation(Document, Log, IntrastatBuffer, DataModuleToUse);
+    int result = kValidationFailed;
+    try {
+      result = RunValidation(Document, Log, IntrastatBuffer, DataModuleToUse);
+    } catch (const std::exception& e) {
+      // A validation that the warehouse or the program could not finish (a full disk, too little
+      // memory) records nothing: the document is judged again when it comes again.
+      if (IsResourceFailure(e)) findings.TakeRows();
+      throw;
+    }
     if (result == kValidationFailed && BeforeRefusalWritten) BeforeRefusalWritten();
     if (result != kValidationFailed || Document.WarehouseFindings().empty()) {
       findings.Flush();

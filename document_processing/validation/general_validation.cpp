@@ -181,7 +181,9 @@ int TGeneralValidationRun::ResolveReporter() {
     const bool ownReporterData = Child(Root(), "ReporterData") != nullptr;
     if (!ownReporterData) {
       TDomDocument dom;
-      if (dom.LoadXml(Root()->XML()) && Document.AddMissingReporterData(dom)) {
+      const bool loaded = dom.LoadXml(Root()->XML());
+      dom.RaiseWhereOutOfMemory();
+      if (loaded && Document.AddMissingReporterData(dom)) {
         // The declaration names UTF-8, which holds every character of the document.
         const QString xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") + dom.DocumentElement().Xml();
         Document.SetInterface(ReportingDocumentFromXMLText(xml));

@@ -27,6 +27,7 @@ bool BringValueSetsIntoCountryCurrency(TReportingDocument& Document, TLog* Log, 
 
   TDomDocument dom;
   dom.LoadXml(root->OwnerDocument()->XML());
+  dom.RaiseWhereOutOfMemory();
   if (h < 0) {
     if (!Document.ConvertValuesToCurrency(dom, 0, target, Date, DataModule, Log, true, QString())) {
       AddError(Document, Log, etINTRACURR, QString(), QString(),

@@ -8,6 +8,7 @@
 #include "foundation/reporting_settings_persistence.h"
 #include "platform/ado.h"
 #include "platform/exception.h"
+#include "platform/out_of_memory.h"
 #include "reporting_document/document/reporting_document.h"
 #include "reporting_document/document/reporting_document_autofill.h"
 #include "document_processing/validation/content_validation.h"
@@ -251,15 +252,14 @@ TInboxRun TRoadWarehouse::ProcessInbox(const QString& Owner, int MaxDocuments,
         if (result == kValidationValid && !TDocumentStore(m).StoreInboxDocument(&document, claim, Now()))
           result = kValidationStop;
         run.StoreSeconds += clock.nsecsElapsed() / 1e9;
-      } catch (const EADOError& e) {
-        // The warehouse could not work (a full disk): nothing of the document may be recorded,
-        // so its row stays in the inbox, and the pass ends.
+      } catch (const Exception& e) {
+        // The warehouse or the program could not work (a full disk, too little memory): nothing
+        // of the document may be recorded, so its row stays in the inbox, and the pass ends.
         if (e.ResourceFailure()) throw;
         refusal = e.Message();
         result = kValidationFailed;
-      } catch (const Exception& e) {
-        refusal = e.Message();
-        result = kValidationFailed;
+      } catch (const std::bad_alloc&) {
+        throw EOutOfMemory(QString::fromStdString(MemoryAllocationFailed("processing the document")));
       }
       if (result == kValidationValid) {
         ++run.Stored;

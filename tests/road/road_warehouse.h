@@ -99,8 +99,10 @@ class TRoadWarehouse {
   // Gives back the rows of copies that ended while they held them, then claims every waiting
   // document of the inbox as Owner and takes each down the road: loaded, validated with
   // auto-fill, and stored with the removal of its row in one transaction; the row of a document
-  // that is not stored is taken out after its findings are written. Where the warehouse cannot
-  // work (a full disk), the document's row stays in the inbox and the pass ends with the failure.
+  // that is not stored is taken out after its findings are written. Where the warehouse or the
+  // program cannot work (a full disk, too little memory: Exception::ResourceFailure, or a
+  // std::bad_alloc, raised as EOutOfMemory), the document's row stays in the inbox and the pass
+  // ends with the failure.
   // With MaxDocuments >= 0 the pass ends after that many claimed documents. AfterDocument, when
   // given, is called with the run so far each time a claimed document is done (stored, or its row
   // taken out); BeforeStore each time a validated document is about to be stored, and each time

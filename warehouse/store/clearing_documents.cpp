@@ -100,7 +100,7 @@ bool TClearingDocuments::SaveSAPClearingDocumentInDatabase(const TReportingDocum
   try {
     const QString xml = SAPClearingDocument.OriginalXMLString();
     TDomDocument dom;
-    if (!dom.LoadXml(xml)) throw Exception(dom.ParseError().Reason);
+    if (!dom.LoadXml(xml)) throw EDomError(dom.ParseError());
     const TDatabaseType db = Module.GetDatabaseType();
     TInsertQuery insert(QStringLiteral("ClearingDocuments"), db);
     insert.AddUnicodeStringField(QStringLiteral("DocumentName"),

@@ -141,7 +141,7 @@ QString TCollectionDocuments::GetXMLRootElementName(const QString& FileName) {
   if (!QFileInfo::exists(FileName)) return QString();
   try {
     TDomDocument document;
-    if (!document.Load(FileName)) throw EDomError(document.ParseError().Reason);
+    if (!document.Load(FileName)) throw EDomError(document.ParseError());
     const TDomNode root = document.DocumentElement();
     return root.IsNull() ? QString() : root.NodeName();
   } catch (const Exception& e) {

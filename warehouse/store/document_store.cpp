@@ -127,10 +127,9 @@ bool TDocumentStore::Store(TReportingDocument* Document, TDateTime ProcessingDat
     // Refused by the validation's finding made anew, which recorded it.
     throw;
   } catch (const Exception& e) {
-    // A full disk, an I/O error, a file the warehouse may not write or another program's lock:
-    // the same document may be stored once the cause is gone.
-    const auto* database = dynamic_cast<const EADOError*>(&e);
-    const bool outside = database && database->ResourceFailure();
+    // A full disk, an I/O error, a file the warehouse may not write, another program's lock, too
+    // little memory: the same document may be stored once the cause is gone.
+    const bool outside = e.ResourceFailure();
     QString shortMessage;
     RecordFailure(rows, e.Message(), outside, shortMessage);
     throw EDocumentNotStored(QStringLiteral("Document Not Stored: ") + (outside ? e.Message() : shortMessage));

@@ -8,7 +8,7 @@
 // (a double found only now, a closed period) in the transaction that decided it, under its locks
 // (outcome_transaction.h), the others after it; a document that the warehouse could not store
 // for a cause outside the document (a full disk, an I/O error, a file it may not write, another
-// program's lock) gets an error-log row of its own kind, which does not make the same document a
+// program's lock, too little memory: Exception::ResourceFailure) gets an error-log row of its own kind, which does not make the same document a
 // double when it comes again: the same UUID, or for a document that came without one, the same
 // delivered text, whose UUID (TReportingDocument::DeliveredTextUUID) the row and its XML keep.
 

@@ -9,6 +9,7 @@
 #include "platform/exception.h"
 #include "document_processing/autofill/tests/autofill_test_support.h"
 #include "document_processing/validation/content_validation.h"
+#include "tests/support/address_limit.h"
 #include "tests/support/scripted_user_interface.h"
 #include "tests/support/test_environment.h"
 
@@ -145,6 +146,42 @@ TEST_F(AutoFillPass, TheLineGuardKeepsTheLinesMadeSoFarAndRecordsOneError) {
   EXPECT_EQ(findings[0].TagValue, "XX9");
   EXPECT_EQ(findings[0].Message, "Unable to check for missing reporting data. Unknown VAT Code: \"XX9\", cannot match "
                                  "combination code.");
+}
+
+// A document whose working copy finds no room in memory is refused as a failure of resources, in
+// the words of every read that runs out of memory (it may be filled once there is room), never as a
+// document that cannot be read for auto-fill nor by a failed allocation that no one names. The pass
+// runs in a child process whose address space is bounded to what it has mapped and a room, at rooms
+// from too little to enough, on a document loaded before.
+TEST_F(AutoFillPass, ADocumentWithoutRoomForItsWorkingCopyIsRefusedForMemory) {
+  QString xml = DocumentXml(QStringLiteral("0"), {{QStringLiteral("S21"), "100", "21", QString()}});
+  xml.insert(xml.lastIndexOf(QLatin1String("</ReportingDocument>")),
+             QStringLiteral("<!--") + QString(8 << 20, u'c') + QStringLiteral("-->"));
+  auto document = Load(xml);
+  int refused = 0;
+  int filled = 0;
+  for (const long long mebibytes : {1, 4, 8, 16, 24, 32, 48, 64, 96, 128, 256}) {
+    const auto outcome = dovrin::test::RunWithRoomToGrow(mebibytes << 20, [&] {
+      try {
+        return "filled " + std::to_string(Fill(*document));
+      } catch (const Exception& e) {
+        return std::string(e.ResourceFailure() ? "refused, a resource: " : "refused: ") + e.Message().toStdString();
+      } catch (const std::exception& e) {
+        return std::string("ended by ") + e.what();
+      }
+    });
+    const std::string name = "room of " + std::to_string(mebibytes) + " MiB";
+    ASSERT_TRUE(outcome.Ended) << name << ": " << outcome.HowItEnded;
+    if (outcome.Text == "filled " + std::to_string(kAutoFillGoOn)) {
+      ++filled;
+      continue;
+    }
+    ++refused;
+    EXPECT_EQ(outcome.Text.rfind("refused, a resource: Memory allocation failed : ", 0), 0u)
+        << name << ": " << outcome.Text.substr(0, 300);
+  }
+  EXPECT_GT(refused, 0);
+  EXPECT_GT(filled, 0);
 }
 
 TEST_F(AutoFillPass, ACompletedDocumentIsBoundAgainFromTheWorkingDOM) {
