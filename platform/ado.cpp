@@ -12,6 +12,7 @@
 #include "platform/jet/jet_tokenizer.h"
 #include "platform/jet/jet_translator.h"
 #include "platform/jet/jet_yes_no.h"
+#include "platform/memory_room.h"
 #include "platform/problem_report.h"
 #include "platform/server_lock_failure.h"
 
@@ -30,6 +31,7 @@
 #include <QSqlResult>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -596,7 +598,11 @@ struct TADOConnection::Impl {
   // statement after it), and the connection reconnects in its place (Reconnecting).
   bool reconnects = false;
   // A failure of a call found the server session lost (a server gone away, a connection lost or
-  // killed), and whether the call never reached the server (ServerSessionLoss).
+  // killed), and whether the call never reached the server (ServerSessionLoss); or the MySQL
+  // client library left the session unusable (FailForClientLibrary). The connection opens anew,
+  // with its set-up, at its next use outside a transaction (TADOConnection::Open); a transaction
+  // under way went with the session, and until it is rolled back its statements and its commit
+  // are refused.
   bool sessionLost = false;
   bool lostUnsent = false;
   QString lostReason;
@@ -623,6 +629,16 @@ struct TADOConnection::Impl {
   bool TransactionEndedByDatabase() const {
     return sqlite && inTransaction && !beginPending && sqlite3_get_autocommit(sqlite) != 0;
   }
+
+  // Raises the failure of a statement or a row on a MySQL-family server that the client library
+  // reported (`cause`, with its text): no room is refused in the words of every read that runs out
+  // of memory, a lost session as such, both as failures of resources, and the session is given up.
+  // `rows`: the statement returns rows, which the library was reading.
+  [[noreturn]] void FailForClientLibrary(const QString& what, const QString& clientText, const TClientFailure& cause,
+                                         const QString& sql, bool rows);
+  // Refuses, before it is sent, a statement whose rows the MariaDB ODBC driver reads where the room
+  // left in memory might not hold them as it reads them.
+  void CheckRoomForOdbcRows(const QString& sql) const;
 };
 
 namespace {
@@ -798,6 +814,10 @@ QVariant SqliteColumnValue(sqlite3_stmt* q, int column) {
   throw EADOError(QString::fromStdString(reason) + QStringLiteral("\nStatement: ") + sql, true);
 }
 
+// What the MariaDB ODBC driver takes beside the two copies of a value it reads: its own and the
+// client library's buffers and the result's description.
+constexpr long long kOdbcRowsMargin = 16LL << 20;
+
 // The first word of a statement, after blanks and opening parentheses.
 QStringView FirstWord(const QString& sql) {
   qsizetype i = 0;
@@ -939,6 +959,12 @@ bool TADOConnection::Connected() const { return d_->open; }
 bool TADOConnection::InTransaction() const { return d_->inTransaction; }
 
 void TADOConnection::Open() {
+  // A session that ended, or that the client library left unusable, is given up and opened anew;
+  // a transaction that went with it is rolled back first (RollbackTrans).
+  if (d_->open && d_->sessionLost && !d_->inTransaction) {
+    d_->Reopen(d_->lostReason);
+    return;
+  }
   if (d_->open) return;
   const TADOConnectionString& cs = d_->parsed;
   const TADOProvider provider = cs.Provider();
@@ -1118,7 +1144,8 @@ void TADOConnection::Close() {
   sqlite3* const sqlite = std::exchange(d_->sqlite, nullptr);
   {
     QSqlDatabase db = d_->Db();
-    if (d_->inTransaction && !d_->beginPending) db.rollback();
+    // A lost session takes no statement: the library may have left part of a result unread.
+    if (d_->inTransaction && !d_->beginPending && !d_->sessionLost) db.rollback();
     const bool last = sqlite && NoteJetFileClosing(d_->jetFile);
     QString notFolded;
     if (last) {
@@ -1139,6 +1166,7 @@ void TADOConnection::Close() {
   d_->open = false;
   d_->inTransaction = false;
   d_->beginPending = false;
+  d_->sessionLost = false;
 }
 
 QSqlDatabase TADOConnection::Database() {
@@ -1183,6 +1211,11 @@ void TADOConnection::CommitTrans() {
   if (d_->TransactionEndedByDatabase())
     throw EADOError(QStringLiteral("The transaction cannot be committed: the database rolled it back after a failure"),
                     true);
+  if (d_->sessionLost)
+    throw EADOError(
+        QStringLiteral("The transaction cannot be committed: the session with the database was lost, and the "
+                       "transaction with it"),
+        true);
   QSqlDatabase db = d_->Db();
   if (!db.commit())
     Fail(QStringLiteral("The transaction cannot be committed"), db.lastError(), QString(), d_->FailureCause());
@@ -1204,8 +1237,10 @@ void TADOConnection::RollbackTrans() {
   // the catalogue knows it, and the next transaction looks at the file's state again.
   if (std::exchange(d_->definedInTransaction, false)) d_->Doubt();
   d_->transactionChecked = false;
-  // Where SQLite has rolled the transaction back itself, nothing of it is left to undo.
+  // Where SQLite has rolled the transaction back itself, or the session went with the
+  // transaction, nothing of it is left to undo.
   if (d_->sqlite && sqlite3_get_autocommit(d_->sqlite) != 0) return;
+  if (d_->sessionLost) return;
   QSqlDatabase db = d_->Db();
   if (!db.rollback())
     Fail(QStringLiteral("The transaction cannot be rolled back"), db.lastError(), QString(), d_->FailureCause());
@@ -1397,6 +1432,49 @@ std::shared_ptr<TADOConnection::Impl::Prepared> TADOConnection::Impl::PreparedFo
   return made;
 }
 
+void TADOConnection::Impl::FailForClientLibrary(const QString& what, const QString& clientText,
+                                                const TClientFailure& cause, const QString& sql, bool rows) {
+  const QString client = clientText.trimmed();
+  // The library dropped the session, or left part of a result unread: the call reached the server.
+  if (cause.SessionLost && !sessionLost) {
+    sessionLost = true;
+    lostUnsent = false;
+    lostReason = client;
+  }
+  if (cause.NoRoom) {
+    const std::string reason = MemoryAllocationFailed(rows ? "reading the rows of the statement" : "running the statement");
+    FailForMemory(client.isEmpty() ? reason : reason + " (" + client.toStdString() + ")", sql);
+  }
+  QString text = what;
+  if (!client.isEmpty()) text += QStringLiteral(": ") + client;
+  if (cause.SessionLost) {
+    text += inTransaction ? QStringLiteral(" (the session is lost, and the transaction under way with it)")
+                          : QStringLiteral(" (the session is lost; the connection opens anew with the next statement)");
+  }
+  throw EADOError(text + QStringLiteral("\nStatement: ") + sql, true);
+}
+
+void TADOConnection::Impl::CheckRoomForOdbcRows(const QString& sql) const {
+  // The MariaDB ODBC driver of Debian 12 (3.1.15) keeps every result whole as it reads it, and
+  // ends the process where the client library finds no room for the copy of a row it has read
+  // (both were measured: a value of 15,000,000 characters with room for 1.2 to 2 times it, 1,500
+  // rows of 10,000 with room for less than their sum). A value the server sends is at most its
+  // max_allowed_packet, which the driver holds twice (the packet and its copy); what the layer
+  // makes of it afterwards fails as every read does.
+  if (!mysqlFamily || provider == TADOProvider::MySQL || maxPacket <= 0 || !ReturnsRows(sql)) return;
+  const long long room = MemoryRoom();
+  const long long needed = 2 * maxPacket + kOdbcRowsMargin;
+  if (room >= needed) return;
+  FailForMemory(MemoryAllocationFailed("reading the rows of the statement") +
+                    QStringLiteral(" (%1 bytes are left in memory; the ODBC driver may take %2 bytes to read a value "
+                                   "of up to the server's max_allowed_packet of %3 bytes)")
+                        .arg(room)
+                        .arg(needed)
+                        .arg(maxPacket)
+                        .toStdString(),
+                sql);
+}
+
 void TADOConnection::Impl::StartPendingTransaction() {
   if (!beginPending) return;
   QSqlQuery begin(Db());
@@ -1445,6 +1523,8 @@ class TUndoableStatement {
   }
   void Undo() noexcept {
     if (!std::exchange(begun_, false)) return;
+    // A lost session took the statement's transaction with it.
+    if (d_.sessionLost) return;
     QSqlQuery q(d_.Db());
     q.exec(savepoint_ ? QStringLiteral("ROLLBACK TO SAVEPOINT dovrin_statement") : QStringLiteral("ROLLBACK"));
   }
@@ -1473,8 +1553,16 @@ RunResult RunStatementHeld(TADOConnection::Impl& d, bool jet, const QString& sql
                                    "failure\nStatement: ") + sql,
                     true);
   RunResult result;
-  auto fetchInto = [&sql, &d](QSqlQuery& q, QStringList& names, std::vector<std::vector<QVariant>>& rows,
-                      std::vector<TFieldType>& types) {
+  // A failure that the driver reported after a call that began with errno 0: the client library's
+  // reports of no room and of a lost session are told as such (FailForClientLibrary).
+  auto failOnServer = [&sql, &d](const QString& what, const QSqlError& error, int callErrno, bool rows) {
+    d.NoteFailure(error);
+    const TClientFailure cause = ClientFailureOf(error, d.mysqlFamily, callErrno);
+    if (cause.Any()) d.FailForClientLibrary(what, error.databaseText(), cause, sql, rows);
+    Fail(what, error, sql, d.FailureCause());
+  };
+  auto fetchInto = [&sql, &d, &failOnServer](QSqlQuery& q, QStringList& names, std::vector<std::vector<QVariant>>& rows,
+                                            std::vector<TFieldType>& types) {
     if (!q.isSelect()) return;
     const QSqlRecord rec = q.record();
     for (int i = 0; i < rec.count(); ++i) names << rec.fieldName(i);
@@ -1483,36 +1571,51 @@ RunResult RunStatementHeld(TADOConnection::Impl& d, bool jet, const QString& sql
     // The driver hands over each value whole, as long as it is. The ODBC driver's report that it
     // found no room for one stays with the statement until its next call.
     const bool odbc = d.mysqlFamily && d.provider != TADOProvider::MySQL;
-    QString clientFailure;
+    TUnreportedClientFailure clientFailure;
+    errno = 0;
     if (const auto refusal = RefusedForMemory("reading the rows of the statement", [&] {
-          while (clientFailure.isEmpty() && q.next()) {
+          while (clientFailure.Text.isEmpty() && q.next()) {
             std::vector<QVariant> row(n);
-            for (int i = 0; i < n && clientFailure.isEmpty(); ++i) {
+            for (int i = 0; i < n && clientFailure.Text.isEmpty(); ++i) {
               row[i] = q.value(i);
-              if (odbc) clientFailure = UnreportedClientFailure(q, true);
+              if (odbc) clientFailure = UnreportedClientFailure(q, true, errno);
             }
             rows.push_back(std::move(row));
           }
-          if (!odbc && d.mysqlFamily) clientFailure = UnreportedClientFailure(q, false);
+          if (!odbc && d.mysqlFamily) clientFailure = UnreportedClientFailure(q, false, errno);
         })) {
       rows = {};
       q.finish();
       FailForMemory(*refusal, sql);
     }
-    if (!clientFailure.isEmpty()) {
+    const int callErrno = errno;
+    if (!clientFailure.Text.isEmpty()) {
       rows = {};
       q.finish();
-      throw EADOError(QStringLiteral("The rows cannot be read: ") + clientFailure + QStringLiteral("\nStatement: ") + sql,
-                      true);
+      d.FailForClientLibrary(QStringLiteral("The rows cannot be read"), clientFailure.Text, clientFailure.Cause, sql,
+                             true);
     }
     // A row the driver cannot read ends its rows early; the result is not taken for all of them.
-    if (q.lastError().isValid()) Fail(QStringLiteral("The rows cannot be read"), q.lastError(), sql, d.FailureCause());
+    if (q.lastError().isValid()) {
+      const QSqlError error = q.lastError();
+      rows = {};
+      q.finish();
+      failOnServer(QStringLiteral("The rows cannot be read"), error, callErrno, true);
+    }
     TypesFromValues(types, rows);
   };
   auto fetchAll = [&](QSqlQuery& q) { fetchInto(q, result.names, result.rows, result.types); };
   if (!jet) {
+    // Outside a transaction a lost session opens anew first (TADOConnection::Open); inside one,
+    // the transaction went with it.
+    if (d.sessionLost)
+      throw EADOError(QStringLiteral("The statement cannot run: the session with the database was lost, and the "
+                                     "transaction under way with it\nStatement: ") +
+                          sql,
+                      true);
     // The values are checked as they are split off (SplitServerStatement).
     CheckStatementText(sql, sql);
+    d.CheckRoomForOdbcRows(sql);
     // The layer's texts and values reach a MySQL-family server as they are where the session reads
     // them and stores them as it was set up: a statement that would set another character set for
     // itself is not sent, and one that may change the session's reading is followed by a look at
@@ -1618,11 +1721,12 @@ RunResult RunStatementHeld(TADOConnection::Impl& d, bool jet, const QString& sql
       }
       checkCharacters(text);
       sent = text;
+      errno = 0;
       if (valuesInText) {
         ok = q.exec(text);
       } else {
         if (!PrepareAsItStands(q, text))
-          Fail(QStringLiteral("The statement cannot be prepared"), q.lastError(), sql, d.FailureCause());
+          failOnServer(QStringLiteral("The statement cannot be prepared"), q.lastError(), errno, false);
         if (d.provider == TADOProvider::MySQL) {
           for (std::size_t i = 0; i < bound.size(); ++i) q.bindValue(static_cast<int>(i), bound[i]);
         } else {
@@ -1634,19 +1738,25 @@ RunResult RunStatementHeld(TADOConnection::Impl& d, bool jet, const QString& sql
       sent = inEveryMode(oneStatement(sql));
       if (d.mysqlFamily) CheckMySqlPacketSize(1 + Utf8Size(sent), d.maxPacket, sql);
       checkCharacters(sent);
+      errno = 0;
       ok = q.exec(sent);
     }
+    const int callErrno = errno;
     // The MySQL client library that lost the result (for want of room, it drops the connection)
     // leaves it as one of a statement without rows, and the driver takes it so.
     if (ok && d.provider == TADOProvider::MySQL && fetch && !q.isSelect()) {
-      if (const QString failure = UnreportedClientFailure(q, false); !failure.isEmpty()) {
+      if (const TUnreportedClientFailure failure = UnreportedClientFailure(q, false, callErrno); !failure.Text.isEmpty()) {
         q.finish();
-        throw EADOError(QStringLiteral("The statement failed: ") + failure + QStringLiteral("\nStatement: ") + sql, true);
+        d.FailForClientLibrary(QStringLiteral("The statement failed"), failure.Text, failure.Cause, sql, ReturnsRows(sql));
       }
     }
     if (!ok) {
       const QSqlError error = q.lastError();
       q.finish();
+      d.NoteFailure(error);
+      if (const TClientFailure cause = ClientFailureOf(error, d.mysqlFamily, callErrno); cause.Any())
+        d.FailForClientLibrary(QStringLiteral("The statement failed"), error.databaseText(), cause, sql,
+                               ReturnsRows(sql));
       const QString changed = sessionChange == TMySqlSessionChange::MayChange ? d.SessionReadingChange() : QString();
       undoable.Undo();
       Fail(changed.isEmpty() ? QStringLiteral("The statement failed") : QStringLiteral("The statement failed, and ") + changed,

@@ -31,7 +31,18 @@
 // again is translated anew for the changed tables.
 //
 // Failures raise EADOError (an Exception) with the driver's message and the statement text.
-// Neither the connection string nor its password ever appears in a message.
+// Neither the connection string nor its password ever appears in a message. A statement whose
+// text, values or rows find no room in memory, in the layer or in the client library of a
+// MySQL-family server, is refused as a failure of resources with a reason beginning "Memory
+// allocation failed : " (platform/out_of_memory.h); the MySQL client library's report of a lost
+// session counts as one of no room where the call that lost it ran out of memory. Where that
+// library left the session unusable (it dropped the connection, or left a result it found no room
+// for unread), the failure is one of resources, and the connection opens anew, with its set-up, at
+// its next use; a transaction under way went with the session: its statements and its commit are
+// refused until it is rolled back. Through the MariaDB ODBC driver, which keeps each result whole
+// and ends the process where the client library finds no room for a row it has read, a statement
+// that returns rows is refused before it is sent where the room left in memory (memory_room.h)
+// does not hold a value of up to the session's max_allowed_packet twice over, as the driver reads it.
 
 #include "platform/exception.h"
 
@@ -55,7 +66,7 @@ class EADOError : public Exception {
   // statement and its values. Told for the Access files by SQLite's result codes; of a server's
   // failures, a statement that the server ended for another program's lock (a lock wait that
   // timed out, a deadlock); on every database, a statement whose text, values or rows found no
-  // room in memory.
+  // room in memory, in the layer or in the client library (see TADOConnection).
 };
 
 // Which database system a connection string talks to.

@@ -10,10 +10,12 @@
 #include <QSqlQuery>
 #include <QSqlResult>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 
+#include "platform/server_lock_failure.h"
 #include "platform/sql_literal.h"
 #include "platform/sql_text_spans.h"
 
@@ -356,11 +358,51 @@ void* MySqlClientFunction(const char* name) {
   return library ? dlsym(library, name) : nullptr;
 }
 
-QString UnreportedClientFailure(const QSqlQuery& q, bool odbc) {
+namespace {
+
+// The MySQL client library's error of no room (errmsg.h).
+constexpr int kClientOutOfMemory = 2008;
+
+// What a failure's numbers say (`noRoomState`: its SQLSTATE is one of no room): the session lost as
+// the server's and the client library's numbers tell it (ServerSessionLoss); no room where the
+// library says so, which also leaves the result unread on the connection, or where the session was
+// lost in a call that ran out of memory (the library drops it where it finds no room for a packet).
+TClientFailure ClientFailureOfError(const QSqlError& error, bool noRoomState, int callErrno) {
+  TClientFailure failure;
+  failure.SessionLost = ServerSessionLoss(error, dt_MySQL) != TServerSessionLoss::None;
+  bool outOfMemory = false;
+  for (const QString& part : error.nativeErrorCode().split(u';')) {
+    bool ok = false;
+    outOfMemory = outOfMemory || (part.trimmed().toInt(&ok) == kClientOutOfMemory && ok);
+  }
+  failure.NoRoom = outOfMemory || noRoomState || (failure.SessionLost && callErrno == ENOMEM);
+  failure.SessionLost = failure.SessionLost || outOfMemory;
+  return failure;
+}
+
+bool IsNoRoomState(QStringView state) { return state == u"HY001" || state == u"S1001"; }
+
+}  // namespace
+
+TClientFailure ClientFailureOf(const QSqlError& error, bool mysqlFamily, int callErrno) {
+  if (!mysqlFamily || !error.isValid()) return {};
+  TClientFailure failure;
+  // The native errors of the diagnostic records, joined by ";"; QtSql's ODBC driver of later
+  // releases puts their SQLSTATEs after a ", " at the end of the database text.
+  const QString text = error.databaseText().trimmed();
+  const qsizetype comma = text.lastIndexOf(QLatin1String(", "));
+  bool noRoomState = false;
+  if (comma >= 0 && error.driverText().startsWith(QLatin1String("QODBC"))) {
+    for (const QString& state : text.mid(comma + 2).split(u';')) noRoomState = noRoomState || IsNoRoomState(state);
+  }
+  return ClientFailureOfError(error, noRoomState, callErrno);
+}
+
+TUnreportedClientFailure UnreportedClientFailure(const QSqlQuery& q, bool odbc, int callErrno) {
   if (odbc) {
     static const auto diagnostic = reinterpret_cast<decltype(&SQLGetDiagRec)>(OdbcDriverManagerFunction("SQLGetDiagRec"));
     const QVariant handle = q.result() ? q.result()->handle() : QVariant();
-    if (!diagnostic || !handle.isValid() || qstrcmp(handle.typeName(), "void*") != 0) return QString();
+    if (!diagnostic || !handle.isValid() || qstrcmp(handle.typeName(), "void*") != 0) return {};
     void* statement = *static_cast<void* const*>(handle.constData());
     SQLCHAR state[6] = {};
     SQLINTEGER native = 0;
@@ -368,21 +410,27 @@ QString UnreportedClientFailure(const QSqlQuery& q, bool odbc) {
     SQLSMALLINT length = 0;
     if (!statement || !SQL_SUCCEEDED(diagnostic(SQL_HANDLE_STMT, statement, 1, state, &native, message,
                                                 sizeof message - 1, &length)))
-      return QString();
+      return {};
     // HY001, or S1001 as the driver manager names it to a driver of ODBC 2.
-    const char* code = reinterpret_cast<const char*>(state);
-    if (std::strcmp(code, "HY001") != 0 && std::strcmp(code, "S1001") != 0) return QString();
-    return QString::fromUtf8(reinterpret_cast<const char*>(message)).trimmed();
+    const QString code = QString::fromLatin1(reinterpret_cast<const char*>(state));
+    if (!IsNoRoomState(code)) return {};
+    TClientFailure cause;
+    cause.NoRoom = true;
+    return {QString::fromUtf8(reinterpret_cast<const char*>(message)).trimmed(), cause};
   }
   static const auto number = reinterpret_cast<decltype(&mysql_errno)>(MySqlClientFunction("mysql_errno"));
   static const auto error = reinterpret_cast<TMySqlError>(MySqlClientFunction("mysql_error"));
   const QVariant handle = q.driver() ? q.driver()->handle() : QVariant();
   if (!number || !error || !handle.isValid() ||
       (qstrcmp(handle.typeName(), "MYSQL*") != 0 && qstrcmp(handle.typeName(), "st_mysql*") != 0))
-    return QString();
+    return {};
   MYSQL* mysql = *static_cast<MYSQL* const*>(handle.constData());
-  if (!mysql || number(mysql) == 0) return QString();
-  return QString::fromUtf8(error(mysql)).trimmed();
+  if (!mysql || number(mysql) == 0) return {};
+  TClientFailure cause = ClientFailureOfError(
+      QSqlError(QString(), QString(), QSqlError::StatementError, QString::number(number(mysql))), false, callErrno);
+  // Whatever it reports, the library has lost the result, and with it the connection.
+  cause.SessionLost = true;
+  return {QString::fromUtf8(error(mysql)).trimmed(), cause};
 }
 
 bool MiscountedAsPairStart(QStringView text) {

@@ -10,6 +10,7 @@
 // it is sent.
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 #include <QStringView>
@@ -111,12 +112,37 @@ void* OdbcDriverManagerFunction(const char* name);
 // loaded; null before it is loaded.
 void* MySqlClientFunction(const char* name);
 
-// A failure of the client library that QtSql's drivers do not pass on: the ODBC driver's report
-// on the query's statement that it found no room for a value (SQLSTATE HY001), which the driver
-// reads as empty; the MySQL client library's error on the query's connection, where it lost the
-// result (it drops the connection when it finds no room for the server's packet) and the driver
-// takes it for one without rows. Empty where there is none.
-QString UnreportedClientFailure(const QSqlQuery& q, bool odbc);
+// What a failure of the MySQL client library says of its cause, under QtSql's MySQL driver or the
+// MariaDB ODBC driver: the library found no room in memory (its error CR_OUT_OF_MEMORY, 2008, or
+// the ODBC driver's SQLSTATE HY001, S1001 to a driver of ODBC 2), or the session is lost
+// (CR_SERVER_GONE_ERROR 2006, CR_SERVER_LOST 2013, CR_SERVER_LOST_EXTENDED 2055). The library also
+// reports a lost session ("Lost connection to server during query") where it dropped the
+// connection because it found no room for the server's packet: a session lost in a call that ran
+// out of memory (the call left the system's error number ENOMEM) is one of no room. After either,
+// the session cannot be used again: the library has dropped it, or has left part of a result
+// unread (no room for its rows), except after the ODBC driver's HY001, which it reports for a value
+// it read.
+struct TClientFailure {
+  bool NoRoom = false;
+  bool SessionLost = false;
+  bool Any() const { return NoRoom || SessionLost; }
+};
+// The failure of a statement or a row that the driver reported (error): on a MySQL-family server
+// (`mysqlFamily`), by the client library's error number, the native error of the error's
+// diagnostic records (and their SQLSTATEs where QtSql passes them on), with the system's error
+// number that the call left (`callErrno`, 0 set before the call).
+TClientFailure ClientFailureOf(const QSqlError& error, bool mysqlFamily, int callErrno);
+
+// A failure of the client library that QtSql's drivers do not pass on, with its text (empty where
+// there is none): the ODBC driver's report on the query's statement that it found no room for a
+// value (SQLSTATE HY001), which the driver reads as empty; the MySQL client library's error on the
+// query's connection, where it lost the result (it drops the connection when it finds no room for
+// the server's packet) and the driver takes it for one without rows.
+struct TUnreportedClientFailure {
+  QString Text;
+  TClientFailure Cause;
+};
+TUnreportedClientFailure UnreportedClientFailure(const QSqlQuery& q, bool odbc, int callErrno);
 
 // Whether the MariaDB ODBC driver counts a UTF-16 unit of the text as the first half of a
 // surrogate pair (see TOdbcParameters): it looks at the unit's low byte only.

@@ -213,11 +213,15 @@ TEST_P(AdoServerTest, LargeValuesAreStoredWhole) {
                          QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex())}));
 }
 
-// A large value that the driver hands over and that finds no room in memory is refused with a
-// reason naming the cause (the layer's "Memory allocation failed : ...", or the client library's own
-// report), never the end of the program nor a value read as empty or a result without rows: read in
-// a child process whose address space is bounded to what it has mapped and a room, at rooms from
-// too little to enough.
+// A large value that the driver hands over and that finds no room in memory is refused as a failure
+// of resources, with a reason beginning "Memory allocation failed : " whatever the client library
+// reports ("Client run out of memory", "Lost connection to server during query" where it found no
+// room for the server's packet, the ODBC driver's "Memory allocation error"), never the end of the
+// program nor a value read as empty or a result without rows; the connection answers its next
+// statement in its set-up session, opened anew where the client library dropped the old one. Read
+// in a child process whose address space is bounded to what it has mapped and a room, at rooms from
+// too little to enough, and through the room where the MariaDB ODBC driver of Debian 12 ended the
+// process (between once and twice the value).
 TEST_P(AdoServerTest, ALargeValueWithoutRoomIsRefusedForMemory) {
   constexpr int kSize = 15'000'000;
   ASSERT_EQ(Insert(QStringLiteral("INSERT INTO v (id, s) VALUES (1, :s)"),
@@ -225,37 +229,100 @@ TEST_P(AdoServerTest, ALargeValueWithoutRoomIsRefusedForMemory) {
             1);
   // The driver's libraries are loaded before the bound, as they are in a program that has read before.
   const QString connection = server_->ConnectionString();
+  const std::string memory = "refused, a resource: Memory allocation failed : ";
   int refused = 0;
   int read = 0;
-  for (const double room : {0.5, 1.0, 2.0, 3.0, 4.0, 6.0, 12.0}) {
+  for (const double room : {0.5, 1.0, 1.2, 1.5, 1.8, 2.0, 2.5, 3.0, 4.0, 6.0, 12.0}) {
     const auto outcome = dovrin::test::RunWithRoomToGrow(static_cast<long long>(room * kSize), [&connection] {
-      try {
-        TADOConnection c;
-        c.SetConnectionString(connection);
-        TADOQuery q(&c);
-        q.SetSQL(QStringLiteral("SELECT s FROM v WHERE id = 1"));
-        q.Open();
-        return "read " + std::to_string(q.Fields(0).AsString().size());
-      } catch (const EADOError& e) {
-        return "refused: " + e.Message().toStdString();
+      std::string text;
+      TADOConnection c;
+      c.SetConnectionString(connection);
+      for (const char* sql : {"SELECT s FROM v WHERE id = 1", "SELECT @@SESSION.sql_mode"}) {
+        try {
+          TADOQuery q(&c);
+          q.SetSQL(QLatin1String(sql));
+          q.Open();
+          const QString value = q.Fields(0).AsString();
+          text += sql[7] == 's' ? "read " + std::to_string(value.size()) : "mode " + value.toStdString();
+        } catch (const EADOError& e) {
+          text += std::string(e.ResourceFailure() ? "refused, a resource: " : "refused: ") +
+                  e.Message().section(QStringLiteral("\nStatement: "), 0, 0).toStdString();
+        }
+        text += '\x1e';
       }
+      return text;
     });
     const std::string name = "room for " + std::to_string(room) + " times the value";
     ASSERT_TRUE(outcome.Ended) << name << ": " << outcome.HowItEnded;
-    if (outcome.Text == "read " + std::to_string(kSize)) {
+    const std::string value = outcome.Text.substr(0, outcome.Text.find('\x1e'));
+    const std::string next = outcome.Text.substr(value.size() + 1);
+    if (value.rfind("read ", 0) == 0) {
+      EXPECT_EQ(value, "read " + std::to_string(kSize)) << name;
       ++read;
-      continue;
+    } else {
+      ++refused;
+      EXPECT_EQ(value.rfind(memory, 0), 0u) << name << ": " << value.substr(0, 300);
     }
-    ++refused;
-    const QString text = QString::fromStdString(outcome.Text);
-    // The MySQL client library drops the connection where it finds no room for the server's packet,
-    // and says only that.
-    const bool named = text.contains(QLatin1String("memory"), Qt::CaseInsensitive) ||
-                       text.contains(QLatin1String("Lost connection to server during query"));
-    EXPECT_TRUE(text.startsWith(QLatin1String("refused: ")) && named) << name << ": " << outcome.Text.substr(0, 300);
+    // The session reads texts as it was set up, also where it was opened anew. Through ODBC, the
+    // statement may be refused before it is sent where the room left would not hold a value of the
+    // server's largest packet.
+    const bool setUp = next.rfind("mode ", 0) == 0 && next.find("NO_BACKSLASH_ESCAPES") != std::string::npos;
+    EXPECT_TRUE(setUp || (IsOdbc() && next.rfind(memory, 0) == 0)) << name << ": " << next.substr(0, 300);
   }
   EXPECT_GT(refused, 0);
   EXPECT_GT(read, 0);
+}
+
+// A session that the server ends under the connection is told as lost, as a failure of resources,
+// and the connection opens anew, set up, with its next statement. A transaction under way went with
+// the session: its further statements and its commit are refused, never taken for done, and after
+// its rollback the connection works again; the server's own client finds nothing of it.
+TEST_P(AdoServerTest, ALostSessionOpensAnewWithItsSetUp) {
+  auto session = [&] {
+    TADOQuery q(&db_);
+    q.SetSQL(QStringLiteral("SELECT CONNECTION_ID()"));
+    q.Open();
+    return q.Fields(0).AsLargeInt();
+  };
+  // The session may answer once more before the server has closed it: the loss comes with one of
+  // the next statements.
+  auto killAndFindTheLoss = [&](const QString& sql) {
+    const qint64 ended = session();
+    TADOConnection(server_->ConnectionString()).Execute(QStringLiteral("KILL ") + QString::number(ended));
+    std::optional<EADOError> failure;
+    EXPECT_TRUE(dovrin::test::LookUntil([&] {
+      try {
+        db_.Execute(sql);
+        return false;
+      } catch (const EADOError& e) {
+        failure = e;
+        return true;
+      }
+    }));
+    return failure;
+  };
+  const auto outside = killAndFindTheLoss(QStringLiteral("DO 1"));
+  ASSERT_TRUE(outside);
+  EXPECT_TRUE(outside->ResourceFailure()) << outside->Message().toStdString();
+  EXPECT_TRUE(outside->Message().contains(QLatin1String("the session is lost"))) << outside->Message().toStdString();
+  const qint64 opened = session();
+  TADOQuery mode(&db_);
+  mode.SetSQL(QStringLiteral("SELECT @@SESSION.sql_mode"));
+  mode.Open();
+  EXPECT_TRUE(mode.Fields(0).AsString().contains(QLatin1String("NO_BACKSLASH_ESCAPES"))) << mode.Fields(0).AsString().toStdString();
+
+  db_.BeginTrans();
+  db_.Execute(QStringLiteral("INSERT INTO v (id) VALUES (1)"));
+  const auto inside = killAndFindTheLoss(QStringLiteral("DO 1"));
+  ASSERT_TRUE(inside);
+  EXPECT_TRUE(inside->ResourceFailure()) << inside->Message().toStdString();
+  EXPECT_THROW(db_.Execute(QStringLiteral("INSERT INTO v (id) VALUES (100)")), EADOError);
+  EXPECT_THROW(db_.CommitTrans(), EADOError);
+  EXPECT_TRUE(db_.InTransaction());
+  db_.RollbackTrans();
+  EXPECT_EQ(db_.Execute(QStringLiteral("INSERT INTO v (id) VALUES (200)")), 1);
+  EXPECT_NE(session(), opened);
+  EXPECT_EQ(Client(QStringLiteral("SELECT id FROM v ORDER BY id")), (std::vector<QStringList>{{QStringLiteral("200")}}));
 }
 
 // Quotes in comments end no literal, and a literal that looks like a parameter stays as written.
