@@ -14,6 +14,8 @@ packages=(
   iso-codes unzip xauth xvfb fonts-dejavu-core locales
   # xmllint, which the tests of the reporting-document schema read documents with
   libxml2-utils
+  # SQLite's own command-line program, which tests read the embedded warehouse with
+  sqlite3
   # the metrics of Arial and Courier New, in which the paper forms are drawn
   fonts-liberation
   # the desktop's opener behind "View" and "View 'eric.log'", and a PDF viewer for the print file

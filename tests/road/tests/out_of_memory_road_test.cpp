@@ -33,7 +33,8 @@ std::string Sqlite3(const QString& file, const char* sql) {
 }
 
 TEST(OutOfMemoryRoad, ADocumentWithoutRoomStaysInTheInboxAndComesAgain) {
-  if (QStandardPaths::findExecutable(QStringLiteral("sqlite3")).isEmpty()) GTEST_SKIP() << "no sqlite3 program";
+  ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("sqlite3")).isEmpty())
+      << "no sqlite3 program (scripts/install-deps.sh installs it)";
   QString file;
   dovrin::test::TGeneratedDocument document;
   {
