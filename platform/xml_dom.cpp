@@ -136,44 +136,49 @@ TDomParseError TooLarge(const QString& url) {
                         url};
 }
 
+// The bytes of a document in `encoding` converted to UTF-8 by libxml2's own converter for that
+// encoding (the one the parser took); false where the converter cannot be had or fails. Raises
+// std::bad_alloc where the conversion finds no room; what it holds of libxml2's goes with it.
+bool ConvertedToUtf8(const QByteArray& bytes, const std::string& encoding, QByteArray& utf8) {
+  const std::unique_ptr<xmlCharEncodingHandler, decltype(&xmlCharEncCloseFunc)> handler(
+      xmlFindCharEncodingHandler(encoding.c_str()), &xmlCharEncCloseFunc);
+  if (handler == nullptr) return false;
+  // The converter writes into libxml2's buffers, whose sizes are ints: the bytes go in by pieces,
+  // and what is left of a piece (the start of a character, or what did not fit) goes on with the
+  // next one.
+  constexpr qsizetype kPiece = 1 << 20;
+  const std::unique_ptr<xmlBuffer, decltype(&xmlBufferFree)> in(xmlBufferCreateSize(kPiece), &xmlBufferFree);
+  const std::unique_ptr<xmlBuffer, decltype(&xmlBufferFree)> out(xmlBufferCreateSize(2 * kPiece), &xmlBufferFree);
+  if (in == nullptr || out == nullptr) throw std::bad_alloc();
+  for (qsizetype at = 0;;) {
+    if (at < bytes.size() && xmlBufferLength(in.get()) < kPiece) {
+      const qsizetype piece = std::min(kPiece, bytes.size() - at);
+      const auto* from = reinterpret_cast<const xmlChar*>(bytes.constData() + at);
+      if (xmlBufferAdd(in.get(), from, static_cast<int>(piece)) != 0) throw std::bad_alloc();
+      at += piece;
+    }
+    const int left = xmlBufferLength(in.get());
+    if (left == 0) return true;
+    const int written = xmlCharEncInFunc(handler.get(), out.get(), in.get());
+    utf8.append(reinterpret_cast<const char*>(xmlBufferContent(out.get())), xmlBufferLength(out.get()));
+    xmlBufferEmpty(out.get());
+    if (written < 0 && written != -3) return false;
+    // Nothing converted and nothing more to give: the piece ends in the start of a character,
+    // which the parser did not read either.
+    if (xmlBufferLength(in.get()) == left && at >= bytes.size()) return true;
+  }
+}
+
 // The characters of a document that the parser read in `encoding`, decoded by libxml2's own
-// converter for that encoding (the one the parser took), without a byte-order mark; false where
-// the converter cannot be had or fails. Raises std::bad_alloc where the characters find no room;
-// what it holds of libxml2's goes with it.
+// converter for that encoding, without a byte-order mark; false where the converter cannot be had
+// or fails. Raises std::bad_alloc where the characters find no room.
 bool DecodedAsTheParserReadIt(const QByteArray& bytes, const std::string& encoding, QString& text) {
   if (encoding == "UTF-8") {
     text = QString::fromUtf8(bytes);
   } else {
-    const std::unique_ptr<xmlCharEncodingHandler, decltype(&xmlCharEncCloseFunc)> handler(
-        xmlFindCharEncodingHandler(encoding.c_str()), &xmlCharEncCloseFunc);
-    if (handler == nullptr) return false;
-    // The converter writes into libxml2's buffers, whose sizes are ints: the bytes go in by pieces,
-    // and what is left of a piece (the start of a character, or what did not fit) goes on with the
-    // next one.
-    constexpr qsizetype kPiece = 1 << 20;
-    const std::unique_ptr<xmlBuffer, decltype(&xmlBufferFree)> in(xmlBufferCreateSize(kPiece), &xmlBufferFree);
-    const std::unique_ptr<xmlBuffer, decltype(&xmlBufferFree)> out(xmlBufferCreateSize(2 * kPiece), &xmlBufferFree);
-    if (in == nullptr || out == nullptr) throw std::bad_alloc();
     QByteArray utf8;
-    bool whole = true;
-    for (qsizetype at = 0; whole;) {
-      if (at < bytes.size() && xmlBufferLength(in.get()) < kPiece) {
-        const qsizetype piece = std::min(kPiece, bytes.size() - at);
-        const auto* from = reinterpret_cast<const xmlChar*>(bytes.constData() + at);
-        if (xmlBufferAdd(in.get(), from, static_cast<int>(piece)) != 0) throw std::bad_alloc();
-        at += piece;
-      }
-      const int left = xmlBufferLength(in.get());
-      if (left == 0) break;
-      const int written = xmlCharEncInFunc(handler.get(), out.get(), in.get());
-      utf8.append(reinterpret_cast<const char*>(xmlBufferContent(out.get())), xmlBufferLength(out.get()));
-      xmlBufferEmpty(out.get());
-      if (written < 0 && written != -3) whole = false;
-      // Nothing converted and nothing more to give: the piece ends in the start of a character,
-      // which the parser did not read either.
-      if (xmlBufferLength(in.get()) == left && at >= bytes.size()) break;
-    }
-    if (!whole) return false;
+    // The converter and its buffers go before the characters are made, which then take their room.
+    if (!ConvertedToUtf8(bytes, encoding, utf8)) return false;
     text = QString::fromUtf8(utf8);
   }
   if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
