@@ -478,21 +478,64 @@ bool DocumentImpl::ParseHeldBytes(const QByteArray& bytes, const QString& url, c
 
 QString ToQString(const xmlChar* s) { return s == nullptr ? QString() : QString::fromUtf8(reinterpret_cast<const char*>(s)); }
 
-QString NodeToXml(xmlDocPtr doc, xmlNodePtr node) {
-  // libxml2 2.9 gives back what it wrote before it found no room to grow the buffer, a text cut
-  // short, and says so only by its last error: such a text is refused.
-  std::unique_ptr<xmlBuffer, decltype(&xmlBufferFree)> buffer(xmlBufferCreate(), &xmlBufferFree);
-  QString result;
-  xmlResetLastError();
-  const bool written = buffer != nullptr && xmlNodeDump(buffer.get(), doc, node, 0, 0) >= 0;
-  const xmlError* last = xmlGetLastError();
-  if (!written || (last != nullptr && last->code == XML_ERR_NO_MEMORY) ||
-      RefusedForMemory("writing the document's text", [&] {
-        result = QString::fromUtf8(reinterpret_cast<const char*>(xmlBufferContent(buffer.get())),
-                                   xmlBufferLength(buffer.get()));
+// The refusal of a text of the document that finds no room.
+[[noreturn]] void NoRoomToWrite() {
+  throw EOutOfMemory(QString::fromStdString(MemoryAllocationFailed("writing the document's text")));
+}
+
+// Writes nodes of a document as XML text (no declaration, no indentation), as xmlNodeDump writes
+// each: one writer for all the nodes of a text, since xmlNodeDump looks through the document's
+// top-level nodes for its document type on every call. Raises EOutOfMemory where the text finds
+// no room.
+class TNodeWriter {
+ public:
+  explicit TNodeWriter(xmlDocPtr doc);
+  ~TNodeWriter();
+  TNodeWriter(const TNodeWriter&) = delete;
+  TNodeWriter& operator=(const TNodeWriter&) = delete;
+  // Appends the node, with its subtree, to text.
+  void Append(xmlNodePtr node, QString& text);
+
+ private:
+  xmlBufferPtr buffer_ = nullptr;
+  xmlSaveCtxtPtr save_ = nullptr;
+};
+
+TNodeWriter::TNodeWriter(xmlDocPtr doc) {
+  // A document type of XHTML 1.0 has its elements written as XHTML, as xmlNodeDump writes them.
+  int options = XML_SAVE_AS_XML;
+  if (const xmlDtdPtr dtd = xmlGetIntSubset(doc); dtd != nullptr && xmlIsXHTML(dtd->SystemID, dtd->ExternalID) > 0)
+    options |= XML_SAVE_XHTML;
+  buffer_ = xmlBufferCreate();
+  if (buffer_ != nullptr) save_ = xmlSaveToBuffer(buffer_, nullptr, options);
+  if (save_ == nullptr) {
+    if (buffer_ != nullptr) xmlBufferFree(buffer_);
+    NoRoomToWrite();
+  }
+  // Without an encoding the writer makes every character beyond ASCII in a text a character
+  // reference; xmlNodeDump writes UTF-8, escaping only markup.
+  xmlSaveSetEscape(save_, nullptr);
+}
+
+TNodeWriter::~TNodeWriter() {
+  xmlSaveClose(save_);
+  xmlBufferFree(buffer_);
+}
+
+void TNodeWriter::Append(xmlNodePtr node, QString& text) {
+  xmlSaveTree(save_, node);
+  // A buffer that found no room has lost what it was given: the text would lack part of it.
+  if (xmlSaveFlush(save_) < 0 || RefusedForMemory("writing the document's text", [&] {
+        text += QString::fromUtf8(reinterpret_cast<const char*>(xmlBufferContent(buffer_)), xmlBufferLength(buffer_));
       }))
-    throw EOutOfMemory(QString::fromStdString(MemoryAllocationFailed("writing the document's text")));
-  return result;
+    NoRoomToWrite();
+  xmlBufferEmpty(buffer_);
+}
+
+QString NodeToXml(xmlDocPtr doc, xmlNodePtr node) {
+  QString text;
+  TNodeWriter(doc).Append(node, text);
+  return text;
 }
 
 QString QualifiedName(xmlNodePtr node) {
@@ -1281,9 +1324,10 @@ QString TDomDocument::Xml() const {
   if (doc->standalone == 1) result += QStringLiteral(" standalone=\"yes\"");
   if (doc->standalone == 0) result += QStringLiteral(" standalone=\"no\"");
   result += QStringLiteral("?>\n");
+  dovrin::dom_detail::TNodeWriter writer(doc);
   for (xmlNodePtr c = doc->children; c != nullptr; c = c->next) {
     if (c->type == XML_DTD_NODE) continue;
-    result += dovrin::dom_detail::NodeToXml(doc, c);
+    writer.Append(c, result);
     result += QLatin1Char('\n');
   }
   return result;

@@ -69,6 +69,7 @@ qint64 DocumentSizeLimit();
 qint64 SetDocumentSizeLimit(qint64 bytes);
 
 QString ToQString(const xmlChar* s);
+// The node serialised as XML text (no declaration, no indentation), as xmlNodeDump writes it.
 QString NodeToXml(xmlDocPtr doc, xmlNodePtr node);
 QString QualifiedName(xmlNodePtr node);
 // Whether an element or attribute whose namespace has a prefix has the name prefix:local.
