@@ -809,6 +809,17 @@ bool EndsInTheMiddleOfACharacter(const unsigned char* data, std::size_t size, co
   return last >= 0xD800 && last <= 0xDBFF;
 }
 
+// What libxml2 2.9.14 holds when it decodes a document of `size` bytes as one piece, as measured
+// by its allocations: its copy of the bytes, in a buffer of 8,193 bytes doubled until it holds them
+// and one more (up to twice the bytes), and the buffer it decodes into, twice the bytes not yet
+// decoded and 100. Beside them, until the decoding, the parser holds its context, its dictionary
+// and the decoding of the first line: 2 to 20 kB, for which 1 MiB is asked.
+std::size_t RoomToDecode(std::size_t size) {
+  std::size_t copy = 8193;
+  while (copy < size + 1) copy *= 2;
+  return copy + 2 * size + 100 + (std::size_t{1} << 20);
+}
+
 thread_local TXmlParseTally tallyOfThisThread;
 
 // Hands what libxml2 reports without a parser context to the parse for as long as it runs.
@@ -844,7 +855,7 @@ xmlDocPtr ParseXmlWatched(const char* data, std::size_t size, const char* url, c
   // the document and for that piece is asked for first, and given back at once; the parse is
   // refused where it cannot be had.
   if (forcedEncoding != nullptr || (readIn != nullptr && std::strcmp(readIn, "UTF-8") != 0)) {
-    void* room = std::malloc(3 * size + (std::size_t{1} << 20));
+    void* room = std::malloc(RoomToDecode(size));
     if (room == nullptr) {
       KeepFault(watch, XML_ERR_FATAL, XML_ERR_NO_MEMORY, 0, 0, MemoryAllocationFailed("decoding the document"));
       watch.Stopped = true;

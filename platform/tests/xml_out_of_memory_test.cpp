@@ -227,4 +227,30 @@ TEST(XmlOutOfMemory, EveryRouteAtEveryRoomLoadsOrRefusesForMemory) {
   }
 }
 
+// The characters of a text, read in UTF-8, are decoded by the parser as one piece, with room for
+// what libxml2 2.9.14 holds to decode them or a little less: its copy of the bytes, which takes up
+// to twice them (this document is just over what a copy of half of it holds), and the decoded
+// document, twice the bytes, beside the text's bytes in UTF-8 (their conversion keeps room for
+// three bytes a character). Between six and seven times the bytes the parse once began and
+// libxml2 read a null buffer; now the parse is refused for memory there, never a crash.
+TEST(XmlOutOfMemory, ATextWithJustTooLittleRoomToDecodeIsRefused) {
+  constexpr long long kSize = 8193LL * 2048 + 64 * 1024;
+  QByteArray bytes = "<r>\n";
+  const QByteArray line = "<l a=\"1\">" + QByteArray(2000, 'x') + "</l>\n";
+  while (bytes.size() + line.size() + 5 <= kSize) bytes += line;
+  bytes += QByteArray(kSize - 5 - bytes.size(), ' ') + "</r>\n";
+  const QString characters = QString::fromUtf8(bytes);
+  const std::string refusal = "refused " + std::to_string(XML_ERR_NO_MEMORY) + " Memory allocation failed : ";
+  for (const double room : {6.2, 6.5, 6.8}) {
+    const auto outcome = dovrin::test::RunWithRoomToGrow(static_cast<long long>(room * kSize), [&] {
+      TDomDocument doc;
+      return Outcome(doc, doc.LoadXml(characters), kSize);
+    });
+    const std::string name = "with room for " + std::to_string(room) + " times the bytes";
+    EXPECT_TRUE(outcome.Ended) << name << ": " << outcome.HowItEnded;
+    if (outcome.Text != "loaded " + std::to_string(kSize))
+      EXPECT_EQ(outcome.Text.rfind(refusal, 0), 0u) << name << ": " << outcome.Text.substr(0, 300);
+  }
+}
+
 }  // namespace
