@@ -484,9 +484,8 @@ QString ToQString(const xmlChar* s) { return s == nullptr ? QString() : QString:
 }
 
 // Writes nodes of a document as XML text (no declaration, no indentation), as xmlNodeDump writes
-// each: one writer for all the nodes of a text, since xmlNodeDump looks through the document's
-// top-level nodes for its document type on every call. Raises EOutOfMemory where the text finds
-// no room.
+// each, in time linear in their size: xmlNodeDump looks through the document's top-level nodes for
+// its document type on every call. Raises EOutOfMemory where the text finds no room.
 class TNodeWriter {
  public:
   explicit TNodeWriter(xmlDocPtr doc);
@@ -502,9 +501,13 @@ class TNodeWriter {
 };
 
 TNodeWriter::TNodeWriter(xmlDocPtr doc) {
-  // A document type of XHTML 1.0 has its elements written as XHTML, as xmlNodeDump writes them.
+  // A document type of XHTML 1.0 has its elements written as XHTML, as xmlNodeDump writes them. The
+  // document type of this DOM's documents is their internal subset (a load keeps none, and
+  // SetDocumentType links the one it makes as a top-level node too), which xmlNodeDump finds by
+  // looking through the top-level nodes.
   int options = XML_SAVE_AS_XML;
-  if (const xmlDtdPtr dtd = xmlGetIntSubset(doc); dtd != nullptr && xmlIsXHTML(dtd->SystemID, dtd->ExternalID) > 0)
+  if (const xmlDtdPtr dtd = doc != nullptr ? doc->intSubset : nullptr;
+      dtd != nullptr && xmlIsXHTML(dtd->SystemID, dtd->ExternalID) > 0)
     options |= XML_SAVE_XHTML;
   buffer_ = xmlBufferCreate();
   if (buffer_ != nullptr) save_ = xmlSaveToBuffer(buffer_, nullptr, options);

@@ -168,8 +168,9 @@ class TWatchpoint {
 };
 
 // Comments before the root: the text of the document reads the middle one (its kind, which every
-// walk over the top-level nodes asks) as often with 4,000 of them as with 1,000, a few times. The
-// library's writer of one node looks through all the top-level nodes for a document type.
+// walk over the top-level nodes asks) as often with 4,000 of them as with 1,000, a few times, and
+// the text of the root does not read it. The library's writer of one node looks through all the
+// top-level nodes for a document type.
 TEST(XmlDomText, EachTopLevelNodeIsReadAsOftenWhateverTheirNumber) {
   std::vector<long long> reads;
   for (const int comments : {1000, 4000}) {
@@ -184,6 +185,9 @@ TEST(XmlDomText, EachTopLevelNodeIsReadAsOftenWhateverTheirNumber) {
     QString written;
     reads.push_back(watch.Count([&] { written = doc.Xml(); }));
     EXPECT_EQ(written.count(QStringLiteral("<!--c")), comments);
+    const TDomNode root = doc.DocumentElement();
+    EXPECT_EQ(watch.Count([&] { written = root.Xml(); }), 0) << "the text of the root";
+    EXPECT_EQ(written, QStringLiteral("<r><e/></r>"));
   }
   EXPECT_GT(reads[0], 0);
   EXPECT_LT(reads[0], 50);
