@@ -1340,9 +1340,17 @@ QByteArray TDomDocument::SaveToBytes(bool indent) const {
   xmlChar* mem = nullptr;
   int size = 0;
   xmlDocDumpFormatMemoryEnc(impl_->doc, &mem, &size, nullptr, indent ? 1 : 0);
-  QByteArray result(reinterpret_cast<const char*>(mem), size);
-  xmlFree(mem);
-  return result;
+  if (mem == nullptr) {
+    // No bytes at all: the writer found no room, or (as before) the encoding cannot be written.
+    const char* encoding = reinterpret_cast<const char*>(impl_->doc->encoding);
+    const std::unique_ptr<xmlCharEncodingHandler, decltype(&xmlCharEncCloseFunc)> handler(
+        encoding != nullptr ? xmlFindCharEncodingHandler(encoding) : nullptr, &xmlCharEncCloseFunc);
+    if (encoding == nullptr || handler != nullptr) dovrin::dom_detail::NoRoomToWrite();
+    return QByteArray();
+  }
+  const auto free = [](xmlChar* text) { xmlFree(text); };
+  const std::unique_ptr<xmlChar, decltype(free)> written(mem, free);
+  return QByteArray(reinterpret_cast<const char*>(mem), size);
 }
 
 QByteArray TDomDocument::SaveToBytesWithoutEmptyTags(bool indent) const {
@@ -1357,11 +1365,12 @@ QByteArray TDomDocument::SaveToBytesWithoutEmptyTags(bool indent) const {
     throw EDomError(QStringLiteral("The encoding \"%1\" cannot be written").arg(QString::fromUtf8(encoding)));
   }
   const long written = xmlSaveDoc(ctxt, impl_->doc);
-  xmlSaveClose(ctxt);
-  QByteArray result(reinterpret_cast<const char*>(xmlBufferContent(buffer)), xmlBufferLength(buffer));
-  xmlBufferFree(buffer);
+  // A buffer that found no room has lost what it was given.
+  const bool whole = xmlSaveClose(ctxt) >= 0;
+  const std::unique_ptr<xmlBuffer, decltype(&xmlBufferFree)> held(buffer, &xmlBufferFree);
   if (written < 0) throw EDomError(QStringLiteral("The document cannot be written"));
-  return result;
+  if (!whole) dovrin::dom_detail::NoRoomToWrite();
+  return QByteArray(reinterpret_cast<const char*>(xmlBufferContent(buffer)), xmlBufferLength(buffer));
 }
 
 void TDomDocument::SetDocumentType(const QString& name, const QString& publicId, const QString& systemId) {

@@ -184,7 +184,9 @@ class TDomDocument {
   void RaiseWhereOutOfMemory() const;
 
   // The whole document as text: the declaration (version, and encoding/standalone when set),
-  // then the top-level nodes, each on its own line.
+  // then the top-level nodes, each on its own line. Written in time linear in its size. This and
+  // the other writings of a document or a node raise EOutOfMemory ("Memory allocation failed :
+  // writing the document's text") where the text or the bytes find no room, never give less.
   QString Xml() const;
   // The document in its declared encoding (UTF-8 when none is declared), optionally indented.
   QByteArray SaveToBytes(bool indent = false) const;

@@ -17,6 +17,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <functional>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -250,6 +252,41 @@ TEST(XmlOutOfMemory, ATextWithJustTooLittleRoomToDecodeIsRefused) {
     EXPECT_TRUE(outcome.Ended) << name << ": " << outcome.HowItEnded;
     if (outcome.Text != "loaded " + std::to_string(kSize))
       EXPECT_EQ(outcome.Text.rfind(refusal, 0), 0u) << name << ": " << outcome.Text.substr(0, 300);
+  }
+}
+
+// A loaded document written where the room runs out: every writing is refused for want of memory,
+// in the words of every such refusal, rather than give a text or bytes that lack what found no room.
+TEST(XmlOutOfMemory, AWritingThatFindsNoRoomRaisesRatherThanGivingLess) {
+  QByteArray bytes = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<r>\n";
+  const QByteArray line = "<l a=\"1\">" + QByteArray(4000, 'x') + "\xE4</l>\n";
+  while (bytes.size() < 16 * kMiB) bytes += line;
+  bytes += "</r>\n";
+  TDomDocument doc;
+  ASSERT_TRUE(doc.LoadXmlBytes(bytes)) << doc.ParseError().Reason.toStdString();
+  const auto outcome = [](const auto& write) {
+    try {
+      return "wrote " + std::to_string(write());
+    } catch (const Exception& e) {
+      return std::string(e.ResourceFailure() ? "refused: " : "failed: ") + e.Message().toStdString();
+    }
+  };
+  struct TCase {
+    const char* name;
+    std::function<std::string()> write;
+  };
+  const std::vector<TCase> cases = {
+      {"Xml", [&] { return outcome([&] { return doc.Xml().size(); }); }},
+      {"SaveToBytes", [&] { return outcome([&] { return doc.SaveToBytes().size(); }); }},
+      {"SaveToBytesWithoutEmptyTags", [&] { return outcome([&] { return doc.SaveToBytesWithoutEmptyTags(true).size(); }); }},
+  };
+  for (const TCase& c : cases) {
+    for (const long long room : {4 * kMiB, 12 * kMiB}) {
+      const auto result = dovrin::test::RunWithRoomToGrow(room, c.write);
+      EXPECT_TRUE(result.Ended) << c.name << ": " << result.HowItEnded;
+      EXPECT_EQ(result.Text, "refused: Memory allocation failed : writing the document's text")
+          << c.name << " with room for " << room / kMiB << " MiB";
+    }
   }
 }
 
