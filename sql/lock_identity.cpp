@@ -2,11 +2,14 @@
 
 std::vector<TLockedColumn> LockedColumnsOf(TLockedText Text) {
   switch (Text) {
-    case ltInvoiceNumber: return {{"Invoice Properties", "Invoice Number"}, {"Error Log", "Invoice Number"}};
-    case ltSupplierInvoiceNumber: return {{"Invoice Properties", "SupplierInvoiceNumber"}};
-    case ltCompanyCode: return {{"Companies", "Code"}};
-    case ltIntrastatNumber: return {{"IntrastatToVATReference", "IntrastatNumber"}};
-    case ltIntrastatVATNumber: return {{"IntrastatToVATReference", "VATNumber"}};
+    case ltInvoiceNumber:
+      return {{"Invoice Properties", "Invoice Number", "Lock Invoice Numbers", true},
+              {"Error Log", "Invoice Number", "Lock Error Invoice Numbers", true}};
+    case ltSupplierInvoiceNumber:
+      return {{"Invoice Properties", "SupplierInvoiceNumber", "Lock Supplier Invoice Numbers", true}};
+    case ltCompanyCode: return {{"Companies", "Code", "Lock Company Codes", true}};
+    case ltIntrastatNumber: return {{"IntrastatToVATReference", "IntrastatNumber", "Lock Intrastat Numbers", false}};
+    case ltIntrastatVATNumber: return {{"IntrastatToVATReference", "VATNumber", "Lock Intrastat VAT Numbers", false}};
   }
   return {};
 }
@@ -29,4 +32,8 @@ QString TLockIdentity::Text() const {
   QString text = kind_;
   for (const TPart& part : parts_) text += u' ' + part.Value;
   return text;
+}
+
+TLockIdentity InvoiceIdentity(const QString& InvoiceNumber) {
+  return TLockIdentity(QStringLiteral("invoice")).AddText(ltInvoiceNumber, InvoiceNumber);
 }

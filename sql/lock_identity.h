@@ -25,6 +25,11 @@ enum TLockedText {
 struct TLockedColumn {
   const char* Table;   // as the statements of this program name it, without brackets
   const char* Column;
+  // The table of lock texts whose rows stand for the texts compared with the column (see
+  // warehouse/schema/warehouse_locks.h), named as Table is.
+  const char* LockTable;
+  // Whether the decisions write the texts they compare with the column as national literals.
+  bool Unicode;
 };
 
 // The columns a text is compared with.
@@ -73,3 +78,8 @@ class TLockIdentity {
   QString kind_;
   std::vector<TPart> parts_;
 };
+
+// The identity of what decides on the copies of an invoice number, whatever their reporter: the
+// stores of its documents, the rows that record their refusals and its delete tasks take turns on
+// it.
+TLockIdentity InvoiceIdentity(const QString& InvoiceNumber);

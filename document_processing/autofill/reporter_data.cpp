@@ -89,12 +89,9 @@ bool AutoCreateDivision(TReportingDocument& Document, const QString& ReporterCod
   // The division, its link and its VAT numbers are made in one transaction, once against every
   // other copy of the program: one that made the division meanwhile leaves it known, as if it
   // had been known from the start.
-  TWarehouseTransaction transaction(DataModule);
-  if (transaction.Owner()) {
-    TWarehouseLocks locks;
-    locks.Add(TCompanyStore::CompanyIdentity(code));
-    locks.Take(DataModule);
-  }
+  TWarehouseLocks locks;
+  locks.Add(TCompanyStore::CompanyIdentity(code));
+  TWarehouseTransaction transaction(DataModule, locks);
   if (const int made = companies.FindCompanyID(code, Date, -1); made != -1) {
     transaction.Commit();
     companies.NoteCompanyID(code, Date, -1, made);

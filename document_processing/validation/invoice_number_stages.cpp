@@ -40,14 +40,6 @@ void Refuse(const TInvoiceNumberRun& Run, const QString& Text) {
   if (Run.Refusal) *Run.Refusal = Text;
 }
 
-}  // namespace
-
-TLockIdentity InvoiceIdentity(const QString& InvoiceNumber) {
-  return TLockIdentity(QStringLiteral("invoice")).AddText(ltInvoiceNumber, InvoiceNumber);
-}
-
-namespace {
-
 // A name or number as the delete reasons show it: in single quotes, inner quotes doubled.
 QString Quoted(const QString& Text) { return u'\'' + QString(Text).replace(u'\'', QStringLiteral("''")) + u'\''; }
 
@@ -269,8 +261,7 @@ int RunDeleteTaskStage(const TInvoiceNumberRun& Run) {
   TWarehouseLocks locks;
   locks.Add(InvoiceIdentity(Run.InvoiceNumber));
   for (;;) {
-    TWarehouseTransaction transaction(Run.Module);
-    if (transaction.Owner()) locks.Take(Run.Module);
+    TWarehouseTransaction transaction(Run.Module, locks);
     const TKnownCopies copies = KnownCopies(Run, start, end);
     if (copies.Stored + copies.Errors == 0) return 2;
 

@@ -33,11 +33,6 @@ struct TInvoiceNumberRun {
 // The stage goes on with the general validation.
 constexpr int kStageGoOn = -1;
 
-// The identity (warehouse_locks.h) of what decides on the copies of an invoice number, whatever
-// their reporter: the stores of its documents, the rows that record their refusals, and its delete
-// tasks take turns on it.
-TLockIdentity InvoiceIdentity(const QString& InvoiceNumber);
-
 // Deletes the earlier copy of the invoice: 2 when done or when there is none, 0 when several
 // copies make the task ambiguous (nothing is deleted then). The copies are counted and deleted in
 // one transaction that first takes the lock of the invoice number (warehouse_locks.h), which the

@@ -11,17 +11,14 @@ void TIntrastatVATReference::StoreInSAPIntrastatToVATReferenceDictionnary(const 
   const TDatabaseType db = Module.GetDatabaseType();
   // The look and the entry it makes are one step against every other copy of the program that
   // enters the same item.
-  TWarehouseTransaction transaction(Module);
-  if (transaction.Owner()) {
-    TWarehouseLocks locks;
-    locks.Add(TLockIdentity(QStringLiteral("intrastat reference"))
-                  .AddText(ltIntrastatNumber, item.IntrastatNumber)
-                  .AddText(ltIntrastatVATNumber, item.VATNumber)
-                  .AddExact(QString::number(item.UserID))
-                  .AddExact(QString::number(item.FiscalYear))
-                  .AddExact(QString::number(item.FiscalYearLogistical)));
-    locks.Take(Module);
-  }
+  TWarehouseLocks locks;
+  locks.Add(TLockIdentity(QStringLiteral("intrastat reference"))
+                .AddText(ltIntrastatNumber, item.IntrastatNumber)
+                .AddText(ltIntrastatVATNumber, item.VATNumber)
+                .AddExact(QString::number(item.UserID))
+                .AddExact(QString::number(item.FiscalYear))
+                .AddExact(QString::number(item.FiscalYearLogistical)));
+  TWarehouseTransaction transaction(Module, locks);
   {
     TPooledQuery read(Module);
     const TWarehouseQuery& found = read.Open(

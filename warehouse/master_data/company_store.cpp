@@ -186,13 +186,10 @@ int TCompanyStore::StoreCompanyOnce(const TReportingCompany* Company, TDateTime 
   // Company data without a code could never be found again: nothing is stored for it.
   if (padded.trimmed().isEmpty()) return -1;
   const TDatabaseType db = fModule.GetDatabaseType();
-  TWarehouseTransaction transaction(fModule);
-  if (transaction.Owner()) {
-    TWarehouseLocks locks;
-    locks.Add(CompanyIdentity(userID));
-    if (NumbersLocked) locks.Add(TLockIdentity(QStringLiteral("company numbers")));
-    locks.Take(fModule);
-  }
+  TWarehouseLocks locks;
+  locks.Add(CompanyIdentity(userID));
+  if (NumbersLocked) locks.Add(TLockIdentity(QStringLiteral("company numbers")));
+  TWarehouseTransaction transaction(fModule, locks);
 
   int result = -1;
   int newVersion = -1;

@@ -113,8 +113,7 @@ int StoreWithDetails(TEngineWarehouseDataModule& Module, const QString& Table, i
                      const TWriteLines& WriteLines, const TWarehouseLocks& Locks = TWarehouseLocks()) {
   int id = -1;
   try {
-    TWarehouseTransaction transaction(Module);
-    if (transaction.Owner()) Locks.Take(Module);
+    TWarehouseTransaction transaction(Module, Locks);
     id = WriteHeader(Module, Table, ID, Header);
     WriteLines(id);
     transaction.Commit();

@@ -85,8 +85,7 @@ bool TVATReturnHistory::SaveVATReturnHistory(int UserID, TCountry Country, const
                                              bool ContainsVATToReceive) {
   if (!RowIsWritten(BoxValue, ContainsVATToPay, ContainsVATToReceive)) return false;
   try {
-    TWarehouseTransaction transaction(Module);
-    if (transaction.Owner()) CloseOfPeriod(UserID, StartDate, EndDate).Take(Module);
+    TWarehouseTransaction transaction(Module, CloseOfPeriod(UserID, StartDate, EndDate));
     InsertHistoryRow(UserID, Country, {BoxName, BoxValue, BoxType, ContainsVATToPay, ContainsVATToReceive},
                      DeclarationType, VATReturnType, StartDate, EndDate, VATReturnPeriod, VATReturnYear, SavedOn,
                      SavedBy);
@@ -105,8 +104,7 @@ bool TVATReturnHistory::SaveVATReturnHistory(int UserID, TCountry Country, const
                                              int VATReturnYear, TDateTime SavedOn, const QString& SavedBy) {
   const TVATReturnHistoryBox* current = nullptr;
   try {
-    TWarehouseTransaction transaction(Module);
-    if (transaction.Owner()) CloseOfPeriod(UserID, StartDate, EndDate).Take(Module);
+    TWarehouseTransaction transaction(Module, CloseOfPeriod(UserID, StartDate, EndDate));
     for (const TVATReturnHistoryBox& box : Boxes) {
       if (!RowIsWritten(box.BoxValue, box.ContainsVATToPay, box.ContainsVATToReceive)) continue;
       current = &box;

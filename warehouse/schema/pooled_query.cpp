@@ -2,6 +2,7 @@
 
 #include "sql/query.h"
 #include "warehouse/schema/closing_execution.h"
+#include "warehouse/schema/warehouse_locks.h"
 
 namespace {
 TWarehouseStatementRecorder* gRecorder = nullptr;
@@ -24,8 +25,19 @@ TWarehouseTransaction::TWarehouseTransaction(TEngineWarehouseDataModule& Module)
   if (!gRecorder) fTransaction.emplace(Module.EngineWarehouseConnection());
 }
 
+TWarehouseTransaction::TWarehouseTransaction(TEngineWarehouseDataModule& Module, const TWarehouseLocks& Locks) {
+  const bool owner = gRecorder || !Module.EngineWarehouseConnection().InTransaction();
+  if (owner) Locks.Prepare(Module);
+  if (!gRecorder) fTransaction.emplace(Module.EngineWarehouseConnection());
+  if (owner) Locks.Take(Module);
+}
+
 void TWarehouseTransaction::Commit() {
   if (fTransaction) fTransaction->Commit();
+}
+
+void TWarehouseTransaction::Rollback() {
+  if (fTransaction) fTransaction->Rollback();
 }
 
 TPooledQuery::TPooledQuery(TEngineWarehouseDataModule& Module)

@@ -51,13 +51,20 @@ class TWarehouseStatementRecorder {
   int NextIdentity = 1;
 };
 
+class TWarehouseLocks;
+
 // One transaction of a topic on the module's connection: begun by the constructor (joining one
 // that is already open, which then stays its owner's), rolled back by the destructor unless
 // Commit was called. While a recorder is installed it leaves the connection alone.
 class TWarehouseTransaction {
  public:
   explicit TWarehouseTransaction(TEngineWarehouseDataModule& Module);
+  // The same, one step with the decisions that Locks name against every other copy of the program
+  // (warehouse_locks.h): where it begins the transaction, the rows of the locks' texts are made and
+  // found first, outside it, and the locks are its first statements.
+  TWarehouseTransaction(TEngineWarehouseDataModule& Module, const TWarehouseLocks& Locks);
   void Commit();
+  void Rollback();
   // True when this object began the transaction (it then also ends it).
   bool Owner() const { return fTransaction ? fTransaction->Owner() : true; }
 

@@ -4,10 +4,9 @@
 #include "foundation/log.h"
 #include "platform/exception.h"
 #include "sql/query.h"
+#include "sql/query_field.h"
 #include "warehouse/schema/pooled_query.h"
 #include "warehouse/schema/warehouse_data_module.h"
-
-#include "sql/query_field.h"
 
 #include <QDate>
 #include <QStringList>
@@ -21,10 +20,8 @@ namespace {
 constexpr int kBlocks = kWarehouseLockRows / kWarehouseLockStripes;
 // Oracle takes at most 1000 values in one IN list.
 constexpr int kRowsPerStatement = 1000;
-// The texts whose keys one statement asks for.
-constexpr int kKeysPerStatement = 100;
-// The keys a module keeps; past them it begins anew.
-constexpr std::size_t kKeptKeys = 20000;
+// The texts that one statement makes or asks for.
+constexpr int kTextsPerStatement = 100;
 // Between the parts of the text that an identity's row is hashed from.
 constexpr QChar kSeparator = QChar(0x1F);
 
@@ -52,49 +49,57 @@ QString ColumnKey(const TLockedColumn& Column) {
   return QLatin1String(Column.Table) + u'.' + QLatin1String(Column.Column);
 }
 
+// A table's or column's name in the dialect's statements.
+QString DialectName(const QString& Name, TDatabaseType DB) { return TQuery::FormatQuery(u'[' + Name + u']', DB); }
+
 // The name of a table or column as the dialect's catalogue holds it.
-QString CatalogueName(const char* Name, TDatabaseType DB) {
-  QString name = TQuery::FormatQuery(u'[' + QLatin1String(Name) + u']', DB);
+QString CatalogueName(const QString& Name, TDatabaseType DB) {
+  QString name = DialectName(Name, DB);
   name.remove(u'[').remove(u']').remove(u'"').remove(u'`');
   return name;
 }
 
-// The text without the blanks that end it.
-QString WithoutTrailingBlanks(const QString& Text) {
-  qsizetype end = Text.size();
-  while (end > 0 && Text[end - 1] == u' ') --end;
-  return Text.left(end);
+// The column of a table of lock texts, whose literals its texts are written as.
+const TLockedColumn* ColumnOfLockTable(const QString& LockTable) {
+  static const std::vector<TLockedColumn> columns = AllLockedColumns();
+  for (const TLockedColumn& column : columns)
+    if (LockTable == QLatin1String(column.LockTable)) return &column;
+  return nullptr;
 }
 
-// DB2 in its default collations compares the bytes of a text: its key is computed here.
-bool KeyedHere(TDatabaseType DB, const QString& Collation) {
-  return DB == dt_DB2 && !Collation.startsWith(QLatin1String("UCA"), Qt::CaseInsensitive) &&
-         !Collation.startsWith(QLatin1String("CLDR"), Qt::CaseInsensitive);
+// A text as a literal of the decisions that compare it with the column of the table of lock texts.
+QString Literal(const QString& LockTable, const QString& Text, TDatabaseType DB) {
+  const TLockedColumn* column = ColumnOfLockTable(LockTable);
+  return column && !column->Unicode ? TQueryField::FormatQueryStringValue(Text, DB)
+                                    : TQueryField::FormatQueryUnicodeStringValue(Text, DB);
 }
 
-// The expression that gives the server's key of the text under the column's collation.
-QString KeyExpression(TDatabaseType DB, const QString& Collation, const QString& Text) {
-  const QString literal = TQueryField::FormatQueryUnicodeStringValue(Text, DB);
-  switch (DB) {
-    case dt_MySQL: {
-      // Noted as "character set|collation": the text is compared in the column's character set.
-      const QString set = Collation.section(u'|', 0, 0), collation = Collation.section(u'|', 1, 1);
-      return QStringLiteral("CRC32(WEIGHT_STRING(CONVERT(%1 USING %2) COLLATE %3))").arg(literal, set, collation);
-    }
-    case dt_SqlServer: return QStringLiteral("CHECKSUM(%1 COLLATE %2)").arg(literal, Collation);
-    case dt_Oracle:
-      return Collation.isEmpty() || Collation.compare(QLatin1String("USING_NLS_COMP"), Qt::CaseInsensitive) == 0
-                 ? QStringLiteral("ORA_HASH(NLSSORT(%1))").arg(literal)
-                 : QStringLiteral("ORA_HASH(NLSSORT(%1, 'NLS_SORT=%2'))").arg(literal, Collation);
-    case dt_DB2: return QStringLiteral("HEX(COLLATION_KEY_BIT(%1, '%2'))").arg(literal, Collation);
-    default: return QString();
+// The length of a text as the dialect counts the length of a column: MySQL and MariaDB in
+// characters, SQL Server and Oracle in UTF-16 units, DB2 in the bytes of its UTF-8.
+int LengthOn(TDatabaseType DB, const QString& Text) {
+  if (DB == dt_MySQL) return static_cast<int>(Text.toUcs4().size());
+  if (DB == dt_DB2) return static_cast<int>(Text.toUtf8().size());
+  return static_cast<int>(Text.size());
+}
+
+// The tables of lock texts that stand for a text, one for each way its columns compare; none where
+// one of its columns has none.
+QStringList LockTablesOf(const TWarehouseLockTexts& Texts, TLockedText Text) {
+  QStringList tables;
+  for (const TLockedColumn& column : LockedColumnsOf(Text)) {
+    const auto it = Texts.Columns.find(ColumnKey(column));
+    if (it == Texts.Columns.end() || it->second.LockTable.isEmpty()) return {};
+    if (!tables.contains(it->second.LockTable)) tables << it->second.LockTable;
   }
+  return tables;
 }
 
-QString KeyStatementEnd(TDatabaseType DB) {
-  if (DB == dt_Oracle) return QStringLiteral(" FROM DUAL");
-  if (DB == dt_DB2) return QStringLiteral(" FROM SYSIBM.SYSDUMMY1");
-  return QString();
+// The column whose type a table of lock texts has.
+const TWarehouseLockColumn* LockTableColumn(const TWarehouseLockTexts& Texts, const QString& LockTable) {
+  const TLockedColumn* column = ColumnOfLockTable(LockTable);
+  if (!column) return nullptr;
+  const auto it = Texts.Columns.find(ColumnKey(*column));
+  return it == Texts.Columns.end() ? nullptr : &it->second;
 }
 
 TWarehouseLockTexts& LockTextsOf(TEngineWarehouseDataModule& Module) {
@@ -102,72 +107,46 @@ TWarehouseLockTexts& LockTextsOf(TEngineWarehouseDataModule& Module) {
   return *Module.LockTexts;
 }
 
-// The keys of the identities' texts, by collation and text; a text whose column's collation is not
-// known has none. Texts the module has not seen are asked for in statements of their own.
-void FindKeys(TEngineWarehouseDataModule& Module, const std::set<TLockIdentity>& Identities) {
+// Makes the rows of the texts (literals) in the table of lock texts where they are missing, outside
+// any transaction. A text that is there already, as the unique index compares, is refused by the
+// index: MySQL and MariaDB leave it out (INSERT IGNORE), on the other servers its insert fails. What
+// else an insert might fail for, the look for the rows that follows it tells.
+void MakeTextRows(TEngineWarehouseDataModule& Module, const QString& LockTable, const QStringList& Literals) {
   const TDatabaseType db = Module.GetDatabaseType();
-  TWarehouseLockTexts& texts = LockTextsOf(Module);
-  struct TAsked {
-    QString key, expression;
-  };
-  std::vector<TAsked> asked;
-  std::set<QString> seen;
-  for (const TLockIdentity& identity : Identities)
-    for (const TLockIdentity::TPart& part : identity.Parts()) {
-      if (!part.IsText) continue;
-      const QString text = WithoutTrailingBlanks(part.Value);
-      for (const TLockedColumn& column : LockedColumnsOf(part.Text)) {
-        const auto collation = texts.Collations.find(ColumnKey(column));
-        if (collation == texts.Collations.end() || collation->second.isEmpty()) continue;
-        // Columns of one collation share the key.
-        const QString key = collation->second + kSeparator + text;
-        if (texts.Keys.count(key) != 0 || !seen.insert(key).second) continue;
-        if (KeyedHere(db, collation->second)) {
-          texts.Keys[key] = text.trimmed().toUpper();
-          continue;
-        }
-        asked.push_back({key, KeyExpression(db, collation->second, text)});
-      }
-    }
-  if (texts.Keys.size() + asked.size() > kKeptKeys) texts.Keys.clear();
-  for (std::size_t at = 0; at < asked.size(); at += kKeysPerStatement) {
-    const std::size_t end = std::min(asked.size(), at + kKeysPerStatement);
-    QString statement = QStringLiteral("SELECT ");
-    for (std::size_t i = at; i < end; ++i) statement += (i == at ? QString() : QStringLiteral(", ")) + asked[i].expression;
-    statement += KeyStatementEnd(db);
-    TPooledQuery read(Module);
-    TWarehouseQuery& q = read.OpenAsWritten(statement);
-    // A statement that was only recorded (tests) gives no row: its texts keep no key.
-    if (q.IsEmpty()) continue;
-    for (std::size_t i = at; i < end; ++i) {
-      const TADOField field = q.Fields(static_cast<int>(i - at));
-      texts.Keys[asked[i].key] = field.IsNull() ? QStringLiteral("null") : field.AsString();
+  const QString into = DialectName(LockTable, db) + QStringLiteral(" (LockText) VALUES (");
+  if (db == dt_MySQL) {
+    for (qsizetype at = 0; at < Literals.size(); at += kTextsPerStatement)
+      ExecuteOnUpdateQuery(Module, QStringLiteral("INSERT IGNORE INTO ") + into +
+                                       Literals.mid(at, kTextsPerStatement).join(QStringLiteral("), (")) + u')');
+    return;
+  }
+  for (const QString& literal : Literals) {
+    try {
+      ExecuteOnUpdateQuery(Module, QStringLiteral("INSERT INTO ") + into + literal + u')');
+    } catch (const Exception&) {
     }
   }
 }
 
-// The rows of an identity: one for each combination of the keys of its texts (a text compared
-// with two columns of different collations has two), or the row of its kind alone where a text
-// has no key.
-void AddRowsOf(const TLockIdentity& Identity, TEngineWarehouseDataModule& Module, std::set<int>& Rows) {
-  const TWarehouseLockTexts& texts = *Module.LockTexts;
+// The rows of an identity: one for each combination of the keys of its values (a text compared
+// with two columns that compare otherwise, or one that the server's comparison finds in two rows,
+// has two), or the row of its kind alone where a text has none.
+void AddRowsOf(const TLockIdentity& Identity, const TWarehouseLockTexts& Texts, std::set<int>& Rows) {
+  const auto kindRow = [&] { Rows.insert(static_cast<int>(WarehouseLockHash(Identity.Kind()) % kWarehouseLockRows)); };
   std::vector<QString> hashed{Identity.Kind()};
   for (const TLockIdentity::TPart& part : Identity.Parts()) {
     std::set<QString> keys;
     if (!part.IsText) {
       keys.insert(part.Value);
     } else {
-      const QString text = WithoutTrailingBlanks(part.Value);
-      for (const TLockedColumn& column : LockedColumnsOf(part.Text)) {
-        const auto collation = texts.Collations.find(ColumnKey(column));
-        const auto key = collation == texts.Collations.end() || collation->second.isEmpty()
-                             ? texts.Keys.end()
-                             : texts.Keys.find(collation->second + kSeparator + text);
-        if (key == texts.Keys.end()) {
-          Rows.insert(static_cast<int>(WarehouseLockHash(Identity.Kind()) % kWarehouseLockRows));
-          return;
-        }
-        keys.insert(key->second);
+      const QStringList tables = LockTablesOf(Texts, part.Text);
+      if (tables.isEmpty()) return kindRow();
+      for (const QString& table : tables) {
+        const auto ids = Texts.IDs.find(LockTextKey(table, part.Value));
+        if (ids == Texts.IDs.end())
+          throw Exception(QStringLiteral("The lock rows of %1 were not made before its transaction").arg(Identity.Text()));
+        if (ids->second.empty()) return kindRow();
+        for (const int id : ids->second) keys.insert(table + u'#' + QString::number(id));
       }
     }
     std::vector<QString> longer;
@@ -177,6 +156,82 @@ void AddRowsOf(const TLockIdentity& Identity, TEngineWarehouseDataModule& Module
   }
   for (const QString& text : hashed) Rows.insert(static_cast<int>(WarehouseLockHash(text) % kWarehouseLockRows));
 }
+
+std::set<int> RowsOf(const std::set<TLockIdentity>& Identities, const std::set<int>& Periods,
+                     TEngineWarehouseDataModule& Module) {
+  std::set<int> rows = Periods;
+  if (Identities.empty()) return rows;
+  const TWarehouseLockTexts& texts = LockTextsOf(Module);
+  for (const TLockIdentity& identity : Identities) AddRowsOf(identity, texts, rows);
+  return rows;
+}
+
+}  // namespace
+
+QString LockTextTableStatement(TDatabaseType DB, const QString& LockTable, const TWarehouseLockColumn& Column) {
+  const QString table = DialectName(LockTable, DB);
+  const QString key = QString(LockTable).remove(u' ');
+  const QString constraints = QStringLiteral(", CONSTRAINT %1 PRIMARY KEY (ID), CONSTRAINT %2 UNIQUE (LockText))")
+                                  .arg(DialectName(QStringLiteral("PK_") + key, DB), DialectName(QStringLiteral("UX_") + key, DB));
+  switch (DB) {
+    case dt_MySQL:
+      return QStringLiteral("CREATE TABLE %1 (ID int NOT NULL AUTO_INCREMENT, LockText %2 CHARACTER SET %3 COLLATE %4 NOT NULL")
+                 .arg(table, Column.Type, Column.Collation.section(u'|', 0, 0), Column.Collation.section(u'|', 1, 1)) +
+             constraints;
+    case dt_SqlServer:
+      return QStringLiteral("CREATE TABLE %1 (ID int IDENTITY(1,1) NOT NULL, LockText %2 COLLATE %3 NOT NULL")
+                 .arg(table, Column.Type, Column.Collation) +
+             constraints;
+    case dt_Oracle:
+      return QStringLiteral("CREATE TABLE %1 (ID NUMBER(10) GENERATED BY DEFAULT AS IDENTITY NOT NULL, LockText %2%3 NOT NULL")
+                 .arg(table, Column.Type,
+                      Column.Collation.compare(QLatin1String("USING_NLS_COMP"), Qt::CaseInsensitive) == 0
+                          ? QString()
+                          : QStringLiteral(" COLLATE ") + Column.Collation) +
+             constraints;
+    case dt_DB2:
+      return QStringLiteral("CREATE TABLE %1 (ID INTEGER NOT NULL GENERATED ALWAYS AS IDENTITY, LockText %2 NOT NULL")
+                 .arg(table, Column.Type) +
+             constraints;
+    default: return QString();
+  }
+}
+
+QString LockTextKey(const QString& LockTable, const QString& Text) { return LockTable + kSeparator + Text; }
+
+namespace {
+
+// The catalogue's statement of the columns of the tables, each row the table, the column, its type
+// as declared, its collation and its length; DB2 gives its database's collation by a statement of
+// its own.
+QString CatalogueStatement(TDatabaseType DB, const QString& In, bool WithCollations = true) {
+  switch (DB) {
+    case dt_MySQL:
+      return QStringLiteral("SELECT TABLE_NAME, COLUMN_NAME, COLUMN_TYPE, CONCAT(CHARACTER_SET_NAME, '|', COLLATION_NAME), "
+                            "CHARACTER_MAXIMUM_LENGTH FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() AND "
+                            "TABLE_NAME IN (%1)")
+          .arg(In);
+    case dt_SqlServer:
+      return QStringLiteral("SELECT TABLE_NAME, COLUMN_NAME, DATA_TYPE + '(' + CAST(CHARACTER_MAXIMUM_LENGTH AS varchar(12)) "
+                            "+ ')', COALESCE(COLLATION_NAME, 'DATABASE_DEFAULT'), CHARACTER_MAXIMUM_LENGTH FROM "
+                            "INFORMATION_SCHEMA.COLUMNS WHERE TABLE_SCHEMA = SCHEMA_NAME() AND TABLE_NAME IN (%1)")
+          .arg(In);
+    case dt_Oracle:
+      // Before its column collations (12.2), Oracle compares as the session's settings say.
+      return QStringLiteral("SELECT TABLE_NAME, COLUMN_NAME, DATA_TYPE || '(' || CHAR_LENGTH || CASE WHEN DATA_TYPE = "
+                            "'VARCHAR2' THEN ' CHAR' END || ')', %1, CHAR_LENGTH FROM USER_TAB_COLUMNS WHERE TABLE_NAME "
+                            "IN (%2)")
+          .arg(WithCollations ? QStringLiteral("COLLATION") : QStringLiteral("'USING_NLS_COMP'"), In);
+    case dt_DB2:
+      return QStringLiteral("SELECT TABNAME, COLNAME, TYPENAME || '(' || LENGTH || ')', '', LENGTH FROM SYSCAT.COLUMNS "
+                            "WHERE TABSCHEMA = CURRENT SCHEMA AND TABNAME IN (%1)")
+          .arg(In);
+    default: return QString();
+  }
+}
+
+// The type without its length: columns of one kind and collation compare alike whatever they hold.
+QString TypeKind(const QString& Type) { return Type.section(u'(', 0, 0).trimmed().toLower(); }
 
 }  // namespace
 
@@ -220,13 +275,69 @@ bool TWarehouseLocks::Covers(const TWarehouseLocks& Other) const {
          std::includes(rows_.begin(), rows_.end(), Other.rows_.begin(), Other.rows_.end());
 }
 
+void TWarehouseLocks::Prepare(TEngineWarehouseDataModule& Module) const {
+  const TDatabaseType db = Module.GetDatabaseType();
+  if (identities_.empty() || db == dt_Access || Module.WarehouseLocksMissing) return;
+  TWarehouseLockTexts& texts = LockTextsOf(Module);
+  struct TAsked {
+    QString table, text, literal;
+    bool fits;
+  };
+  std::vector<TAsked> asked;
+  std::set<QString> seen;
+  for (const TLockIdentity& identity : identities_)
+    for (const TLockIdentity::TPart& part : identity.Parts()) {
+      if (!part.IsText) continue;
+      for (const QString& table : LockTablesOf(texts, part.Text)) {
+        const QString key = LockTextKey(table, part.Value);
+        if (texts.IDs.count(key) != 0 || !seen.insert(key).second) continue;
+        const TWarehouseLockColumn* column = LockTableColumn(texts, table);
+        asked.push_back({table, part.Value, Literal(table, part.Value, db),
+                         !column || column->Length <= 0 || LengthOn(db, part.Value) <= column->Length});
+      }
+    }
+  if (asked.empty()) return;
+  if (texts.IDs.size() + asked.size() > kKeptTextIDs) texts.IDs.clear();
+  // A text that its column cannot hold is only looked for.
+  std::map<QString, QStringList> made;
+  for (const TAsked& a : asked)
+    if (a.fits) made[a.table] << a.literal;
+  for (const auto& [table, literals] : made) MakeTextRows(Module, table, literals);
+  const bool recorded = TWarehouseStatementRecorder::Current() != nullptr;
+  for (std::size_t at = 0; at < asked.size(); at += kTextsPerStatement) {
+    const std::size_t end = std::min(asked.size(), at + kTextsPerStatement);
+    QStringList selects;
+    for (std::size_t i = at; i < end; ++i)
+      selects << QStringLiteral("SELECT %1, ID FROM %2 WHERE LockText = %3")
+                     .arg(i - at)
+                     .arg(DialectName(asked[i].table, db), asked[i].literal);
+    std::vector<std::vector<int>> found(end - at);
+    {
+      TPooledQuery read(Module);
+      TWarehouseQuery& q = read.OpenAsWritten(selects.join(QStringLiteral(" UNION ALL ")));
+      for (q.First(); !q.Eof(); q.Next()) {
+        const int position = q.Fields(0).AsInteger();
+        if (position >= 0 && position < static_cast<int>(found.size())) found[position].push_back(q.Fields(1).AsInteger());
+      }
+    }
+    for (std::size_t i = at; i < end; ++i) {
+      std::vector<int>& ids = found[i - at];
+      std::sort(ids.begin(), ids.end());
+      ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+      // A statement that was only recorded (tests) finds no row, and neither may a text that its
+      // column cannot hold: those take the rows of their kinds.
+      if (ids.empty() && !recorded && asked[i].fits)
+        throw Exception(QStringLiteral("The warehouse gives no lock row for the text \"%1\" in %2")
+                            .arg(asked[i].text, DialectName(asked[i].table, db)));
+      texts.IDs[LockTextKey(asked[i].table, asked[i].text)] = std::move(ids);
+    }
+  }
+}
+
 std::set<int> TWarehouseLocks::RowsOn(TEngineWarehouseDataModule& Module) const {
   if (Module.GetDatabaseType() == dt_Access) return {};
-  std::set<int> rows = rows_;
-  if (identities_.empty()) return rows;
-  FindKeys(Module, identities_);
-  for (const TLockIdentity& identity : identities_) AddRowsOf(identity, Module, rows);
-  return rows;
+  Prepare(Module);
+  return RowsOf(identities_, rows_, Module);
 }
 
 void TWarehouseLocks::Take(TEngineWarehouseDataModule& Module) const {
@@ -241,7 +352,7 @@ void TWarehouseLocks::Take(TEngineWarehouseDataModule& Module) const {
                     u')');
     ids.clear();
   };
-  for (const int row : RowsOn(Module)) {
+  for (const int row : RowsOf(identities_, rows_, Module)) {
     ids << QString::number(row);
     if (ids.size() == kRowsPerStatement) take();
   }
@@ -252,75 +363,110 @@ void ReadWarehouseLockTexts(TEngineWarehouseDataModule& Module) {
   const TDatabaseType db = Module.GetDatabaseType();
   auto texts = std::make_shared<TWarehouseLockTexts>();
   const std::vector<TLockedColumn> columns = AllLockedColumns();
-  for (const TLockedColumn& column : columns) texts->Collations[ColumnKey(column)] = QString();
+  for (const TLockedColumn& column : columns) texts->Columns[ColumnKey(column)] = TWarehouseLockColumn();
   if (db == dt_Access) {
     Module.LockTexts = texts;
     return;
   }
-  // The catalogue's rows of the tables, by "TABLE.COLUMN" as the catalogue names them, upper-cased.
+  // The catalogue's rows of the tables and of their tables of lock texts, by "TABLE.COLUMN" as the
+  // catalogue names them, upper-cased.
   QStringList tables;
-  for (const TLockedColumn& column : columns) {
-    const QString table = TQueryField::FormatQueryStringValue(CatalogueName(column.Table, db), db);
-    if (!tables.contains(table)) tables << table;
-  }
+  for (const TLockedColumn& column : columns)
+    for (const char* table : {column.Table, column.LockTable}) {
+      const QString name = TQueryField::FormatQueryStringValue(CatalogueName(QLatin1String(table), db), db);
+      if (!tables.contains(name)) tables << name;
+    }
   const QString in = tables.join(QStringLiteral(", "));
-  QString statement;
-  switch (db) {
-    case dt_MySQL:
-      statement = QStringLiteral("SELECT TABLE_NAME, COLUMN_NAME, CONCAT(CHARACTER_SET_NAME, '|', COLLATION_NAME) FROM "
-                                 "information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME IN (%1)")
-                      .arg(in);
-      break;
-    case dt_SqlServer:
-      statement = QStringLiteral("SELECT TABLE_NAME, COLUMN_NAME, COALESCE(COLLATION_NAME, 'DATABASE_DEFAULT') FROM "
-                                 "INFORMATION_SCHEMA.COLUMNS WHERE TABLE_SCHEMA = SCHEMA_NAME() AND TABLE_NAME IN (%1)")
-                      .arg(in);
-      break;
-    case dt_Oracle:
-      statement = QStringLiteral("SELECT TABLE_NAME, COLUMN_NAME, COLLATION FROM USER_TAB_COLUMNS WHERE TABLE_NAME IN (%1)")
-                      .arg(in);
-      break;
-    case dt_DB2:
-      statement = QStringLiteral("SELECT VALUE FROM SYSIBMADM.DBCFG WHERE NAME = 'db_collname'");
-      break;
-    default: break;
-  }
+  std::map<QString, TWarehouseLockColumn> found;
+  auto read = [&](const QString& Statement) {
+    TPooledQuery query(Module);
+    TWarehouseQuery& q = query.OpenAsWritten(Statement);
+    for (q.First(); !q.Eof(); q.Next()) {
+      TWarehouseLockColumn& column = found[(q.Fields(0).AsString() + u'.' + q.Fields(1).AsString()).toUpper()];
+      column.Type = q.Fields(2).IsNull() ? QString() : q.Fields(2).AsString();
+      column.Collation = q.Fields(3).IsNull() ? QString() : q.Fields(3).AsString();
+      column.Length = q.Fields(4).IsNull() ? 0 : q.Fields(4).AsInteger();
+    }
+  };
   QString why;
   try {
-    TPooledQuery read(Module);
-    TWarehouseQuery& q = read.OpenAsWritten(statement);
-    if (db == dt_DB2) {
-      const QString collation = q.IsEmpty() ? QString() : q.Fields(0).AsString().trimmed();
-      for (auto& [column, known] : texts->Collations) known = collation;
-    } else {
-      std::map<QString, QString> found;
-      for (q.First(); !q.Eof(); q.Next())
-        found[(q.Fields(0).AsString() + u'.' + q.Fields(1).AsString()).toUpper()] =
-            q.Fields(2).IsNull() ? QString() : q.Fields(2).AsString();
-      for (const TLockedColumn& column : columns) {
-        const auto it = found.find((CatalogueName(column.Table, db) + u'.' + CatalogueName(column.Column, db)).toUpper());
-        if (it != found.end()) texts->Collations[ColumnKey(column)] = it->second;
+    if (db == dt_Oracle) {
+      try {
+        read(CatalogueStatement(db, in));
+      } catch (const Exception&) {
+        read(CatalogueStatement(db, in, false));
       }
+    } else {
+      read(CatalogueStatement(db, in));
+    }
+    if (db == dt_DB2) {
+      // The database's collation compares every text.
+      TPooledQuery query(Module);
+      TWarehouseQuery& q = query.OpenAsWritten(QStringLiteral("SELECT VALUE FROM SYSIBMADM.DBCFG WHERE NAME = 'db_collname'"));
+      const QString collation = q.IsEmpty() ? QString() : q.Fields(0).AsString().trimmed();
+      for (auto& [name, column] : found) column.Collation = collation;
     }
   } catch (const Exception& e) {
     why = e.Message();
-    // Before its column collations (12.2), Oracle compares as the session's settings say.
-    if (db == dt_Oracle)
-      for (auto& [column, known] : texts->Collations) known = QStringLiteral("USING_NLS_COMP");
   }
-  QStringList unknown;
-  for (const auto& [column, collation] : texts->Collations)
-    if (collation.isEmpty() || collation == QLatin1String("|")) unknown << column;
-  for (const QString& column : unknown) texts->Collations[column].clear();
-  if (!unknown.isEmpty() && TWarehouseStatementRecorder::Current() == nullptr)
-    LogMessage(QStringLiteral("Warehouse locks: the collation of %1 cannot be read%2; copies that decide on those texts "
-                              "at the same time take turns")
+  const auto catalogued = [&](const QString& Table, const QString& Column) -> const TWarehouseLockColumn* {
+    const auto it = found.find((CatalogueName(Table, db) + u'.' + CatalogueName(Column, db)).toUpper());
+    // A MySQL column without a character set holds no text.
+    const bool text = it != found.end() && !it->second.Type.isEmpty() &&
+                      (db != dt_MySQL || it->second.Collation.section(u'|', 1, 1).size() > 0);
+    return text ? &it->second : nullptr;
+  };
+  QStringList unknown, unlike;
+  for (const TLockedText text :
+       {ltInvoiceNumber, ltSupplierInvoiceNumber, ltCompanyCode, ltIntrastatNumber, ltIntrastatVATNumber}) {
+    std::vector<const TWarehouseLockColumn*> earlier;
+    for (const TLockedColumn& locked : LockedColumnsOf(text)) {
+      TWarehouseLockColumn& column = texts->Columns[ColumnKey(locked)];
+      const TWarehouseLockColumn* read = catalogued(QLatin1String(locked.Table), QLatin1String(locked.Column));
+      if (!read) {
+        unknown << ColumnKey(locked);
+        continue;
+      }
+      column.Type = read->Type;
+      column.Collation = read->Collation;
+      column.Length = read->Length;
+      // A column that compares as an earlier one of the text takes that one's table.
+      const auto alike = std::find_if(earlier.begin(), earlier.end(), [&](const TWarehouseLockColumn* other) {
+        return TypeKind(other->Type) == TypeKind(column.Type) && other->Collation == column.Collation;
+      });
+      if (alike != earlier.end()) {
+        column.Wanted = (*alike)->Wanted;
+        column.WantedThere = (*alike)->WantedThere;
+        column.LockTable = (*alike)->LockTable;
+        continue;
+      }
+      earlier.push_back(&column);
+      column.Wanted = QLatin1String(locked.LockTable);
+      // Its own table serves where its text column is of the column's very type and collation.
+      const TWarehouseLockColumn* own = catalogued(column.Wanted, QStringLiteral("LockText"));
+      column.WantedThere = own != nullptr;
+      if (!own) continue;
+      if (own->Type.compare(column.Type, Qt::CaseInsensitive) == 0 && own->Collation == column.Collation)
+        column.LockTable = column.Wanted;
+      else
+        unlike << column.Wanted;
+    }
+  }
+  const bool recorded = TWarehouseStatementRecorder::Current() != nullptr;
+  if (!unknown.isEmpty() && !recorded)
+    LogMessage(QStringLiteral("Warehouse locks: the type or collation of %1 cannot be read%2; copies that decide on those "
+                              "texts at the same time take turns")
                    .arg(unknown.join(QStringLiteral(", ")), why.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(why)));
+  if (!unlike.isEmpty() && !recorded)
+    LogMessage(QStringLiteral("Warehouse locks: the texts of %1 compare otherwise than the columns they stand for; copies "
+                              "that decide on those texts at the same time take turns")
+                   .arg(unlike.join(QStringLiteral(", "))));
   Module.LockTexts = texts;
 }
 
 void EnsureWarehouseLocks(TEngineWarehouseDataModule& Module) {
-  if (Module.GetDatabaseType() == dt_Access) return;
+  const TDatabaseType db = Module.GetDatabaseType();
+  if (db == dt_Access) return;
   ReadWarehouseLockTexts(Module);
   Module.WarehouseLocksMissing = false;
   QString why;
@@ -338,24 +484,50 @@ void EnsureWarehouseLocks(TEngineWarehouseDataModule& Module) {
       }
       rows = LockRowCount(Module);
     }
-    if (rows == kWarehouseLockRows) return;
-    TWarehouseTransaction transaction(Module);
-    TakeWarehouseRow(Module);
-    // Read again while no other copy can fill it: it is empty or whole, unless made otherwise.
-    rows = LockRowCount(Module);
     if (rows != kWarehouseLockRows) {
-      if (rows != 0) Run(Module, QStringLiteral("DELETE FROM [Warehouse Locks]"));
-      Run(Module, QStringLiteral("INSERT INTO [Warehouse Locks] (ID, Turn) VALUES (0, 0)"));
-      for (int made = 1; made < kWarehouseLockRows; made *= 2)
-        Run(Module, QStringLiteral("INSERT INTO [Warehouse Locks] (ID, Turn) SELECT ID + %1, Turn FROM [Warehouse Locks]")
-                        .arg(made));
+      TWarehouseTransaction transaction(Module);
+      TakeWarehouseRow(Module);
+      // Read again while no other copy can fill it: it is empty or whole, unless made otherwise.
+      rows = LockRowCount(Module);
+      if (rows != kWarehouseLockRows) {
+        if (rows != 0) Run(Module, QStringLiteral("DELETE FROM [Warehouse Locks]"));
+        Run(Module, QStringLiteral("INSERT INTO [Warehouse Locks] (ID, Turn) VALUES (0, 0)"));
+        for (int made = 1; made < kWarehouseLockRows; made *= 2)
+          Run(Module, QStringLiteral("INSERT INTO [Warehouse Locks] (ID, Turn) SELECT ID + %1, Turn FROM [Warehouse Locks]")
+                          .arg(made));
+      }
+      transaction.Commit();
+      LogMessage(
+          QStringLiteral("Warehouse locks: the table [Warehouse Locks] was made with its %1 rows").arg(kWarehouseLockRows));
     }
-    transaction.Commit();
-    LogMessage(QStringLiteral("Warehouse locks: the table [Warehouse Locks] was made with its %1 rows").arg(kWarehouseLockRows));
   } catch (const Exception& e) {
     Module.WarehouseLocksMissing = true;
     LogMessage(QStringLiteral("Warehouse locks: the table [Warehouse Locks] cannot be made (%1); copies that store "
                                "documents at the same time take turns")
                    .arg(why.isEmpty() ? e.Message() : why));
+    return;
+  }
+  // The tables of lock texts that the columns need and the warehouse lacks. One that another copy
+  // made meanwhile serves as well.
+  std::map<QString, QString> failed;
+  bool tried = false;
+  for (const TLockedColumn& locked : AllLockedColumns()) {
+    const TWarehouseLockColumn column = Module.LockTexts->Columns[ColumnKey(locked)];
+    if (column.Wanted != QLatin1String(locked.LockTable) || column.WantedThere) continue;
+    tried = true;
+    try {
+      ExecuteOnUpdateQuery(Module, LockTextTableStatement(db, column.Wanted, column));
+    } catch (const Exception& e) {
+      failed[column.Wanted] = e.Message();
+    }
+  }
+  if (!tried) return;
+  ReadWarehouseLockTexts(Module);
+  for (const auto& [table, message] : failed) {
+    const TLockedColumn* locked = ColumnOfLockTable(table);
+    if (locked && !Module.LockTexts->Columns[ColumnKey(*locked)].WantedThere)
+      LogMessage(QStringLiteral("Warehouse locks: the table %1 cannot be made (%2); copies that decide on the texts of %3 "
+                                "at the same time take turns")
+                     .arg(DialectName(table, db), message, ColumnKey(*locked)));
   }
 }

@@ -93,8 +93,7 @@ TDocumentDeletion::TOutcome TDocumentDeletion::DeleteDocumentWithOutcome(int Doc
     // closes the period at the same moment does so before or after, never in between.
     TWarehouseLocks locks;
     if (!connection.InTransaction()) AddStoredDocumentPeriod(locks, Module, DocID);
-    TWarehouseTransaction transaction(Module);
-    if (transaction.Owner()) locks.Take(Module);
+    TWarehouseTransaction transaction(Module, locks);
     QString country;
     const bool closed = TCollectionDocuments(Module).IsPeriodAlreadyClosed(dtProcessedNonCollectionDocuments, DocID, country);
     if (closed) statusMessage = QStringLiteral("Unable to delete this document. Period already closed for ") + country + u'.';

@@ -17,8 +17,7 @@ TOutcomeTransaction::TOutcomeTransaction(TEngineWarehouseDataModule& Module, TRe
     for (const std::shared_ptr<IWarehouseFinding>& finding : findings) locks.Add(finding->Identity());
   }
   const bool recorded = TWarehouseStatementRecorder::Current() != nullptr;
-  if (!recorded) transaction_.emplace(connection);
-  if (Owner()) locks.Take(Module);
+  transaction_.emplace(Module, locks);
   // Where nothing was committed to the warehouse file since the findings were made, they hold.
   const quint64 state = findings.empty() || recorded ? 0 : connection.FileStateMark();
   if (state == 0 || state != Document.FindingsFileState)
@@ -41,7 +40,7 @@ void TOutcomeTransaction::WriteKeptRows() {
   }
 }
 
-bool TOutcomeTransaction::Owner() const { return transaction_ ? transaction_->Owner() : true; }
+bool TOutcomeTransaction::Owner() const { return transaction_->Owner(); }
 
 void TOutcomeTransaction::Commit() {
   if (transaction_) transaction_->Commit();

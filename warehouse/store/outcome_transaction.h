@@ -14,7 +14,7 @@
 // Where a finding no longer holds, nothing may be written: the transaction is rolled back, and the
 // finding is to be made anew (with the outcome it gives) before the next try.
 
-#include "platform/ado.h"
+#include "warehouse/schema/pooled_query.h"
 
 #include <QString>
 
@@ -59,7 +59,7 @@ class TOutcomeTransaction {
  private:
   TEngineWarehouseDataModule& module_;
   TReportingDocument& document_;
-  std::optional<TADOTransaction> transaction_;
+  std::optional<TWarehouseTransaction> transaction_;
   std::vector<std::shared_ptr<IWarehouseFinding>> changed_;
 };
 

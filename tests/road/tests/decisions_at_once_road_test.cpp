@@ -429,6 +429,9 @@ TEST_P(DecisionsAtOnce, NumbersThatTheWarehouseTakesForOneAreDecidedAsOne) {
       {"an accent", QStringLiteral("A%1-Ä"), QStringLiteral("A%1-A")},
       {"letter case", QStringLiteral("A%1-x"), QStringLiteral("A%1-X")},
       {"trailing blanks", QStringLiteral("A%1-T"), QStringLiteral("A%1-T  ")},
+      // The comparison pads the shorter text with blanks, and the collations of the Unicode
+      // Collation Algorithm ignore the zero-width space after the blank.
+      {"a blank and a character the collation ignores", QStringLiteral("A%1-Z"), QStringLiteral("A%1-Z \u200b")},
   };
   int round = 0;
   for (const bool supplierNumbers : {false, true}) {
@@ -469,6 +472,34 @@ TEST_P(DecisionsAtOnce, NumbersThatTheWarehouseTakesForOneAreDecidedAsOne) {
         EXPECT_EQ(documents, inTurn->second);
       }
     }
+  }
+}
+
+// Party codes that differ only in a way that the warehouse's own comparison may ignore (a blank
+// followed by a zero-width space, which a MySQL warehouse in utf8mb4_unicode_ci takes for nothing,
+// the embedded warehouse for a character of the code): documents of the two codes taken at once by
+// two copies, also held after their validation, make as many companies as the two taken in turn.
+TEST_P(DecisionsAtOnce, PartyCodesThatTheWarehouseTakesForOneMakeOneCompany) {
+  StartCopies();
+  std::optional<int> inTurn;
+  for (const int way : {0, 1, 2}) {  // in turn, at once, at once held after the validation
+    SCOPED_TRACE(way);
+    const QString code = QStringLiteral("NEWZ%1").arg(way), other = code + QStringLiteral(" \u200b");
+    const dovrin::test::TGeneratedDocument first = generator_.Next(3);
+    for (int i = 0; i < 2; ++i) {
+      dovrin::test::TGeneratedDocument document = Variant(first, first.InvoiceNumber + QStringLiteral("-%1").arg(i));
+      document.XML.replace(u'>' + first.Partner.Code + u'<', u'>' + (i == 0 ? code : other) + u'<');
+      Queue(document);
+    }
+    EXPECT_EQ(way == 0 ? InTurn(2) : AtOnce(way == 2, 2), (TOutcome{2, 0, 0}));
+    const int companies = Count(QStringLiteral("SELECT COUNT(*) FROM Companies WHERE Code IN (%1, %2)")
+                                    .arg(road::SqlText(code), road::SqlText(other)));
+    if (!inTurn) {
+      inTurn = companies;
+      EXPECT_TRUE(companies == 1 || companies == 2) << companies;
+      continue;
+    }
+    EXPECT_EQ(companies, *inTurn);
   }
 }
 
