@@ -3,6 +3,7 @@
 #include "foundation/log.h"
 #include "foundation/transaction_types.h"
 #include "foundation/xml_reporting_field.h"
+#include "platform/ado.h"
 #include "platform/exception.h"
 #include "reporting_document/document/reporting_document.h"
 #include "document_processing/validation/error_recording.h"
@@ -249,35 +250,41 @@ int RunValidation(TReportingDocument& Document, TLog* Log, TIntrastatItemBuffer*
 }  // namespace
 
 int ValidateContent(TReportingDocument& Document, TLog* Log, TIntrastatItemBuffer* IntrastatBuffer,
-                    TEngineWarehouseDataModule* DataModuleToUse, const std::function<void()>& BeforeRefusalWritten) {
+                    TEngineWarehouseDataModule* DataModuleToUse, const std::function<void()>& BeforeRefusalWritten,
+                    const TDBInboxClaim* Claim) {
   // The text the document came with, for a validation that runs again.
   const QString delivered = Document.OriginalXMLString();
   for (;;) {
     // What an earlier run found in the warehouse is not this run's.
     Document.DoubleInvoiceFinding.reset();
     Document.DoubleSupplierInvoiceFinding.reset();
-    // The findings of one run are written together, in one transaction, when it ends.
+    // The findings of one run are written together, in one transaction, when it ends; that of a
+    // document that is not stored takes its inbox row out too.
     TFindingBatch findings(Document, DataModuleToUse);
     TDocumentAnswersScope answers(DataModuleToUse);
     int result = kValidationFailed;
     try {
       result = RunValidation(Document, Log, IntrastatBuffer, DataModuleToUse);
     } catch (const std::exception& e) {
-      // A validation that the warehouse or the program could not finish (a full disk, too little
-      // memory) records nothing: the document is judged again when it comes again.
-      if (IsResourceFailure(e)) findings.TakeRows();
+      // A validation that the warehouse or the program could not finish (a full disk, another
+      // program's lock, too little memory) records nothing: the document is judged again when it
+      // comes again. Any other failure fails it.
+      if (IsResourceFailure(e))
+        findings.TakeRows();
+      else
+        findings.Flush(Claim);
       throw;
     }
     if (result == kValidationFailed && BeforeRefusalWritten) BeforeRefusalWritten();
     if (result != kValidationFailed || Document.WarehouseFindings().empty()) {
-      findings.Flush();
+      findings.Flush(result == kValidationValid ? nullptr : Claim);
       return result;
     }
     // A document that fails after the validation found what the warehouse holds (refused as a
     // double, or let go on by those checks and refused later) has its rows written one step with
     // those findings asked again. Where another copy of the program changed what one found, the
     // rows are dropped and the document is validated again as it came: it may be stored after all.
-    if (findings.FlushWhereFindingsHold()) return result;
+    if (findings.FlushWhereFindingsHold(Claim)) return result;
     findings.TakeRows();
     const QString again = QStringLiteral("--- The warehouse changed while ") + Document.XMLFileName() +
                           QStringLiteral(" was validated: it is validated again");

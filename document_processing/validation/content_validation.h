@@ -16,6 +16,7 @@ class TLog;
 class TReportingDocument;
 class TEngineWarehouseDataModule;
 class TIntrastatItemBuffer;
+struct TDBInboxClaim;
 
 // Answers of the driver and of its general-validation and auto-fill steps.
 constexpr int kValidationFailed = 0;  // findings recorded; the document is not to be stored
@@ -33,10 +34,14 @@ constexpr int kValidationStop = 2;    // handled otherwise: neither stored nor a
 // meanwhile, nothing of the run is written and the document is validated again from the text it
 // came with. BeforeRefusalWritten, when given, is called each time the document is found to fail,
 // before the rows that record its findings are written (the copies' tests hold a copy of the
-// program there).
+// program there). Claim, when given, is the database-inbox row the document came from: where it
+// is not valid (failed, stopped, or a validation that failed), the row leaves the inbox in the
+// transaction that writes the rows of its findings. Where the warehouse could not do the work (a
+// failure of the database layer for a cause outside the statement, such as a lock that another
+// copy holds past the wait), nothing of the run is written and the failure reaches the caller.
 int ValidateContent(TReportingDocument& Document, TLog* Log, TIntrastatItemBuffer* IntrastatBuffer,
                     TEngineWarehouseDataModule* DataModuleToUse,
-                    const std::function<void()>& BeforeRefusalWritten = {});
+                    const std::function<void()>& BeforeRefusalWritten = {}, const TDBInboxClaim* Claim = nullptr);
 
 // The checks that the driver runs around auto-fill, each installed by the validator that
 // implements it (an empty step is not run). Topic validators record their findings themselves

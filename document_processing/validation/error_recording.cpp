@@ -9,6 +9,7 @@
 #include "warehouse/schema/pooled_query.h"
 #include "warehouse/schema/warehouse_data_module.h"
 #include "warehouse/schema/warehouse_locks.h"
+#include "warehouse/store/database_inbox.h"
 #include "warehouse/store/document_logs.h"
 #include "warehouse/store/error_log.h"
 #include "warehouse/store/outcome_transaction.h"
@@ -98,23 +99,31 @@ TFindingBatch::~TFindingBatch() {
   if (OpenBatch() == this) OpenBatch() = outer_;
 }
 
-void TFindingBatch::Flush() {
-  if (rows_.empty()) return;
+void TFindingBatch::Flush(const TDBInboxClaim* Claim) {
+  if (rows_.empty() && !Claim) return;
   const std::vector<std::function<void(TEngineWarehouseDataModule&)>> rows = TakeRows();
   TFindingModule module(document_, module_);
   TWarehouseTransaction transaction(*module);
   for (const auto& write : rows) write(*module);
+  if (Claim) TDatabaseInbox(*module).RemoveClaimedRow(*Claim);
   transaction.Commit();
 }
 
-bool TFindingBatch::FlushWhereFindingsHold() {
+bool TFindingBatch::FlushWhereFindingsHold(const TDBInboxClaim* Claim) {
+  // Out of the batch from the start: what fails here leaves nothing to be written later.
+  std::vector<std::function<void(TEngineWarehouseDataModule&)>> rows = TakeRows();
   TFindingModule module(document_, module_);
   TWarehouseLocks locks;
   const QString number = InvoiceNumberOf(document_, document_.ReportingDocumentType() == rdtLevel2SAPClearing).trimmed();
   if (!number.isEmpty()) locks.Add(InvoiceIdentity(number));
   TOutcomeTransaction outcome(*module, document_, locks);
-  if (!outcome.Holds()) return false;
-  for (const auto& write : TakeRows()) write(*module);
+  if (!outcome.Holds()) {
+    for (auto& write : rows_) rows.push_back(std::move(write));
+    rows_ = std::move(rows);
+    return false;
+  }
+  for (const auto& write : rows) write(*module);
+  if (Claim) TDatabaseInbox(*module).RemoveClaimedRow(*Claim);
   outcome.Commit();
   return true;
 }

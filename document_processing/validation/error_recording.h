@@ -15,6 +15,7 @@
 
 class IWarehouseFinding;
 class TEngineWarehouseDataModule;
+struct TDBInboxClaim;
 class TLog;
 class TReportingDocument;
 
@@ -32,15 +33,18 @@ class TFindingBatch {
   ~TFindingBatch();
   TFindingBatch(const TFindingBatch&) = delete;
   TFindingBatch& operator=(const TFindingBatch&) = delete;
-  // Writes the kept rows now; a failure to write them reaches the caller (and they are dropped).
-  void Flush();
+  // Writes the kept rows now, in one transaction, which also takes the document's row out of the
+  // database inbox where Claim names it (the document is not stored: these rows record its
+  // outcome); a failure to write them reaches the caller (and they are dropped).
+  void Flush(const TDBInboxClaim* Claim = nullptr);
   // Writes the kept rows in the transaction that asks the document's findings again
-  // (warehouse/store/outcome_transaction.h): under the locks of their identities and of the
-  // document's invoice number, whose decisions (a double counted, a delete task) count the
-  // error-log rows written here. True when they were written; false, with nothing written and the
-  // rows still kept, where a finding no longer holds. A failure reaches the caller (and the rows
-  // are dropped).
-  bool FlushWhereFindingsHold();
+  // (warehouse/store/outcome_transaction.h), with the removal of the document's inbox row where
+  // Claim names it: under the locks of their identities and of the document's invoice number,
+  // whose decisions (a double counted, a delete task) count the error-log rows written here. True
+  // when they were written; false, with nothing written and the rows still kept, where a finding
+  // no longer holds. A failure (the locks could not be had in time) reaches the caller, and
+  // nothing is written: the rows are dropped.
+  bool FlushWhereFindingsHold(const TDBInboxClaim* Claim = nullptr);
   // The kept rows, taken out of the batch unwritten.
   std::vector<std::function<void(TEngineWarehouseDataModule&)>> TakeRows();
 

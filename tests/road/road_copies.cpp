@@ -55,6 +55,11 @@ bool TCopy::End() {
          process_.exitCode() == 0;
 }
 
+bool TCopy::Killed() {
+  return dovrin::test::WaitForEnd(process_) && process_.state() == QProcess::NotRunning &&
+         process_.exitStatus() == QProcess::CrashExit;
+}
+
 std::array<int, 3> DoneCounts(const QString& Line) {
   const QStringList done = Line.split(u' ');
   if (done.size() != 4 || done[0] != QLatin1String("done")) return {-1, -1, -1};
@@ -112,6 +117,30 @@ bool TWarehouseReader::WriteLocked() {
   sqlite3_close(db);
   return begun == SQLITE_BUSY;
 }
+
+bool TWarehouseReader::HoldWriteLock() {
+  if (file_.isEmpty() || holder_) return false;
+  sqlite3* db = OpenWarehouseFile(file_, SQLITE_OPEN_READWRITE, Problem);
+  if (!db) return false;
+  sqlite3_busy_timeout(db, dovrin::test::kHangMilliseconds);
+  if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    Problem = QStringLiteral("the write lock of %1 cannot be taken: %2").arg(file_, QString::fromUtf8(sqlite3_errmsg(db)));
+    sqlite3_close(db);
+    return false;
+  }
+  holder_ = db;
+  return true;
+}
+
+void TWarehouseReader::ReleaseWriteLock() {
+  auto* db = static_cast<sqlite3*>(holder_);
+  if (!db) return;
+  sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+  holder_ = nullptr;
+}
+
+TWarehouseReader::~TWarehouseReader() { ReleaseWriteLock(); }
 
 QString SqlText(const QString& Text) { return u'\'' + QString(Text).replace(u'\'', QStringLiteral("''")) + u'\''; }
 

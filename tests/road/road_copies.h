@@ -36,6 +36,9 @@ class TCopy {
   bool HasLine(int Milliseconds);
   // Ends the copy's input; true when it then ended by itself without a failure.
   bool End();
+  // Waits for the copy to end on its own; true where a signal ended it (a copy that killed
+  // itself). The copy may then be started again.
+  bool Killed();
 
  private:
   QProcess process_;
@@ -58,11 +61,19 @@ class TWarehouseReader {
   // For the embedded warehouse: whether a transaction holds the file's write lock now (a write
   // transaction of SQLite's own library could not begin); false for a server warehouse.
   bool WriteLocked();
+  // For the embedded warehouse: holds the file's write lock (a write transaction of SQLite's own
+  // library) until ReleaseWriteLock or the reader's end; false where it could not be taken.
+  bool HoldWriteLock();
+  void ReleaseWriteLock();
+  ~TWarehouseReader();
+  TWarehouseReader(const TWarehouseReader&) = delete;
+  TWarehouseReader& operator=(const TWarehouseReader&) = delete;
   QString Problem;
 
  private:
   QString file_;
   QString database_;
+  void* holder_ = nullptr;  // the sqlite3 connection that holds the write lock
 };
 
 // The text as an SQL literal, inner quotes doubled.

@@ -244,7 +244,7 @@ TInboxRun TRoadWarehouse::ProcessInbox(const QString& Owner, int MaxDocuments,
       try {
         clock.start();
         document.LoadFromXMLString(texts[i].Text);
-        result = ValidateContent(document, &log, nullptr, &m, BeforeStore);
+        result = ValidateContent(document, &log, nullptr, &m, BeforeStore, &claim);
         run.ValidationSeconds += clock.nsecsElapsed() / 1e9;
         if (result == kValidationValid && BeforeStore) BeforeStore();
         clock.start();
@@ -266,7 +266,9 @@ TInboxRun TRoadWarehouse::ProcessInbox(const QString& Owner, int MaxDocuments,
         if (AfterDocument) AfterDocument(run);
         continue;
       }
-      // A document that was not stored has its findings in the error log; its row goes.
+      // A document that was not stored has its findings in the error log, written one step with
+      // the removal of its row; a row that is still there (a document left, or one whose outcome
+      // wrote nothing) goes now.
       inbox.RemoveClaimedDBInboxFile(claim.ID, Owner);
       (result == kValidationStop ? run.Stopped : run.Failed) += 1;
       QStringList findings = FindingsOf(m, names[i].Text);

@@ -218,6 +218,11 @@ bool TDatabaseInbox::RemoveClaimedDBInboxFile(int ID, const QString& Owner) {
                                RowAndOwner(ID, Owner)) == 1;
 }
 
+void TDatabaseInbox::RemoveClaimedRow(const TDBInboxClaim& Claim) {
+  if (!RemoveClaimedDBInboxFile(Claim.ID, Claim.Owner))
+    throw Exception(QStringLiteral("The inbox row %1 is no longer claimed by %2").arg(Claim.ID).arg(Claim.Owner));
+}
+
 int TDatabaseInbox::GiveBackAbandonedDBInboxFiles(const QString& Owner) {
   const TDatabaseType db = Module.GetDatabaseType();
   const QString own = RightText(Owner, 255);

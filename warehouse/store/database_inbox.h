@@ -50,6 +50,10 @@ class TDatabaseInbox {
   // Owner's and in processing. The document store runs it inside the transaction that stores
   // the row's document; on its own it ends a row whose document was not stored.
   bool RemoveClaimedDBInboxFile(int ID, const QString& Owner);
+  // Takes out the claimed row in the transaction that writes its document's outcome (the rows of
+  // the stored document, or those that record its refusal); raises where the row is no longer
+  // claimed by the claim's owner, so that nothing of that outcome is kept.
+  void RemoveClaimedRow(const TDBInboxClaim& Claim);
   // Hands the rows in processing that no running copy works on back to the queue (waiting), and
   // returns how many: those of Owner, the caller, which holds no claim while it calls this, and
   // those of another instance name of this computer whose instance lock is free, so that its

@@ -34,6 +34,7 @@
 #include "warehouse/store/vat_return_rows.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -131,7 +132,7 @@ bool TDocumentStore::Store(TReportingDocument* Document, TDateTime ProcessingDat
     // little memory: the same document may be stored once the cause is gone.
     const bool outside = e.ResourceFailure();
     QString shortMessage;
-    RecordFailure(rows, e.Message(), outside, shortMessage);
+    RecordFailure(rows, e.Message(), outside, shortMessage, Claim);
     throw EDocumentNotStored(QStringLiteral("Document Not Stored: ") + (outside ? e.Message() : shortMessage));
   }
 }
@@ -271,16 +272,19 @@ bool TDocumentStore::WriteDocumentRows(TStoredDocumentRows& Rows, TDateTime Proc
     if (outcome.Holds()) {
       // What records a finding made anew here (a refusal's error-log row, a warning) goes one
       // step with it, whatever the outcome.
+      // A refusal's rows and the removal of the document's inbox row are one step too.
       outcome.WriteKeptRows();
       QString refusal = outcome.Refusal();
       if (!refusal.isEmpty()) {
+        if (Claim) TDatabaseInbox(Module).RemoveClaimedRow(*Claim);
         outcome.Commit();
         throw EDocumentNotStored(QStringLiteral("Document Not Stored: ") + refusal);
       }
       refusal = ClosedPeriodRefusal(Rows);
       if (!refusal.isEmpty()) {
         QString shortMessage;
-        RecordFailure(Rows, refusal, false, shortMessage);
+        RecordFailure(Rows, refusal, false, shortMessage, nullptr);
+        if (Claim) TDatabaseInbox(Module).RemoveClaimedRow(*Claim);
         outcome.Commit();
         throw EDocumentNotStored(QStringLiteral("Document Not Stored: ") + shortMessage);
       }
@@ -332,8 +336,7 @@ void TDocumentStore::WriteCheckedDocumentRows(TStoredDocumentRows& Rows, TDateTi
     TDocumentDeletion(Module).RemoveReplacedCopies(Rows.Document);
     if (Claim) {
       Rows.LastStatement = QStringLiteral("Remove the inbox row");
-      if (!TDatabaseInbox(Module).RemoveClaimedDBInboxFile(Claim->ID, Claim->Owner))
-        throw Exception(QStringLiteral("The inbox row %1 is no longer claimed by %2").arg(Claim->ID).arg(Claim->Owner));
+      TDatabaseInbox(Module).RemoveClaimedRow(*Claim);
     }
     transaction.Commit();
   } catch (const Exception& e) {
@@ -418,7 +421,7 @@ void TDocumentStore::WriteDocumentsRow(TStoredDocumentRows& Rows, TDateTime Proc
 }
 
 void TDocumentStore::RecordFailure(TStoredDocumentRows& Rows, const QString& Message, bool OutsideTheDocument,
-                                   QString& ShortMessage) {
+                                   QString& ShortMessage, const TDBInboxClaim* Claim) {
   TReportingDocument& document = Rows.Document;
   QString message = Message;
   ShortMessage = OutsideTheDocument ? QString::fromLatin1(kNotStoredByTheWarehouse) : Message;
@@ -444,6 +447,11 @@ void TDocumentStore::RecordFailure(TStoredDocumentRows& Rows, const QString& Mes
   const QString reference = ChildElementText(properties, QStringLiteral("AdditionalDocumentReference"));
   const QString reporter = ChildElementText(root, QStringLiteral("ReporterID"));
   TErrorLog errors(Module);
+  // The row of a refusal and the removal of the document's inbox row are one step. The row of a
+  // failure outside the document is written on its own, where the warehouse has room for it, and
+  // the inbox row is left to the caller.
+  std::optional<TWarehouseTransaction> transaction;
+  if (Claim && !OutsideTheDocument) transaction.emplace(Module);
   try {
     errors.StoreError(document.XMLFileName(), ChildElementText(properties, QStringLiteral("InvoiceNumber")),
                       document.ReportingDocumentType(), YearMonthDayDate(ChildElementText(root, QStringLiteral("TransactionDate"))),
@@ -456,4 +464,13 @@ void TDocumentStore::RecordFailure(TStoredDocumentRows& Rows, const QString& Mes
                       document.XMLErrorFileName(), reporter, reference, QString(), Rows.ParentFileID, etNoType, etError,
                       QString(), Rows.UUID, document.GetCountryVATNumberUsed());
   }
+  if (!transaction) return;
+  try {
+    TDatabaseInbox(Module).RemoveClaimedRow(*Claim);
+  } catch (const Exception& e) {
+    // The row is no longer this copy's (or cannot be taken out): nothing of the refusal is kept.
+    LogMessage(QStringLiteral("--- The refusal of ") + document.XMLFileName() + QStringLiteral(" is not kept: ") + e.Message());
+    return;
+  }
+  transaction->Commit();
 }

@@ -53,9 +53,10 @@ class TDocumentStore {
   // Stores a document that was claimed from the database inbox, as StoreReportingDocument does,
   // and removes its queue row in the transaction that writes its rows: a copy that ends at any
   // moment leaves the document either stored and out of the queue, or not stored and its row
-  // still claimed. A row that is no longer claimed under that owner refuses the document. The
-  // row of a document that is not stored (refused, or left: false) stays claimed for the caller
-  // to end.
+  // still claimed. A row that is no longer claimed under that owner refuses the document, and
+  // nothing of it is kept. The row of a refused document leaves the queue in the transaction that
+  // writes the rows of its refusal; that of a document left unstored (false), or not stored for a
+  // cause outside it (EADOError::ResourceFailure), stays claimed for the caller to end.
   bool StoreInboxDocument(TReportingDocument* Document, const TDBInboxClaim& Claim, TDateTime ProcessingDate);
 
   // The code trimmed and upper-cased, with GR, GREZ and GRAT written EL.
@@ -81,7 +82,10 @@ class TDocumentStore {
   void WriteDocumentsRow(TStoredDocumentRows& Rows, TDateTime ProcessingDate);
   // Writes the error-log row of the failure; OutsideTheDocument gives it the short message
   // kNotStoredByTheWarehouse and a document that came without a UUID its delivered text's UUID.
-  void RecordFailure(TStoredDocumentRows& Rows, const QString& Message, bool OutsideTheDocument, QString& ShortMessage);
+  // The row of a refusal (not OutsideTheDocument) takes the claimed inbox row out with it where
+  // Claim names one, or is not kept where that row is no longer the claim's.
+  void RecordFailure(TStoredDocumentRows& Rows, const QString& Message, bool OutsideTheDocument, QString& ShortMessage,
+                     const TDBInboxClaim* Claim);
 
   TEngineWarehouseDataModule& Module;
 };

@@ -775,6 +775,81 @@ TEST_P(DecisionsAtOnce, ARefusalForAClosedPeriodBesideADeliveryOfItsInvoice) {
   }
 }
 
+// A delivery of a stored invoice, refused as a double, whose refusal cannot take its locks in
+// time: on a server another session holds the lock rows past the copy's lock wait, on the embedded
+// warehouse another program holds the file's write lock past the copy's wait, and lets it go at
+// the copy's next wait for it. Nothing of the refusal is written and the document stays in the
+// inbox; the copy's next pass refuses it, once.
+TEST_P(DecisionsAtOnce, ARefusalWhoseLocksCannotBeHadInTimeIsWrittenOnce) {
+  road_->SetSetting(rsAllowdoubleinvoicenumbers, QStringLiteral("0"));
+  road_->SetSetting(rsAllowdoubleinvoicenumbers_Showerror, QStringLiteral("1"));
+  road_->SetSetting(rsAutomaticallyRemoveDoubleInvoiceNumbers, QStringLiteral("0"));
+  StartCopies();
+  road::TCopy& delivery = copies_[1];
+  delivery.Send(database_ ? QStringLiteral("lock wait 1") : QStringLiteral("lock wait asked"));
+  ASSERT_EQ(delivery.Line(), QStringLiteral("lock wait set"));
+  const dovrin::test::TGeneratedDocument document = generator_.Next(3);
+  Queue(document);
+  copies_[0].Send(QStringLiteral("go"));
+  ASSERT_EQ(Done(copies_[0]), (TOutcome{1, 0, 0}));
+  Queue(Variant(document, document.InvoiceNumber));
+  const QString refusals = QStringLiteral("SELECT COUNT(*) FROM [Error Log] WHERE MessageType = 0 AND Message = ") +
+                           road::SqlText(QStringLiteral("Invoice number is already in database: ") + document.InvoiceNumber);
+  delivery.Send(QStringLiteral("hold"));
+  ASSERT_EQ(delivery.Line(), QStringLiteral("validated"));
+  TADOConnection holder;
+  if (database_) {
+    holder.SetConnectionString(database_->ConnectionString());
+    holder.Open();
+    holder.BeginTrans();
+    holder.Execute(QStringLiteral("UPDATE Warehouse_Locks SET Turn = Turn"));
+  } else {
+    ASSERT_TRUE(reader_->HoldWriteLock()) << reader_->Problem.toStdString();
+  }
+  delivery.Send(QStringLiteral("go on"));
+  QString ended = delivery.Line();
+  // The file's copy gives up its first wait; a wait after it finds the lock let go.
+  for (bool first = true; ended == QLatin1String("busy"); ended = delivery.Line(), first = false) {
+    if (!first) reader_->ReleaseWriteLock();
+    delivery.Send(first ? QStringLiteral("give up") : QStringLiteral("try again"));
+  }
+  if (database_)
+    holder.RollbackTrans();
+  else
+    reader_->ReleaseWriteLock();
+  EXPECT_TRUE(ended.startsWith(QStringLiteral("error "))) << ended.toStdString();
+  EXPECT_EQ(Count(refusals), 0);
+  EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM Inbox")), 1);
+  delivery.Send(QStringLiteral("go"));
+  EXPECT_EQ(Done(delivery), (TOutcome{0, 1, 0}));
+  EXPECT_EQ(Count(refusals), 1);
+  EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM Inbox")), 0);
+}
+
+// A copy killed after it has written the refusal of a double and before the document's row has
+// left the inbox: the two are one step, so the document comes again to the copy started anew in
+// its place (which gives back the rows of the copy that ended), and is refused once.
+TEST_P(DecisionsAtOnce, ARefusalKilledBeforeItsInboxRowGoesIsWrittenOnce) {
+  road_->SetSetting(rsAllowdoubleinvoicenumbers, QStringLiteral("0"));
+  road_->SetSetting(rsAllowdoubleinvoicenumbers_Showerror, QStringLiteral("1"));
+  road_->SetSetting(rsAutomaticallyRemoveDoubleInvoiceNumbers, QStringLiteral("0"));
+  StartCopies();
+  const dovrin::test::TGeneratedDocument document = generator_.Next(3);
+  Queue(document);
+  copies_[0].Send(QStringLiteral("go"));
+  ASSERT_EQ(Done(copies_[0]), (TOutcome{1, 0, 0}));
+  Queue(Variant(document, document.InvoiceNumber));
+  copies_[1].Send(QStringLiteral("kill at inbox"));
+  ASSERT_TRUE(copies_[1].Killed());
+  ASSERT_TRUE(copies_[1].Start(road::CopyArguments(*road_, database_.get())));
+  copies_[1].Send(QStringLiteral("go"));
+  EXPECT_EQ(Done(copies_[1]), (TOutcome{0, 1, 0}));
+  EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM [Error Log] WHERE MessageType = 0 AND Message = ") +
+                  road::SqlText(QStringLiteral("Invoice number is already in database: ") + document.InvoiceNumber)),
+            1);
+  EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM Inbox")), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Warehouses, DecisionsAtOnce,
                          ::testing::Values(road::kEmbeddedWarehouse, road::kMySQLWarehouse, road::kODBCWarehouse),
                          [](const auto& info) { return std::string(info.param.Name); });

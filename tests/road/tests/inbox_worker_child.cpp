@@ -29,7 +29,16 @@
 // "close <company ID> <country> <first day> <last day>" (days as yyyy-mm-dd) closes that period
 // instead: it files the company's VAT return of the period as the road calculates it (one box of
 // 0 where it has none) and prints "closed <1 or 0> <documents>", 1 when the return was filed,
-// with the number of the company's documents of the period that the warehouse then holds.
+// with the number of the company's documents of the period that the warehouse then holds. The
+// line "lock wait <seconds>" has the copy wait that long at most for a lock that another program
+// holds (the server session's lock wait, the file's busy wait), and prints "lock wait set"; on the
+// embedded warehouse "lock wait asked" has it print "busy" each time it meets the file's write
+// lock held and wait for a line: "give up" ends that wait as the busy wait ends, any other line
+// tries again until the lock is free. After
+// the line "kill at inbox" the copy takes the next document as after "go", and kills itself
+// (SIGKILL) just before the statement that takes the document's row out of the inbox runs. A pass
+// that ends with a failure of the warehouse prints "error <message>" in place of "done ...", and
+// the copy goes on with the next line.
 
 #include "foundation/date_utils.h"
 #include "foundation/instance_name.h"
@@ -42,8 +51,10 @@
 
 #include <QCoreApplication>
 #include <QRegularExpression>
+#include <QSqlDriver>
 
 #include <signal.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -89,6 +100,33 @@ void ClosePeriod(road::TRoadWarehouse& Road, const QStringList& Words) {
   std::fflush(stdout);
 }
 
+// The busy handler of "lock wait asked": the test answers whether the wait ends.
+int AskedBusyWait(void*, int Calls) {
+  if (Calls > 0) return 1;
+  std::printf("busy\n");
+  std::fflush(stdout);
+  std::string answer;
+  std::getline(std::cin, answer);
+  return answer == "give up" ? 0 : 1;
+}
+
+// How long the copy waits at most for a lock that another program holds, as the "lock wait" line
+// asks.
+void SetLockWait(road::TRoadWarehouse& Road, const QString& Wait) {
+  TADOConnection& connection = Road.Module().EngineWarehouseConnection();
+  if (Road.Module().GetDatabaseType() == dt_Access) {
+    sqlite3* db = *static_cast<sqlite3* const*>(connection.Database().driver()->handle().constData());
+    if (Wait == QLatin1String("asked"))
+      sqlite3_busy_handler(db, AskedBusyWait, nullptr);
+    else
+      sqlite3_busy_timeout(db, Wait.toInt() * 1000);
+  } else {
+    connection.Execute(QStringLiteral("SET SESSION innodb_lock_wait_timeout = %1").arg(Wait.toInt()));
+  }
+  std::printf("lock wait set\n");
+  std::fflush(stdout);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -123,12 +161,20 @@ int main(int argc, char** argv) {
           ClosePeriod(*road, words);
           continue;
         }
+        if (words.size() == 3 && words[0] == QLatin1String("lock") && words[1] == QLatin1String("wait")) {
+          SetLockWait(*road, words[2]);
+          continue;
+        }
         const bool hold = line == "hold";
         bool holdWrite = line == "hold write";
+        const bool killAtInbox = line == "kill at inbox";
         TADOConnection& connection = road->Module().EngineWarehouseConnection();
-        connection.SetStatementHook([&holdWrite](const QString& sql) {
+        connection.SetStatementHook([&holdWrite, killAtInbox](const QString& sql) {
           static const QRegularExpression errorRow(QStringLiteral("^\\s*INSERT\\s+INTO\\s+\\W?Error.Log\\b"),
                                                    QRegularExpression::CaseInsensitiveOption);
+          static const QRegularExpression inboxRow(QStringLiteral("^\\s*DELETE\\s+FROM\\s+\\W?Inbox\\b"),
+                                                   QRegularExpression::CaseInsensitiveOption);
+          if (killAtInbox && inboxRow.match(sql).hasMatch()) KillThisCopy();
           if (!holdWrite || !errorRow.match(sql).hasMatch()) return;
           holdWrite = false;
           std::printf("writing\n");
@@ -136,15 +182,20 @@ int main(int argc, char** argv) {
           std::string next;
           std::getline(std::cin, next);
         });
-        PrintDone(road->ProcessInbox(InstanceName(), 1, {}, [held = hold, &holdWrite]() mutable {
-          if (!held) return;
-          held = false;
-          std::printf("validated\n");
+        try {
+          PrintDone(road->ProcessInbox(InstanceName(), 1, {}, [held = hold, &holdWrite]() mutable {
+            if (!held) return;
+            held = false;
+            std::printf("validated\n");
+            std::fflush(stdout);
+            std::string next;
+            std::getline(std::cin, next);
+            if (next == "hold write") holdWrite = true;
+          }));
+        } catch (const Exception& e) {
+          std::printf("error %s\n", qPrintable(QString(e.Message()).replace(u'\n', u' ')));
           std::fflush(stdout);
-          std::string next;
-          std::getline(std::cin, next);
-          if (next == "hold write") holdWrite = true;
-        }));
+        }
         connection.SetStatementHook({});
       }
       return 0;

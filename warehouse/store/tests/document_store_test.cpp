@@ -445,7 +445,8 @@ TEST_F(DocumentStore, AClaimedDocumentLeavesTheInboxInTheTransactionOfItsRows) {
   EXPECT_EQ(Documents(), 1);
   EXPECT_EQ(store_test::Count(*m, QStringLiteral("Inbox")), 0);
 
-  // A row that another copy holds refuses the document, and nothing of it is written.
+  // A row that another copy holds refuses the document, and nothing of it is written, not even the
+  // row of its refusal.
   const QString second = Replace(BaseDocument(), QStringLiteral("{5D1C4A2E-1111-4222-8333-444455556666}"),
                                  QStringLiteral("{5D1C4A2E-1111-4222-8333-444455556667}"));
   id = QueueAndClaim(*m, second, QStringLiteral("COPY2"));
@@ -453,15 +454,17 @@ TEST_F(DocumentStore, AClaimedDocumentLeavesTheInboxInTheTransactionOfItsRows) {
   EXPECT_EQ(storeClaimed(second, {id, QStringLiteral("COPY1")}),
             QStringLiteral("Document Not Stored: The inbox row %1 is no longer claimed by COPY1").arg(id));
   EXPECT_EQ(DocumentRows(), rows);
+  EXPECT_EQ(store_test::Count(*m, QStringLiteral("Error Log")), 0);
   EXPECT_EQ(Scalar(*m, QStringLiteral("SELECT COUNT(*) FROM Inbox WHERE ID = %1 AND Owner = 'COPY2' AND Status = 1").arg(id)).toInt(), 1);
 
-  // A document that fails keeps its row claimed, for the caller to end.
+  // A document that fails leaves the inbox with the row that records its failure, in one step.
   ASSERT_TRUE(Exec(*m, QStringLiteral("DROP TABLE Ledgers")));
   const int left = DocumentRows();
   const TDBInboxClaim claim{QueueAndClaim(*m, second, QStringLiteral("COPY1")), QStringLiteral("COPY1")};
   EXPECT_FALSE(storeClaimed(second, claim).isEmpty());
   EXPECT_EQ(DocumentRows(), left);
-  EXPECT_EQ(Scalar(*m, QStringLiteral("SELECT COUNT(*) FROM Inbox WHERE ID = %1 AND Status = 1").arg(claim.ID)).toInt(), 1);
+  EXPECT_EQ(Scalar(*m, QStringLiteral("SELECT COUNT(*) FROM Inbox WHERE ID = %1").arg(claim.ID)).toInt(), 0);
+  EXPECT_EQ(store_test::Count(*m, QStringLiteral("Error Log")), 1);
 }
 
 TEST_F(DocumentStore, AKnownPartyIsNotWrittenAgain) {
