@@ -69,13 +69,15 @@ TFindingBatch*& OpenBatch() {
 
 // Runs the row's write through the finding module now, or keeps it in the document's open batch.
 void KeepFindingRow(TReportingDocument& Document, std::function<void(TEngineWarehouseDataModule&)> Write) {
+  // The outermost batch of the document writes, unless one inside it keeps the rows for a finding.
+  TFindingBatch* target = nullptr;
   for (TFindingBatch* batch = OpenBatch(); batch; batch = batch->outer_) {
     if (&batch->document_ != &Document) continue;
-    // The outermost batch of the document writes.
-    TFindingBatch* outermost = batch;
-    for (TFindingBatch* b = batch->outer_; b; b = b->outer_)
-      if (&b->document_ == &Document) outermost = b;
-    outermost->rows_.push_back(std::move(Write));
+    target = batch;
+    if (batch->keeps_) break;
+  }
+  if (target) {
+    target->rows_.push_back(std::move(Write));
     return;
   }
   TFindingModule module(Document);
@@ -83,7 +85,10 @@ void KeepFindingRow(TReportingDocument& Document, std::function<void(TEngineWare
 }
 
 TFindingBatch::TFindingBatch(TReportingDocument& Document, TEngineWarehouseDataModule* Module)
-    : document_(Document), module_(Module), outer_(OpenBatch()) {
+    : TFindingBatch(Document, Module, false) {}
+
+TFindingBatch::TFindingBatch(TReportingDocument& Document, TEngineWarehouseDataModule* Module, bool Keeps)
+    : document_(Document), module_(Module), outer_(OpenBatch()), keeps_(Keeps) {
   OpenBatch() = this;
 }
 
@@ -122,6 +127,7 @@ bool TFindingBatch::FlushWhereFindingsHold(const TDBInboxClaim* Claim) {
     rows_ = std::move(rows);
     return false;
   }
+  outcome.WriteKeptRows();
   for (const auto& write : rows) write(*module);
   if (Claim) TDatabaseInbox(*module).RemoveClaimedRow(*Claim);
   outcome.Commit();
@@ -135,7 +141,7 @@ std::vector<std::function<void(TEngineWarehouseDataModule&)>> TFindingBatch::Tak
 }
 
 TFindingsKeptForTheStore::TFindingsKeptForTheStore(TReportingDocument& Document, TEngineWarehouseDataModule& Module)
-    : document_(Document), before_(Document.RunDataModule()), batch_(Document, &Module) {
+    : document_(Document), before_(Document.RunDataModule()), batch_(Document, &Module, true) {
   Document.SetRunDataModule(&Module);
 }
 

@@ -38,12 +38,12 @@ class TFindingBatch {
   // outcome); a failure to write them reaches the caller (and they are dropped).
   void Flush(const TDBInboxClaim* Claim = nullptr);
   // Writes the kept rows in the transaction that asks the document's findings again
-  // (warehouse/store/outcome_transaction.h), with the removal of the document's inbox row where
-  // Claim names it: under the locks of their identities and of the document's invoice number,
-  // whose decisions (a double counted, a delete task) count the error-log rows written here. True
-  // when they were written; false, with nothing written and the rows still kept, where a finding
-  // no longer holds. A failure (the locks could not be had in time) reaches the caller, and
-  // nothing is written: the rows are dropped.
+  // (warehouse/store/outcome_transaction.h), with the rows that the findings keep for it and the
+  // removal of the document's inbox row where Claim names it: under the locks of their identities
+  // and of the document's invoice number, whose decisions (a double counted, a delete task) count
+  // the error-log rows written here. True when they were written; false, with nothing written and
+  // the rows still kept, where a finding no longer holds. A failure (the locks could not be had in
+  // time) reaches the caller, and nothing is written: the rows are dropped.
   bool FlushWhereFindingsHold(const TDBInboxClaim* Claim = nullptr);
   // The kept rows, taken out of the batch unwritten.
   std::vector<std::function<void(TEngineWarehouseDataModule&)>> TakeRows();
@@ -51,18 +51,23 @@ class TFindingBatch {
  private:
   friend void KeepFindingRow(TReportingDocument& Document,
                              std::function<void(TEngineWarehouseDataModule&)> Write);
+  friend class TFindingsKeptForTheStore;
+  TFindingBatch(TReportingDocument& Document, TEngineWarehouseDataModule* Module, bool Keeps);
   TReportingDocument& document_;
   TEngineWarehouseDataModule* module_;
   TFindingBatch* outer_;
+  // A batch that keeps the rows of a finding for it takes them before every batch outside it.
+  bool keeps_ = false;
   std::vector<std::function<void(TEngineWarehouseDataModule&)>> rows_;
 };
 
 // While it lives, what the document's findings record is kept, not written, and the findings are
-// read through Module (the store's, which is in no transaction then): how a finding made anew at
-// the store is recorded. KeepIn hands what was kept to the new finding, for the store to write it
-// in the transaction in which it asks that finding again; what is not handed on is dropped. The
-// document's former module comes back at its end. Where a batch of the document is open outside
-// it, the rows go to that batch, as every batch's rows go to the outermost one.
+// read through Module (the store's, which is in no transaction then, or the validation's): how a
+// finding made anew at the store is recorded, and a record that the store writes one step with the
+// finding it rests on (the warning of a double). KeepIn hands what was kept to the finding, for the
+// store to write it in the transaction in which it asks that finding again; what is not handed on
+// is dropped. The document's former module comes back at its end. The rows go to the innermost of
+// these that is open for the document, not to a batch outside it.
 class TFindingsKeptForTheStore {
  public:
   TFindingsKeptForTheStore(TReportingDocument& Document, TEngineWarehouseDataModule& Module);

@@ -154,8 +154,10 @@ std::vector<int> ReplacedIDs(const TReportingDocument& Document, TReplacedCopy::
 
 // What the double-invoice stage found: where it let the document go on to its store, no copy of
 // the invoice, the copies the document replaces, or copies for which it carries the warning of a
-// double; where it refused the document, copies of the invoice. The transaction that writes the
-// document's outcome asks it again; the stage's run is kept for that, without its log.
+// double (whose row it keeps, for the transaction that writes the document's outcome to write
+// where the copies are still there); where it refused the document, copies of the invoice. The
+// transaction that writes the document's outcome asks it again; the stage's run is kept for that,
+// without its log.
 class TDoubleInvoiceFinding : public IWarehouseFinding {
  public:
   enum TKind { NoCopy, ReplacesCopies, Warned, Refused };
@@ -204,8 +206,6 @@ class TDoubleInvoiceFinding : public IWarehouseFinding {
     // The stage runs as at the validation, where no error came before it (a refusal of this
     // finding, found at an earlier try of the store, is made anew here).
     Document.ErrorsInValidation = false;
-    // The copies that the warning was given for are gone: so is the warning.
-    if (kind_ == Warned) TErrorLog(Module).DeleteDocumentWarnings(uuid_, etINVNR);
     // What the stage records is written by the store, one step with the new finding.
     TFindingsKeptForTheStore store(Document, Module);
     const int result = RunDoubleInvoiceStage(RunOn(Document, Module, &Reason));
@@ -380,12 +380,20 @@ int RunDoubleInvoiceStage(const TInvoiceNumberRun& Run) {
   }
 
   const QString show = StoreSetting(rsAllowdoubleinvoicenumbers_Showerror);
-  if (show == QLatin1String("1") || show == QLatin1String("2")) {
-    const QString message = DoubleRefusal(Run.InvoiceNumber);
-    AddError(Run.Document, Run.Log, etINVNR, QString(), Run.InvoiceNumber, message,
-             show == QLatin1String("1") ? etError : etWarning, QString());
-    if (show == QLatin1String("1")) Refuse(Run, message);
-    Found(Run, show == QLatin1String("1") ? TDoubleInvoiceFinding::Refused : TDoubleInvoiceFinding::Warned);
+  const QString message = DoubleRefusal(Run.InvoiceNumber);
+  if (show == QLatin1String("1")) {
+    AddError(Run.Document, Run.Log, etINVNR, QString(), Run.InvoiceNumber, message, etError, QString());
+    Refuse(Run, message);
+    Found(Run, TDoubleInvoiceFinding::Refused);
+    return kStageGoOn;
+  }
+  if (show == QLatin1String("2")) {
+    // The warning holds while a copy is there: the finding keeps its row for the transaction that
+    // asks it again and writes the document's outcome.
+    Found(Run, TDoubleInvoiceFinding::Warned);
+    TFindingsKeptForTheStore warning(Run.Document, Run.Module);
+    AddError(Run.Document, Run.Log, etINVNR, QString(), Run.InvoiceNumber, message, etWarning, QString());
+    warning.KeepIn(Run.Document.DoubleInvoiceFinding.get());
     return kStageGoOn;
   }
   Note(Run, QStringLiteral("--- Invoice is double because already in database (or as an error). Due to this fact, this "

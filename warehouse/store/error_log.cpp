@@ -374,16 +374,6 @@ bool TErrorLog::DeleteErrorLogEntry(int aErrorID, bool DeleteAttachedDocumentsFr
   return DeleteErrorLogEntry(*row, DeleteAttachedDocumentsFromDocumentsInbox);
 }
 
-void TErrorLog::DeleteDocumentWarnings(const QString& UUID, TErrorType ErrorID) {
-  const TDatabaseType db = Module.GetDatabaseType();
-  ExecuteOnQuery(Module, Module.GenericEngineWarehouseUpdate(),
-                 TQuery::FormatQuery(QStringLiteral("DELETE FROM [Error Log] WHERE (UUID = ") + N(UUID, db) +
-                                         QStringLiteral(") AND (ErrorID = ") +
-                                         TQueryField::FormatQueryStringValue(ErrorTypeToName(ErrorID), db) +
-                                         QStringLiteral(") AND (MessageType = 1)"),
-                                     db));
-}
-
 void TErrorLog::GetErrorsWarningsForInvoiceNumber(const QString& InvoiceNr, int ReporterID,
                                                   TErrorMessageType ErrorType, TErrorLogObjects& ObjectsList,
                                                   bool IncludeHiddenErrors) {

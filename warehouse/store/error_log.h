@@ -49,9 +49,6 @@ class TErrorLog {
   // folder. Never raises for an ordinary failure: it is logged and the result is false.
   bool DeleteErrorLogEntry(const TErrorLogObject& aError, bool DeleteAttachedDocumentsFromDocumentsInbox);
   bool DeleteErrorLogEntry(int aErrorID, bool DeleteAttachedDocumentsFromDocumentsInbox);
-  // Deletes the warnings of that kind recorded for the document of that UUID: what the validation
-  // warned of no longer holds when the document is stored. Database errors reach the caller.
-  void DeleteDocumentWarnings(const QString& UUID, TErrorType ErrorID);
 
   // The rows of one kind with that invoice number of the company (the list is cleared first).
   void GetErrorsWarningsForInvoiceNumber(const QString& InvoiceNr, int ReporterID, TErrorMessageType ErrorType,

@@ -850,6 +850,44 @@ TEST_P(DecisionsAtOnce, ARefusalKilledBeforeItsInboxRowGoesIsWrittenOnce) {
   EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM Inbox")), 0);
 }
 
+// Where the settings give a double a warning: an invoice is stored, two deliveries of it are
+// validated while it is there, a delete task removes it, and then the deliveries are stored, in
+// either order. As the deliveries taken in turn after the task, the first one stored carries no
+// warning and the second one does: a copy of its invoice is there when it is stored.
+TEST_P(DecisionsAtOnce, TheWarningOfADoubleIsWrittenWithTheStore) {
+  road_->SetSetting(rsAllowdoubleinvoicenumbers, QStringLiteral("0"));
+  road_->SetSetting(rsAllowdoubleinvoicenumbers_Showerror, QStringLiteral("2"));
+  road_->SetSetting(rsAutomaticallyRemoveDoubleInvoiceNumbers, QStringLiteral("0"));
+  StartCopies();
+  for (const bool firstDeliveryFirst : {true, false}) {
+    SCOPED_TRACE(firstDeliveryFirst);
+    const dovrin::test::TGeneratedDocument document = generator_.Next(3);
+    Queue(document);
+    copies_[0].Send(QStringLiteral("go"));
+    ASSERT_EQ(Done(copies_[0]), (TOutcome{1, 0, 0}));
+    Queue(Variant(document, document.InvoiceNumber));
+    Queue(Variant(document, document.InvoiceNumber));
+    for (road::TCopy* copy : {&copies_[1], &copies_[2]}) {
+      copy->Send(QStringLiteral("hold"));
+      ASSERT_EQ(copy->Line(), QStringLiteral("validated"));
+    }
+    Queue(DeleteTask(document));
+    copies_[3].Send(QStringLiteral("go"));
+    TOutcome outcome = Done(copies_[3]);
+    for (road::TCopy* copy : firstDeliveryFirst ? std::array{&copies_[1], &copies_[2]} : std::array{&copies_[2], &copies_[1]}) {
+      copy->Send(QStringLiteral("store"));
+      const TOutcome done = Done(*copy);
+      for (int i = 0; i < 3; ++i) outcome[i] += done[i];
+    }
+    TInvoiceState expected;
+    expected.Outcome = {2, 0, 1};
+    expected.Documents = 2;
+    expected.Warnings = 1;
+    expected.RemovedByTask = 1;
+    EXPECT_EQ(StateOf(document.InvoiceNumber, outcome), expected);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Warehouses, DecisionsAtOnce,
                          ::testing::Values(road::kEmbeddedWarehouse, road::kMySQLWarehouse, road::kODBCWarehouse),
                          [](const auto& info) { return std::string(info.param.Name); });
