@@ -80,6 +80,6 @@ class TLockIdentity {
 };
 
 // The identity of what decides on the copies of an invoice number, whatever their reporter: the
-// stores of its documents, the rows that record their refusals and its delete tasks take turns on
-// it.
+// stores of its documents, the rows that record their refusals, its delete tasks and the trimming
+// of the numbers that earlier versions stored with blanks take turns on it.
 TLockIdentity InvoiceIdentity(const QString& InvoiceNumber);

@@ -18,6 +18,7 @@
 #include "warehouse/schema/embedded_setup_tables.h"
 #include "warehouse/schema/embedded_warehouse.h"
 #include "warehouse/schema/recorded_program_identity.h"
+#include "warehouse/schema/stored_invoice_numbers.h"
 #include "warehouse/schema/upgrade_steps.h"
 #include "warehouse/schema/warehouse_ddl.h"
 #include "warehouse/schema/warehouse_file_lock.h"
@@ -284,6 +285,9 @@ void TEngineWarehouseDataModule::CheckDatabaseConfiguration() {
       } else if (DatabaseType == dt_MySQL) {
         EnsureServerInvoiceNumberIndex(*fConnection);
       }
+      // The invoice numbers that earlier versions stored with blanks around them; a file that may
+      // not be written keeps them.
+      if (!newWarehouse && (file.isEmpty() || JetWriteAccess(file) == 0)) TrimStoredInvoiceNumbers(*this);
     } catch (...) {
       if (setUp) {
         setUp.reset();

@@ -196,7 +196,9 @@ void TErrorLog::StoreError(const QString& DocumentName, const QString& InvoiceNu
   insert.AddDateField(QStringLiteral("Transaction Date"), TransactionDate);
   const QString partner = LeftText(PartnerID, 99);
   insert.AddUnicodeStringField(QStringLiteral("Partner ID"), partner.isEmpty() ? QStringLiteral(" ") : partner);
-  insert.AddUnicodeStringField(QStringLiteral("Invoice Number"), LeftText(InvoiceNumber, 254));
+  // The number as the double check and the delete task look for it, its surrounding blanks left
+  // off, as the store writes it.
+  insert.AddUnicodeStringField(QStringLiteral("Invoice Number"), LeftText(InvoiceNumber.trimmed(), 254));
   insert.AddUnicodeStringField(QStringLiteral("Tag Name"), LeftText(ErrorID == etNoType ? Tag : ErrorTypeToXMLTag(ErrorID), 99));
   insert.AddUnicodeStringField(QStringLiteral("Tag Value"), LeftText(TagValue, 240));
   insert.AddUnicodeStringField(QStringLiteral("Message"), LeftText(ErrorMessage, 240));

@@ -27,6 +27,7 @@
 #include "tests/support/reporting_document_generator.h"
 #include "tests/support/server_database.h"
 #include "tests/support/wait_for.h"
+#include "warehouse/schema/warehouse_data_module.h"
 
 namespace {
 
@@ -886,6 +887,62 @@ TEST_P(DecisionsAtOnce, TheWarningOfADoubleIsWrittenWithTheStore) {
     expected.RemovedByTask = 1;
     EXPECT_EQ(StateOf(document.InvoiceNumber, outcome), expected);
   }
+}
+
+// Invoice numbers with blanks around them, doubles refused, one copy: a number with blanks and
+// the number without them are one invoice in every order, among stored documents and error-log
+// entries alike, and so is a number that an earlier version stored with its blanks; a delete
+// task of the number removes the error rows of the number with blanks too.
+TEST_P(DecisionsAtOnce, AnInvoiceNumberWithBlanksAndOneWithoutAreOneInvoice) {
+  road_->SetSetting(rsAllowdoubleinvoicenumbers, QStringLiteral("0"));
+  road_->SetSetting(rsAllowdoubleinvoicenumbers_Showerror, QStringLiteral("1"));
+  road_->SetSetting(rsAutomaticallyRemoveDoubleInvoiceNumbers, QStringLiteral("0"));
+  // What an earlier version left: a stored document and an error-log entry whose invoice numbers
+  // keep their blanks. The copies start after it, as this version does after the upgrade.
+  const dovrin::test::TGeneratedDocument stored = Variant(generator_.Next(3), QStringLiteral("OLD-S1"));
+  const dovrin::test::TGeneratedDocument entry = Variant(generator_.Next(3), QStringLiteral("OLD-E1"));
+  Queue(stored);
+  Queue(Refused(entry));
+  ASSERT_EQ(road_->ProcessInbox().Claimed, 2);
+  road_->Module().ExecuteQuery(QStringLiteral("UPDATE [Invoice Properties] SET [Invoice Number] = '  OLD-S1 ' WHERE [Invoice Number] = 'OLD-S1'"));
+  road_->Module().ExecuteQuery(QStringLiteral("UPDATE [Error Log] SET [Invoice Number] = 'OLD-E1   ' WHERE [Invoice Number] = 'OLD-E1'"));
+  StartCopies();
+  road::TCopy& copy = copies_[0];
+  auto take = [&](const dovrin::test::TGeneratedDocument& Document) {
+    Queue(Document);
+    copy.Send(QStringLiteral("go"));
+    return Done(copy);
+  };
+  const struct {
+    const char* name;
+    QString first;   // empty: what the earlier version left
+    bool firstFails;
+    QString second;
+  } cases[] = {
+      {"an error entry with blanks, then the number", QStringLiteral("X1  "), true, QStringLiteral("X1")},
+      {"an error entry, then the number with blanks", QStringLiteral("Y1"), true, QStringLiteral("Y1  ")},
+      {"a document with blanks, then the number", QStringLiteral(" W1 "), false, QStringLiteral("W1")},
+      {"a document stored with blanks by an earlier version", QString(), false, QStringLiteral("OLD-S1")},
+      {"an error entry left with blanks by an earlier version", QString(), true, QStringLiteral("OLD-E1")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!c.first.isEmpty()) {
+      const dovrin::test::TGeneratedDocument first = Variant(generator_.Next(3), c.first);
+      EXPECT_EQ(take(c.firstFails ? Refused(first) : first), c.firstFails ? (TOutcome{0, 1, 0}) : (TOutcome{1, 0, 0}));
+    }
+    EXPECT_EQ(take(Variant(generator_.Next(3), c.second)), (TOutcome{0, 1, 0})) << "not refused as a double";
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM [Error Log] WHERE MessageType = 0 AND Message = ") +
+                    road::SqlText(QStringLiteral("Invoice number is already in database: ") + c.second.trimmed())),
+              1);
+  }
+  // A delete task of the number removes the stored copy and the error row of its double with blanks.
+  const dovrin::test::TGeneratedDocument document = Variant(generator_.Next(3), QStringLiteral("D1"));
+  EXPECT_EQ(take(document), (TOutcome{1, 0, 0}));
+  EXPECT_EQ(take(Variant(document, QStringLiteral("D1  "))), (TOutcome{0, 1, 0}));
+  EXPECT_EQ(take(DeleteTask(document)), (TOutcome{0, 0, 1}));
+  EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM [Invoice Properties] WHERE TRIM([Invoice Number]) = 'D1'")), 0);
+  EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM [Error Log] WHERE TRIM([Invoice Number]) = 'D1'")), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Warehouses, DecisionsAtOnce,
