@@ -5,7 +5,9 @@
 // are queued before the copies start; the copies are let go at one moment. Per number of copies,
 // in one table: documents per second from that moment until the last copy is done, InnoDB's row
 // lock waits and their time (the server's Innodb_row_lock_waits and Innodb_row_lock_time, read
-// before and after by the server's own client) per 2,000 documents, and what the warehouse holds
+// before and after by the server's own client) per 2,000 documents, the statements that the
+// server was sent meanwhile (its Questions, a few of them the reads of this program's own client)
+// per stored document, and what the warehouse holds
 // then, counted by the server's own client: stored documents and their distinct invoice numbers,
 // inbox rows left, error-log rows, and the documents not stored. Then
 // the server's plan (EXPLAIN) of the double-invoice count on the filled warehouse.
@@ -76,11 +78,13 @@ long long ClientValue(const QString& Database, const QString& Sql, int Column = 
 struct TRowLocks {
   long long Waits = 0;
   long long Milliseconds = 0;
+  long long Statements = 0;
 };
 
 TRowLocks RowLocks(const QString& Database) {
   return {ClientValue(Database, QStringLiteral("SHOW GLOBAL STATUS LIKE 'Innodb_row_lock_waits'"), 1),
-          ClientValue(Database, QStringLiteral("SHOW GLOBAL STATUS LIKE 'Innodb_row_lock_time'"), 1)};
+          ClientValue(Database, QStringLiteral("SHOW GLOBAL STATUS LIKE 'Innodb_row_lock_time'"), 1),
+          ClientValue(Database, QStringLiteral("SHOW GLOBAL STATUS LIKE 'Questions'"), 1)};
 }
 
 struct TRound {
@@ -153,7 +157,8 @@ bool RunCopies(int Copies, int Documents, TRound& Round, QString& Plan) {
   Round.Seconds = clock.nsecsElapsed() / 1e9;
   for (auto& copy : copies) Round.CopiesEnded = copy->End() && Round.CopiesEnded;
   const TRowLocks after = RowLocks(name);
-  Round.Locks = {after.Waits - before.Waits, after.Milliseconds - before.Milliseconds};
+  Round.Locks = {after.Waits - before.Waits, after.Milliseconds - before.Milliseconds,
+                 after.Statements - before.Statements};
   Round.Documents = ClientValue(name, QStringLiteral("SELECT COUNT(*) FROM Documents"));
   Round.DistinctInvoices = ClientValue(name, QStringLiteral("SELECT COUNT(DISTINCT Invoice_Number) FROM Invoice_Properties"));
   Round.InboxLeft = ClientValue(name, QStringLiteral("SELECT COUNT(*) FROM Inbox"));
@@ -206,17 +211,18 @@ int main(int argc, char** argv) {
   std::printf("load average of the machine at the end: %.2f %.2f %.2f\n", load[0], load[1], load[2]);
 
   std::printf("\n%d distinct documents of %d lines on a MySQL warehouse of the test server\n", documents, kLines);
-  std::printf("copies  documents/s  row lock waits  wait time (s)  stored  failed  stopped  Documents  invoices  "
-              "inbox left  error rows  not stored\n");
-  std::printf("                 (per 2,000 documents)\n");
+  std::printf("copies  documents/s  row lock waits  wait time (s)  statements  stored  failed  stopped  Documents  "
+              "invoices  inbox left  error rows  not stored\n");
+  std::printf("                 (per 2,000 documents)           (per stored)\n");
   bool lost = false;
   for (const TRound& r : rounds) {
     const double per = 2000.0 / documents;
     const long long missing = documents - r.Documents;
     lost = lost || missing != 0 || !r.CopiesEnded;
-    std::printf("%6d  %11.1f  %14.0f  %13.1f  %6d  %6d  %7d  %9lld  %8lld  %10lld  %10lld  %10lld%s\n", r.Copies,
-                documents / r.Seconds, r.Locks.Waits * per, r.Locks.Milliseconds * per / 1000.0, r.Stored, r.Failed,
-                r.Stopped, r.Documents, r.DistinctInvoices, r.InboxLeft, r.ErrorRows, missing,
+    std::printf("%6d  %11.1f  %14.0f  %13.1f  %10.2f  %6d  %6d  %7d  %9lld  %8lld  %10lld  %10lld  %10lld%s\n",
+                r.Copies, documents / r.Seconds, r.Locks.Waits * per, r.Locks.Milliseconds * per / 1000.0,
+                r.Stored > 0 ? static_cast<double>(r.Locks.Statements) / r.Stored : 0.0, r.Stored, r.Failed, r.Stopped,
+                r.Documents, r.DistinctInvoices, r.InboxLeft, r.ErrorRows, missing,
                 r.CopiesEnded ? "" : "  (a copy did not end well)");
   }
   std::printf("\nThe server's plan of the double-invoice count on the last warehouse (EXPLAIN):\n%s", qPrintable(plan));
