@@ -276,6 +276,29 @@ class DecisionsAtOnce : public ::testing::TestWithParam<road::TWarehouseKind> {
     }
   }
 
+  // Doubles of an invoice number as the setting shows them ("1" refused, "2" with a warning), the
+  // older copies never removed.
+  void ShowDoubles(const char* Show) {
+    road_->SetSetting(rsAllowdoubleinvoicenumbers, QStringLiteral("0"));
+    road_->SetSetting(rsAllowdoubleinvoicenumbers_Showerror, QLatin1String(Show));
+    road_->SetSetting(rsAutomaticallyRemoveDoubleInvoiceNumbers, QStringLiteral("0"));
+  }
+
+  // A new document of the generator's, stored by the first copy.
+  dovrin::test::TGeneratedDocument StoredByTheFirstCopy() {
+    const dovrin::test::TGeneratedDocument document = generator_.Next(3);
+    Queue(document);
+    copies_[0].Send(QStringLiteral("go"));
+    EXPECT_EQ(Done(copies_[0]), (TOutcome{1, 0, 0}));
+    return document;
+  }
+
+  // The error rows that refuse a document as a double of the invoice number.
+  int DoubleRefusals(const QString& InvoiceNumber) {
+    return Count(QStringLiteral("SELECT COUNT(*) FROM [Error Log] WHERE MessageType = 0 AND Message = ") +
+                 road::SqlText(QStringLiteral("Invoice number is already in database: ") + InvoiceNumber));
+  }
+
   // A purchase of the generator's that carries the supplier invoice number.
   dovrin::test::TGeneratedDocument Purchase(const QString& Number) {
     dovrin::test::TGeneratedDocument purchase = generator_.Next(3);
@@ -782,20 +805,13 @@ TEST_P(DecisionsAtOnce, ARefusalForAClosedPeriodBesideADeliveryOfItsInvoice) {
 // the copy's next wait for it. Nothing of the refusal is written and the document stays in the
 // inbox; the copy's next pass refuses it, once.
 TEST_P(DecisionsAtOnce, ARefusalWhoseLocksCannotBeHadInTimeIsWrittenOnce) {
-  road_->SetSetting(rsAllowdoubleinvoicenumbers, QStringLiteral("0"));
-  road_->SetSetting(rsAllowdoubleinvoicenumbers_Showerror, QStringLiteral("1"));
-  road_->SetSetting(rsAutomaticallyRemoveDoubleInvoiceNumbers, QStringLiteral("0"));
+  ShowDoubles("1");
   StartCopies();
   road::TCopy& delivery = copies_[1];
   delivery.Send(database_ ? QStringLiteral("lock wait 1") : QStringLiteral("lock wait asked"));
   ASSERT_EQ(delivery.Line(), QStringLiteral("lock wait set"));
-  const dovrin::test::TGeneratedDocument document = generator_.Next(3);
-  Queue(document);
-  copies_[0].Send(QStringLiteral("go"));
-  ASSERT_EQ(Done(copies_[0]), (TOutcome{1, 0, 0}));
+  const dovrin::test::TGeneratedDocument document = StoredByTheFirstCopy();
   Queue(Variant(document, document.InvoiceNumber));
-  const QString refusals = QStringLiteral("SELECT COUNT(*) FROM [Error Log] WHERE MessageType = 0 AND Message = ") +
-                           road::SqlText(QStringLiteral("Invoice number is already in database: ") + document.InvoiceNumber);
   delivery.Send(QStringLiteral("hold"));
   ASSERT_EQ(delivery.Line(), QStringLiteral("validated"));
   TADOConnection holder;
@@ -819,11 +835,11 @@ TEST_P(DecisionsAtOnce, ARefusalWhoseLocksCannotBeHadInTimeIsWrittenOnce) {
   else
     reader_->ReleaseWriteLock();
   EXPECT_TRUE(ended.startsWith(QStringLiteral("error "))) << ended.toStdString();
-  EXPECT_EQ(Count(refusals), 0);
+  EXPECT_EQ(DoubleRefusals(document.InvoiceNumber), 0);
   EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM Inbox")), 1);
   delivery.Send(QStringLiteral("go"));
   EXPECT_EQ(Done(delivery), (TOutcome{0, 1, 0}));
-  EXPECT_EQ(Count(refusals), 1);
+  EXPECT_EQ(DoubleRefusals(document.InvoiceNumber), 1);
   EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM Inbox")), 0);
 }
 
@@ -831,23 +847,16 @@ TEST_P(DecisionsAtOnce, ARefusalWhoseLocksCannotBeHadInTimeIsWrittenOnce) {
 // left the inbox: the two are one step, so the document comes again to the copy started anew in
 // its place (which gives back the rows of the copy that ended), and is refused once.
 TEST_P(DecisionsAtOnce, ARefusalKilledBeforeItsInboxRowGoesIsWrittenOnce) {
-  road_->SetSetting(rsAllowdoubleinvoicenumbers, QStringLiteral("0"));
-  road_->SetSetting(rsAllowdoubleinvoicenumbers_Showerror, QStringLiteral("1"));
-  road_->SetSetting(rsAutomaticallyRemoveDoubleInvoiceNumbers, QStringLiteral("0"));
+  ShowDoubles("1");
   StartCopies();
-  const dovrin::test::TGeneratedDocument document = generator_.Next(3);
-  Queue(document);
-  copies_[0].Send(QStringLiteral("go"));
-  ASSERT_EQ(Done(copies_[0]), (TOutcome{1, 0, 0}));
+  const dovrin::test::TGeneratedDocument document = StoredByTheFirstCopy();
   Queue(Variant(document, document.InvoiceNumber));
   copies_[1].Send(QStringLiteral("kill at inbox"));
   ASSERT_TRUE(copies_[1].Killed());
   ASSERT_TRUE(copies_[1].Start(road::CopyArguments(*road_, database_.get())));
   copies_[1].Send(QStringLiteral("go"));
   EXPECT_EQ(Done(copies_[1]), (TOutcome{0, 1, 0}));
-  EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM [Error Log] WHERE MessageType = 0 AND Message = ") +
-                  road::SqlText(QStringLiteral("Invoice number is already in database: ") + document.InvoiceNumber)),
-            1);
+  EXPECT_EQ(DoubleRefusals(document.InvoiceNumber), 1);
   EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM Inbox")), 0);
 }
 
@@ -856,16 +865,11 @@ TEST_P(DecisionsAtOnce, ARefusalKilledBeforeItsInboxRowGoesIsWrittenOnce) {
 // either order. As the deliveries taken in turn after the task, the first one stored carries no
 // warning and the second one does: a copy of its invoice is there when it is stored.
 TEST_P(DecisionsAtOnce, TheWarningOfADoubleIsWrittenWithTheStore) {
-  road_->SetSetting(rsAllowdoubleinvoicenumbers, QStringLiteral("0"));
-  road_->SetSetting(rsAllowdoubleinvoicenumbers_Showerror, QStringLiteral("2"));
-  road_->SetSetting(rsAutomaticallyRemoveDoubleInvoiceNumbers, QStringLiteral("0"));
+  ShowDoubles("2");
   StartCopies();
   for (const bool firstDeliveryFirst : {true, false}) {
     SCOPED_TRACE(firstDeliveryFirst);
-    const dovrin::test::TGeneratedDocument document = generator_.Next(3);
-    Queue(document);
-    copies_[0].Send(QStringLiteral("go"));
-    ASSERT_EQ(Done(copies_[0]), (TOutcome{1, 0, 0}));
+    const dovrin::test::TGeneratedDocument document = StoredByTheFirstCopy();
     Queue(Variant(document, document.InvoiceNumber));
     Queue(Variant(document, document.InvoiceNumber));
     for (road::TCopy* copy : {&copies_[1], &copies_[2]}) {
@@ -894,9 +898,7 @@ TEST_P(DecisionsAtOnce, TheWarningOfADoubleIsWrittenWithTheStore) {
 // entries alike, and so is a number that an earlier version stored with its blanks; a delete
 // task of the number removes the error rows of the number with blanks too.
 TEST_P(DecisionsAtOnce, AnInvoiceNumberWithBlanksAndOneWithoutAreOneInvoice) {
-  road_->SetSetting(rsAllowdoubleinvoicenumbers, QStringLiteral("0"));
-  road_->SetSetting(rsAllowdoubleinvoicenumbers_Showerror, QStringLiteral("1"));
-  road_->SetSetting(rsAutomaticallyRemoveDoubleInvoiceNumbers, QStringLiteral("0"));
+  ShowDoubles("1");
   // What an earlier version left: a stored document and an error-log entry whose invoice numbers
   // keep their blanks. The copies start after it, as this version does after the upgrade.
   const dovrin::test::TGeneratedDocument stored = Variant(generator_.Next(3), QStringLiteral("OLD-S1"));
@@ -932,9 +934,7 @@ TEST_P(DecisionsAtOnce, AnInvoiceNumberWithBlanksAndOneWithoutAreOneInvoice) {
       EXPECT_EQ(take(c.firstFails ? Refused(first) : first), c.firstFails ? (TOutcome{0, 1, 0}) : (TOutcome{1, 0, 0}));
     }
     EXPECT_EQ(take(Variant(generator_.Next(3), c.second)), (TOutcome{0, 1, 0})) << "not refused as a double";
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM [Error Log] WHERE MessageType = 0 AND Message = ") +
-                    road::SqlText(QStringLiteral("Invoice number is already in database: ") + c.second.trimmed())),
-              1);
+    EXPECT_EQ(DoubleRefusals(c.second.trimmed()), 1);
   }
   // A delete task of the number removes the stored copy and the error row of its double with blanks.
   const dovrin::test::TGeneratedDocument document = Variant(generator_.Next(3), QStringLiteral("D1"));
