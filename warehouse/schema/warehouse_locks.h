@@ -3,27 +3,28 @@
 // of the program that decides on the same thing, while copies that decide on other things go on
 // side by side.
 //
-// A decision is named by the identity it concerns (TLockIdentity: "invoice 4711", "company
-// ACME"). On a database server each identity has its row in the table [Warehouse Locks], of
+// A decision is named by the identity it concerns (TLockIdentity: "invoice 4711", "company ACME").
+// On a database server each identity has its row in the table [Warehouse Locks], of
 // kWarehouseLockRows rows made beforehand with IDs 0 to kWarehouseLockRows - 1. The row of an
 // identity is a fixed hash of its kind and of the keys of its values. A value compared exactly is
 // its own key. A text's key is the ID of its row in the table of lock texts of the column it is
 // compared with (TLockedColumn::LockTable): a table of one text column of the very type, character
 // set and collation of that column, with a unique index on it, and an ID that the server numbers.
-// Before its transaction, a copy makes the rows of its texts where they are missing, each text in
-// a statement of its own outside any transaction (on MySQL and MariaDB one INSERT IGNORE for the
-// texts of a table; on the other servers one insert for each text, whose refusal for the unique
+// Before its transaction, a copy makes the rows of its texts where they are missing, in statements
+// of their own outside any transaction (on MySQL and MariaDB one INSERT IGNORE for the texts of a
+// table; on the other servers one insert for each text, whose refusal for the unique
 // index means that the row is there already), and then asks for the IDs of every row that the
-// server's own comparison takes for each text, by one statement. The unique index compares as the
-// column compares, so two texts that the server takes for one meet at one row, in every collation
-// (blanks, ignorable characters, letter case, accents and the collation's other equivalences), by
-// construction: the server's comparison is the only one that decides. Where the index told apart
-// texts that the comparison takes for one (a server whose sessions compare otherwise than the
-// index), every row that the comparison finds counts: the text that asks later finds the row of the
-// one that asked first. A row is never changed or removed, so a copy keeps the IDs it was given
-// (up to kKeptTextIDs of them); the table grows by one row for each text that the copies have ever
-// decided on. Where the texts of two columns compare alike (the invoice number of the documents and
-// of the error log), the first column's table serves both.
+// server's own comparison takes for each text, by one statement (on MariaDB the insert gives the
+// rows it made, and only the texts that were there already are asked for). The unique index
+// compares as the column compares, so two texts that the server takes for one meet at one row, in
+// every collation (blanks, ignorable characters, letter case, accents and the collation's other
+// equivalences), by construction: the server's comparison is the only one that decides. Where the
+// index told apart texts that the comparison takes for one (a server whose sessions compare
+// otherwise than the index), every row that the comparison finds counts: the text that asks later
+// finds the row of the one that asked first. A row is never changed or removed, so a copy keeps the
+// IDs it was given (up to kKeptTextIDs of them); the table grows by one row for each text that the
+// copies have ever decided on. Where the texts of two columns compare alike (the invoice number of
+// the documents and of the error log), the first column's table serves both.
 //
 // A text that a column cannot hold, which finds no row, and a text whose column cannot be read from
 // the catalogue, or whose table of lock texts could not be made, take the row of their identity's
@@ -127,6 +128,9 @@ struct TWarehouseLockColumn {
 struct TWarehouseLockTexts {
   std::map<QString, TWarehouseLockColumn> Columns;
   std::unordered_map<QString, std::vector<int>> IDs;
+  // The server gives the rows that an insert made (MariaDB's INSERT ... RETURNING): a text whose row
+  // is made anew needs no look for it.
+  bool InsertReturns = false;
 };
 
 // The key of a text of a table of lock texts among TWarehouseLockTexts::IDs.

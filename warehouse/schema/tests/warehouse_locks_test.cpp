@@ -221,6 +221,24 @@ TEST_F(WarehouseLockStatements, TheRowsOfTheTextsFirstThenOneUpdateOfTheLockRows
     EXPECT_TRUE(recorder.Statements[0].contains(QLatin1String("SET VERSION = VERSION"), Qt::CaseInsensitive))
         << recorder.Statements[0].toStdString();
   }
+  // MariaDB gives the rows an insert made: only the texts it did not make are looked for after it
+  // (here all, as the recorder gives no rows).
+  {
+    TEngineWarehouseDataModule module(dt_MySQL, QStringLiteral("Provider=MSDASQL;Data Source=nowhere"));
+    module.LockTexts = std::make_shared<TWarehouseLockTexts>();
+    module.LockTexts->InsertReturns = true;
+    TWarehouseLockColumn& code = module.LockTexts->Columns[QStringLiteral("Companies.Code")];
+    code.Type = QStringLiteral("varchar(50)");
+    code.Wanted = code.LockTable = QStringLiteral("Lock Company Codes");
+    code.WantedThere = true;
+    TWarehouseStatementRecorder recorder;
+    TWarehouseLocks company;
+    company.Add(TLockIdentity(QStringLiteral("company")).AddText(ltCompanyCode, QStringLiteral("S1")));
+    company.Prepare(module);
+    EXPECT_EQ(recorder.Statements,
+              (QStringList{"INSERT IGNORE INTO Lock_Company_Codes (LockText) VALUES ('S1') RETURNING ID, LockText",
+                           "SELECT 0, ID FROM Lock_Company_Codes WHERE LockText = 'S1'"}));
+  }
   TEngineWarehouseDataModule file(dt_Access, QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=nowhere.mdb"));
   TWarehouseStatementRecorder recorder;
   locks.Prepare(file);
