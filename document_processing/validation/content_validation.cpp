@@ -3,7 +3,6 @@
 #include "foundation/log.h"
 #include "foundation/transaction_types.h"
 #include "foundation/xml_reporting_field.h"
-#include "platform/ado.h"
 #include "platform/exception.h"
 #include "reporting_document/document/reporting_document.h"
 #include "document_processing/validation/error_recording.h"
@@ -269,10 +268,16 @@ int ValidateContent(TReportingDocument& Document, TLog* Log, TIntrastatItemBuffe
       // A validation that the warehouse or the program could not finish (a full disk, another
       // program's lock, too little memory) records nothing: the document is judged again when it
       // comes again. Any other failure fails it.
-      if (IsResourceFailure(e))
+      if (IsResourceFailure(e)) {
         findings.TakeRows();
-      else
+        throw;
+      }
+      try {
         findings.Flush(Claim);
+      } catch (const Exception& flush) {
+        LogMessage(QStringLiteral("The findings of ") + Document.XMLFileName() +
+                   QStringLiteral(" could not be written to the error log: ") + flush.Message());
+      }
       throw;
     }
     if (result == kValidationFailed && BeforeRefusalWritten) BeforeRefusalWritten();

@@ -271,8 +271,8 @@ bool TDocumentStore::WriteDocumentRows(TStoredDocumentRows& Rows, TDateTime Proc
     TOutcomeTransaction outcome(Module, document, LocksOf(Rows));
     if (outcome.Holds()) {
       // What records a finding made anew here (a refusal's error-log row, a warning) goes one
-      // step with it, whatever the outcome.
-      // A refusal's rows and the removal of the document's inbox row are one step too.
+      // step with it, whatever the outcome, and so does the removal of a refused document's
+      // inbox row.
       outcome.WriteKeptRows();
       QString refusal = outcome.Refusal();
       if (!refusal.isEmpty()) {
