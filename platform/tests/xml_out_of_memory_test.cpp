@@ -250,8 +250,9 @@ TEST(XmlOutOfMemory, ATextWithJustTooLittleRoomToDecodeIsRefused) {
     });
     const std::string name = "with room for " + std::to_string(room) + " times the bytes";
     EXPECT_TRUE(outcome.Ended) << name << ": " << outcome.HowItEnded;
-    if (outcome.Text != "loaded " + std::to_string(kSize))
+    if (outcome.Text != "loaded " + std::to_string(kSize)) {
       EXPECT_EQ(outcome.Text.rfind(refusal, 0), 0u) << name << ": " << outcome.Text.substr(0, 300);
+    }
   }
 }
 
