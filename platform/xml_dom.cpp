@@ -483,6 +483,15 @@ QString ToQString(const xmlChar* s) { return s == nullptr ? QString() : QString:
   throw EOutOfMemory(QString::fromStdString(MemoryAllocationFailed("writing the document's text")));
 }
 
+// What write() gives: the text or the bytes of a document or a node, made whole, or refused
+// (NoRoomToWrite) where any of it finds no room.
+template <typename Write>
+auto WrittenWhole(Write&& write) -> decltype(write()) {
+  decltype(write()) written;
+  if (RefusedForMemory("writing the document's text", [&] { written = write(); })) NoRoomToWrite();
+  return written;
+}
+
 // Writes nodes of a document as XML text (no declaration, no indentation), as xmlNodeDump writes
 // each, in time linear in their size: xmlNodeDump looks through the document's top-level nodes for
 // its document type on every call. Raises EOutOfMemory where the text finds no room.
@@ -528,17 +537,17 @@ TNodeWriter::~TNodeWriter() {
 void TNodeWriter::Append(xmlNodePtr node, QString& text) {
   xmlSaveTree(save_, node);
   // A buffer that found no room has lost what it was given: the text would lack part of it.
-  if (xmlSaveFlush(save_) < 0 || RefusedForMemory("writing the document's text", [&] {
-        text += QString::fromUtf8(reinterpret_cast<const char*>(xmlBufferContent(buffer_)), xmlBufferLength(buffer_));
-      }))
-    NoRoomToWrite();
+  if (xmlSaveFlush(save_) < 0) NoRoomToWrite();
+  text += QString::fromUtf8(reinterpret_cast<const char*>(xmlBufferContent(buffer_)), xmlBufferLength(buffer_));
   xmlBufferEmpty(buffer_);
 }
 
 QString NodeToXml(xmlDocPtr doc, xmlNodePtr node) {
-  QString text;
-  TNodeWriter(doc).Append(node, text);
-  return text;
+  return WrittenWhole([&] {
+    QString text;
+    TNodeWriter(doc).Append(node, text);
+    return text;
+  });
 }
 
 QString QualifiedName(xmlNodePtr node) {
@@ -1321,19 +1330,21 @@ void TDomDocument::RaiseWhereOutOfMemory() const {
 }
 
 QString TDomDocument::Xml() const {
-  xmlDocPtr doc = impl_->doc;
-  QString result = QStringLiteral("<?xml version=\"%1\"").arg(ToQString(doc->version));
-  if (doc->encoding != nullptr) result += QStringLiteral(" encoding=\"%1\"").arg(ToQString(doc->encoding));
-  if (doc->standalone == 1) result += QStringLiteral(" standalone=\"yes\"");
-  if (doc->standalone == 0) result += QStringLiteral(" standalone=\"no\"");
-  result += QStringLiteral("?>\n");
-  dovrin::dom_detail::TNodeWriter writer(doc);
-  for (xmlNodePtr c = doc->children; c != nullptr; c = c->next) {
-    if (c->type == XML_DTD_NODE) continue;
-    writer.Append(c, result);
-    result += QLatin1Char('\n');
-  }
-  return result;
+  return dovrin::dom_detail::WrittenWhole([this] {
+    xmlDocPtr doc = impl_->doc;
+    QString result = QStringLiteral("<?xml version=\"%1\"").arg(ToQString(doc->version));
+    if (doc->encoding != nullptr) result += QStringLiteral(" encoding=\"%1\"").arg(ToQString(doc->encoding));
+    if (doc->standalone == 1) result += QStringLiteral(" standalone=\"yes\"");
+    if (doc->standalone == 0) result += QStringLiteral(" standalone=\"no\"");
+    result += QStringLiteral("?>\n");
+    dovrin::dom_detail::TNodeWriter writer(doc);
+    for (xmlNodePtr c = doc->children; c != nullptr; c = c->next) {
+      if (c->type == XML_DTD_NODE) continue;
+      writer.Append(c, result);
+      result += QLatin1Char('\n');
+    }
+    return result;
+  });
 }
 
 QByteArray TDomDocument::SaveToBytes(bool indent) const {
@@ -1350,12 +1361,12 @@ QByteArray TDomDocument::SaveToBytes(bool indent) const {
   }
   const auto free = [](xmlChar* text) { xmlFree(text); };
   const std::unique_ptr<xmlChar, decltype(free)> written(mem, free);
-  return QByteArray(reinterpret_cast<const char*>(mem), size);
+  return dovrin::dom_detail::WrittenWhole([&] { return QByteArray(reinterpret_cast<const char*>(mem), size); });
 }
 
 QByteArray TDomDocument::SaveToBytesWithoutEmptyTags(bool indent) const {
   xmlBufferPtr buffer = xmlBufferCreate();
-  if (buffer == nullptr) throw EOutOfMemory(QString::fromStdString(MemoryAllocationFailed("writing the document")));
+  if (buffer == nullptr) dovrin::dom_detail::NoRoomToWrite();
   int options = XML_SAVE_NO_EMPTY;
   if (indent) options |= XML_SAVE_FORMAT;
   const char* encoding = reinterpret_cast<const char*>(impl_->doc->encoding);
@@ -1370,7 +1381,8 @@ QByteArray TDomDocument::SaveToBytesWithoutEmptyTags(bool indent) const {
   const std::unique_ptr<xmlBuffer, decltype(&xmlBufferFree)> held(buffer, &xmlBufferFree);
   if (written < 0) throw EDomError(QStringLiteral("The document cannot be written"));
   if (!whole) dovrin::dom_detail::NoRoomToWrite();
-  return QByteArray(reinterpret_cast<const char*>(xmlBufferContent(buffer)), xmlBufferLength(buffer));
+  return dovrin::dom_detail::WrittenWhole(
+      [&] { return QByteArray(reinterpret_cast<const char*>(xmlBufferContent(buffer)), xmlBufferLength(buffer)); });
 }
 
 void TDomDocument::SetDocumentType(const QString& name, const QString& publicId, const QString& systemId) {
