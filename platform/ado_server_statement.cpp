@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/mysql_session.h"
 #include "platform/server_lock_failure.h"
 #include "platform/sql_literal.h"
 #include "platform/sql_text_spans.h"
@@ -273,6 +274,95 @@ qsizetype MySqlOneStatementLength(const QString& sql, const TSqlTextReading& rea
 
 bool OdbcDriverReadsSeveralStatements(const QString& sql, const TSqlTextReading& reading) {
   return sql.contains(u';') && StatementEnd(sql, DriverReadingOf(reading)) < 0;
+}
+
+namespace {
+
+// The blanks of the MariaDB ODBC driver (those of C's isspace).
+bool IsDriverBlank(QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\v' || c == u'\f' || c == u'\r'; }
+
+bool IsAsciiLetter(QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
+
+// Where the blanks and comments that the MariaDB ODBC driver skips before a word end, from `at`:
+// "--" and "#" to the end of the line, "/*" to the first "*/" (a versioned comment too); one left
+// open to the end of the text.
+qsizetype AfterDriverComments(QStringView text, qsizetype at) {
+  const qsizetype end = text.size();
+  for (;;) {
+    while (at < end && IsDriverBlank(text[at])) ++at;
+    if (at >= end) return end;
+    const QChar c = text[at];
+    const QChar next = at + 1 < end ? text[at + 1] : QChar();
+    if ((c == u'-' && next == u'-') || c == u'#') {
+      const qsizetype line = text.indexOf(u'\n', at + 1);
+      at = line < 0 ? end : line + 1;
+    } else if (c == u'/' && next == u'*') {
+      const qsizetype close = text.indexOf(u"*/", at + 2);
+      at = close < 0 ? end : close + 2;
+    } else {
+      return at;
+    }
+  }
+}
+
+// Whether the MariaDB ODBC driver of Debian 12 (3.1.15), executing a text directly, takes it for
+// a statement that returns rows, and reads them; it runs any other as a plain query and leaves the
+// rows that the server gives back unread. It tells them by the first word of the text, which it
+// looks for where the text's first "token" begins (after the blanks and comments at the start,
+// every versioned comment among them): the first letters from there on, where it skips the blanks
+// and comments between its first and its second token but reads those after the second as letters
+// ("( ( /* c */ SELECT 1)" begins with "c" to it). Its tokens end before a blank, a quote, "?",
+// "-", "#", "/" or ";"; a text of one token (SELECT(1), SELECT@@version) it takes for one without
+// rows. The words of rows begin with SELECT, WITH, SHOW, CALL, ANALYZE, EXPLAIN, CHECK, EXECUTE or
+// DESC, or are BEGIN before a token that begins with NOT. (It also reads the rows of an INSERT,
+// REPLACE, UPDATE or DELETE where a token begins with RETURNING, which this does not look for.)
+bool OdbcDriverTakesForRows(QStringView text) {
+  qsizetype end = text.size();
+  while (end > 1 && (IsDriverBlank(text[end - 1]) || text[end - 1] == u';')) --end;
+  text.truncate(end);
+  const qsizetype first = AfterDriverComments(text, 0);
+  auto endsToken = [](QChar c) {
+    return IsDriverBlank(c) || c == u'"' || c == u'\'' || c == u'`' || c == u'?' || c == u'-' || c == u'#' ||
+           c == u'/' || c == u';';
+  };
+  if (first >= text.size() || endsToken(text[first])) return false;
+  qsizetype firstEnd = first + 1;
+  while (firstEnd < text.size() && !endsToken(text[firstEnd])) ++firstEnd;
+  if (firstEnd >= text.size()) return false;
+  const qsizetype second = AfterDriverComments(text, firstEnd);
+  qsizetype word = first;
+  while (word < text.size() && !IsAsciiLetter(text[word])) word = word + 1 == firstEnd ? second : word + 1;
+  // Its first letters, in upper case.
+  char letters[8] = {};
+  for (qsizetype i = 0; i < 7 && word + i < text.size() && IsAsciiLetter(text[word + i]); ++i)
+    letters[i] = static_cast<char>(text[word + i].unicode() & ~0x20);
+  for (const char* rows : {"SELECT", "WITH", "SHOW", "CALL", "ANALYZE", "EXPLAIN", "CHECK", "EXECUTE", "DESC"}) {
+    if (std::strncmp(letters, rows, std::strlen(rows)) == 0) return true;
+  }
+  return std::strncmp(letters, "BEGIN", 5) == 0 && text.sliced(second).startsWith(u"NOT", Qt::CaseInsensitive);
+}
+
+// A comment that the MariaDB ODBC driver reads as the word SELECT after one that ends at the first
+// "*/", and a MariaDB server as one comment: a versioned comment that the server skips (its
+// version 99.99.99 is above every one) may hold one comment inside it.
+constexpr char16_t kRowsReadMark[] = u"/*!999999 /* */ SELECT */ ";
+
+}  // namespace
+
+QString OdbcTextWhoseRowsAreRead(const QString& text, const TSqlTextReading& reading, const QString& sql) {
+  // A text that the driver reads as several statements it prepares, and it reads their rows (a
+  // data source that would run each of them is sent none).
+  if (OdbcDriverTakesForRows(text) || !MySqlStatementMayReturnRows(text, reading) ||
+      OdbcDriverReadsSeveralStatements(text, reading))
+    return text;
+  if (!reading.MariaDB) {
+    throw EADOError(QStringLiteral("The MariaDB ODBC driver would not read the rows that the server gives back for "
+                                   "the statement, as it tells a statement that returns rows by its first word, and "
+                                   "the connection would be out of step with the server; on a MySQL server no form "
+                                   "of the statement makes the driver read them\nStatement: ") +
+                    sql);
+  }
+  return QString::fromUtf16(kRowsReadMark) + text;
 }
 
 TServerStatement SplitServerStatement(const QString& sql, const TADOParameters& params, const TSqlTextReading& reading) {

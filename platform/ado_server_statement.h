@@ -70,6 +70,17 @@ void CheckBoundText(const QString& name, const QVariant& value, const QString& s
 qsizetype MySqlOneStatementLength(const QString& sql, const TSqlTextReading& reading, bool odbcDriver);
 // Whether the MariaDB ODBC driver reads the text as more than one statement.
 bool OdbcDriverReadsSeveralStatements(const QString& sql, const TSqlTextReading& reading);
+// The text that a connection through the MariaDB ODBC driver executes in place of `text` (a
+// statement to a MySQL-family server, read as `reading`) so that the driver reads the rows that
+// the server gives back for it. The driver tells a statement that returns rows by its first word
+// and runs another as a plain query whose rows it leaves unread, after which the next statement
+// fails or ends the process. `text` itself where the driver takes it for one with rows or reads it
+// as several statements (which it prepares), or where the server gives no rows back for it
+// (MySqlStatementMayReturnRows); else `text` after a comment that the driver reads as SELECT and a
+// MariaDB server as a comment (an INSERT, REPLACE, UPDATE or DELETE with RETURNING too, whose rows
+// the driver reads alike with it). Raises EADOError, naming `sql`, on a MySQL server, which reads
+// that comment otherwise.
+QString OdbcTextWhoseRowsAreRead(const QString& text, const TSqlTextReading& reading, const QString& sql);
 
 // Splits a statement at its placeholders, read as the server reads the text (`reading`; see
 // platform/sql_text_spans.h) in every sql_mode (a reading that ends inside a literal or comment

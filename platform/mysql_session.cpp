@@ -267,6 +267,112 @@ bool RunsRoutineStatements(const std::vector<TStatementToken>& tokens, std::size
   return at < tokens.size() && (tokens[at].Is("CALL") || RunsHiddenStatements(tokens, at));
 }
 
+// The first words of the statements that return rows whatever follows them, in the order of their
+// bytes.
+constexpr const char* kRowStatements[] = {"ANALYZE",  "CACHE",   "CALL",    "CHECK",  "CHECKSUM", "DESC",
+                                          "DESCRIBE", "EXECUTE", "EXPLAIN", "HELP",   "OPTIMIZE", "REPAIR",
+                                          "SELECT",   "SHOW",    "TABLE",   "VALUES", "WITH"};
+
+// The first words of the statements that return rows only with some words further on.
+constexpr const char* kRowStatementsByLaterWords[] = {"ALTER",   "DELETE", "HANDLER", "INSERT",
+                                                      "REPLACE", "SET",    "UPDATE"};
+
+// Whether the text holds `upper`, letters in upper case, in any case: where it holds none of
+// their ASCII letters, it is told by a look at every eighth or so of its characters.
+bool HoldsInAnyCase(QStringView text, QLatin1StringView word) {
+  const char* const upper = word.data();
+  const qsizetype n = word.size();
+  if (n == 0 || text.size() < n) return n == 0;
+  // How far the word may move on from where its last letter stood on a character (Horspool).
+  std::array<unsigned char, 128> shift;
+  shift.fill(static_cast<unsigned char>(n));
+  for (qsizetype i = 0; i + 1 < n; ++i) shift[static_cast<unsigned char>(upper[i])] = static_cast<unsigned char>(n - 1 - i);
+  auto folded = [](QChar c) { return c >= u'a' && c <= u'z' ? char16_t(c.unicode() - 0x20) : c.unicode(); };
+  for (qsizetype at = 0; at + n <= text.size();) {
+    const char16_t last = folded(text[at + n - 1]);
+    if (last == char16_t(upper[n - 1])) {
+      qsizetype i = 0;
+      while (i + 1 < n && folded(text[at + i]) == char16_t(upper[i])) ++i;
+      if (i + 1 == n) return true;
+    }
+    at += last < 128 ? shift[last] : n;
+  }
+  return false;
+}
+
+// The first words of the statements that write rows, in the order of their bytes.
+constexpr const char* kWritesRows[] = {"DELETE", "INSERT", "REPLACE", "UPDATE"};
+
+bool WritesRows(const TStatementToken& token) { return token.name && !token.quoted && IsOneOf(token.text, kWritesRows); }
+
+// Where the statement at tokens[at] starts after its opening parentheses.
+std::size_t AfterParentheses(const std::vector<TStatementToken>& tokens, std::size_t at) {
+  while (at < tokens.size() && !tokens[at].name && tokens[at].text == QLatin1String("(")) ++at;
+  return at;
+}
+
+// The first word of the token, without a variable or a number glued to it (SELECT@@version,
+// SELECT.5).
+QStringView FirstWordOf(const TStatementToken& token) {
+  QStringView word = token.text;
+  for (qsizetype i = 0; i < word.size(); ++i) {
+    if (word[i] == u'@' || word[i] == u'.') return word.first(i);
+  }
+  return word;
+}
+
+// Whether the statement at tokens[at], after its opening parentheses, may return rows, where
+// `tokens` holds the whole statement: one of kRowStatements, a compound statement (EXECUTE among
+// them), XA RECOVER, LOAD INDEX, HANDLER … READ, ALTER … ANALYZE, CHECK, OPTIMIZE or REPAIR
+// PARTITION, an INSERT, REPLACE, DELETE or UPDATE with RETURNING, or SET STATEMENT … FOR one of
+// them.
+bool MayReturnRowsAt(const std::vector<TStatementToken>& tokens, std::size_t at) {
+  at = AfterParentheses(tokens, at);
+  if (at >= tokens.size()) return false;
+  const TStatementToken& first = tokens[at];
+  if ((first.name && !first.quoted && IsOneOf(FirstWordOf(first), kRowStatements)) || RunsHiddenStatements(tokens, at))
+    return true;
+  const TStatementToken* second = at + 1 < tokens.size() ? &tokens[at + 1] : nullptr;
+  auto anyAfter = [&](auto&& found) {
+    for (std::size_t i = at + 1; i < tokens.size(); ++i) {
+      if (found(tokens[i], i + 1 < tokens.size() ? &tokens[i + 1] : nullptr)) return true;
+    }
+    return false;
+  };
+  if (first.Is("XA")) return second && second->Is("RECOVER");
+  if (first.Is("LOAD")) return second && second->Is("INDEX");
+  if (first.Is("HANDLER"))
+    return anyAfter([](const TStatementToken& t, const TStatementToken*) { return t.Is("READ"); });
+  if (first.Is("ALTER")) {
+    return anyAfter([](const TStatementToken& t, const TStatementToken* next) {
+      return next && next->Is("PARTITION") && (t.Is("ANALYZE") || t.Is("CHECK") || t.Is("OPTIMIZE") || t.Is("REPAIR"));
+    });
+  }
+  if (first.Is("SET")) {
+    if (!second || !second->Is("STATEMENT")) return false;
+    for (std::size_t i = at + 2; i < tokens.size(); ++i) {
+      if (tokens[i].depth == first.depth && tokens[i].Is("FOR")) return MayReturnRowsAt(tokens, i + 1);
+    }
+    return false;
+  }
+  return WritesRows(first) &&
+         anyAfter([](const TStatementToken& t, const TStatementToken*) { return t.Is("RETURNING"); });
+}
+
+// Whether the statement that the text starts with, read in that way, may return rows
+// (MayReturnRowsAt). Most statements tell it by their first words; one whose later words decide is
+// read whole.
+bool MayReturnRowsIn(const QString& sql, const TSqlTextReading& reading) {
+  constexpr std::size_t kFirstWords = 6;
+  std::vector<TStatementToken> tokens = StatementTokens(sql, reading, kFirstWords);
+  const std::size_t at = AfterParentheses(tokens, 0);
+  if (tokens.size() == kFirstWords &&
+      (at + 4 > tokens.size() || (tokens[at].name && !tokens[at].quoted &&
+                                  IsOneOf(tokens[at].text, kRowStatementsByLaterWords) && !MayReturnRowsAt(tokens, at))))
+    tokens = StatementTokens(sql, reading, std::numeric_limits<std::size_t>::max());
+  return MayReturnRowsAt(tokens, 0);
+}
+
 // The variable of the session that the assignment of a SET statement in tokens[from, to) sets, in
 // lower case ("sql_mode", "character_set_client", …), or NAMES, CHARSET or CHARACTER SET; empty
 // for a user variable and a GLOBAL one.
@@ -440,6 +546,28 @@ constexpr const char* kNoStoredFunction[] = {
 }  // namespace
 
 bool MySqlNeverCallsAStoredFunction(QStringView name) { return IsOneOf(name, kNoStoredFunction); }
+
+bool MySqlStatementMayReturnRows(const QString& sql, const TSqlTextReading& reading) {
+  // Most statements begin with their first word, in letters before a blank, which every reading
+  // reads alike. Those that make, drop or rename things or grant rights return no rows, nor do
+  // those that write rows without RETURNING anywhere in their text, nor ALTER without PARTITION.
+  qsizetype end = 0;
+  while (end < sql.size() && ((sql[end] >= u'A' && sql[end] <= u'Z') || (sql[end] >= u'a' && sql[end] <= u'z'))) ++end;
+  if (end > 0 && end < sql.size() && (sql[end] == u' ' || sql[end] == u'\t' || sql[end] == u'\n' || sql[end] == u'\r')) {
+    static constexpr const char* kNoRows[] = {"CREATE", "DROP", "GRANT", "RENAME", "REVOKE"};
+    const QStringView word = QStringView(sql).first(end);
+    if (IsOneOf(word, kWritesRows)) {
+      if (!HoldsInAnyCase(sql, QLatin1StringView("RETURNING"))) return false;
+    } else if (IsOneOf(word, kNoRows)) {
+      return false;
+    }
+    if (word.compare(u"ALTER", Qt::CaseInsensitive) == 0 && !HoldsInAnyCase(sql, QLatin1StringView("PARTITION")))
+      return false;
+  }
+  const std::vector<TSqlTextReading> readings = EveryMySqlServerReading(sql, reading, true);
+  return std::any_of(readings.begin(), readings.end(),
+                     [&](const TSqlTextReading& one) { return MayReturnRowsIn(sql, one); });
+}
 
 TMySqlSessionChange MySqlSessionChange(const QString& sql, const TSqlTextReading& reading, QString& named,
                                        bool* ownSqlMode, qsizetype* assignmentsEnd) {

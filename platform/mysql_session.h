@@ -114,6 +114,16 @@ TMySqlSessionChange MySqlSessionChange(const QString& sql, const TSqlTextReading
 bool MySqlStatementKeepsCharacterSets(const QSqlDatabase& db, const QString& assignments,
                                       const TMySqlSessionCharset& charset, QSqlError& error);
 
+// Whether the server may answer the statement that the text starts with, read as the server reads
+// it in any sql_mode, with rows: one that starts, after opening parentheses, with SELECT, WITH,
+// VALUES, TABLE, SHOW, DESC, DESCRIBE, EXPLAIN, ANALYZE, HELP, CHECK, CHECKSUM, OPTIMIZE, REPAIR,
+// CACHE, CALL or EXECUTE (a variable or a number may be glued to the word: SELECT@@version), a
+// compound statement (BEGIN NOT ATOMIC, IF, CASE, LOOP, REPEAT, WHILE, FOR, one after a label), XA
+// RECOVER, LOAD INDEX, HANDLER … READ, ALTER … ANALYZE, CHECK, OPTIMIZE or REPAIR PARTITION, an
+// INSERT, REPLACE, DELETE or UPDATE with RETURNING, or SET STATEMENT … FOR one of them; its first
+// words may stand in a versioned comment that the server runs.
+bool MySqlStatementMayReturnRows(const QString& sql, const TSqlTextReading& reading);
+
 // Whether the name, written unquoted before "(", never calls a stored function on MariaDB 10.11.
 bool MySqlNeverCallsAStoredFunction(QStringView name);
 

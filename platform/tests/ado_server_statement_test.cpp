@@ -104,4 +104,117 @@ TEST(ServerStatementTest, PlaceholdersTheOdbcDriverWouldNotFindGoIntoTheText) {
   EXPECT_EQ(SplitServerStatement(QStringLiteral("SELECT 1 --1, :a"), params, mysql).InText, std::vector<bool>{true});
 }
 
+// The texts whose rows the MariaDB ODBC driver of Debian 12 (3.1.15), executing them directly,
+// left unread, after which the next statement ended the process or failed "out of sync", go after
+// a comment that the driver reads as SELECT; those whose rows it read, and those without rows, go
+// as they are. On a MySQL server, which reads that comment otherwise, the first are refused.
+TEST(ServerStatementTest, TextsWhoseRowsTheOdbcDriverWouldLeaveUnreadGoSoThatItReadsThem) {
+  const TSqlTextReading mariadb = MariaDbReading();
+  TSqlTextReading mysql = mariadb;
+  mysql.MariaDB = false;
+  mysql.ServerVersion = 80036;
+  const char* const unread[] = {
+      "SET STATEMENT max_statement_time = 0 FOR SELECT 1",
+      "SET STATEMENT max_statement_time = 0 FOR SHOW TABLES",
+      "set statement a = 1, b = (2) for call p()",
+      "SET STATEMENT max_statement_time = 0 FOR INSERT INTO v (id) VALUES (9) RETURNING id",
+      "VALUES (1), (2)",
+      "(VALUES (1))",
+      "XA RECOVER",
+      "XA RECOVER FORMAT='SQL'",
+      "HELP 'SELECT'",
+      "OPTIMIZE TABLE v",
+      "REPAIR TABLE v",
+      "CACHE INDEX v IN default",
+      "LOAD INDEX INTO CACHE v",
+      "ALTER TABLE w ANALYZE PARTITION ALL",
+      "ALTER TABLE w CHECK PARTITION ALL",
+      "HANDLER v READ FIRST",
+      "/*!40101 SELECT 1 */",
+      "/*!SELECT 1 */",
+      "/*!BEGIN NOT ATOMIC SELECT 1; SELECT 2; END */",
+      "INSERT INTO v (id) VALUES (11) /*!RETURNING id */",
+      // Where the driver finds RETURNING it reads the rows too, and reads them after the mark alike.
+      "INSERT INTO v (id) VALUES (7) RETURNING id",
+      "DELETE FROM v WHERE id = 7 RETURNING id",
+      "SELECT(1)",
+      "SELECT@@version",
+      "SELECT*FROM(v)",
+      "(SELECT(1))",
+      "( ( /*c*/ SELECT 1))",
+      "(/*a*/(/*c*/SELECT 1))",
+      "SELECT(1);",
+      "SELECT(1)  ",
+  };
+  const char* const asTheyAre[] = {
+      "SELECT 1",
+      "select 1",
+      "SELECT\t1",
+      " (SELECT 1)",
+      "((SELECT 1))",
+      "(/* c */ SELECT 1)",
+      "/* c */ SELECT 1",
+      "/* a */ /* b */ SELECT 1",
+      "/*!40101 */ SELECT 1",
+      "-- c\nSELECT 1",
+      "# c\nSELECT 1",
+      "(-- c\nSELECT 1)",
+      "SELECT*FROM v",
+      "SELECT 1;",
+      "WITH t AS (SELECT 1) SELECT * FROM t",
+      "SHOW/**/TABLES",
+      "SHOW VARIABLES LIKE 'sql_mode'",
+      "DESCRIBE v",
+      "DESC`v`",
+      "EXPLAIN SELECT 1",
+      "ANALYZE TABLE v",
+      "CHECK TABLE v",
+      "CHECKSUM TABLE v",
+      "CALL p()",
+      "CALL p",
+      "BEGIN NOT ATOMIC SELECT 1; END",
+      "IF 1 THEN SELECT 1; END IF",
+      // No rows.
+      "INSERT INTO v (id) VALUES (12)",
+      "/* note */ INSERT INTO v (id) VALUES (13)",
+      "INSERT INTO v (s) VALUES ('RETURNING')",
+      "DELETE FROM v WHERE id = 15 -- RETURNING",
+      "UPDATE v SET s = 'a' WHERE id = 1",
+      "SET STATEMENT max_statement_time = 0 FOR INSERT INTO v (id) VALUES (10)",
+      "SET @x = 1",
+      "/*!40101 SET @a = 1 */",
+      "DO 1",
+      "SELECT 1 INTO @y",
+      "CREATE TABLE w (i int) PARTITION BY HASH(i) PARTITIONS 2",
+      "ALTER TABLE v ADD COLUMN c int",
+      "HANDLER v OPEN",
+      "XA START 'x'",
+      "GET DIAGNOSTICS @n = NUMBER",
+      "PREPARE s FROM 'SELECT 1'",
+      "-- c SELECT 1",
+      "",
+  };
+  const QString mark = QStringLiteral("/*!999999 /* */ SELECT */ ");
+  // MariaDB runs its own versioned comments, MySQL skips them.
+  const QString ownComment = QStringLiteral("/*M!100000 SELECT 1 */");
+  EXPECT_EQ(OdbcTextWhoseRowsAreRead(ownComment, mariadb, ownComment), mark + ownComment);
+  EXPECT_EQ(OdbcTextWhoseRowsAreRead(ownComment, mysql, ownComment), ownComment);
+  for (const char* text : unread) {
+    const QString sql = QString::fromLatin1(text);
+    EXPECT_EQ(OdbcTextWhoseRowsAreRead(sql, mariadb, sql), mark + sql) << text;
+    try {
+      OdbcTextWhoseRowsAreRead(sql, mysql, sql);
+      ADD_FAILURE() << text << " was not refused on a MySQL server";
+    } catch (const EADOError& e) {
+      EXPECT_TRUE(e.Message().contains(QLatin1String("would not read the rows"))) << e.Message().toStdString();
+      EXPECT_TRUE(e.Message().endsWith(QLatin1String("\nStatement: ") + sql)) << e.Message().toStdString();
+    }
+  }
+  for (const char* text : asTheyAre) {
+    const QString sql = QString::fromLatin1(text);
+    EXPECT_EQ(OdbcTextWhoseRowsAreRead(sql, mariadb, sql), sql) << text;
+    EXPECT_EQ(OdbcTextWhoseRowsAreRead(sql, mysql, sql), sql) << text;
+  }
+}
+
 }  // namespace
