@@ -1677,6 +1677,12 @@ RunResult RunStatementHeld(TADOConnection::Impl& d, bool jet, const QString& sql
       if (!d.mysqlFamily || !ownSqlMode) return text;
       return MySqlTextReadAlikeInEveryMode(text, d.reading, d.sessionReading.AnsiQuotes(), d.utf8Session, sql);
     };
+    // The MariaDB ODBC driver reads the rows of a text that it executes directly only where it
+    // takes the text for a statement that returns rows; it would leave the others' rows unread.
+    auto rowsRead = [&](const QString& text) {
+      if (!d.mysqlFamily || d.provider == TADOProvider::MySQL) return text;
+      return OdbcTextWhoseRowsAreRead(text, d.reading, sql);
+    };
     if (params.Count() > 0) {
       TServerStatement statement = SplitServerStatement(sql, params, d.reading);
       // The MySQL driver's server reads the placeholders of the text as the split does.
@@ -1715,6 +1721,7 @@ RunResult RunStatementHeld(TADOConnection::Impl& d, bool jet, const QString& sql
         }
       }
       text = inEveryMode(oneStatement(text));
+      if (valuesInText) text = rowsRead(text);
       if (d.mysqlFamily) {
         CheckMySqlPacketSize(1 + Utf8Size(text), d.maxPacket, sql);
         if (!valuesInText) CheckMySqlPacketSize(MySqlExecutePacketSize(bound), d.maxPacket, sql);
@@ -1735,7 +1742,7 @@ RunResult RunStatementHeld(TADOConnection::Impl& d, bool jet, const QString& sql
         ok = q.exec();
       }
     } else {
-      sent = inEveryMode(oneStatement(sql));
+      sent = rowsRead(inEveryMode(oneStatement(sql)));
       if (d.mysqlFamily) CheckMySqlPacketSize(1 + Utf8Size(sent), d.maxPacket, sql);
       checkCharacters(sent);
       errno = 0;

@@ -634,8 +634,7 @@ TEST_P(AdoServerTest, AStatementThatChangesTheSessionsCharacterSetIsRefused) {
                            "BEGIN NOT ATOMIC SET NAMES %1; END",
                            "IF 1 THEN SET character_set_client = %1; END IF"};
   // %1 another character set; %2 to %5 the session's character sets of client, connection and
-  // results, and its collation. (A SET STATEMENT that returns rows is not among them: the MariaDB
-  // ODBC driver reads no rows after a SET, and ends the process in the next statement.)
+  // results, and its collation.
   const char* allowed[] = {"SET @names = '%1'",
                            "SET @x = CAST('a' AS CHAR CHARACTER SET %1), @y = 2",
                            "SET sql_mode = @@sql_mode",
@@ -647,6 +646,7 @@ TEST_P(AdoServerTest, AStatementThatChangesTheSessionsCharacterSetIsRefused) {
                            "SET @@character_set_results = %4",
                            "SET LOCAL collation_connection = %5",
                            "SET STATEMENT character_set_results = %4 FOR SELECT 1 INTO @r",
+                           "SET STATEMENT character_set_results = %4 FOR SELECT 1",
                            "SET STATEMENT max_statement_time = 0, character_set_results = %4 FOR DO 1"};
   const std::vector<QString> charsets =
       IsOdbc() ? std::vector<QString>{QString(), QStringLiteral("latin1")} : std::vector<QString>{QString()};
@@ -1099,6 +1099,91 @@ TEST_P(AdoServerTest, OneCallRunsOneStatementOnASourceThatTakesSeveral) {
       ADD_FAILURE() << "after " << t.sql << ": " << e.Message().toStdString();
     }
   }
+}
+
+// Statements whose first word does not tell that the server gives rows back for them, which the
+// MariaDB ODBC driver ran as plain queries, leaving the rows unread (the next statement ended the
+// process or failed "out of sync"): TADOQuery::Open gives their rows as the server's own client
+// reads them, Execute runs them, and the connection answers on after either. Rows written so are
+// written once, and a failure names the statement as it was given.
+TEST_P(AdoServerTest, StatementsWhoseFirstWordDoesNotTellTheirRowsGiveThemBack) {
+  Client(QStringLiteral("CREATE PROCEDURE two_rows() SELECT 1 UNION SELECT 2"));
+  Client(QStringLiteral("CREATE TABLE w (i int) PARTITION BY HASH(i) PARTITIONS 2"));
+  db_.Execute(QStringLiteral("INSERT INTO v (id, s) VALUES (1, 'a'), (2, 'b')"));
+  auto rowsOf = [](TADOQuery& q) {
+    std::vector<QStringList> rows;
+    for (q.First(); !q.Eof(); q.Next()) {
+      QStringList row;
+      for (int i = 0; i < q.FieldCount(); ++i)
+        row << (q.Fields(i).IsNull() ? QStringLiteral("NULL") : q.Fields(i).AsString());
+      rows.push_back(row);
+    }
+    return rows;
+  };
+  auto answersOn = [this](const char* after) {
+    TADOQuery next(&db_);
+    next.SetSQL(QStringLiteral("SELECT COUNT(*) FROM v"));
+    try {
+      next.Open();
+      EXPECT_EQ(next.Fields(0).AsInteger(), 2) << after;
+    } catch (const EADOError& e) {
+      ADD_FAILURE() << "after " << after << ": " << e.Message().toStdString();
+    }
+  };
+  const char* const statements[] = {
+      "SET STATEMENT max_statement_time = 0 FOR SELECT id, s FROM v ORDER BY id",
+      "SET STATEMENT max_statement_time = 0 FOR SHOW TABLES LIKE 'v'",
+      "SET STATEMENT max_statement_time = 0 FOR CALL two_rows()",
+      "VALUES (1, 'a'), (2, NULL)",
+      "(VALUES (3))",
+      "XA RECOVER",
+      "HELP 'no such topic'",
+      "OPTIMIZE TABLE v",
+      "CACHE INDEX v IN default",
+      "ALTER TABLE w ANALYZE PARTITION ALL",
+      "/*!40101 SELECT s FROM v WHERE id = 1 */",
+      "/*M!100000 SELECT 2 */",
+      "SELECT(s)FROM(v)WHERE(id=2)",
+      "SELECT@@max_allowed_packet",
+      "( ( /* c */ SELECT 1))",
+  };
+  for (const char* statement : statements) {
+    const QString sql = QString::fromLatin1(statement);
+    TADOQuery q(&db_);
+    q.SetSQL(sql);
+    try {
+      q.Open();
+      EXPECT_EQ(rowsOf(q), Client(sql)) << statement;
+    } catch (const EADOError& e) {
+      ADD_FAILURE() << statement << ": " << e.Message().toStdString();
+    }
+    answersOn(statement);
+    EXPECT_NO_THROW(db_.Execute(sql)) << statement;
+    answersOn(statement);
+  }
+  // A compound statement in a versioned comment, which the server runs.
+  TADOQuery q(&db_);
+  q.SetSQL(QStringLiteral("/*!BEGIN NOT ATOMIC SELECT 5; END */"));
+  q.Open();
+  EXPECT_EQ(rowsOf(q), (std::vector<QStringList>{{QStringLiteral("5")}}));
+  answersOn("the compound statement");
+  q.SetSQL(QStringLiteral("INSERT INTO v (id) VALUES (7) /*!RETURNING id */"));
+  q.Open();
+  EXPECT_EQ(rowsOf(q), (std::vector<QStringList>{{QStringLiteral("7")}}));
+  q.SetSQL(QStringLiteral("SET STATEMENT max_statement_time = 0 FOR DELETE FROM v WHERE id = 7 RETURNING id"));
+  q.Open();
+  EXPECT_EQ(rowsOf(q), (std::vector<QStringList>{{QStringLiteral("7")}}));
+  EXPECT_EQ(Client(QStringLiteral("SELECT id FROM v ORDER BY id")),
+            (std::vector<QStringList>{{QStringLiteral("1")}, {QStringLiteral("2")}}));
+  const QString failing = QStringLiteral("SET STATEMENT max_statement_time = 0 FOR SELECT * FROM no_such_table");
+  try {
+    db_.Execute(failing);
+    ADD_FAILURE() << "a statement on a missing table ran";
+  } catch (const EADOError& e) {
+    EXPECT_TRUE(e.Message().contains(QLatin1String("no_such_table' doesn't exist"))) << e.Message().toStdString();
+    EXPECT_TRUE(e.Message().endsWith(QLatin1String("\nStatement: ") + failing)) << e.Message().toStdString();
+  }
+  answersOn("the failure");
 }
 
 // A value that makes a statement returning rows too large for the server's packet: the statement
