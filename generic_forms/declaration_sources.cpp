@@ -317,12 +317,11 @@ int TGenericFormDeclaration::GetLedgerRowCount() const {
   return static_cast<int>(XMLOfficialLedgerDomDocument->SelectNodes(QStringLiteral("*/Data/LineData/Lines")).size());
 }
 
-QString TGenericFormDeclaration::LedgerCell(const TDomNode& Rows, int Row, const QString& ColumnID, int Column) {
-  const TDomNode row = Rows.ChildAt(Row - 1);
+QString TGenericFormDeclaration::LedgerCell(const TDomNode& RowNode, int Row, const QString& ColumnID, int Column) {
   TDomNode cell;
-  if (!row.IsNull()) {
-    cell = ColumnID.isEmpty() ? row.ChildAt(Column - 1)
-                              : row.SelectSingleNode(QStringLiteral("Value[@ColumnID='%1']").arg(QString(ColumnID).remove(QLatin1Char('\''))));
+  if (!RowNode.IsNull()) {
+    cell = ColumnID.isEmpty() ? RowNode.ChildAt(Column - 1)
+                              : RowNode.SelectSingleNode(QStringLiteral("Value[@ColumnID='%1']").arg(QString(ColumnID).remove(QLatin1Char('\''))));
   }
   if (cell.IsNull()) {
     AddFinding(QStringLiteral("Error: the official ledger has no cell in row %1 for column %2")
@@ -341,12 +340,15 @@ void TGenericFormDeclaration::GetOfficialLedgerBoxValue(TFormXMLDataDetailsBoxCo
   c->IsNumeric = numeric;
   const int n = GetLedgerRowCount();
   const TDomNode rows = n > 0 ? XMLOfficialLedgerDomDocument->SelectSingleNode(QStringLiteral("*/Data/LineData")) : TDomNode();
+  // Row i is the row list's child node at place i - 1: the children are listed once.
+  const std::vector<TDomNode> rowNodes = rows.ChildNodes();
   double sum = 0;
   for (int i = 1; i <= n; ++i) {
     if (c->ColumnFieldsType == cftRowNumber) {
       Value = QString::number(i);
     } else {
-      const QString cell = LedgerCell(rows, i, c->ColumnID, c->ColumnNumber);
+      const TDomNode row = i <= static_cast<int>(rowNodes.size()) ? rowNodes[static_cast<std::size_t>(i - 1)] : TDomNode();
+      const QString cell = LedgerCell(row, i, c->ColumnID, c->ColumnNumber);
       if (c->OnlyShowSum) {
         if (i >= c->StartLine && (c->EndLine == -1 || i <= c->EndLine)) {
           try {

@@ -220,7 +220,9 @@ class TGenericFormDeclaration {
   std::shared_ptr<TCompiledExpression> CompiledFormula(const QString& Formula);
   QString CustomFunctionValue(TFormBoxFixedField FieldType);
   QString BoxValueText(const QString& Name, bool Raw);
-  QString LedgerCell(const TDomNode& Rows, int Row, const QString& ColumnID, int Column);
+  // The cell of a row of the ledger (the row's node, null where the row list has none), by its
+  // column ID, else by its place in the row.
+  QString LedgerCell(const TDomNode& RowNode, int Row, const QString& ColumnID, int Column);
   QString GetICListingLineValue(TFormXMLDataDetailsBoxContentICListing* Content, const TICListingLine& Line);
   void ApplyGeneralRounding();
   // The country whose listing and return lines the boxes show: the template's.

@@ -66,7 +66,7 @@ void SortElementsByOrder(const QStringList& ElementOrder, TDomNode Parent, int F
     const TDomNode& node = children[static_cast<std::size_t>(i)];
     run.push_back({Place(ElementOrder, node.NodeName()), node});
   }
-  const TDomNode after = Parent.ChildAt(Last);
+  const TDomNode after = Last < static_cast<int>(children.size()) ? children[static_cast<std::size_t>(Last)] : TDomNode();
   std::stable_sort(run.begin(), run.end(), [](const TPlacedNode& a, const TPlacedNode& b) { return a.Place < b.Place; });
   for (const TPlacedNode& placed : run) Parent.InsertBefore(placed.Node, after);
 }

@@ -16,15 +16,8 @@ bool HasChild(const std::shared_ptr<IXMLNode>& Node, const QString& Name) {
 }
 
 std::vector<std::shared_ptr<IXMLNode>> ChildElements(const std::shared_ptr<IXMLNode>& Node, const QString& Name) {
-  std::vector<std::shared_ptr<IXMLNode>> children;
-  if (!Node) return children;
-  const int n = Node->ChildNodeCount();
-  for (int i = 0; i < n; ++i) {
-    std::shared_ptr<IXMLNode> child = Node->ChildNode(i);
-    if (child && child->NodeType() == TDomNodeType::Element && child->NodeName() == Name)
-      children.push_back(std::move(child));
-  }
-  return children;
+  if (!Node) return {};
+  return Node->ChildElements(Name);
 }
 
 std::shared_ptr<IXMLNode> SecondChild(const std::shared_ptr<IXMLNode>& Node, const QString& Name) {

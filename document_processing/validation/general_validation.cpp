@@ -391,10 +391,8 @@ int TGeneralValidationRun::Run() {
   // Double supplier invoice numbers.
   const QString supplierInvoice = Text(properties, "SupplierInvoiceNumber");
   bool supplierCheckOff = false;
-  for (int i = 0; i < properties->ChildNodeCount(); ++i) {
-    const auto child = properties->ChildNode(i);
-    if (child->NodeType() == TDomNodeType::Element && child->NodeName() == QLatin1String("AdditionalDocumentReference") &&
-        child->GetAttribute(QStringLiteral("ReferenceType")) == QLatin1String("DISABLEDOUBLESUPPLIERINVOICENUMBERCHECK") &&
+  for (const auto& child : properties->ChildElements(QStringLiteral("AdditionalDocumentReference"))) {
+    if (child->GetAttribute(QStringLiteral("ReferenceType")) == QLatin1String("DISABLEDOUBLESUPPLIERINVOICENUMBERCHECK") &&
         child->Text() == QLatin1String("1"))
       supplierCheckOff = true;
   }
@@ -436,11 +434,8 @@ int TGeneralValidationRun::Run() {
       }
       Document.AllowAutoFillInCountries.Assign(TVATNumberStore(Module).GetVATNumberCountries(CompanyID, day));
     } else if (const auto reporterData = Child(root, "ReporterData")) {
-      for (int i = 0; i < reporterData->ChildNodeCount(); ++i) {
-        const auto child = reporterData->ChildNode(i);
-        if (child->NodeType() == TDomNodeType::Element && child->NodeName() == QLatin1String("VATNumber"))
-          Document.AllowAutoFillInCountries.AddIfNotContains(CodeToCountry(Text(child, "VATNumberCountry"), laNoCountry));
-      }
+      for (const auto& child : reporterData->ChildElements(QStringLiteral("VATNumber")))
+        Document.AllowAutoFillInCountries.AddIfNotContains(CodeToCountry(Text(child, "VATNumberCountry"), laNoCountry));
       Document.AllowAutoFillInCountries.AddIfNotContains(CodeToCountry(Text(reporterData, "Country"), laNoCountry));
     }
   }

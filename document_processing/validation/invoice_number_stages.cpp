@@ -236,10 +236,7 @@ bool CheckSwitchedOff(const TInvoiceNumberRun& Run, const char* ReferenceType) {
   try {
     const auto properties = Properties(Run);
     if (!properties) return false;
-    for (int i = 0; i < properties->ChildNodeCount(); ++i) {
-      const auto child = properties->ChildNode(i);
-      if (child->NodeType() != TDomNodeType::Element || child->NodeName() != QLatin1String("AdditionalDocumentReference"))
-        continue;
+    for (const auto& child : properties->ChildElements(QStringLiteral("AdditionalDocumentReference"))) {
       if (child->GetAttribute(QStringLiteral("ReferenceType")) == QLatin1String(ReferenceType) &&
           child->Text() == QLatin1String("1"))
         return true;

@@ -6,6 +6,7 @@
 #include "generic_forms/generic_form_declaration.h"
 #include "generic_forms/tests/form_test_support.h"
 #include "intrastat/lines/intrastat_line.h"
+#include "tests/support/watchpoint.h"
 
 #include <gtest/gtest.h>
 
@@ -233,6 +234,47 @@ TEST_F(LineSources, IntrastatAndExtrastatReturns) {
        QStringLiteral("<FormBox ID=\"Mass\"><ExtrastatBoxContent BoxType=\"sumofquantity1\" OnlyShowSum=\"TRUE\"/></FormBox>"));
   declaration->SetExtrastatReturn(&extrastat);
   EXPECT_EQ(Box("Mass").Value, QString());
+}
+
+// The rows of the official ledger: row i is the row list's i-th child node, and its cell is read
+// by the column's place or its ID. A box over every row reads each row once: a comment in the
+// middle of 1,000 or of 4,000 rows is passed as often (counted by a watchpoint of the processor).
+TEST_F(LineSources, LedgerRowsAreReadInOneWalk) {
+  Load(QStringLiteral("Type=\"OfficialLedger\" Country=\"BE\""),
+       QStringLiteral("<FormBox ID=\"Third\"><OfficialLedgerBoxContent ColumnFieldsType=\"Text\" ColumnNumber=\"2\" "
+                      "StartLine=\"3\" EndLine=\"-1\"/></FormBox>"
+                      "<FormBox ID=\"ThirdByID\"><OfficialLedgerBoxContent ColumnFieldsType=\"Text\" ColumnID=\"B\" "
+                      "StartLine=\"3\" EndLine=\"-1\"/></FormBox>"
+                      "<FormBox ID=\"Sum\"><OfficialLedgerBoxContent ColumnFieldsType=\"Text\" ColumnNumber=\"2\" "
+                      "OnlyShowSum=\"TRUE\" StartLine=\"1\" EndLine=\"-1\"/></FormBox>"));
+  const auto ledger = [](int rows, int commentAt) {
+    QString text = QStringLiteral("<Report><Data><LineData>");
+    for (int i = 1; i <= rows; ++i) {
+      if (i == commentAt) text += QStringLiteral("<!--mark-->");
+      text += QStringLiteral("<Lines><Value>r%1</Value><Value ColumnID=\"B\">%1.5</Value></Lines>").arg(i);
+    }
+    return text + QStringLiteral("</LineData></Data></Report>");
+  };
+  declaration->SetOfficialLedgerXML(ledger(4, 0));
+  EXPECT_EQ(Box("Third").Value, QStringLiteral("3.5"));
+  EXPECT_EQ(Box("ThirdByID").Value, QStringLiteral("3.5"));
+  EXPECT_EQ(Box("Sum").Value, QStringLiteral("12.00"));
+  // A comment before the third row takes its place.
+  declaration->SetOfficialLedgerXML(ledger(4, 3));
+  EXPECT_EQ(Box("Third").Value, QString());
+  EXPECT_EQ(Box("ThirdByID").Value, QString());
+  EXPECT_EQ(declaration->FillFindings().size(), 2) << declaration->FillFindings().join(u'\n').toStdString();
+
+  std::vector<long long> reads;
+  for (const int rows : {1000, 4000}) {
+    dovrin::test::TMarkedCommentReads counter("mark");
+    declaration->SetOfficialLedgerXML(ledger(rows, rows / 2));
+    const long long count = counter.Count([&] { Box("Sum"); });
+    if (!counter.Reason().empty()) GTEST_SKIP() << counter.Reason();
+    reads.push_back(count);
+  }
+  EXPECT_GT(reads[0], 0);
+  EXPECT_EQ(reads[1], reads[0]) << "with 1,000 rows passed " << reads[0] << " times, with 4,000 " << reads[1];
 }
 
 }  // namespace

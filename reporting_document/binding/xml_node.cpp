@@ -278,6 +278,26 @@ std::shared_ptr<IXMLNode> TXMLNode::ChildNode(int Index) {
   return HandleTo<IXMLNode>(document_->NodeFor(child.Handle(), this));
 }
 
+std::vector<std::shared_ptr<IXMLNode>> TXMLNode::ChildElements() {
+  std::vector<std::shared_ptr<IXMLNode>> result;
+  if (N(node_)->type != XML_ELEMENT_NODE) return result;
+  for (xmlNodePtr c = N(node_)->children; c != nullptr; c = c->next) {
+    if (c->type == XML_ELEMENT_NODE) result.push_back(HandleTo<IXMLNode>(document_->NodeFor(c, this)));
+  }
+  return result;
+}
+
+std::vector<std::shared_ptr<IXMLNode>> TXMLNode::ChildElements(const QString& Name) {
+  std::vector<std::shared_ptr<IXMLNode>> result;
+  const QByteArray name = Name.toUtf8();
+  if (N(node_)->type != XML_ELEMENT_NODE) return result;
+  for (xmlNodePtr c = N(node_)->children; c != nullptr; c = c->next) {
+    if (c->type == XML_ELEMENT_NODE && dovrin::dom_detail::HasQualifiedName(c, name.constData()))
+      result.push_back(HandleTo<IXMLNode>(document_->NodeFor(c, this)));
+  }
+  return result;
+}
+
 std::shared_ptr<IXMLNode> TXMLNode::FindChildNode(const QString& Name) {
   const QByteArray name = Name.toUtf8();
   if (N(node_)->type != XML_ELEMENT_NODE) return nullptr;

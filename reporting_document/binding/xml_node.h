@@ -66,9 +66,15 @@ class IXMLNode {
   virtual bool IsTextElement() const = 0;
   virtual bool HasChildNodes() const = 0;
 
-  // Every child node (any node type) in document order.
+  // The child nodes (any node type) in document order: their number, and one of them by its
+  // place. Both walk the children from the first, for a node at a known place; a walk over the
+  // children takes ChildElements, which passes each of them once.
   virtual int ChildNodeCount() const = 0;
   virtual std::shared_ptr<IXMLNode> ChildNode(int Index) = 0;
+  // The child elements in document order: all of them, or those of one qualified name (as
+  // FindChildNode matches it). Nodes of other types (comments, text) are passed over.
+  virtual std::vector<std::shared_ptr<IXMLNode>> ChildElements() = 0;
+  virtual std::vector<std::shared_ptr<IXMLNode>> ChildElements(const QString& Name) = 0;
   // The first child element of that name, or null.
   virtual std::shared_ptr<IXMLNode> FindChildNode(const QString& Name) = 0;
   // The first child element of that name, created empty when absent: at its place in the
@@ -176,6 +182,8 @@ class TXMLNode : public virtual IXMLNode {
   bool HasChildNodes() const override;
   int ChildNodeCount() const override;
   std::shared_ptr<IXMLNode> ChildNode(int Index) override;
+  std::vector<std::shared_ptr<IXMLNode>> ChildElements() override;
+  std::vector<std::shared_ptr<IXMLNode>> ChildElements(const QString& Name) override;
   std::shared_ptr<IXMLNode> FindChildNode(const QString& Name) override;
   std::shared_ptr<IXMLNode> ChildNodeByName(const QString& Name) override;
   std::shared_ptr<IXMLNode> AddChild(const QString& Name, int Index = -1) override;

@@ -213,9 +213,8 @@ TDateTime ClosedPeriodDay(const TStoredDocumentRows& Rows) {
 }
 
 bool HasClosedPeriodList(const TStoredDocumentRows& Rows) {
-  for (int i = 0; Rows.Root && i < Rows.Root->ChildNodeCount(); ++i) {
-    const std::shared_ptr<IXMLNode> element = Rows.Root->ChildNode(i);
-    if (element->NodeType() != TDomNodeType::Element) continue;
+  if (!Rows.Root) return false;
+  for (const std::shared_ptr<IXMLNode>& element : Rows.Root->ChildElements()) {
     for (const TClosedList& list : kClosedLists)
       if (element->NodeName() == QLatin1String(list.element)) return true;
   }
@@ -229,9 +228,7 @@ QString TDocumentStore::ClosedPeriodRefusal(TStoredDocumentRows& Rows) {
   for (const TClosedList& list : kClosedLists) {
     // The elements of one list share company and date: each country is asked once.
     std::vector<TCountry> open;
-    for (int i = 0; i < Rows.Root->ChildNodeCount(); ++i) {
-      const std::shared_ptr<IXMLNode> element = Rows.Root->ChildNode(i);
-      if (element->NodeType() != TDomNodeType::Element || element->NodeName() != QLatin1String(list.element)) continue;
+    for (const std::shared_ptr<IXMLNode>& element : Rows.Root->ChildElements(QString::fromLatin1(list.element))) {
       const TCountry country = CodeToCountry(ChildElementText(element, QString::fromLatin1(list.countryElement)), laNoCountry);
       if (std::find(open.begin(), open.end(), country) != open.end()) continue;
       TDateTime start = 0, end = 0;

@@ -326,6 +326,28 @@ TEST(ReportingDocumentBinding, LoadFailures) {
   EXPECT_EQ(ns->ChildNodeCount(), 2);
 }
 
+// The child elements in document order, all or by qualified name, as the node objects that
+// FindChildNode gives (of their registered classes); comments, text and instructions are passed.
+TEST(ReportingDocumentBinding, ChildElementsAreTheElementsInTheirOrder) {
+  auto doc = Load("<ReportingDocument><!--c--><VATCode>1</VATCode>t<?pi x?><p:VATCode xmlns:p=\"urn:p\">2</p:VATCode>"
+                  "<InvoiceProperties/><VATCode>3</VATCode><!--d--></ReportingDocument>");
+  QStringList all;
+  for (const auto& child : doc->ChildElements()) all << child->NodeName() + QLatin1Char('=') + child->Text();
+  EXPECT_EQ(all, (QStringList{QStringLiteral("VATCode=1"), QStringLiteral("p:VATCode=2"), QStringLiteral("InvoiceProperties="),
+                              QStringLiteral("VATCode=3")}));
+  QStringList named;
+  for (const auto& child : doc->ChildElements(QStringLiteral("VATCode"))) named << child->Text();
+  EXPECT_EQ(named, (QStringList{QStringLiteral("1"), QStringLiteral("3")}));
+  ASSERT_EQ(doc->ChildElements(QStringLiteral("p:VATCode")).size(), 1u);
+  EXPECT_EQ(doc->ChildElements(QStringLiteral("p:VATCode"))[0]->Text(), QStringLiteral("2"));
+  EXPECT_TRUE(doc->ChildElements(QStringLiteral("vatcode")).empty());
+  const auto properties = doc->ChildElements(QStringLiteral("InvoiceProperties"));
+  ASSERT_EQ(properties.size(), 1u);
+  EXPECT_EQ(properties[0], doc->FindChildNode(QStringLiteral("InvoiceProperties")));
+  EXPECT_NE(std::dynamic_pointer_cast<IXMLReportingDocument_InvoiceProperties>(properties[0]), nullptr);
+  EXPECT_TRUE(doc->ChildNode(0)->ChildElements().empty()) << "a comment";
+}
+
 // A realistic document: header, parties, two invoice lines, VAT-return boxes, an Intrastat line
 // with a detail, a listing line.
 void FillDocument(IXMLReportingDocument& doc) {
