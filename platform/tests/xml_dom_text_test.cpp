@@ -6,25 +6,19 @@
 
 #include <gtest/gtest.h>
 #include <libxml/tree.h>
-#include <linux/hw_breakpoint.h>
-#include <linux/perf_event.h>
-#include <sys/ioctl.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 
 #include <QByteArray>
 #include <QString>
-#include <cerrno>
-#include <cstdint>
-#include <cstring>
 #include <functional>
-#include <string>
 #include <vector>
 
 #include "platform/xml_dom.h"
 #include "tests/support/qt_printers.h"
+#include "tests/support/watchpoint.h"
 
 namespace {
+
+using dovrin::test::TWatchpoint;
 
 TDomDocument Loaded(const QString& text) {
   TDomDocument doc;
@@ -125,47 +119,6 @@ TEST(XmlDomText, TheTextOfADocumentKeepsItsCharacters) {
     EXPECT_EQ(doc.Xml(), c.text) << c.name;
   }
 }
-
-// A watchpoint of the processor on 4 bytes of this process: counts every read and write of them
-// by this thread, outside the kernel.
-class TWatchpoint {
- public:
-  explicit TWatchpoint(const void* address) {
-    perf_event_attr attributes{};
-    attributes.type = PERF_TYPE_BREAKPOINT;
-    attributes.size = sizeof attributes;
-    attributes.bp_type = HW_BREAKPOINT_RW;
-    attributes.bp_addr = reinterpret_cast<std::uintptr_t>(address);
-    attributes.bp_len = HW_BREAKPOINT_LEN_4;
-    attributes.disabled = 1;
-    attributes.exclude_kernel = 1;
-    attributes.exclude_hv = 1;
-    fd_ = static_cast<int>(syscall(SYS_perf_event_open, &attributes, 0, -1, -1, 0));
-    if (fd_ < 0) reason_ = std::strerror(errno);
-  }
-  ~TWatchpoint() {
-    if (fd_ >= 0) close(fd_);
-  }
-  TWatchpoint(const TWatchpoint&) = delete;
-  TWatchpoint& operator=(const TWatchpoint&) = delete;
-
-  bool Armed() const { return fd_ >= 0; }
-  const std::string& Reason() const { return reason_; }
-  // The accesses while work ran.
-  long long Count(const std::function<void()>& work) {
-    ioctl(fd_, PERF_EVENT_IOC_RESET, 0);
-    ioctl(fd_, PERF_EVENT_IOC_ENABLE, 0);
-    work();
-    ioctl(fd_, PERF_EVENT_IOC_DISABLE, 0);
-    long long count = -1;
-    if (read(fd_, &count, sizeof count) != sizeof count) return -1;
-    return count;
-  }
-
- private:
-  int fd_ = -1;
-  std::string reason_;
-};
 
 // Comments before the root: the text of the document reads the middle one (its kind, which every
 // walk over the top-level nodes asks) as often with 4,000 of them as with 1,000, a few times, and

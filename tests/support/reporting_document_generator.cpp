@@ -391,4 +391,24 @@ TGeneratedDocument TReportingDocumentGenerator::Next(int Lines, int Year) {
   return doc;
 }
 
+QString WithComments(const QString& XML, TCommentPlace Place, int Count, int MarkAt) {
+  // After the start tag of an element.
+  const auto inside = [&XML](const QString& start) {
+    const qsizetype tag = XML.indexOf(start);
+    return tag < 0 ? tag : XML.indexOf(u'>', tag) + 1;
+  };
+  qsizetype at = -1;
+  switch (Place) {
+    case TCommentPlace::EndOfRoot: at = XML.lastIndexOf(QStringLiteral("</ReportingDocument>")); break;
+    case TCommentPlace::StartOfRoot: at = inside(QStringLiteral("<ReportingDocument")); break;
+    case TCommentPlace::BeforeRoot: at = XML.indexOf(QStringLiteral("<ReportingDocument")); break;
+    case TCommentPlace::StartOfInvoiceProperties: at = inside(QStringLiteral("<InvoiceProperties")); break;
+  }
+  if (at <= 0) return QString();
+  QString comments;
+  for (int i = 0; i < Count; ++i)
+    comments += i == MarkAt ? QStringLiteral("<!--mark-->") : QStringLiteral("<!--c%1-->").arg(i);
+  return QString(XML).insert(at, comments);
+}
+
 }  // namespace dovrin::test

@@ -141,4 +141,16 @@ class TReportingDocumentGenerator {
   QDate first_, last_;
 };
 
+// Where WithComments puts its comments in a document's text.
+enum class TCommentPlace {
+  EndOfRoot,     // inside the document element, after its last child
+  StartOfRoot,   // inside the document element, before its first child
+  BeforeRoot,    // at the top of the document, before the document element
+  StartOfInvoiceProperties  // inside InvoiceProperties, before its first child
+};
+
+// The text with Count comments "<!--c0-->", "<!--c1-->", ... at the place; the one at MarkAt
+// (where it is one of them) reads "<!--mark-->". Empty where the text has no such place.
+QString WithComments(const QString& XML, TCommentPlace Place, int Count, int MarkAt = -1);
+
 }  // namespace dovrin::test
