@@ -10,10 +10,19 @@
 
 class Exception : public std::exception {
  public:
+  // Where there is no room for the message's copy in UTF-8, what() gives a fixed reason, and the
+  // failure is one of resources: the work that failed could not be told apart from a want of memory.
   explicit Exception(QString message, bool resourceFailure = false)
-      : message_(std::move(message)), utf8_(message_.toStdString()), resourceFailure_(resourceFailure) {}
+      : message_(std::move(message)), resourceFailure_(resourceFailure) {
+    try {
+      utf8_ = message_.toStdString();
+    } catch (const std::bad_alloc&) {
+      noRoomForText_ = true;
+      resourceFailure_ = true;
+    }
+  }
   const QString& Message() const { return message_; }
-  const char* what() const noexcept override { return utf8_.c_str(); }
+  const char* what() const noexcept override { return noRoomForText_ ? "Memory allocation failed : out of memory" : utf8_.c_str(); }
   // True where the work could not be done for a cause outside what it was given (a document, a
   // statement and its values): a full disk, an I/O error, a file or folder that may not be written,
   // a lock that another program holds, too little memory. The same work may succeed once the cause
@@ -25,6 +34,7 @@ class Exception : public std::exception {
   QString message_;
   std::string utf8_;
   bool resourceFailure_ = false;
+  bool noRoomForText_ = false;
 };
 
 // A read, a conversion or a copy of what came from outside (a document, a text, a value) that
@@ -34,6 +44,20 @@ class EOutOfMemory : public Exception {
  public:
   explicit EOutOfMemory(QString reason) : Exception(std::move(reason), true) {}
 };
+
+// Throws the EOutOfMemory whose reason is "Memory allocation failed : " and `what`. Made where
+// memory has just run out, the reason may find no room itself: then it names no step ("Memory
+// allocation failed : out of memory", a text that takes no allocation), and a want of memory
+// never turns into a bare std::bad_alloc on its way to be named.
+[[noreturn]] inline void RaiseOutOfMemory(const char* what) {
+  QString reason;
+  try {
+    reason = QStringLiteral("Memory allocation failed : ") + QLatin1String(what);
+  } catch (const std::bad_alloc&) {
+    throw EOutOfMemory(QStringLiteral("Memory allocation failed : out of memory"));
+  }
+  throw EOutOfMemory(std::move(reason));
+}
 
 // Whether a failure is one of resources (Exception::ResourceFailure), or a want of memory that no
 // layer has named yet (std::bad_alloc): not a fault of what the work was given.

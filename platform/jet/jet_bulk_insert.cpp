@@ -5,6 +5,7 @@
 #include "platform/jet/jet_parser.h"
 #include "platform/jet/jet_tokenizer.h"
 #include "platform/jet/jet_yes_no.h"
+#include "platform/per_thread.h"
 
 #include <QHash>
 
@@ -119,6 +120,12 @@ struct Shape {
   QString sql;
 };
 
+// The shapes of a thread: the last one used and those known by their text.
+struct TShapes {
+  Shape last;
+  QHash<QString, Shape> shapes;
+};
+
 bool ReadNumber(Scanner& sc, bool negative, QVariant& value) {
   const int from = sc.At();
   bool whole = true;
@@ -198,8 +205,10 @@ std::optional<TJetStatement> TranslateJetBulkInsert(const QString& sql, IJetSche
   sc.Spaces();
   if (!sc.Take(u'(')) return std::nullopt;
 
-  static thread_local Shape last;
-  static thread_local QHash<QString, Shape> shapes;
+  static TPerThread<TShapes> shapesOfThreads;
+  TShapes& ofThisThread = shapesOfThreads.Get();
+  Shape& last = ofThisThread.last;
+  QHash<QString, Shape>& shapes = ofThisThread.shapes;
   if (raw != last.raw || stamp != last.stamp) {
     const QString key = raw.toString();
     auto it = shapes.find(key);

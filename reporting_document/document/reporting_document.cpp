@@ -9,6 +9,7 @@
 #include "platform/guid.h"
 #include "platform/save_file.h"
 #include "reporting_document/document/reporting_document_autofill.h"
+#include "platform/per_thread.h"
 
 namespace {
 
@@ -146,7 +147,8 @@ struct TParsedSchema {
 };
 
 TDomDocument SharedReportingDocumentSchema() {
-  thread_local TParsedSchema parsed;
+  static TPerThread<TParsedSchema> parsedOfThreads;
+  TParsedSchema& parsed = parsedOfThreads.Get();
   const QString fileName = ReportingDocumentSchemaFileName();
   QFile file(fileName);
   QByteArray bytes;

@@ -259,7 +259,7 @@ TInboxRun TRoadWarehouse::ProcessInbox(const QString& Owner, int MaxDocuments,
         refusal = e.Message();
         result = kValidationFailed;
       } catch (const std::bad_alloc&) {
-        throw EOutOfMemory(QString::fromStdString(MemoryAllocationFailed("processing the document")));
+        RaiseOutOfMemory("processing the document");
       }
       if (result == kValidationValid) {
         ++run.Stored;

@@ -10,6 +10,7 @@
 #include <QStandardPaths>
 
 #include <string>
+#include <vector>
 
 #include "platform/exception.h"
 #include "tests/road/road_warehouse.h"
@@ -19,9 +20,20 @@
 namespace {
 
 constexpr unsigned kSeed = 8383;
-// The document's comments, each below the bound on one comment: a document of 24 MB.
-constexpr int kComments = 6;
-constexpr int kCommentBytes = 4'000'000;
+// The documents: six comments each below the bound on one comment (24 MB), and 100,000 small
+// ones (1.3 MB), whose nodes and their copies take the most memory by the document's size.
+struct TDocumentShape {
+  const char* Name;
+  int Comments;
+  int CommentBytes;
+  std::vector<double> Rooms;
+};
+
+std::vector<double> RoomsFrom(double first, double last, double step) {
+  std::vector<double> rooms;
+  for (double room = first; room <= last + 1e-9; room += step) rooms.push_back(room);
+  return rooms;
+}
 
 // The answer of sqlite3 to the statement on the warehouse file, trimmed.
 std::string Sqlite3(const QString& file, const char* sql) {
@@ -32,7 +44,10 @@ std::string Sqlite3(const QString& file, const char* sql) {
   return client.readAllStandardOutput().trimmed().toStdString();
 }
 
-TEST(OutOfMemoryRoad, ADocumentWithoutRoomStaysInTheInboxAndComesAgain) {
+class OutOfMemoryRoad : public ::testing::TestWithParam<TDocumentShape> {};
+
+TEST_P(OutOfMemoryRoad, ADocumentWithoutRoomStaysInTheInboxAndComesAgain) {
+  const TDocumentShape& shape = GetParam();
   ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("sqlite3")).isEmpty())
       << "no sqlite3 program (scripts/install-deps.sh installs it)";
   QString file;
@@ -47,10 +62,10 @@ TEST(OutOfMemoryRoad, ADocumentWithoutRoomStaysInTheInboxAndComesAgain) {
     generator.SetDateRange(QDate(2021, 1, 1), QDate(2021, 3, 31));
     w.AddReporter(generator.Reporter(), {QStringLiteral("BE"), QStringLiteral("NL")});
     document = generator.Next(4);
-    const QString comment = QStringLiteral("<!--") + QString(kCommentBytes, u'c') + QStringLiteral("-->");
+    const QString comment = QStringLiteral("<!--") + QString(shape.CommentBytes, u'c') + QStringLiteral("-->");
     const QString close = QStringLiteral("</ReportingDocument>");
     ASSERT_TRUE(document.XML.endsWith(close) || document.XML.trimmed().endsWith(close));
-    document.XML.insert(document.XML.lastIndexOf(close), comment.repeated(kComments));
+    document.XML.insert(document.XML.lastIndexOf(close), comment.repeated(shape.Comments));
     ASSERT_TRUE(w.Queue(document, QStringLiteral("large.xml")));
   }
   const long long size = document.XML.size();
@@ -61,8 +76,7 @@ TEST(OutOfMemoryRoad, ADocumentWithoutRoomStaysInTheInboxAndComesAgain) {
   // Rooms through every read of the road that takes memory by the document's size: the inbox's rows,
   // the text in UTF-8, its characters as the parser decoded them, the parse, the copies of auto-fill
   // and the store.
-  for (const double room : {1.0, 2.0, 3.0, 4.0, 5.0, 5.5, 6.0, 7.0, 8.0, 9.0, 10.0, 11.0, 12.0, 13.0, 14.0, 15.0, 16.0,
-                            20.0, 24.0, 32.0, 48.0}) {
+  for (const double room : shape.Rooms) {
     const std::string name = "room for " + std::to_string(room) + " times the document";
     const auto outcome = dovrin::test::RunWithRoomToGrow(static_cast<long long>(room * size), [&file] {
       try {
@@ -101,5 +115,15 @@ TEST(OutOfMemoryRoad, ADocumentWithoutRoomStaysInTheInboxAndComesAgain) {
   EXPECT_EQ(uuid, document.UUID.toStdString());
   EXPECT_EQ(Sqlite3(file, "SELECT COUNT(*) FROM Inbox"), "0");
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Documents, OutOfMemoryRoad,
+    ::testing::Values(TDocumentShape{"LargeComments", 6, 4'000'000,
+                                     {1.0, 2.0, 3.0, 4.0, 5.0, 5.5, 6.0, 7.0, 8.0, 9.0, 10.0, 11.0, 12.0, 13.0, 14.0, 15.0,
+                                      16.0, 20.0, 24.0, 32.0, 48.0}},
+                      // The nodes' rooms, finely: the copies of the tree and the first use of each
+                      // thread's state lie between 20 and 40 times such a document.
+                      TDocumentShape{"ManySmallComments", 100'000, 1, RoomsFrom(2.0, 60.0, 0.5)}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace
