@@ -26,6 +26,7 @@
 #include "platform/save_file.h"
 #include "platform/xml_dom_internal.h"
 #include "platform/xml_preparse_check.h"
+#include "platform/per_thread.h"
 
 namespace dovrin::dom_detail {
 
@@ -295,7 +296,7 @@ void DocumentImpl::Orphan(xmlNodePtr node) { orphans.push_back(node); }
 xmlXPathContextPtr DocumentImpl::XPathContextFor(xmlNodePtr node) {
   if (xpath == nullptr) {
     xpath = xmlXPathNewContext(node->doc);
-    if (xpath == nullptr) throw EOutOfMemory(QString::fromStdString(MemoryAllocationFailed("selecting nodes")));
+    if (xpath == nullptr) RaiseOutOfMemory("selecting nodes");
     xpath->error = [](void*, xmlErrorPtr) {};
     xpathNamespacesStale = true;
   }
@@ -480,7 +481,7 @@ QString ToQString(const xmlChar* s) { return s == nullptr ? QString() : QString:
 
 // The refusal of a text of the document that finds no room.
 [[noreturn]] void NoRoomToWrite() {
-  throw EOutOfMemory(QString::fromStdString(MemoryAllocationFailed("writing the document's text")));
+  RaiseOutOfMemory("writing the document's text");
 }
 
 // What write() gives: the text or the bytes of a document or a node, made whole, or refused
@@ -573,10 +574,36 @@ xmlAttrPtr FindAttribute(xmlNodePtr element, const char* name) {
   return nullptr;
 }
 
+
+namespace {
+
+void NoteNoRoom(void* watch, xmlErrorPtr error) { static_cast<TNoRoomWatch*>(watch)->Note(error); }
+
+}  // namespace
+
+TNoRoomWatch::TNoRoomWatch() : formerHandler_(xmlStructuredError), formerContext_(xmlStructuredErrorContext) {
+  xmlSetStructuredErrorFunc(this, &NoteNoRoom);
+}
+
+TNoRoomWatch::~TNoRoomWatch() { xmlSetStructuredErrorFunc(formerContext_, formerHandler_); }
+
+void TNoRoomWatch::Note(const xmlError* error) {
+  if (error != nullptr && error->code == XML_ERR_NO_MEMORY) {
+    failed_ = true;
+    return;
+  }
+  if (formerHandler_ != nullptr) formerHandler_(formerContext_, const_cast<xmlErrorPtr>(error));
+}
+
+void TNoRoomWatch::Refuse(const char* what, const void* made) const {
+  if (failed_ || made == nullptr) RaiseOutOfMemory(what);
+}
+
 }  // namespace dovrin::dom_detail
 
 using dovrin::dom_detail::DocumentImpl;
 using dovrin::dom_detail::ToQString;
+using dovrin::dom_detail::TNoRoomWatch;
 
 namespace {
 
@@ -675,29 +702,37 @@ void TDomNode::SetText(const QString& value) {
   xmlNodePtr n = N(node_);
   if (n == nullptr) throw EDomError(QStringLiteral("SetText on a null node"));
   const QByteArray utf8 = value.toUtf8();
+  const TNoRoomWatch watch;
   if (n->type == XML_ELEMENT_NODE || n->type == XML_DOCUMENT_FRAG_NODE) {
     if (n->children != nullptr && n->children == n->last && n->children->type == XML_TEXT_NODE) {
       xmlNodeSetContent(n->children, BAD_CAST utf8.constData());
+      watch.Refuse("setting the text");
       return;
     }
-    while (n->children != nullptr) doc_->Detach(n->children);
+    // The new text is made before the former children go.
+    xmlNodePtr text = nullptr;
     if (!value.isEmpty()) {
-      xmlNodePtr text = xmlNewDocText(n->doc, BAD_CAST utf8.constData());
-      DocumentImpl::Link(n, text, nullptr);
+      text = xmlNewDocText(n->doc, BAD_CAST utf8.constData());
+      if (watch.Failed() && text != nullptr) xmlFreeNode(text);
+      watch.Refuse("setting the text", text);
     }
+    while (n->children != nullptr) doc_->Detach(n->children);
+    if (text != nullptr) DocumentImpl::Link(n, text, nullptr);
     return;
   }
   if (n->type == XML_ATTRIBUTE_NODE) {
     xmlAttrPtr a = reinterpret_cast<xmlAttrPtr>(n);
     xmlNodePtr owner = a->parent;
     if (owner != nullptr) {
-      xmlSetNsProp(owner, a->ns, a->name, BAD_CAST utf8.constData());
+      watch.Refuse("setting the attribute", xmlSetNsProp(owner, a->ns, a->name, BAD_CAST utf8.constData()));
     } else {
       xmlNodeSetContent(n, BAD_CAST utf8.constData());
+      watch.Refuse("setting the attribute");
     }
     return;
   }
   xmlNodeSetContent(n, BAD_CAST utf8.constData());
+  watch.Refuse("setting the text");
 }
 
 QString TDomNode::NodeValue() const {
@@ -828,7 +863,12 @@ TDomNode TDomNode::ReplaceChild(const TDomNode& newChild, const TDomNode& oldChi
 
 TDomNode TDomNode::CloneNode(bool deep) const {
   if (node_ == nullptr) return TDomNode();
+  const TNoRoomWatch watch;
   xmlNodePtr copy = xmlDocCopyNode(N(node_), N(node_)->doc, deep ? 1 : 2);
+  if (watch.Failed()) {
+    if (copy != nullptr) xmlFreeNode(copy);
+    watch.Refuse("copying the node");
+  }
   if (copy == nullptr) throw EDomError(QStringLiteral("The node cannot be copied"));
   doc_->Orphan(copy);
   return TDomNode(doc_, copy);
@@ -852,14 +892,15 @@ void TDomNode::SetAttribute(const QString& name, const QString& value) {
   RequireElement(n, "SetAttribute");
   const QByteArray nameUtf8 = name.toUtf8();
   const QByteArray valueUtf8 = value.toUtf8();
+  const TNoRoomWatch watch;
   if (xmlAttrPtr a = dovrin::dom_detail::FindAttribute(n, nameUtf8.constData())) {
-    xmlSetNsProp(n, a->ns, a->name, BAD_CAST valueUtf8.constData());
+    watch.Refuse("setting the attribute", xmlSetNsProp(n, a->ns, a->name, BAD_CAST valueUtf8.constData()));
     return;
   }
   if (xmlValidateQName(BAD_CAST nameUtf8.constData(), 0) != 0) {
     throw EDomError(QStringLiteral("\"%1\" is not a valid attribute name").arg(name));
   }
-  xmlSetProp(n, BAD_CAST nameUtf8.constData(), BAD_CAST valueUtf8.constData());
+  watch.Refuse("setting the attribute", xmlSetProp(n, BAD_CAST nameUtf8.constData(), BAD_CAST valueUtf8.constData()));
 }
 
 void TDomNode::RemoveAttribute(const QString& name) {
@@ -1215,7 +1256,7 @@ class TSelectionCache {
   xmlXPathCompExprPtr Compile(const QString& xpath) {
     if (compiler_ == nullptr) {
       compiler_ = xmlXPathNewContext(nullptr);
-      if (compiler_ == nullptr) throw EOutOfMemory(QString::fromStdString(MemoryAllocationFailed("selecting nodes")));
+      if (compiler_ == nullptr) RaiseOutOfMemory("selecting nodes");
       compiler_->error = [](void*, xmlErrorPtr) {};
       compiler_->dict = nullptr;
     }
@@ -1234,8 +1275,8 @@ class TSelectionCache {
 };
 
 TSelectionCache& Selections() {
-  thread_local TSelectionCache cache;
-  return cache;
+  static TPerThread<TSelectionCache> cache;
+  return cache.Get();
 }
 
 // The selection's nodes in document order; throws EDomError as the selection does.
@@ -1407,15 +1448,24 @@ void TDomDocument::Save(const QString& fileName, bool indent) const {
 QString TDomDocument::Version() const { return ToQString(impl_->doc->version); }
 
 void TDomDocument::SetVersion(const QString& version) {
+  const TNoRoomWatch watch;
+  xmlChar* copy = xmlStrdup(BAD_CAST version.toUtf8().constData());
+  watch.Refuse("setting the declaration", copy);
   if (impl_->doc->version != nullptr) xmlFree(const_cast<xmlChar*>(impl_->doc->version));
-  impl_->doc->version = xmlStrdup(BAD_CAST version.toUtf8().constData());
+  impl_->doc->version = copy;
 }
 
 QString TDomDocument::Encoding() const { return ToQString(impl_->doc->encoding); }
 
 void TDomDocument::SetEncoding(const QString& encoding) {
+  xmlChar* copy = nullptr;
+  if (!encoding.isEmpty()) {
+    const TNoRoomWatch watch;
+    copy = xmlStrdup(BAD_CAST encoding.toUtf8().constData());
+    watch.Refuse("setting the declaration", copy);
+  }
   if (impl_->doc->encoding != nullptr) xmlFree(const_cast<xmlChar*>(impl_->doc->encoding));
-  impl_->doc->encoding = encoding.isEmpty() ? nullptr : xmlStrdup(BAD_CAST encoding.toUtf8().constData());
+  impl_->doc->encoding = copy;
 }
 
 TDomNode TDomDocument::DocumentElement() const { return TDomNode::FromHandle(impl_, xmlDocGetRootElement(impl_->doc)); }
@@ -1442,6 +1492,7 @@ TDomNode TDomDocument::CreateElement(const QString& name, const QString& namespa
     throw EDomError(QStringLiteral("\"%1\" is not a valid element name").arg(name));
   }
   xmlNodePtr n = nullptr;
+  const TNoRoomWatch watch;
   if (namespaceURI.isEmpty()) {
     n = xmlNewDocNode(impl_->doc, nullptr, BAD_CAST utf8.constData(), nullptr);
   } else {
@@ -1449,34 +1500,56 @@ TDomNode TDomDocument::CreateElement(const QString& name, const QString& namespa
     const QByteArray prefix = colon < 0 ? QByteArray() : utf8.left(colon);
     const QByteArray local = colon < 0 ? utf8 : utf8.mid(colon + 1);
     n = xmlNewDocNode(impl_->doc, nullptr, BAD_CAST local.constData(), nullptr);
-    xmlNsPtr ns = xmlNewNs(n, BAD_CAST namespaceURI.toUtf8().constData(), prefix.isEmpty() ? nullptr : BAD_CAST prefix.constData());
-    xmlSetNs(n, ns);
+    if (n != nullptr) {
+      xmlNsPtr ns = xmlNewNs(n, BAD_CAST namespaceURI.toUtf8().constData(), prefix.isEmpty() ? nullptr : BAD_CAST prefix.constData());
+      if (ns == nullptr && !watch.Failed()) {
+        xmlFreeNode(n);
+        throw EDomError(QStringLiteral("\"%1\" cannot take the namespace \"%2\"").arg(name, namespaceURI));
+      }
+      xmlSetNs(n, ns);
+    }
   }
+  if (watch.Failed() && n != nullptr) xmlFreeNode(n);
+  watch.Refuse("making the node", n);
   impl_->Orphan(n);
   return TDomNode(impl_, n);
 }
 
 TDomNode TDomDocument::CreateTextNode(const QString& text) {
+  const TNoRoomWatch watch;
   xmlNodePtr n = xmlNewDocText(impl_->doc, BAD_CAST text.toUtf8().constData());
+  if (watch.Failed() && n != nullptr) xmlFreeNode(n);
+  watch.Refuse("making the node", n);
   impl_->Orphan(n);
   return TDomNode(impl_, n);
 }
 
 TDomNode TDomDocument::CreateCDataSection(const QString& text) {
   const QByteArray utf8 = text.toUtf8();
+  const TNoRoomWatch watch;
   xmlNodePtr n = xmlNewCDataBlock(impl_->doc, BAD_CAST utf8.constData(), static_cast<int>(utf8.size()));
+  if (watch.Failed() && n != nullptr) xmlFreeNode(n);
+  watch.Refuse("making the node", n);
   impl_->Orphan(n);
   return TDomNode(impl_, n);
 }
 
 TDomNode TDomDocument::CreateComment(const QString& text) {
+  const TNoRoomWatch watch;
   xmlNodePtr n = xmlNewDocComment(impl_->doc, BAD_CAST text.toUtf8().constData());
+  if (watch.Failed() && n != nullptr) xmlFreeNode(n);
+  watch.Refuse("making the node", n);
   impl_->Orphan(n);
   return TDomNode(impl_, n);
 }
 
 TDomNode TDomDocument::CreateProcessingInstruction(const QString& target, const QString& data) {
+  const TNoRoomWatch watch;
   xmlNodePtr n = xmlNewDocPI(impl_->doc, BAD_CAST target.toUtf8().constData(), BAD_CAST data.toUtf8().constData());
+  if (watch.Failed()) {
+    if (n != nullptr) xmlFreeNode(n);
+    watch.Refuse("making the node");
+  }
   if (n == nullptr) throw EDomError(QStringLiteral("\"%1\" is not a valid processing instruction").arg(target));
   impl_->Orphan(n);
   return TDomNode(impl_, n);

@@ -5,6 +5,7 @@
 #include "platform/xml_dom.h"
 
 #include <libxml/tree.h>
+#include <libxml/xmlerror.h>
 #include <libxml/xpath.h>
 
 #include <QByteArray>
@@ -92,5 +93,30 @@ xmlAttrPtr FindAttribute(xmlNodePtr element, const char* name);
 // when firstOnly). False, with found empty, where the expression has another form or the walk
 // meets a node it does not know (an entity reference, a DTD): the XPath engine answers those.
 bool SelectSimplePath(const QString& xpath, xmlNodePtr context, bool firstOnly, std::vector<xmlNodePtr>& found);
+
+// A call of libxml2's tree functions that makes or copies something (a node, a copy of a tree, a
+// text or an attribute's value set): libxml2 reports every allocation it cannot have as
+// XML_ERR_NO_MEMORY to the thread's error handler and goes on with what it has, a copy without
+// the children or the text it found no room for, a text set empty, no node. While the watch lives
+// the thread's reports come to it (others pass on to the former handler); Refuse throws
+// EOutOfMemory ("Memory allocation failed : " and what) where one told of memory or where what
+// the call made is null, so that nothing is taken shorter than it was given.
+class TNoRoomWatch {
+ public:
+  TNoRoomWatch();
+  ~TNoRoomWatch();
+  TNoRoomWatch(const TNoRoomWatch&) = delete;
+  TNoRoomWatch& operator=(const TNoRoomWatch&) = delete;
+
+  bool Failed() const { return failed_; }
+  void Refuse(const char* what, const void* made) const;
+  void Refuse(const char* what) const { Refuse(what, this); }
+  void Note(const xmlError* error);
+
+ private:
+  xmlStructuredErrorFunc formerHandler_;
+  void* formerContext_;
+  bool failed_ = false;
+};
 
 }  // namespace dovrin::dom_detail

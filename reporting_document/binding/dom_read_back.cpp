@@ -1,6 +1,7 @@
 #include "reporting_document/binding/dom_read_back.h"
 
 #include "platform/xml_dom_internal.h"
+#include "platform/per_thread.h"
 
 #include <libxml/tree.h>
 
@@ -9,6 +10,7 @@
 #include <cstring>
 
 using dovrin::dom_detail::DocumentImpl;
+using dovrin::dom_detail::TNoRoomWatch;
 
 namespace {
 
@@ -208,7 +210,12 @@ void SettleTextNodes(DocumentImpl& Impl, xmlNodePtr Parent) {
     }
     while (c->next != nullptr && c->next->type == XML_TEXT_NODE) {
       xmlNodePtr next = c->next;
-      xmlNodeAddContent(c, next->content);
+      {
+        // The neighbour goes only once its text is in the first one.
+        const TNoRoomWatch watch;
+        xmlNodeAddContent(c, next->content);
+        watch.Refuse("joining the texts");
+      }
       Impl.Detach(next);
     }
     xmlNodePtr after = c->next;
@@ -229,12 +236,21 @@ struct TDeclaration {
 bool DeclarationAsReadBack(xmlDocPtr Doc, TDeclaration& Result) {
   TDomDocument probe;
   xmlDocPtr p = probe.Impl()->doc;
-  xmlFree(const_cast<xmlChar*>(p->version));
-  p->version = xmlStrdup(Doc->version);
-  if (Doc->encoding != nullptr) p->encoding = xmlStrdup(Doc->encoding);
+  {
+    const TNoRoomWatch watch;
+    xmlChar* version = xmlStrdup(Doc->version);
+    watch.Refuse("reading the declaration", version);
+    xmlFree(const_cast<xmlChar*>(p->version));
+    p->version = version;
+    if (Doc->encoding != nullptr) {
+      p->encoding = xmlStrdup(Doc->encoding);
+      watch.Refuse("reading the declaration", p->encoding);
+    }
+  }
   p->standalone = Doc->standalone;
   const QString text = probe.Xml() + QStringLiteral("<r/>\n");
-  thread_local QHash<QString, TDeclaration> known;
+  static TPerThread<QHash<QString, TDeclaration>> knownOfThreads;
+  QHash<QString, TDeclaration>& known = knownOfThreads.Get();
   if (const auto it = known.constFind(text); it != known.constEnd()) {
     Result = *it;
     return true;
@@ -253,10 +269,18 @@ bool DeclarationAsReadBack(xmlDocPtr Doc, TDeclaration& Result) {
 }
 
 void SetDeclaration(xmlDocPtr Doc, const TDeclaration& Declaration) {
+  const TNoRoomWatch watch;
+  xmlChar* version = xmlStrdup(BAD_CAST Declaration.Version.constData());
+  xmlChar* encoding = Declaration.HasEncoding ? xmlStrdup(BAD_CAST Declaration.Encoding.constData()) : nullptr;
+  if (watch.Failed() || version == nullptr || (Declaration.HasEncoding && encoding == nullptr)) {
+    xmlFree(version);
+    xmlFree(encoding);
+    watch.Refuse("setting the declaration", nullptr);
+  }
   if (Doc->version != nullptr) xmlFree(const_cast<xmlChar*>(Doc->version));
-  Doc->version = xmlStrdup(BAD_CAST Declaration.Version.constData());
+  Doc->version = version;
   if (Doc->encoding != nullptr) xmlFree(const_cast<xmlChar*>(Doc->encoding));
-  Doc->encoding = Declaration.HasEncoding ? xmlStrdup(BAD_CAST Declaration.Encoding.constData()) : nullptr;
+  Doc->encoding = encoding;
   Doc->standalone = Declaration.Standalone;
 }
 
@@ -289,7 +313,12 @@ bool CopyAsReadBack(const TDomDocument& Source, TDomDocument& Copy) {
   xmlDocPtr source = Source.Impl()->doc;
   TDeclaration declaration;
   if (!TreeReadsBack(source, true) || !DeclarationAsReadBack(source, declaration)) return false;
+  const TNoRoomWatch watch;
   xmlDocPtr copy = xmlCopyDoc(source, 1);
+  if (watch.Failed()) {
+    if (copy != nullptr) xmlFreeDoc(copy);
+    watch.Refuse("copying the document");
+  }
   if (copy == nullptr) return false;
   copy->_private = nullptr;
   if (copy->URL != nullptr) {

@@ -14,6 +14,7 @@
 
 using dovrin::dom_detail::DocumentImpl;
 using dovrin::dom_detail::ToQString;
+using dovrin::dom_detail::TNoRoomWatch;
 
 namespace {
 
@@ -58,7 +59,10 @@ QByteArray NewElementName(const QString& name) {
 xmlNodePtr TextNodeOf(xmlNodePtr element) {
   xmlNodePtr c = element->children;
   if (c == nullptr) {
+    const TNoRoomWatch watch;
     xmlNodePtr text = xmlNewDocText(element->doc, BAD_CAST "");
+    if (watch.Failed() && text != nullptr) xmlFreeNode(text);
+    watch.Refuse("making the node", text);
     DocumentImpl::Link(element, text, nullptr);
     return text;
   }
@@ -258,7 +262,10 @@ void TXMLNode::SetText(const QString& Value) {
     DOMNode().SetText(Value);
     return;
   }
-  xmlNodeSetContent(target, BAD_CAST Value.toUtf8().constData());
+  const QByteArray utf8 = Value.toUtf8();
+  const TNoRoomWatch watch;
+  xmlNodeSetContent(target, BAD_CAST utf8.constData());
+  watch.Refuse("setting the text");
 }
 
 bool TXMLNode::IsTextElement() const {
@@ -374,7 +381,10 @@ void TXMLNode::ChildRemoved(void* DomChild, const TXMLNodeCollection* Source) {
 void* TXMLNode::InsertNewElement(const char* Name, void* Before, const TXMLNodeCollection* Source) {
   xmlNodePtr parent = N(node_);
   if (parent->type != XML_ELEMENT_NODE) throw Exception(QStringLiteral("Only an element can hold child elements"));
+  const TNoRoomWatch watch;
   xmlNodePtr element = xmlNewDocNode(parent->doc, parent->ns, BAD_CAST Name, nullptr);
+  if (watch.Failed() && element != nullptr) xmlFreeNode(element);
+  watch.Refuse("making the node", element);
   DocumentImpl::Link(parent, element, N(Before));
   ChildAdded(element, Source);
   return element;
@@ -410,13 +420,20 @@ void* TXMLNode::ChildElement(const char* Name) {
 void* TXMLNode::Attribute(const char* Name) {
   xmlNodePtr n = N(node_);
   if (xmlAttrPtr a = dovrin::dom_detail::FindAttribute(n, Name)) return a;
-  return xmlSetProp(n, BAD_CAST Name, BAD_CAST "");
+  const TNoRoomWatch watch;
+  xmlAttrPtr made = xmlSetProp(n, BAD_CAST Name, BAD_CAST "");
+  watch.Refuse("setting the attribute", made);
+  return made;
 }
 
 QString TXMLNode::GetChildText(const char* Name) { return ToQString(TextNodeOf(N(ChildElement(Name)))->content); }
 
 void TXMLNode::SetChildText(const char* Name, const QString& Value) {
-  xmlNodeSetContent(TextNodeOf(N(ChildElement(Name))), BAD_CAST Value.toUtf8().constData());
+  const QByteArray utf8 = Value.toUtf8();
+  xmlNodePtr text = TextNodeOf(N(ChildElement(Name)));
+  const TNoRoomWatch watch;
+  xmlNodeSetContent(text, BAD_CAST utf8.constData());
+  watch.Refuse("setting the text");
 }
 
 int TXMLNode::GetChildInteger(const char* Name) {
@@ -438,7 +455,9 @@ QString TXMLNode::GetAttrText(const char* Name) { return ContentOf(N(Attribute(N
 
 void TXMLNode::SetAttrText(const char* Name, const QString& Value) {
   auto* a = static_cast<xmlAttrPtr>(Attribute(Name));
-  xmlSetNsProp(N(node_), a->ns, a->name, BAD_CAST Value.toUtf8().constData());
+  const QByteArray utf8 = Value.toUtf8();
+  const TNoRoomWatch watch;
+  watch.Refuse("setting the attribute", xmlSetNsProp(N(node_), a->ns, a->name, BAD_CAST utf8.constData()));
 }
 
 int TXMLNode::GetAttrInteger(const char* Name) {
