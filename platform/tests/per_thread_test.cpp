@@ -51,9 +51,14 @@ TEST(PerThread, EachThreadHasItsOwnObjectUntilItEnds) {
 // std::bad_alloc, or finds the little it needs; the child ends as it was let end, never aborted.
 TEST(PerThread, AFirstUseWithoutMemoryIsRefusedNotTheEndOfTheProgram) {
   const auto outcome = dovrin::test::RunWithRoomToGrow(1 << 20, [] {
-    std::vector<void*> taken;
+    // The blocks taken are kept in a list through their own first bytes: a list that grew would
+    // need memory itself.
+    void* taken = nullptr;
     for (std::size_t block = std::size_t{1} << 20; block >= 16; block /= 2) {
-      while (void* p = std::malloc(block)) taken.push_back(p);
+      while (void* p = std::malloc(block)) {
+        *static_cast<void**>(p) = taken;
+        taken = p;
+      }
     }
     std::string result;
     try {
@@ -63,7 +68,11 @@ TEST(PerThread, AFirstUseWithoutMemoryIsRefusedNotTheEndOfTheProgram) {
     } catch (const std::bad_alloc&) {
       result = "refused";
     }
-    for (void* p : taken) std::free(p);
+    while (taken != nullptr) {
+      void* next = *static_cast<void**>(taken);
+      std::free(taken);
+      taken = next;
+    }
     return result;
   });
   ASSERT_TRUE(outcome.Ended) << outcome.HowItEnded;
