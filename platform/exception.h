@@ -45,18 +45,13 @@ class EOutOfMemory : public Exception {
   explicit EOutOfMemory(QString reason) : Exception(std::move(reason), true) {}
 };
 
-// Throws the EOutOfMemory whose reason is "Memory allocation failed : " and `what`. Made where
-// memory has just run out, the reason may find no room itself: then it names no step ("Memory
-// allocation failed : out of memory", a text that takes no allocation), and a want of memory
-// never turns into a bare std::bad_alloc on its way to be named.
-[[noreturn]] inline void RaiseOutOfMemory(const char* what) {
-  QString reason;
-  try {
-    reason = QStringLiteral("Memory allocation failed : ") + QLatin1String(what);
-  } catch (const std::bad_alloc&) {
-    throw EOutOfMemory(QStringLiteral("Memory allocation failed : out of memory"));
-  }
-  throw EOutOfMemory(std::move(reason));
+// Throws the EOutOfMemory whose reason is the literal given in full ("Memory allocation failed :
+// " and what found no room). Made where memory has just run out, the reason takes no allocation:
+// its text is the literal's own, so that a want of memory never turns into a bare std::bad_alloc
+// on its way to be named.
+[[noreturn]] inline void RaiseOutOfMemory(const char16_t* literal) {
+  throw EOutOfMemory(QString::fromRawData(reinterpret_cast<const QChar*>(literal),
+                                          static_cast<qsizetype>(std::char_traits<char16_t>::length(literal))));
 }
 
 // Whether a failure is one of resources (Exception::ResourceFailure), or a want of memory that no

@@ -296,7 +296,7 @@ void DocumentImpl::Orphan(xmlNodePtr node) { orphans.push_back(node); }
 xmlXPathContextPtr DocumentImpl::XPathContextFor(xmlNodePtr node) {
   if (xpath == nullptr) {
     xpath = xmlXPathNewContext(node->doc);
-    if (xpath == nullptr) RaiseOutOfMemory("selecting nodes");
+    if (xpath == nullptr) RaiseOutOfMemory(u"Memory allocation failed : selecting nodes");
     xpath->error = [](void*, xmlErrorPtr) {};
     xpathNamespacesStale = true;
   }
@@ -481,7 +481,7 @@ QString ToQString(const xmlChar* s) { return s == nullptr ? QString() : QString:
 
 // The refusal of a text of the document that finds no room.
 [[noreturn]] void NoRoomToWrite() {
-  RaiseOutOfMemory("writing the document's text");
+  RaiseOutOfMemory(u"Memory allocation failed : writing the document's text");
 }
 
 // What write() gives: the text or the bytes of a document or a node, made whole, or refused
@@ -595,8 +595,8 @@ void TNoRoomWatch::Note(const xmlError* error) {
   if (formerHandler_ != nullptr) formerHandler_(formerContext_, const_cast<xmlErrorPtr>(error));
 }
 
-void TNoRoomWatch::Refuse(const char* what, const void* made) const {
-  if (failed_ || made == nullptr) RaiseOutOfMemory(what);
+void TNoRoomWatch::Refuse(const char16_t* reason, const void* made) const {
+  if (failed_ || made == nullptr) RaiseOutOfMemory(reason);
 }
 
 }  // namespace dovrin::dom_detail
@@ -706,7 +706,7 @@ void TDomNode::SetText(const QString& value) {
   if (n->type == XML_ELEMENT_NODE || n->type == XML_DOCUMENT_FRAG_NODE) {
     if (n->children != nullptr && n->children == n->last && n->children->type == XML_TEXT_NODE) {
       xmlNodeSetContent(n->children, BAD_CAST utf8.constData());
-      watch.Refuse("setting the text");
+      watch.Refuse(u"Memory allocation failed : setting the text");
       return;
     }
     // The new text is made before the former children go.
@@ -714,7 +714,7 @@ void TDomNode::SetText(const QString& value) {
     if (!value.isEmpty()) {
       text = xmlNewDocText(n->doc, BAD_CAST utf8.constData());
       if (watch.Failed() && text != nullptr) xmlFreeNode(text);
-      watch.Refuse("setting the text", text);
+      watch.Refuse(u"Memory allocation failed : setting the text", text);
     }
     while (n->children != nullptr) doc_->Detach(n->children);
     if (text != nullptr) DocumentImpl::Link(n, text, nullptr);
@@ -724,15 +724,15 @@ void TDomNode::SetText(const QString& value) {
     xmlAttrPtr a = reinterpret_cast<xmlAttrPtr>(n);
     xmlNodePtr owner = a->parent;
     if (owner != nullptr) {
-      watch.Refuse("setting the attribute", xmlSetNsProp(owner, a->ns, a->name, BAD_CAST utf8.constData()));
+      watch.Refuse(u"Memory allocation failed : setting the attribute", xmlSetNsProp(owner, a->ns, a->name, BAD_CAST utf8.constData()));
     } else {
       xmlNodeSetContent(n, BAD_CAST utf8.constData());
-      watch.Refuse("setting the attribute");
+      watch.Refuse(u"Memory allocation failed : setting the attribute");
     }
     return;
   }
   xmlNodeSetContent(n, BAD_CAST utf8.constData());
-  watch.Refuse("setting the text");
+  watch.Refuse(u"Memory allocation failed : setting the text");
 }
 
 QString TDomNode::NodeValue() const {
@@ -867,7 +867,7 @@ TDomNode TDomNode::CloneNode(bool deep) const {
   xmlNodePtr copy = xmlDocCopyNode(N(node_), N(node_)->doc, deep ? 1 : 2);
   if (watch.Failed()) {
     if (copy != nullptr) xmlFreeNode(copy);
-    watch.Refuse("copying the node");
+    watch.Refuse(u"Memory allocation failed : copying the node");
   }
   if (copy == nullptr) throw EDomError(QStringLiteral("The node cannot be copied"));
   doc_->Orphan(copy);
@@ -894,13 +894,13 @@ void TDomNode::SetAttribute(const QString& name, const QString& value) {
   const QByteArray valueUtf8 = value.toUtf8();
   const TNoRoomWatch watch;
   if (xmlAttrPtr a = dovrin::dom_detail::FindAttribute(n, nameUtf8.constData())) {
-    watch.Refuse("setting the attribute", xmlSetNsProp(n, a->ns, a->name, BAD_CAST valueUtf8.constData()));
+    watch.Refuse(u"Memory allocation failed : setting the attribute", xmlSetNsProp(n, a->ns, a->name, BAD_CAST valueUtf8.constData()));
     return;
   }
   if (xmlValidateQName(BAD_CAST nameUtf8.constData(), 0) != 0) {
     throw EDomError(QStringLiteral("\"%1\" is not a valid attribute name").arg(name));
   }
-  watch.Refuse("setting the attribute", xmlSetProp(n, BAD_CAST nameUtf8.constData(), BAD_CAST valueUtf8.constData()));
+  watch.Refuse(u"Memory allocation failed : setting the attribute", xmlSetProp(n, BAD_CAST nameUtf8.constData(), BAD_CAST valueUtf8.constData()));
 }
 
 void TDomNode::RemoveAttribute(const QString& name) {
@@ -1256,7 +1256,7 @@ class TSelectionCache {
   xmlXPathCompExprPtr Compile(const QString& xpath) {
     if (compiler_ == nullptr) {
       compiler_ = xmlXPathNewContext(nullptr);
-      if (compiler_ == nullptr) RaiseOutOfMemory("selecting nodes");
+      if (compiler_ == nullptr) RaiseOutOfMemory(u"Memory allocation failed : selecting nodes");
       compiler_->error = [](void*, xmlErrorPtr) {};
       compiler_->dict = nullptr;
     }
@@ -1450,7 +1450,7 @@ QString TDomDocument::Version() const { return ToQString(impl_->doc->version); }
 void TDomDocument::SetVersion(const QString& version) {
   const TNoRoomWatch watch;
   xmlChar* copy = xmlStrdup(BAD_CAST version.toUtf8().constData());
-  watch.Refuse("setting the declaration", copy);
+  watch.Refuse(u"Memory allocation failed : setting the declaration", copy);
   if (impl_->doc->version != nullptr) xmlFree(const_cast<xmlChar*>(impl_->doc->version));
   impl_->doc->version = copy;
 }
@@ -1462,7 +1462,7 @@ void TDomDocument::SetEncoding(const QString& encoding) {
   if (!encoding.isEmpty()) {
     const TNoRoomWatch watch;
     copy = xmlStrdup(BAD_CAST encoding.toUtf8().constData());
-    watch.Refuse("setting the declaration", copy);
+    watch.Refuse(u"Memory allocation failed : setting the declaration", copy);
   }
   if (impl_->doc->encoding != nullptr) xmlFree(const_cast<xmlChar*>(impl_->doc->encoding));
   impl_->doc->encoding = copy;
@@ -1510,7 +1510,7 @@ TDomNode TDomDocument::CreateElement(const QString& name, const QString& namespa
     }
   }
   if (watch.Failed() && n != nullptr) xmlFreeNode(n);
-  watch.Refuse("making the node", n);
+  watch.Refuse(u"Memory allocation failed : making the node", n);
   impl_->Orphan(n);
   return TDomNode(impl_, n);
 }
@@ -1519,7 +1519,7 @@ TDomNode TDomDocument::CreateTextNode(const QString& text) {
   const TNoRoomWatch watch;
   xmlNodePtr n = xmlNewDocText(impl_->doc, BAD_CAST text.toUtf8().constData());
   if (watch.Failed() && n != nullptr) xmlFreeNode(n);
-  watch.Refuse("making the node", n);
+  watch.Refuse(u"Memory allocation failed : making the node", n);
   impl_->Orphan(n);
   return TDomNode(impl_, n);
 }
@@ -1529,7 +1529,7 @@ TDomNode TDomDocument::CreateCDataSection(const QString& text) {
   const TNoRoomWatch watch;
   xmlNodePtr n = xmlNewCDataBlock(impl_->doc, BAD_CAST utf8.constData(), static_cast<int>(utf8.size()));
   if (watch.Failed() && n != nullptr) xmlFreeNode(n);
-  watch.Refuse("making the node", n);
+  watch.Refuse(u"Memory allocation failed : making the node", n);
   impl_->Orphan(n);
   return TDomNode(impl_, n);
 }
@@ -1538,7 +1538,7 @@ TDomNode TDomDocument::CreateComment(const QString& text) {
   const TNoRoomWatch watch;
   xmlNodePtr n = xmlNewDocComment(impl_->doc, BAD_CAST text.toUtf8().constData());
   if (watch.Failed() && n != nullptr) xmlFreeNode(n);
-  watch.Refuse("making the node", n);
+  watch.Refuse(u"Memory allocation failed : making the node", n);
   impl_->Orphan(n);
   return TDomNode(impl_, n);
 }
@@ -1548,7 +1548,7 @@ TDomNode TDomDocument::CreateProcessingInstruction(const QString& target, const 
   xmlNodePtr n = xmlNewDocPI(impl_->doc, BAD_CAST target.toUtf8().constData(), BAD_CAST data.toUtf8().constData());
   if (watch.Failed()) {
     if (n != nullptr) xmlFreeNode(n);
-    watch.Refuse("making the node");
+    watch.Refuse(u"Memory allocation failed : making the node");
   }
   if (n == nullptr) throw EDomError(QStringLiteral("\"%1\" is not a valid processing instruction").arg(target));
   impl_->Orphan(n);

@@ -99,7 +99,7 @@ bool SelectSimplePath(const QString& xpath, xmlNodePtr context, bool firstOnly, 
 // XML_ERR_NO_MEMORY to the thread's error handler and goes on with what it has, a copy without
 // the children or the text it found no room for, a text set empty, no node. While the watch lives
 // the thread's reports come to it (others pass on to the former handler); Refuse throws
-// EOutOfMemory ("Memory allocation failed : " and what) where one told of memory or where what
+// EOutOfMemory with the reason given where one told of memory or where what
 // the call made is null, so that nothing is taken shorter than it was given.
 class TNoRoomWatch {
  public:
@@ -109,8 +109,9 @@ class TNoRoomWatch {
   TNoRoomWatch& operator=(const TNoRoomWatch&) = delete;
 
   bool Failed() const { return failed_; }
-  void Refuse(const char* what, const void* made) const;
-  void Refuse(const char* what) const { Refuse(what, this); }
+  // reason: a literal, "Memory allocation failed : " and what found no room.
+  void Refuse(const char16_t* reason, const void* made) const;
+  void Refuse(const char16_t* reason) const { Refuse(reason, this); }
   void Note(const xmlError* error);
 
  private:

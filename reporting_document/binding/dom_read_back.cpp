@@ -214,7 +214,7 @@ void SettleTextNodes(DocumentImpl& Impl, xmlNodePtr Parent) {
         // The neighbour goes only once its text is in the first one.
         const TNoRoomWatch watch;
         xmlNodeAddContent(c, next->content);
-        watch.Refuse("joining the texts");
+        watch.Refuse(u"Memory allocation failed : joining the texts");
       }
       Impl.Detach(next);
     }
@@ -239,12 +239,12 @@ bool DeclarationAsReadBack(xmlDocPtr Doc, TDeclaration& Result) {
   {
     const TNoRoomWatch watch;
     xmlChar* version = xmlStrdup(Doc->version);
-    watch.Refuse("reading the declaration", version);
+    watch.Refuse(u"Memory allocation failed : reading the declaration", version);
     xmlFree(const_cast<xmlChar*>(p->version));
     p->version = version;
     if (Doc->encoding != nullptr) {
       p->encoding = xmlStrdup(Doc->encoding);
-      watch.Refuse("reading the declaration", p->encoding);
+      watch.Refuse(u"Memory allocation failed : reading the declaration", p->encoding);
     }
   }
   p->standalone = Doc->standalone;
@@ -275,7 +275,7 @@ void SetDeclaration(xmlDocPtr Doc, const TDeclaration& Declaration) {
   if (watch.Failed() || version == nullptr || (Declaration.HasEncoding && encoding == nullptr)) {
     xmlFree(version);
     xmlFree(encoding);
-    watch.Refuse("setting the declaration", nullptr);
+    watch.Refuse(u"Memory allocation failed : setting the declaration", nullptr);
   }
   if (Doc->version != nullptr) xmlFree(const_cast<xmlChar*>(Doc->version));
   Doc->version = version;
@@ -317,7 +317,7 @@ bool CopyAsReadBack(const TDomDocument& Source, TDomDocument& Copy) {
   xmlDocPtr copy = xmlCopyDoc(source, 1);
   if (watch.Failed()) {
     if (copy != nullptr) xmlFreeDoc(copy);
-    watch.Refuse("copying the document");
+    watch.Refuse(u"Memory allocation failed : copying the document");
   }
   if (copy == nullptr) return false;
   copy->_private = nullptr;

@@ -62,7 +62,7 @@ xmlNodePtr TextNodeOf(xmlNodePtr element) {
     const TNoRoomWatch watch;
     xmlNodePtr text = xmlNewDocText(element->doc, BAD_CAST "");
     if (watch.Failed() && text != nullptr) xmlFreeNode(text);
-    watch.Refuse("making the node", text);
+    watch.Refuse(u"Memory allocation failed : making the node", text);
     DocumentImpl::Link(element, text, nullptr);
     return text;
   }
@@ -265,7 +265,7 @@ void TXMLNode::SetText(const QString& Value) {
   const QByteArray utf8 = Value.toUtf8();
   const TNoRoomWatch watch;
   xmlNodeSetContent(target, BAD_CAST utf8.constData());
-  watch.Refuse("setting the text");
+  watch.Refuse(u"Memory allocation failed : setting the text");
 }
 
 bool TXMLNode::IsTextElement() const {
@@ -384,7 +384,7 @@ void* TXMLNode::InsertNewElement(const char* Name, void* Before, const TXMLNodeC
   const TNoRoomWatch watch;
   xmlNodePtr element = xmlNewDocNode(parent->doc, parent->ns, BAD_CAST Name, nullptr);
   if (watch.Failed() && element != nullptr) xmlFreeNode(element);
-  watch.Refuse("making the node", element);
+  watch.Refuse(u"Memory allocation failed : making the node", element);
   DocumentImpl::Link(parent, element, N(Before));
   ChildAdded(element, Source);
   return element;
@@ -422,7 +422,7 @@ void* TXMLNode::Attribute(const char* Name) {
   if (xmlAttrPtr a = dovrin::dom_detail::FindAttribute(n, Name)) return a;
   const TNoRoomWatch watch;
   xmlAttrPtr made = xmlSetProp(n, BAD_CAST Name, BAD_CAST "");
-  watch.Refuse("setting the attribute", made);
+  watch.Refuse(u"Memory allocation failed : setting the attribute", made);
   return made;
 }
 
@@ -433,7 +433,7 @@ void TXMLNode::SetChildText(const char* Name, const QString& Value) {
   xmlNodePtr text = TextNodeOf(N(ChildElement(Name)));
   const TNoRoomWatch watch;
   xmlNodeSetContent(text, BAD_CAST utf8.constData());
-  watch.Refuse("setting the text");
+  watch.Refuse(u"Memory allocation failed : setting the text");
 }
 
 int TXMLNode::GetChildInteger(const char* Name) {
@@ -457,7 +457,7 @@ void TXMLNode::SetAttrText(const char* Name, const QString& Value) {
   auto* a = static_cast<xmlAttrPtr>(Attribute(Name));
   const QByteArray utf8 = Value.toUtf8();
   const TNoRoomWatch watch;
-  watch.Refuse("setting the attribute", xmlSetNsProp(N(node_), a->ns, a->name, BAD_CAST utf8.constData()));
+  watch.Refuse(u"Memory allocation failed : setting the attribute", xmlSetNsProp(N(node_), a->ns, a->name, BAD_CAST utf8.constData()));
 }
 
 int TXMLNode::GetAttrInteger(const char* Name) {

@@ -259,7 +259,7 @@ TInboxRun TRoadWarehouse::ProcessInbox(const QString& Owner, int MaxDocuments,
         refusal = e.Message();
         result = kValidationFailed;
       } catch (const std::bad_alloc&) {
-        RaiseOutOfMemory("processing the document");
+        RaiseOutOfMemory(u"Memory allocation failed : processing the document");
       }
       if (result == kValidationValid) {
         ++run.Stored;
