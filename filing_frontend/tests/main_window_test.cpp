@@ -819,6 +819,7 @@ TEST_F(MainWindowTest, WhatExistsButIsNoFileIsRefusedAtOnceWithTheSystemsReason)
                       "document whose declaration and bytes disagree is not accepted.")},
   };
   for (const auto& c : cases) {
+    if (c.path.isEmpty()) continue;  // no terminal on this system (said above)
     // The writer is at the pipe before the window opens it: a reader keeps it from waiting for one,
     // and is let go once the window's read has taken every byte, so that the writer's end is the
     // pipe's end.

@@ -700,7 +700,10 @@ TEST(ProgramTest, TheWindowWaitsOnNothingItReadsFromOutside) {
   start.unattended = false;
   start.logFolder = dovrin::test::NewTempFolder(QStringLiteral("outsidelog"));
   start.dataFolder = dovrin::test::NewTempFolder(QStringLiteral("outsidedata"));
-  start.environment = {{QStringLiteral("DOVRIN_SUBMIT"), QStringList{lonely, terminal.Path(), held}.join(u'\n')}};
+  // Without a terminal on this system (said above) its case is left out.
+  QStringList submitted{lonely, terminal.Path(), held};
+  submitted.removeAll(QString());
+  start.environment = {{QStringLiteral("DOVRIN_SUBMIT"), submitted.join(u'\n')}};
   TRunningProgram running = StartDovrin(start);
   const pid_t pid = static_cast<pid_t>(running.process->processId());
   QString said;
@@ -732,6 +735,7 @@ TEST(ProgramTest, TheWindowWaitsOnNothingItReadsFromOutside) {
       {held, QStringLiteral("The read was stopped before the document's end: the program ends.")},
   };
   for (const auto& c : cases) {
+    if (c.path.isEmpty()) continue;
     const QString shown = shownFor(c.path);
     EXPECT_TRUE(shown.contains(QStringLiteral("Document not accepted: ") + c.reason)) << said.toStdString();
     EXPECT_TRUE(shown.trimmed().endsWith(QStringLiteral("* END *  not OK"))) << shown.toStdString();

@@ -326,6 +326,7 @@ TEST(XmlDom, WhatIsNoDocumentFileIsRefusedAtOnceWithTheSystemsReason) {
       {"a FIFO that no process writes to", fifo, dovrin::test::XmllintVerdict(QByteArray()).FirstError},
   };
   for (const auto& c : cases) {
+    if (c.path.isEmpty()) continue;  // no terminal on this system (said above)
     for (const bool withText : {false, true}) {
       TDomDocument doc;
       QString text;

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <string>
+
 namespace dovrin::test {
 
 // A Unix socket bound to path (the name stays when the socket goes). Fails the test where it
@@ -20,8 +22,9 @@ class TBoundSocket {
   int fd_ = -1;
 };
 
-// A new pseudo-terminal: Path() names its terminal, which nobody types at. Fails the test where
-// it cannot be made.
+// A new pseudo-terminal: Path() names its terminal, which nobody types at. A system without
+// pseudo-terminals (a root whose /dev has no devpts mounted) has none to give: Path() is empty
+// and Missing() says why, for a test to leave its terminal's case out, saying so.
 class TPseudoTerminal {
  public:
   TPseudoTerminal();
@@ -30,10 +33,12 @@ class TPseudoTerminal {
   TPseudoTerminal& operator=(const TPseudoTerminal&) = delete;
 
   const QString& Path() const { return path_; }
+  const std::string& Missing() const { return missing_; }
 
  private:
   int master_ = -1;
   QString path_;
+  std::string missing_;
 };
 
 }  // namespace dovrin::test
