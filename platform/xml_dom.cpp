@@ -1502,10 +1502,6 @@ TDomNode TDomDocument::CreateElement(const QString& name, const QString& namespa
     n = xmlNewDocNode(impl_->doc, nullptr, BAD_CAST local.constData(), nullptr);
     if (n != nullptr) {
       xmlNsPtr ns = xmlNewNs(n, BAD_CAST namespaceURI.toUtf8().constData(), prefix.isEmpty() ? nullptr : BAD_CAST prefix.constData());
-      if (ns == nullptr && !watch.Failed()) {
-        xmlFreeNode(n);
-        throw EDomError(QStringLiteral("\"%1\" cannot take the namespace \"%2\"").arg(name, namespaceURI));
-      }
       xmlSetNs(n, ns);
     }
   }
