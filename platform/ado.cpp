@@ -1461,10 +1461,12 @@ void TADOConnection::Impl::CheckRoomForOdbcRows(const QString& sql) const {
   // rows of 10,000 with room for less than their sum). A value the server sends is at most its
   // max_allowed_packet, which the driver holds twice (the packet and its copy); what the layer
   // makes of it afterwards fails as every read does.
-  if (!mysqlFamily || provider == TADOProvider::MySQL || maxPacket <= 0 || !ReturnsRows(sql)) return;
+  // The room is asked first: it takes a look at two limits, where the statement's kind may take a
+  // look through the whole text.
+  if (!mysqlFamily || provider == TADOProvider::MySQL || maxPacket <= 0) return;
   const long long room = MemoryRoom();
   const long long needed = 2 * maxPacket + kOdbcRowsMargin;
-  if (room >= needed) return;
+  if (room >= needed || !ReturnsRows(sql)) return;
   FailForMemory(MemoryAllocationFailed("reading the rows of the statement") +
                     QStringLiteral(" (%1 bytes are left in memory; the ODBC driver may take %2 bytes to read a value "
                                    "of up to the server's max_allowed_packet of %3 bytes)")

@@ -595,6 +595,11 @@ void TNoRoomWatch::Note(const xmlError* error) {
   if (formerHandler_ != nullptr) formerHandler_(formerContext_, const_cast<xmlErrorPtr>(error));
 }
 
+void SetOwnText(xmlNodePtr node, const char* utf8) {
+  xmlNodeSetContent(node, BAD_CAST utf8);
+  if (node->content == nullptr) RaiseOutOfMemory(u"Memory allocation failed : setting the text");
+}
+
 void TNoRoomWatch::Refuse(const char16_t* reason, const void* made) const {
   if (failed_ || made == nullptr) RaiseOutOfMemory(reason);
 }
@@ -702,13 +707,12 @@ void TDomNode::SetText(const QString& value) {
   xmlNodePtr n = N(node_);
   if (n == nullptr) throw EDomError(QStringLiteral("SetText on a null node"));
   const QByteArray utf8 = value.toUtf8();
-  const TNoRoomWatch watch;
   if (n->type == XML_ELEMENT_NODE || n->type == XML_DOCUMENT_FRAG_NODE) {
     if (n->children != nullptr && n->children == n->last && n->children->type == XML_TEXT_NODE) {
-      xmlNodeSetContent(n->children, BAD_CAST utf8.constData());
-      watch.Refuse(u"Memory allocation failed : setting the text");
+      dovrin::dom_detail::SetOwnText(n->children, utf8.constData());
       return;
     }
+    const TNoRoomWatch watch;
     // The new text is made before the former children go.
     xmlNodePtr text = nullptr;
     if (!value.isEmpty()) {
@@ -720,6 +724,7 @@ void TDomNode::SetText(const QString& value) {
     if (text != nullptr) DocumentImpl::Link(n, text, nullptr);
     return;
   }
+  const TNoRoomWatch watch;
   if (n->type == XML_ATTRIBUTE_NODE) {
     xmlAttrPtr a = reinterpret_cast<xmlAttrPtr>(n);
     xmlNodePtr owner = a->parent;

@@ -101,6 +101,12 @@ bool SelectSimplePath(const QString& xpath, xmlNodePtr context, bool firstOnly, 
 // the thread's reports come to it (others pass on to the former handler); Refuse throws
 // EOutOfMemory with the reason given where one told of memory or where what
 // the call made is null, so that nothing is taken shorter than it was given.
+// Sets the text of a node that holds its text itself (a text, CDATA, comment or processing
+// instruction node), as xmlNodeSetContent does, and refuses with "Memory allocation failed :
+// setting the text" where libxml2 found no room for the text's copy (it leaves the node without
+// one). Other nodes take TNoRoomWatch.
+void SetOwnText(xmlNodePtr node, const char* utf8);
+
 class TNoRoomWatch {
  public:
   TNoRoomWatch();

@@ -263,6 +263,11 @@ void TXMLNode::SetText(const QString& Value) {
     return;
   }
   const QByteArray utf8 = Value.toUtf8();
+  if (target->type == XML_TEXT_NODE || target->type == XML_CDATA_SECTION_NODE || target->type == XML_COMMENT_NODE ||
+      target->type == XML_PI_NODE) {
+    dovrin::dom_detail::SetOwnText(target, utf8.constData());
+    return;
+  }
   const TNoRoomWatch watch;
   xmlNodeSetContent(target, BAD_CAST utf8.constData());
   watch.Refuse(u"Memory allocation failed : setting the text");
@@ -430,10 +435,7 @@ QString TXMLNode::GetChildText(const char* Name) { return ToQString(TextNodeOf(N
 
 void TXMLNode::SetChildText(const char* Name, const QString& Value) {
   const QByteArray utf8 = Value.toUtf8();
-  xmlNodePtr text = TextNodeOf(N(ChildElement(Name)));
-  const TNoRoomWatch watch;
-  xmlNodeSetContent(text, BAD_CAST utf8.constData());
-  watch.Refuse(u"Memory allocation failed : setting the text");
+  dovrin::dom_detail::SetOwnText(TextNodeOf(N(ChildElement(Name))), utf8.constData());
 }
 
 int TXMLNode::GetChildInteger(const char* Name) {
