@@ -56,6 +56,8 @@ struct TFailureCause {
   // The failure is SQLite's: its own message says what went wrong, and the driver's summary of it
   // ("Unable to fetch row") only repeats what the caller says failed.
   bool sqlite = false;
+  // SQLite found no room in memory for what it was to do (SQLITE_NOMEM).
+  bool memory = false;
   // The server's system; dt_Access for a file, or where it is not known yet.
   TDatabaseType server = dt_Access;
   // The connection whose call failed, which notes a failure that ended its server session.
@@ -93,7 +95,10 @@ TFailureCause SqliteFileFailure(sqlite3* db, int code, const QString& file) {
   failure.sqlite = true;
   QString reason;
   switch (code & 0xff) {
-    case SQLITE_NOMEM: failure.resource = true; return failure;
+    case SQLITE_NOMEM:
+      failure.resource = true;
+      failure.memory = true;
+      return failure;
     case SQLITE_CANTOPEN:
       // A journal or a write-ahead log that cannot be made: the system's last error is then
       // that of SQLite's later attempt to open it for reading only.
@@ -658,13 +663,22 @@ QString QtOdbcDatabaseName(const QString& text) {
   return text.startsWith(QLatin1String("DSN="), Qt::CaseInsensitive) ? text.mid(4) : text;
 }
 
+// The text of a failure: what failed, with the library's words; where SQLite found no room in
+// memory, the reason in the words of every refusal for memory ("Memory allocation failed : "),
+// what failed in brackets.
+QString FailureText(const QString& what, const QString& libraryText, const TFailureCause& cause) {
+  QString failed = what;
+  if (!libraryText.isEmpty()) failed += QLatin1String(": ") + libraryText;
+  if (!cause.memory) return failed + cause.detail;
+  const char* step = what == QLatin1String("The statement cannot be prepared") ? "preparing the statement" : "running the statement";
+  return QString::fromStdString(MemoryAllocationFailed(step)) + QStringLiteral(" (") + failed + u')' + cause.detail;
+}
+
 [[noreturn]] void Fail(const QString& what, const QSqlError& error, const QString& sql,
                        const TFailureCause& cause = TFailureCause()) {
-  QString text = what;
   const QString driverText =
       (cause.sqlite && !error.databaseText().trimmed().isEmpty() ? error.databaseText() : error.text()).trimmed();
-  if (!driverText.isEmpty()) text += QLatin1String(": ") + driverText;
-  text += cause.detail;
+  QString text = FailureText(what, driverText, cause);
   if (!sql.isEmpty()) text += QLatin1String("\nStatement: ") + sql;
   if (cause.session) cause.session->NoteFailure(error);
   throw EADOError(text, cause.resource || (!cause.sqlite && ServerLockFailure(error, cause.server)));
@@ -746,8 +760,7 @@ QVariant JetValue(const TJetBinding& b, const QVariant& v, const QString& sql) {
 
 [[noreturn]] void FailSqlite(const QString& what, sqlite3* db, const QString& file, const QString& sql) {
   const TFailureCause cause = SqliteFileFailure(db, sqlite3_extended_errcode(db), file);
-  throw EADOError(what + QStringLiteral(": ") + QString::fromUtf8(sqlite3_errmsg(db)) + cause.detail +
-                      QStringLiteral("\nStatement: ") + sql,
+  throw EADOError(FailureText(what, QString::fromUtf8(sqlite3_errmsg(db)), cause) + QStringLiteral("\nStatement: ") + sql,
                   cause.resource);
 }
 
@@ -1888,9 +1901,8 @@ RunResult RunStatementHeld(TADOConnection::Impl& d, bool jet, const QString& sql
       auto failed = [&]() {
         sqlite3_reset(q);
         if (!prepared->dataOnly) d.Doubt();
-        throw EADOError(
-            QStringLiteral("The statement failed: ") + failure + cause.detail + QStringLiteral("\nStatement: ") + sql,
-            cause.resource);
+        throw EADOError(FailureText(QStringLiteral("The statement failed"), failure, cause) + QStringLiteral("\nStatement: ") + sql,
+                        cause.resource);
       };
       if (rc != SQLITE_DONE && rc != SQLITE_ROW) failed();
       const int columns = sqlite3_column_count(q);

@@ -595,6 +595,13 @@ void TNoRoomWatch::Note(const xmlError* error) {
   if (formerHandler_ != nullptr) formerHandler_(formerContext_, const_cast<xmlErrorPtr>(error));
 }
 
+xmlNodePtr WholeNewNode(xmlNodePtr node, bool withText) {
+  if (node != nullptr && (node->type != XML_ELEMENT_NODE || node->name != nullptr) && (!withText || node->content != nullptr))
+    return node;
+  if (node != nullptr) xmlFreeNode(node);
+  RaiseOutOfMemory(u"Memory allocation failed : making the node");
+}
+
 void SetOwnText(xmlNodePtr node, const char* utf8) {
   xmlNodeSetContent(node, BAD_CAST utf8);
   if (node->content == nullptr) RaiseOutOfMemory(u"Memory allocation failed : setting the text");
@@ -712,14 +719,9 @@ void TDomNode::SetText(const QString& value) {
       dovrin::dom_detail::SetOwnText(n->children, utf8.constData());
       return;
     }
-    const TNoRoomWatch watch;
     // The new text is made before the former children go.
     xmlNodePtr text = nullptr;
-    if (!value.isEmpty()) {
-      text = xmlNewDocText(n->doc, BAD_CAST utf8.constData());
-      if (watch.Failed() && text != nullptr) xmlFreeNode(text);
-      watch.Refuse(u"Memory allocation failed : setting the text", text);
-    }
+    if (!value.isEmpty()) text = dovrin::dom_detail::WholeNewNode(xmlNewDocText(n->doc, BAD_CAST utf8.constData()), true);
     while (n->children != nullptr) doc_->Detach(n->children);
     if (text != nullptr) DocumentImpl::Link(n, text, nullptr);
     return;
@@ -1497,10 +1499,10 @@ TDomNode TDomDocument::CreateElement(const QString& name, const QString& namespa
     throw EDomError(QStringLiteral("\"%1\" is not a valid element name").arg(name));
   }
   xmlNodePtr n = nullptr;
-  const TNoRoomWatch watch;
   if (namespaceURI.isEmpty()) {
-    n = xmlNewDocNode(impl_->doc, nullptr, BAD_CAST utf8.constData(), nullptr);
+    n = dovrin::dom_detail::WholeNewNode(xmlNewDocNode(impl_->doc, nullptr, BAD_CAST utf8.constData(), nullptr), false);
   } else {
+    const TNoRoomWatch watch;
     const int colon = utf8.indexOf(':');
     const QByteArray prefix = colon < 0 ? QByteArray() : utf8.left(colon);
     const QByteArray local = colon < 0 ? utf8 : utf8.mid(colon + 1);
@@ -1509,37 +1511,29 @@ TDomNode TDomDocument::CreateElement(const QString& name, const QString& namespa
       xmlNsPtr ns = xmlNewNs(n, BAD_CAST namespaceURI.toUtf8().constData(), prefix.isEmpty() ? nullptr : BAD_CAST prefix.constData());
       xmlSetNs(n, ns);
     }
+    if (watch.Failed() && n != nullptr) xmlFreeNode(n);
+    watch.Refuse(u"Memory allocation failed : making the node", n);
   }
-  if (watch.Failed() && n != nullptr) xmlFreeNode(n);
-  watch.Refuse(u"Memory allocation failed : making the node", n);
   impl_->Orphan(n);
   return TDomNode(impl_, n);
 }
 
 TDomNode TDomDocument::CreateTextNode(const QString& text) {
-  const TNoRoomWatch watch;
-  xmlNodePtr n = xmlNewDocText(impl_->doc, BAD_CAST text.toUtf8().constData());
-  if (watch.Failed() && n != nullptr) xmlFreeNode(n);
-  watch.Refuse(u"Memory allocation failed : making the node", n);
+  xmlNodePtr n = dovrin::dom_detail::WholeNewNode(xmlNewDocText(impl_->doc, BAD_CAST text.toUtf8().constData()), true);
   impl_->Orphan(n);
   return TDomNode(impl_, n);
 }
 
 TDomNode TDomDocument::CreateCDataSection(const QString& text) {
   const QByteArray utf8 = text.toUtf8();
-  const TNoRoomWatch watch;
-  xmlNodePtr n = xmlNewCDataBlock(impl_->doc, BAD_CAST utf8.constData(), static_cast<int>(utf8.size()));
-  if (watch.Failed() && n != nullptr) xmlFreeNode(n);
-  watch.Refuse(u"Memory allocation failed : making the node", n);
+  xmlNodePtr n =
+      dovrin::dom_detail::WholeNewNode(xmlNewCDataBlock(impl_->doc, BAD_CAST utf8.constData(), static_cast<int>(utf8.size())), true);
   impl_->Orphan(n);
   return TDomNode(impl_, n);
 }
 
 TDomNode TDomDocument::CreateComment(const QString& text) {
-  const TNoRoomWatch watch;
-  xmlNodePtr n = xmlNewDocComment(impl_->doc, BAD_CAST text.toUtf8().constData());
-  if (watch.Failed() && n != nullptr) xmlFreeNode(n);
-  watch.Refuse(u"Memory allocation failed : making the node", n);
+  xmlNodePtr n = dovrin::dom_detail::WholeNewNode(xmlNewDocComment(impl_->doc, BAD_CAST text.toUtf8().constData()), true);
   impl_->Orphan(n);
   return TDomNode(impl_, n);
 }

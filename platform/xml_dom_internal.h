@@ -106,6 +106,10 @@ bool SelectSimplePath(const QString& xpath, xmlNodePtr context, bool firstOnly, 
 // setting the text" where libxml2 found no room for the text's copy (it leaves the node without
 // one). Other nodes take TNoRoomWatch.
 void SetOwnText(xmlNodePtr node, const char* utf8);
+// A node that one of libxml2's constructors made (xmlNewDocNode, xmlNewDocText and the like), whole:
+// where it found no room for the node, its name or its text (it gives null, or a node without
+// them), the node is freed and refused with "Memory allocation failed : making the node".
+xmlNodePtr WholeNewNode(xmlNodePtr node, bool withText);
 
 class TNoRoomWatch {
  public:

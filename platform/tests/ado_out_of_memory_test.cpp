@@ -52,9 +52,13 @@ TEST(AdoOutOfMemory, ALongValueReadsWholeOrIsRefusedForMemory) {
       ASSERT_TRUE(outcome.Ended) << name << ": " << outcome.HowItEnded;
       if (outcome.Text == "read " + std::to_string(c.length)) continue;
       refusals.push_back(outcome.Text);
-      // The layer's own refusal, or SQLite's where the statement itself found no room.
-      const bool layer = outcome.Text.rfind("refused, a resource: Memory allocation failed : ", 0) == 0;
-      const bool sqlite = outcome.Text.rfind("refused, a resource: The statement failed: out of memory", 0) == 0;
+      // The layer's own refusal, or SQLite's where the statement itself found no room, in the same
+      // words, SQLite's in brackets.
+      const bool sqlite = outcome.Text.rfind(
+                              "refused, a resource: Memory allocation failed : running the statement (The statement "
+                              "failed: out of memory)",
+                              0) == 0;
+      const bool layer = !sqlite && outcome.Text.rfind("refused, a resource: Memory allocation failed : ", 0) == 0;
       EXPECT_TRUE(layer || sqlite) << name << ": " << outcome.Text.substr(0, 300);
       layers += layer ? 1 : 0;
       EXPECT_NE(outcome.Text.find("\nStatement: SELECT"), std::string::npos) << name;
