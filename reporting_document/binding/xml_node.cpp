@@ -59,10 +59,7 @@ QByteArray NewElementName(const QString& name) {
 xmlNodePtr TextNodeOf(xmlNodePtr element) {
   xmlNodePtr c = element->children;
   if (c == nullptr) {
-    const TNoRoomWatch watch;
-    xmlNodePtr text = xmlNewDocText(element->doc, BAD_CAST "");
-    if (watch.Failed() && text != nullptr) xmlFreeNode(text);
-    watch.Refuse(u"Memory allocation failed : making the node", text);
+    xmlNodePtr text = dovrin::dom_detail::WholeNewNode(xmlNewDocText(element->doc, BAD_CAST ""), true);
     DocumentImpl::Link(element, text, nullptr);
     return text;
   }
@@ -386,10 +383,7 @@ void TXMLNode::ChildRemoved(void* DomChild, const TXMLNodeCollection* Source) {
 void* TXMLNode::InsertNewElement(const char* Name, void* Before, const TXMLNodeCollection* Source) {
   xmlNodePtr parent = N(node_);
   if (parent->type != XML_ELEMENT_NODE) throw Exception(QStringLiteral("Only an element can hold child elements"));
-  const TNoRoomWatch watch;
-  xmlNodePtr element = xmlNewDocNode(parent->doc, parent->ns, BAD_CAST Name, nullptr);
-  if (watch.Failed() && element != nullptr) xmlFreeNode(element);
-  watch.Refuse(u"Memory allocation failed : making the node", element);
+  xmlNodePtr element = dovrin::dom_detail::WholeNewNode(xmlNewDocNode(parent->doc, parent->ns, BAD_CAST Name, nullptr), false);
   DocumentImpl::Link(parent, element, N(Before));
   ChildAdded(element, Source);
   return element;
