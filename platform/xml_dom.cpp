@@ -23,10 +23,10 @@
 
 #include "platform/out_of_memory.h"
 #include "platform/outside_file.h"
+#include "platform/per_thread.h"
 #include "platform/save_file.h"
 #include "platform/xml_dom_internal.h"
 #include "platform/xml_preparse_check.h"
-#include "platform/per_thread.h"
 
 namespace dovrin::dom_detail {
 
@@ -574,7 +574,6 @@ xmlAttrPtr FindAttribute(xmlNodePtr element, const char* name) {
   return nullptr;
 }
 
-
 namespace {
 
 void NoteNoRoom(void* watch, xmlErrorPtr error) { static_cast<TNoRoomWatch*>(watch)->Note(error); }
@@ -602,13 +601,27 @@ xmlNodePtr WholeNewNode(xmlNodePtr node, bool withText) {
   RaiseOutOfMemory(u"Memory allocation failed : making the node");
 }
 
-void SetOwnText(xmlNodePtr node, const char* utf8) {
+void SetNodeText(xmlNodePtr node, const char* utf8) {
+  constexpr const char16_t* kReason = u"Memory allocation failed : setting the text";
+  if (node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE || node->type == XML_COMMENT_NODE ||
+      node->type == XML_PI_NODE) {
+    xmlNodeSetContent(node, BAD_CAST utf8);
+    if (node->content == nullptr) RaiseOutOfMemory(kReason);
+    return;
+  }
+  const TNoRoomWatch watch;
   xmlNodeSetContent(node, BAD_CAST utf8);
-  if (node->content == nullptr) RaiseOutOfMemory(u"Memory allocation failed : setting the text");
+  watch.Refuse(kReason);
 }
 
 void TNoRoomWatch::Refuse(const char16_t* reason, const void* made) const {
   if (failed_ || made == nullptr) RaiseOutOfMemory(reason);
+}
+
+void TNoRoomWatch::RefuseFreeing(const char16_t* reason, xmlNodePtr made) const {
+  if (!failed_) return;
+  if (made != nullptr) xmlFreeNode(made);
+  RaiseOutOfMemory(reason);
 }
 
 }  // namespace dovrin::dom_detail
@@ -716,7 +729,7 @@ void TDomNode::SetText(const QString& value) {
   const QByteArray utf8 = value.toUtf8();
   if (n->type == XML_ELEMENT_NODE || n->type == XML_DOCUMENT_FRAG_NODE) {
     if (n->children != nullptr && n->children == n->last && n->children->type == XML_TEXT_NODE) {
-      dovrin::dom_detail::SetOwnText(n->children, utf8.constData());
+      dovrin::dom_detail::SetNodeText(n->children, utf8.constData());
       return;
     }
     // The new text is made before the former children go.
@@ -726,8 +739,8 @@ void TDomNode::SetText(const QString& value) {
     if (text != nullptr) DocumentImpl::Link(n, text, nullptr);
     return;
   }
-  const TNoRoomWatch watch;
   if (n->type == XML_ATTRIBUTE_NODE) {
+    const TNoRoomWatch watch;
     xmlAttrPtr a = reinterpret_cast<xmlAttrPtr>(n);
     xmlNodePtr owner = a->parent;
     if (owner != nullptr) {
@@ -738,8 +751,7 @@ void TDomNode::SetText(const QString& value) {
     }
     return;
   }
-  xmlNodeSetContent(n, BAD_CAST utf8.constData());
-  watch.Refuse(u"Memory allocation failed : setting the text");
+  dovrin::dom_detail::SetNodeText(n, utf8.constData());
 }
 
 QString TDomNode::NodeValue() const {
@@ -872,10 +884,7 @@ TDomNode TDomNode::CloneNode(bool deep) const {
   if (node_ == nullptr) return TDomNode();
   const TNoRoomWatch watch;
   xmlNodePtr copy = xmlDocCopyNode(N(node_), N(node_)->doc, deep ? 1 : 2);
-  if (watch.Failed()) {
-    if (copy != nullptr) xmlFreeNode(copy);
-    watch.Refuse(u"Memory allocation failed : copying the node");
-  }
+  watch.RefuseFreeing(u"Memory allocation failed : copying the node", copy);
   if (copy == nullptr) throw EDomError(QStringLiteral("The node cannot be copied"));
   doc_->Orphan(copy);
   return TDomNode(doc_, copy);
@@ -1511,7 +1520,7 @@ TDomNode TDomDocument::CreateElement(const QString& name, const QString& namespa
       xmlNsPtr ns = xmlNewNs(n, BAD_CAST namespaceURI.toUtf8().constData(), prefix.isEmpty() ? nullptr : BAD_CAST prefix.constData());
       xmlSetNs(n, ns);
     }
-    if (watch.Failed() && n != nullptr) xmlFreeNode(n);
+    watch.RefuseFreeing(u"Memory allocation failed : making the node", n);
     watch.Refuse(u"Memory allocation failed : making the node", n);
   }
   impl_->Orphan(n);
@@ -1541,10 +1550,7 @@ TDomNode TDomDocument::CreateComment(const QString& text) {
 TDomNode TDomDocument::CreateProcessingInstruction(const QString& target, const QString& data) {
   const TNoRoomWatch watch;
   xmlNodePtr n = xmlNewDocPI(impl_->doc, BAD_CAST target.toUtf8().constData(), BAD_CAST data.toUtf8().constData());
-  if (watch.Failed()) {
-    if (n != nullptr) xmlFreeNode(n);
-    watch.Refuse(u"Memory allocation failed : making the node");
-  }
+  watch.RefuseFreeing(u"Memory allocation failed : making the node", n);
   if (n == nullptr) throw EDomError(QStringLiteral("\"%1\" is not a valid processing instruction").arg(target));
   impl_->Orphan(n);
   return TDomNode(impl_, n);

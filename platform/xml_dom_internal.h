@@ -94,23 +94,23 @@ xmlAttrPtr FindAttribute(xmlNodePtr element, const char* name);
 // meets a node it does not know (an entity reference, a DTD): the XPath engine answers those.
 bool SelectSimplePath(const QString& xpath, xmlNodePtr context, bool firstOnly, std::vector<xmlNodePtr>& found);
 
-// A call of libxml2's tree functions that makes or copies something (a node, a copy of a tree, a
-// text or an attribute's value set): libxml2 reports every allocation it cannot have as
-// XML_ERR_NO_MEMORY to the thread's error handler and goes on with what it has, a copy without
-// the children or the text it found no room for, a text set empty, no node. While the watch lives
-// the thread's reports come to it (others pass on to the former handler); Refuse throws
-// EOutOfMemory with the reason given where one told of memory or where what
-// the call made is null, so that nothing is taken shorter than it was given.
-// Sets the text of a node that holds its text itself (a text, CDATA, comment or processing
-// instruction node), as xmlNodeSetContent does, and refuses with "Memory allocation failed :
-// setting the text" where libxml2 found no room for the text's copy (it leaves the node without
-// one). Other nodes take TNoRoomWatch.
-void SetOwnText(xmlNodePtr node, const char* utf8);
+// Sets the text of a node as xmlNodeSetContent does, and refuses with "Memory allocation failed :
+// setting the text" where libxml2 found no room for it: a node that holds its text itself (a
+// text, CDATA, comment or processing instruction node) is then left without one, which tells;
+// for any other node the call runs under TNoRoomWatch.
+void SetNodeText(xmlNodePtr node, const char* utf8);
 // A node that one of libxml2's constructors made (xmlNewDocNode, xmlNewDocText and the like), whole:
 // where it found no room for the node, its name or its text (it gives null, or a node without
 // them), the node is freed and refused with "Memory allocation failed : making the node".
 xmlNodePtr WholeNewNode(xmlNodePtr node, bool withText);
 
+// A call of libxml2's tree functions whose result does not show what it found no room for (a
+// copy of a tree, an attribute's value set, a namespace, the declaration): libxml2 reports every
+// allocation it cannot have as XML_ERR_NO_MEMORY to the thread's error handler and goes on with
+// what it has, a copy without the children or the text it found no room for. While the watch
+// lives the thread's reports come to it (others pass on to the former handler); Refuse throws
+// EOutOfMemory with the reason given where one told of memory or where what the call made is
+// null, so that nothing is taken shorter than it was given.
 class TNoRoomWatch {
  public:
   TNoRoomWatch();
@@ -122,6 +122,8 @@ class TNoRoomWatch {
   // reason: a literal, "Memory allocation failed : " and what found no room.
   void Refuse(const char16_t* reason, const void* made) const;
   void Refuse(const char16_t* reason) const { Refuse(reason, this); }
+  // Where one told of memory, frees the node the call made (if any) and refuses.
+  void RefuseFreeing(const char16_t* reason, xmlNodePtr made) const;
   void Note(const xmlError* error);
 
  private:

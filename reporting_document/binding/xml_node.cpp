@@ -259,15 +259,7 @@ void TXMLNode::SetText(const QString& Value) {
     DOMNode().SetText(Value);
     return;
   }
-  const QByteArray utf8 = Value.toUtf8();
-  if (target->type == XML_TEXT_NODE || target->type == XML_CDATA_SECTION_NODE || target->type == XML_COMMENT_NODE ||
-      target->type == XML_PI_NODE) {
-    dovrin::dom_detail::SetOwnText(target, utf8.constData());
-    return;
-  }
-  const TNoRoomWatch watch;
-  xmlNodeSetContent(target, BAD_CAST utf8.constData());
-  watch.Refuse(u"Memory allocation failed : setting the text");
+  dovrin::dom_detail::SetNodeText(target, Value.toUtf8().constData());
 }
 
 bool TXMLNode::IsTextElement() const {
@@ -287,24 +279,20 @@ std::shared_ptr<IXMLNode> TXMLNode::ChildNode(int Index) {
   return HandleTo<IXMLNode>(document_->NodeFor(child.Handle(), this));
 }
 
-std::vector<std::shared_ptr<IXMLNode>> TXMLNode::ChildElements() {
+std::vector<std::shared_ptr<IXMLNode>> TXMLNode::ChildElementsNamed(const char* Name) {
   std::vector<std::shared_ptr<IXMLNode>> result;
   if (N(node_)->type != XML_ELEMENT_NODE) return result;
   for (xmlNodePtr c = N(node_)->children; c != nullptr; c = c->next) {
-    if (c->type == XML_ELEMENT_NODE) result.push_back(HandleTo<IXMLNode>(document_->NodeFor(c, this)));
+    if (c->type == XML_ELEMENT_NODE && (Name == nullptr || dovrin::dom_detail::HasQualifiedName(c, Name)))
+      result.push_back(HandleTo<IXMLNode>(document_->NodeFor(c, this)));
   }
   return result;
 }
 
+std::vector<std::shared_ptr<IXMLNode>> TXMLNode::ChildElements() { return ChildElementsNamed(nullptr); }
+
 std::vector<std::shared_ptr<IXMLNode>> TXMLNode::ChildElements(const QString& Name) {
-  std::vector<std::shared_ptr<IXMLNode>> result;
-  const QByteArray name = Name.toUtf8();
-  if (N(node_)->type != XML_ELEMENT_NODE) return result;
-  for (xmlNodePtr c = N(node_)->children; c != nullptr; c = c->next) {
-    if (c->type == XML_ELEMENT_NODE && dovrin::dom_detail::HasQualifiedName(c, name.constData()))
-      result.push_back(HandleTo<IXMLNode>(document_->NodeFor(c, this)));
-  }
-  return result;
+  return ChildElementsNamed(Name.toUtf8().constData());
 }
 
 std::shared_ptr<IXMLNode> TXMLNode::FindChildNode(const QString& Name) {
@@ -429,7 +417,7 @@ QString TXMLNode::GetChildText(const char* Name) { return ToQString(TextNodeOf(N
 
 void TXMLNode::SetChildText(const char* Name, const QString& Value) {
   const QByteArray utf8 = Value.toUtf8();
-  dovrin::dom_detail::SetOwnText(TextNodeOf(N(ChildElement(Name))), utf8.constData());
+  dovrin::dom_detail::SetNodeText(TextNodeOf(N(ChildElement(Name))), utf8.constData());
 }
 
 int TXMLNode::GetChildInteger(const char* Name) {

@@ -264,6 +264,8 @@ class TXMLNode : public virtual IXMLNode {
  private:
   void* ChildElement(const char* Name);
   void* Attribute(const char* Name);
+  // The child elements of that qualified name (all of them for null), in one walk.
+  std::vector<std::shared_ptr<IXMLNode>> ChildElementsNamed(const char* Name);
 
   TXMLDocument* document_ = nullptr;
   void* node_ = nullptr;
