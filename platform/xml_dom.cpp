@@ -4,6 +4,7 @@
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
 #include <libxml/tree.h>
+#include <libxml/xmlIO.h>
 #include <libxml/xmlerror.h>
 #include <libxml/xmlsave.h>
 #include <libxml/xmlschemas.h>
@@ -493,61 +494,64 @@ auto WrittenWhole(Write&& write) -> decltype(write()) {
   return written;
 }
 
-// Writes nodes of a document as XML text (no declaration, no indentation), as xmlNodeDump writes
-// each, in time linear in their size: xmlNodeDump looks through the document's top-level nodes for
-// its document type on every call. Raises EOutOfMemory where the text finds no room.
+// Writes nodes of a document as XML text (no indentation), as xmlNodeDump writes each, with the
+// bytes between them, into one buffer of UTF-8 of which the text is made at its end: in time linear
+// in the number and the size of the nodes, and holding the text once in UTF-8 and once in
+// characters at the most. xmlNodeDumpOutput writes into the buffer itself, as xmlNodeDump does; a
+// save context would write through a second buffer and copy every byte once more. Raises
+// EOutOfMemory (NoRoomToWrite) where the text finds no room.
 class TNodeWriter {
  public:
   explicit TNodeWriter(xmlDocPtr doc);
   ~TNodeWriter();
   TNodeWriter(const TNodeWriter&) = delete;
   TNodeWriter& operator=(const TNodeWriter&) = delete;
-  // Appends the node, with its subtree, to text.
-  void Append(xmlNodePtr node, QString& text);
+  // Appends the node, with its subtree.
+  void Append(xmlNodePtr node);
+  // Appends bytes of UTF-8 as they stand (nothing where utf8 is null).
+  void AppendBytes(const char* utf8);
+  void AppendBytes(const xmlChar* utf8) { AppendBytes(reinterpret_cast<const char*>(utf8)); }
+  // The text written, whole.
+  QString Text() const;
 
  private:
-  xmlBufferPtr buffer_ = nullptr;
-  xmlSaveCtxtPtr save_ = nullptr;
+  xmlOutputBufferPtr out_ = nullptr;
+  // The one thing xmlNodeDumpOutput reads of the document is its document type (one of XHTML 1.0
+  // has the elements written as XHTML), which it looks for among the top-level nodes, on every
+  // call, before the internal subset. The document type of this DOM's documents is their internal
+  // subset (a load keeps none, and SetDocumentType links the one it makes as a top-level node
+  // too): a document of nothing but that subset gives the same answer without the walk.
+  xmlDoc typeOnly_{};
 };
 
 TNodeWriter::TNodeWriter(xmlDocPtr doc) {
-  // A document type of XHTML 1.0 has its elements written as XHTML, as xmlNodeDump writes them. The
-  // document type of this DOM's documents is their internal subset (a load keeps none, and
-  // SetDocumentType links the one it makes as a top-level node too), which xmlNodeDump finds by
-  // looking through the top-level nodes.
-  int options = XML_SAVE_AS_XML;
-  if (const xmlDtdPtr dtd = doc != nullptr ? doc->intSubset : nullptr;
-      dtd != nullptr && xmlIsXHTML(dtd->SystemID, dtd->ExternalID) > 0)
-    options |= XML_SAVE_XHTML;
-  buffer_ = xmlBufferCreate();
-  if (buffer_ != nullptr) save_ = xmlSaveToBuffer(buffer_, nullptr, options);
-  if (save_ == nullptr) {
-    if (buffer_ != nullptr) xmlBufferFree(buffer_);
-    NoRoomToWrite();
-  }
-  // Without an encoding the writer makes every character beyond ASCII in a text a character
-  // reference; xmlNodeDump writes UTF-8, escaping only markup.
-  xmlSaveSetEscape(save_, nullptr);
+  typeOnly_.type = XML_DOCUMENT_NODE;
+  typeOnly_.intSubset = doc != nullptr ? doc->intSubset : nullptr;
+  out_ = xmlAllocOutputBuffer(nullptr);
+  if (out_ == nullptr) NoRoomToWrite();
 }
 
-TNodeWriter::~TNodeWriter() {
-  xmlSaveClose(save_);
-  xmlBufferFree(buffer_);
+TNodeWriter::~TNodeWriter() { xmlOutputBufferClose(out_); }
+
+void TNodeWriter::Append(xmlNodePtr node) { xmlNodeDumpOutput(out_, &typeOnly_, node, 0, 0, nullptr); }
+
+void TNodeWriter::AppendBytes(const char* utf8) {
+  if (utf8 != nullptr) xmlOutputBufferWriteString(out_, utf8);
 }
 
-void TNodeWriter::Append(xmlNodePtr node, QString& text) {
-  xmlSaveTree(save_, node);
-  // A buffer that found no room has lost what it was given: the text would lack part of it.
-  if (xmlSaveFlush(save_) < 0) NoRoomToWrite();
-  text += QString::fromUtf8(reinterpret_cast<const char*>(xmlBufferContent(buffer_)), xmlBufferLength(buffer_));
-  xmlBufferEmpty(buffer_);
+QString TNodeWriter::Text() const {
+  // A buffer that found no room has lost what it was given, and gives no content: the text would
+  // lack part of it.
+  const xmlChar* content = xmlOutputBufferGetContent(out_);
+  if (content == nullptr || out_->error != 0) NoRoomToWrite();
+  return QString::fromUtf8(reinterpret_cast<const char*>(content), static_cast<qsizetype>(xmlOutputBufferGetSize(out_)));
 }
 
 QString NodeToXml(xmlDocPtr doc, xmlNodePtr node) {
   return WrittenWhole([&] {
-    QString text;
-    TNodeWriter(doc).Append(node, text);
-    return text;
+    TNodeWriter writer(doc);
+    writer.Append(node);
+    return writer.Text();
   });
 }
 
@@ -1389,18 +1393,24 @@ void TDomDocument::RaiseWhereOutOfMemory() const {
 QString TDomDocument::Xml() const {
   return dovrin::dom_detail::WrittenWhole([this] {
     xmlDocPtr doc = impl_->doc;
-    QString result = QStringLiteral("<?xml version=\"%1\"").arg(ToQString(doc->version));
-    if (doc->encoding != nullptr) result += QStringLiteral(" encoding=\"%1\"").arg(ToQString(doc->encoding));
-    if (doc->standalone == 1) result += QStringLiteral(" standalone=\"yes\"");
-    if (doc->standalone == 0) result += QStringLiteral(" standalone=\"no\"");
-    result += QStringLiteral("?>\n");
     dovrin::dom_detail::TNodeWriter writer(doc);
+    writer.AppendBytes("<?xml version=\"");
+    writer.AppendBytes(doc->version);
+    writer.AppendBytes("\"");
+    if (doc->encoding != nullptr) {
+      writer.AppendBytes(" encoding=\"");
+      writer.AppendBytes(doc->encoding);
+      writer.AppendBytes("\"");
+    }
+    if (doc->standalone == 1) writer.AppendBytes(" standalone=\"yes\"");
+    if (doc->standalone == 0) writer.AppendBytes(" standalone=\"no\"");
+    writer.AppendBytes("?>\n");
     for (xmlNodePtr c = doc->children; c != nullptr; c = c->next) {
       if (c->type == XML_DTD_NODE) continue;
-      writer.Append(c, result);
-      result += QLatin1Char('\n');
+      writer.Append(c);
+      writer.AppendBytes("\n");
     }
-    return result;
+    return writer.Text();
   });
 }
 

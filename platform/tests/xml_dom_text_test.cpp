@@ -1,8 +1,9 @@
 // The text of a document (TDomDocument::Xml): the same characters for every kind of top-level
-// node, document type and encoding, and written in time linear in its size: each top-level node is
-// read a number of times that does not grow with the number of its siblings. The reads are counted
-// by a watchpoint of the processor on the node (a debug register, through perf_event_open), which
-// counts what the code does, however fast the machine is.
+// node, document type and encoding, the bytes xmllint writes for a large document, and written in
+// time linear in its size: each top-level node is read a number of times that does not grow with
+// the number of its siblings. The reads are counted by a watchpoint of the processor on the node (a
+// debug register, through perf_event_open), which counts what the code does, however fast the
+// machine is.
 
 #include <gtest/gtest.h>
 #include <libxml/tree.h>
@@ -15,6 +16,7 @@
 #include "platform/xml_dom.h"
 #include "tests/support/qt_printers.h"
 #include "tests/support/watchpoint.h"
+#include "tests/support/xmllint_verdict.h"
 
 namespace {
 
@@ -118,6 +120,35 @@ TEST(XmlDomText, TheTextOfADocumentKeepsItsCharacters) {
     const TDomDocument doc = c.make();
     EXPECT_EQ(doc.Xml(), c.text) << c.name;
   }
+}
+
+// A document of one root of a user's size, holding thousands of nodes of every kind (elements with
+// and without a namespace, attributes and texts with markup, line ends and characters beyond ASCII,
+// comments, instructions, CDATA), with comments and instructions around it: its text is, byte for
+// byte in UTF-8, what xmllint writes of the same document, whatever lies on the boundaries of the
+// writer's pieces.
+TEST(XmlDomText, TheTextOfALargeDocumentIsWhatXmllintWrites) {
+  QByteArray bytes = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!--before \xC3\xA4-->\n<?first data?>\n"
+                     "<Invoice xmlns=\"urn:i\" xmlns:p=\"urn:p\" Number=\"R-1\">";
+  for (int i = 0; i < 6000; ++i) {
+    const QByteArray n = QByteArray::number(i);
+    bytes += "<Line Number=\"" + n + "\" Note=\"a&amp;b &lt;c&gt; &quot;d&quot; &#10;&#9;\xE2\x82\xAC " + n +
+             "\"><p:Code p:kind=\"x\">G\xC3\xBC" "ter \xF0\x9F\x98\x80 " + n +
+             " &amp; &lt;mehr&gt; &#13;</p:Code><Empty/><!-- Lager " + n + " \xC3\x9F --><?check " + n +
+             "?><![CDATA[<raw & " + n + ">]]><Amount>" + QByteArray::number(i * 7 % 1000) + ".50</Amount></Line>";
+  }
+  bytes += "</Invoice>\n<!--after-->\n<?last?>\n";
+  ASSERT_GT(bytes.size(), 1 << 20);
+  const QByteArray expected = dovrin::test::XmllintWriting(bytes);
+  ASSERT_FALSE(expected.isEmpty());
+  const TDomDocument doc = LoadedBytes(bytes);
+  const QByteArray written = doc.Xml().toUtf8();
+  ASSERT_EQ(written.size(), expected.size());
+  for (qsizetype at = 0; at < written.size(); ++at) {
+    ASSERT_EQ(written[at], expected[at]) << "at byte " << at << ": ..." << written.mid(at - 40, 80).toStdString();
+  }
+  EXPECT_EQ(doc.DocumentElement().Xml().toUtf8(),
+            expected.mid(expected.indexOf("<Invoice"), expected.indexOf("</Invoice>") + 10 - expected.indexOf("<Invoice")));
 }
 
 // Comments before the root: the text of the document reads the middle one (its kind, which every

@@ -1,4 +1,5 @@
-// A copy of a tree or a text set that finds no room in memory is refused, never taken shorter.
+// A copy of a tree, a text set or the text of a document that finds no room in memory is refused,
+// never taken shorter.
 // Each try runs in a child process whose address space is bounded to what it has mapped and a
 // room. The test has a program of its own: the memory that earlier tests of a process leave free
 // in its heap would serve the child's allocations beyond any room.
@@ -75,6 +76,46 @@ TEST(XmlOutOfMemory, ACopyOrATextThatFindsNoRoomIsRefusedRatherThanTakenShorter)
   EXPECT_GT(copies["whole"], 0) << "no room was enough for the copy";
   EXPECT_GT(texts["refused-own"], 0) << "no text was refused for its own want of memory";
   EXPECT_GT(texts["whole"], 0) << "no room was enough for the text";
+}
+
+// The text of a document of one root, 12 MiB in UTF-8 with characters beyond ASCII in each line,
+// is written whole with room for its bytes twice over (what a buffer that grows by doubling holds
+// at the most) and its characters (two bytes each) once: no other copy of the text is held while it
+// is written. With less room it is whole or refused for memory, in the words of every such refusal,
+// never shorter; with a quarter of that room it is refused. The document's bytes are its text, as
+// it writes them.
+TEST(XmlOutOfMemory, TheTextOfADocumentTakesItsBytesAndItsCharactersOrIsRefused) {
+  QByteArray bytes = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<r>";
+  const QByteArray line = "<l a=\"\xC3\xA4\">" + QByteArray(1000, 'x') + "\xE2\x82\xAC</l>";
+  while (bytes.size() < 12 * kMiB) bytes += line;
+  bytes += "</r>\n";
+  const QString expected = QString::fromUtf8(bytes);
+  TDomDocument doc;
+  ASSERT_TRUE(doc.LoadXmlBytes(bytes));
+  const long long size = bytes.size();
+  const long long enough = 2 * size + 2 * expected.size() + kMiB;
+  for (const long long room : {enough / 4, enough / 2, enough * 5 / 8, enough * 3 / 4, enough * 7 / 8, enough}) {
+    const auto written = dovrin::test::RunWithRoomToGrow(room, [&] {
+      try {
+        return std::string(doc.Xml() == expected ? "whole" : "shorter");
+      } catch (const Exception& e) {
+        if (e.ResourceFailure() && e.Message() == QLatin1String("Memory allocation failed : writing the document's text"))
+          return std::string("refused");
+        return std::string("other");
+      } catch (const std::bad_alloc&) {
+        return std::string("bad_alloc");
+      }
+    });
+    const std::string name = "room of " + std::to_string(room / kMiB) + " MiB";
+    ASSERT_TRUE(written.Ended) << name << ": " << written.HowItEnded;
+    EXPECT_TRUE(written.Text == "whole" || written.Text == "refused") << name << ": " << written.Text;
+    if (room == enough / 4) {
+      EXPECT_EQ(written.Text, "refused") << name;
+    }
+    if (room == enough) {
+      EXPECT_EQ(written.Text, "whole") << name;
+    }
+  }
 }
 
 }  // namespace

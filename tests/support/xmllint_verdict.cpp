@@ -62,4 +62,30 @@ int XmllintIoError(const QString& path) {
   return found;
 }
 
+QByteArray XmllintWriting(const QByteArray& bytes) {
+  const QDir folder(NewTempFolder(QStringLiteral("xmllint")));
+  const QString file = folder.filePath(QStringLiteral("document.xml"));
+  const QString output = folder.filePath(QStringLiteral("written.xml"));
+  if (!WriteFileBytes(file, bytes)) {
+    ADD_FAILURE() << "the document for xmllint cannot be written";
+    return QByteArray();
+  }
+  QProcess xmllint;
+  xmllint.start(QStringLiteral("xmllint"), {QStringLiteral("--nonet"), QStringLiteral("--output"), output, file});
+  if (!dovrin::test::WaitForEnd(xmllint) || xmllint.exitStatus() != QProcess::NormalExit || xmllint.exitCode() != 0) {
+    ADD_FAILURE() << "xmllint did not write the document: " << xmllint.readAllStandardError().toStdString();
+    return QByteArray();
+  }
+  QFile written(output);
+  if (!written.open(QIODevice::ReadOnly)) {
+    ADD_FAILURE() << "what xmllint wrote cannot be read";
+    return QByteArray();
+  }
+  const QByteArray text = written.readAll();
+  written.close();
+  QFile::remove(file);
+  QFile::remove(output);
+  return text;
+}
+
 }  // namespace dovrin::test

@@ -22,4 +22,8 @@ TXmllintVerdict XmllintVerdict(const QByteArray& bytes);
 // gives none. Fails the test where xmllint cannot be run.
 int XmllintIoError(const QString& path);
 
+// What `xmllint --nonet` writes of the bytes, written to a file: the document as libxml2's tool
+// reads and writes it again. Fails the test where xmllint cannot be run or refuses the bytes.
+QByteArray XmllintWriting(const QByteArray& bytes);
+
 }  // namespace dovrin::test
