@@ -1,6 +1,7 @@
 #include "foundation/reporting_settings_secrets.h"
 
 #include "foundation/secret_protection.h"
+#include "platform/connection_text.h"
 
 #include <QStringList>
 
@@ -10,47 +11,13 @@ const QString kProxyPassword = QStringLiteral("ProxyPassword");
 const QString kVorlundPassword = QStringLiteral("VorlundPassword");
 const QString kConnectionString = QStringLiteral("External DB Query - Connection String");
 
-bool IsPasswordItemName(const QString& key) {
-  const QString k = key.trimmed();
-  return k.compare(QStringLiteral("Password"), Qt::CaseInsensitive) == 0 ||
-         k.compare(QStringLiteral("Pwd"), Qt::CaseInsensitive) == 0;
-}
-
 }  // namespace
 
 QString MapConnectionStringPasswordItems(const QString& connectionString,
                                          const std::function<QString(const QString&)>& fn) {
-  QStringList items;
-  QString current;
-  bool quoted = false;
-  for (QChar c : connectionString) {
-    if (c == u'"') quoted = !quoted;
-    if (c == u';' && !quoted) {
-      items << current;
-      current.clear();
-    } else {
-      current += c;
-    }
-  }
-  items << current;
-  for (QString& item : items) {
-    const int eq = item.indexOf(u'=');
-    if (eq < 0 || !IsPasswordItemName(item.left(eq))) continue;
-    QString value = item.mid(eq + 1).trimmed();
-    bool wasQuoted = false;
-    if (value.size() >= 2 && value.startsWith(u'"') && value.endsWith(u'"')) {
-      value = value.mid(1, value.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
-      wasQuoted = true;
-    }
-    if (value.isEmpty()) continue;
-    QString mapped = fn(value);
-    if (wasQuoted || mapped.contains(u';') || mapped.contains(u'"') || mapped != mapped.trimmed()) {
-      mapped.replace(u'"', QStringLiteral("\"\""));
-      mapped = u'"' + mapped + u'"';
-    }
-    item = item.left(eq + 1) + mapped;
-  }
-  return items.join(u';');
+  return MapConnectionTextValues(
+      connectionString,
+      [](const TConnectionTextItem& item) { return IsConnectionPasswordKey(item.Key) && !item.Value.isEmpty(); }, fn);
 }
 
 QString ProtectSettingSecret(const QString& plain) {

@@ -19,8 +19,9 @@ QString RevealSettingSecret(const QString& stored);
 bool IsProtectedSettingSecret(const QString& stored);
 
 // Applies fn to the value of every non-empty password item ("Password=" or "Pwd=") of a
-// connection string, split at the ";" outside double quotes; a value that was quoted, or that
-// needs quotes, is written back quoted. The other items stay as they stand.
+// connection string, its items read as the drivers read them (platform/connection_text.h); a
+// value that was enclosed is written back in its braces or quotes, one that needs quotes quoted.
+// The other items stay as they stand.
 QString MapConnectionStringPasswordItems(const QString& connectionString,
                                          const std::function<QString(const QString&)>& fn);
 

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/connection_text.h"
 #include "platform/exception.h"
 #include "platform/guid.h"
 
@@ -60,22 +61,7 @@ void AddTrailingBackslash(QString& Path) {
   if (!Path.isEmpty() && !Path.endsWith(QLatin1Char('\\'))) Path += QLatin1Char('\\');
 }
 
-QString MaskConnectionStringPassword(const QString& ConnectionString) {
-  QStringList items;
-  SplitText(ConnectionString, QLatin1Char(';'), &items, true, true);
-  QString result;
-  for (const QString& item : items) {
-    const QString upper = item.toUpper();
-    if (upper.contains(QLatin1String("PASSWORD=")))
-      result += QStringLiteral("PASSWORD=*****");
-    else if (upper.contains(QLatin1String("PWD=")))
-      result += QStringLiteral("PWD=*****");
-    else
-      result += item;
-    result += QLatin1Char(';');
-  }
-  return result;
-}
+QString MaskConnectionStringPassword(const QString& ConnectionString) { return MaskedConnectionText(ConnectionString); }
 
 QString NewGUIDText(bool StripBraces, bool StripDashes) {
   static const QString zero = QStringLiteral("{00000000-0000-0000-0000-000000000000}");

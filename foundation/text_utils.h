@@ -24,7 +24,9 @@ QString PadRightSpaces(const QString& Text, int Width);
 void AddTrailingBackslash(QString& Path);
 
 // The connection string with every password item written "PASSWORD=*****" or "PWD=*****", each
-// item trimmed and followed by ";". The form in which a connection string may be logged or shown.
+// item trimmed and followed by ";", its items read as the drivers read them (a value in braces or
+// quotes is one value, whatever ";" it holds): the form in which a connection string may be
+// logged or shown (MaskedConnectionText of platform/connection_text.h).
 QString MaskConnectionStringPassword(const QString& ConnectionString);
 // A new GUID in its registry form "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}", never the all-zero
 // one, without braces and/or dashes as asked; empty when no GUID can be made.

@@ -1,5 +1,7 @@
 #include "platform/ado.h"
 
+#include "platform/connection_text.h"
+
 #include "platform/ado_server_statement.h"
 #include "platform/mysql_session.h"
 #include "platform/out_of_memory.h"
@@ -163,13 +165,6 @@ bool NoteJetFilesLeft(const QString& key, const QString& report) {
   return true;
 }
 
-QString OdbcValue(const QString& v) {
-  if (!v.contains(u';') && !v.contains(u'{') && !v.contains(u'}')) return v;
-  QString r = v;
-  r.replace(u'}', QLatin1String("}}"));
-  return u'{' + r + u'}';
-}
-
 }  // namespace
 
 double ADOValueToDateTime(const QVariant& value) {
@@ -201,68 +196,23 @@ QString ADODateTimeText(double serial) { return JetSerialIsoText(serial); }
 // --- connection strings -----------------------------------------------------------------------
 
 TADOConnectionString::TADOConnectionString(const QString& text) {
-  int i = 0;
-  const int n = text.size();
-  while (i < n) {
-    const int eq = text.indexOf(u'=', i);
-    const int semi = text.indexOf(u';', i);
-    if (eq < 0 || (semi >= 0 && semi < eq)) {
-      if (semi < 0) break;
-      i = semi + 1;  // an item without "=" carries nothing
-      continue;
-    }
-    const QString name = text.mid(i, eq - i).trimmed();
-    int j = eq + 1;
-    while (j < n && text[j] == u' ') ++j;
-    QString value;
-    if (j < n && (text[j] == u'"' || text[j] == u'\'')) {
-      const QChar q = text[j];
-      ++j;
-      while (j < n) {
-        if (text[j] == q) {
-          if (j + 1 < n && text[j + 1] == q) {
-            value += q;
-            j += 2;
-            continue;
-          }
-          ++j;
-          break;
-        }
-        value += text[j++];
-      }
-      while (j < n && text[j] != u';') ++j;
-    } else if (j < n && text[j] == u'{') {
-      const int close = text.indexOf(u'}', j);
-      const int stop = close < 0 ? n : close + 1;
-      value = text.mid(j, stop - j);
-      j = stop;
-      while (j < n && text[j] != u';') ++j;
-    } else {
-      const int stop = text.indexOf(u';', j);
-      value = text.mid(j, (stop < 0 ? n : stop) - j).trimmed();
-      j = stop < 0 ? n : stop;
-    }
-    if (!name.isEmpty()) items_.emplace_back(name, value);
-    i = j + 1;
-  }
+  const TConnectionText read = ReadConnectionText(text);
+  malformed_ = read.Malformed;
+  for (const TConnectionTextItem& item : read.Items) items_.emplace_back(item.Key, item.Value);
   // The ODBC provider (MSDASQL) takes the ODBC driver's own items in "Extended Properties": they
   // count as items of the string, after the outer ones.
   for (std::size_t k = 0; k < items_.size(); ++k) {
     if (items_[k].first.compare(QLatin1String("Extended Properties"), Qt::CaseInsensitive) != 0) continue;
     if (!items_[k].second.contains(u'=')) continue;
     const TADOConnectionString inner(items_[k].second);
+    if (malformed_.isEmpty()) malformed_ = inner.malformed_;
     items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(k));
     items_.insert(items_.end(), inner.items_.begin(), inner.items_.end());
     break;
   }
 }
 
-QString TADOConnectionString::Value(const QString& name) const {
-  for (const auto& [k, v] : items_) {
-    if (k.compare(name, Qt::CaseInsensitive) == 0) return v;
-  }
-  return QString();
-}
+QString TADOConnectionString::Value(const QString& name) const { return ValueOfAny({name}); }
 
 bool TADOConnectionString::Has(const QString& name) const {
   for (const auto& item : items_) {
@@ -271,9 +221,11 @@ bool TADOConnectionString::Has(const QString& name) const {
   return false;
 }
 
-QString TADOConnectionString::FirstValue(const QStringList& names) const {
-  for (const QString& name : names) {
-    if (Has(name)) return Value(name);
+QString TADOConnectionString::ValueOfAny(const QStringList& names) const {
+  for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
+    for (const QString& name : names) {
+      if (it->first.compare(name, Qt::CaseInsensitive) == 0) return it->second;
+    }
   }
   return QString();
 }
@@ -307,21 +259,23 @@ TADOProvider TADOConnectionString::Provider() const {
 
 QString TADOConnectionString::OdbcConnectionText() const {
   const TADOProvider provider = Provider();
-  const QString user = FirstValue({QStringLiteral("UID"), QStringLiteral("User ID"), QStringLiteral("User")});
-  const QString password = FirstValue({QStringLiteral("PWD"), QStringLiteral("Password")});
+  const QString user = ValueOfAny({QStringLiteral("UID"), QStringLiteral("User ID"), QStringLiteral("User")});
+  const QString password = ValueOfAny({QStringLiteral("PWD"), QStringLiteral("Password")});
   QStringList items;
   auto add = [&](const QString& k, const QString& v) {
-    if (!v.isEmpty()) items << k + u'=' + OdbcValue(v);
+    if (!v.isEmpty()) items << k + u'=' + OdbcTextValue(v);
   };
+  // The driver manager finds the driver by its name in braces.
   auto driver = [&](const char* fallback) {
-    const QString given = Value(QStringLiteral("Driver"));
-    items << QLatin1String("DRIVER=") + (given.isEmpty() ? QString::fromLatin1(fallback) : given);
+    QString name = Value(QStringLiteral("Driver"));
+    if (name.isEmpty()) name = QString::fromLatin1(fallback);
+    items << QLatin1String("DRIVER={") + name.replace(u'}', QLatin1String("}}")) + u'}';
   };
   switch (provider) {
     case TADOProvider::SqlServer:
-      driver("{ODBC Driver 18 for SQL Server}");
-      add(QStringLiteral("SERVER"), FirstValue({QStringLiteral("Server"), QStringLiteral("Data Source")}));
-      add(QStringLiteral("DATABASE"), FirstValue({QStringLiteral("Initial Catalog"), QStringLiteral("Database")}));
+      driver("ODBC Driver 18 for SQL Server");
+      add(QStringLiteral("SERVER"), ValueOfAny({QStringLiteral("Server"), QStringLiteral("Data Source")}));
+      add(QStringLiteral("DATABASE"), ValueOfAny({QStringLiteral("Initial Catalog"), QStringLiteral("Database")}));
       if (Value(QStringLiteral("Integrated Security")).compare(QLatin1String("SSPI"), Qt::CaseInsensitive) == 0 &&
           password.isEmpty()) {
         items << QStringLiteral("Trusted_Connection=yes");
@@ -330,32 +284,29 @@ QString TADOConnectionString::OdbcConnectionText() const {
       add(QStringLiteral("PWD"), password);
       break;
     case TADOProvider::Oracle:
-      driver("{Oracle}");
-      add(QStringLiteral("DBQ"), FirstValue({QStringLiteral("Data Source"), QStringLiteral("DBQ")}));
+      driver("Oracle");
+      add(QStringLiteral("DBQ"), ValueOfAny({QStringLiteral("Data Source"), QStringLiteral("DBQ")}));
       add(QStringLiteral("UID"), user);
       add(QStringLiteral("PWD"), password);
       break;
     case TADOProvider::DB2:
-      driver("{IBM DB2 ODBC DRIVER}");
+      driver("IBM DB2 ODBC DRIVER");
       add(QStringLiteral("DATABASE"),
-          FirstValue({QStringLiteral("Database"), QStringLiteral("Data Source"), QStringLiteral("Initial Catalog")}));
-      add(QStringLiteral("HOSTNAME"), FirstValue({QStringLiteral("Hostname"), QStringLiteral("Server")}));
+          ValueOfAny({QStringLiteral("Database"), QStringLiteral("Data Source"), QStringLiteral("Initial Catalog")}));
+      add(QStringLiteral("HOSTNAME"), ValueOfAny({QStringLiteral("Hostname"), QStringLiteral("Server")}));
       add(QStringLiteral("PORT"), Value(QStringLiteral("Port")));
       if (Has(QStringLiteral("Hostname")) || Has(QStringLiteral("Server"))) items << QStringLiteral("PROTOCOL=TCPIP");
       add(QStringLiteral("UID"), user);
       add(QStringLiteral("PWD"), password);
       break;
     default:
-      // The data source first: QtSql's ODBC driver hands the text over with that item's name.
+      // The data source first: QtSql's ODBC driver hands the text over with that item's name. The
+      // other items go as they stand, a repeated one too: the driver takes the last.
       add(QStringLiteral("DSN"), Value(QStringLiteral("DSN")));
       for (const auto& [k, v] : items_) {
         if (k.compare(QLatin1String("Provider"), Qt::CaseInsensitive) == 0) continue;
         if (k.compare(QLatin1String("DSN"), Qt::CaseInsensitive) == 0) continue;
-        if (v.startsWith(u'{') && v.endsWith(u'}')) {
-          items << k + u'=' + v;
-        } else {
-          add(k, v);
-        }
+        items << k + u'=' + OdbcTextValue(v);
       }
       break;
   }
@@ -653,9 +604,22 @@ QString NewConnectionName() {
   return QStringLiteral("dovrin-ado-%1").arg(counter.fetchAndAddRelaxed(1) + 1);
 }
 
-// QtSql's ODBC driver passes a text that holds "DRIVER=" or "SERVER=" as it stands and puts
-// "DSN=" before any other; so a text that begins with its data source goes without that name.
+// The name under which QtSql's ODBC driver hands an ODBC connection text to the driver manager as
+// it stands. That driver takes a text that holds ".dsn" anywhere for the name of a file data
+// source (it puts "FILEDSN=" before it), passes one that holds "DRIVER=" or "SERVER=" as it stands,
+// and puts "DSN=" before any other; so a text that begins with its data source goes without that
+// name. Where a value holds ".dsn", a text that names its driver goes behind an empty file data
+// source, which the driver manager passes over; one that leads through a data source cannot be
+// handed over, and is refused.
 QString QtOdbcDatabaseName(const QString& text) {
+  if (text.contains(QLatin1String(".dsn"), Qt::CaseInsensitive)) {
+    for (const TConnectionTextItem& item : ReadConnectionText(text).Items) {
+      if (item.Key.compare(QLatin1String("DRIVER"), Qt::CaseInsensitive) == 0) return u';' + text;
+    }
+    throw EADOError(QStringLiteral("The connection string cannot be handed to the ODBC driver: it leads through a data "
+                                   "source, and a value of it holds \".dsn\", for which QtSql's ODBC driver would take "
+                                   "the whole text for the name of a file data source"));
+  }
   if (text.contains(QLatin1String("DRIVER="), Qt::CaseInsensitive) ||
       text.contains(QLatin1String("SERVER="), Qt::CaseInsensitive)) {
     return text;
@@ -980,6 +944,12 @@ void TADOConnection::Open() {
   }
   if (d_->open) return;
   const TADOConnectionString& cs = d_->parsed;
+  // A value left open runs to the end of the text, and would take the items behind it along.
+  if (!cs.Malformed().isEmpty()) {
+    throw EADOError(QStringLiteral("The connection string is not well formed: the value of its item %1 opens a brace "
+                                   "or quote that it does not close where the value ends")
+                        .arg(cs.Malformed()));
+  }
   const TADOProvider provider = cs.Provider();
   QString driver;
   switch (provider) {
@@ -996,14 +966,23 @@ void TADOConnection::Open() {
   }
   QString jetFile;
   bool jetFileWasEmpty = false;
+  // A data source of the MariaDB ODBC driver sets up each of its sessions itself. One that asks
+  // the driver to reconnect by itself is kept from it: the connection reconnects in its place
+  // (Reconnecting), where the server is of the MySQL family.
   bool reconnectAsked = false;
+  QString odbcName;
+  if (driver == QLatin1String("QODBC")) {
+    reconnectAsked = OdbcDriverReconnectsByItself(cs);
+    odbcName = QtOdbcDatabaseName(cs.OdbcConnectionText() + OdbcSessionSetUpItem(cs) +
+                                  (reconnectAsked ? OdbcNoDriverReconnectItem() : QString()));
+  }
   {
     QSqlDatabase db = QSqlDatabase::addDatabase(driver, d_->qtName);
-    const QString user = cs.FirstValue({QStringLiteral("UID"), QStringLiteral("User ID"), QStringLiteral("User")});
-    const QString password = cs.FirstValue({QStringLiteral("PWD"), QStringLiteral("Password")});
+    const QString user = cs.ValueOfAny({QStringLiteral("UID"), QStringLiteral("User ID"), QStringLiteral("User")});
+    const QString password = cs.ValueOfAny({QStringLiteral("PWD"), QStringLiteral("Password")});
     switch (provider) {
       case TADOProvider::Jet: {
-        const QString file = cs.FirstValue({QStringLiteral("Data Source"), QStringLiteral("DBQ")});
+        const QString file = cs.ValueOfAny({QStringLiteral("Data Source"), QStringLiteral("DBQ")});
         if (file.isEmpty()) {
           QSqlDatabase::removeDatabase(d_->qtName);
           throw EADOError(QStringLiteral("The connection string names no database file"));
@@ -1016,8 +995,9 @@ void TADOConnection::Open() {
         break;
       }
       case TADOProvider::MySQL: {
-        db.setHostName(cs.FirstValue({QStringLiteral("SERVER"), QStringLiteral("Data Source"), QStringLiteral("Host")}));
-        db.setDatabaseName(cs.FirstValue({QStringLiteral("DATABASE"), QStringLiteral("Initial Catalog")}));
+        db.setHostName(cs.ValueOfAny({QStringLiteral("SERVER"), QStringLiteral("Data Source"), QStringLiteral("Host")}));
+        db.setDatabaseName(
+            cs.ValueOfAny({QStringLiteral("DATABASE"), QStringLiteral("DB"), QStringLiteral("Initial Catalog")}));
         db.setUserName(user);
         db.setPassword(password);
         bool ok = false;
@@ -1031,12 +1011,7 @@ void TADOConnection::Open() {
         break;
       }
       default: {
-        // A data source of the MariaDB ODBC driver sets up each of its sessions itself. One that
-        // asks the driver to reconnect by itself is kept from it: the connection reconnects in its
-        // place (Reconnecting), where the server is of the MySQL family.
-        reconnectAsked = OdbcDriverReconnectsByItself(cs);
-        db.setDatabaseName(QtOdbcDatabaseName(cs.OdbcConnectionText() + OdbcSessionSetUpItem(cs) +
-                                              (reconnectAsked ? OdbcNoDriverReconnectItem() : QString())));
+        db.setDatabaseName(odbcName);
         db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(qMax(1, d_->connectionTimeout)));
         break;
       }

@@ -72,8 +72,9 @@ class EADOError : public Exception {
 // Which database system a connection string talks to.
 enum class TADOProvider { Unknown, Jet, SqlServer, Oracle, MySQL, DB2, Odbc };
 
-// An ADO connection string split into its items ("name=value" joined by ";"). Item names
-// ignore letter case; values may be enclosed in double or single quotes.
+// An ADO connection string split into its items as the drivers read it (platform/connection_text.h):
+// "name=value" joined by ";", names without regard to letter case, values enclosed in braces
+// (ODBC) or in double or single quotes (ADO) read as what they enclose.
 class TADOConnectionString {
  public:
   TADOConnectionString() = default;
@@ -81,21 +82,26 @@ class TADOConnectionString {
 
   // The items of an "Extended Properties" value (the ODBC driver's items behind MSDASQL) count as
   // items of the string, after the others.
-  // The value of the first item of that name, empty when there is none.
+  // The value of the last item of that name (the one the drivers take), empty when there is none.
   QString Value(const QString& name) const;
   bool Has(const QString& name) const;
-  // The value of the first of several alternative names that is present ("Data Source", "DBQ").
-  QString FirstValue(const QStringList& names) const;
+  // The value of the last item that has any of several names of one setting ("Data Source" and
+  // "DBQ", "PWD" and "Password"), as the drivers take them.
+  QString ValueOfAny(const QStringList& names) const;
   TADOProvider Provider() const;
   // The ODBC connection text for QODBC: SQL Server, Oracle and DB2 items mapped onto their ODBC
   // drivers' keywords (the driver named by a "Driver" item, else the vendor's usual one); any
-  // other provider's items as they stand. Values with ";" or braces are enclosed in braces.
+  // other provider's items as they stand, the data source first. Values are written as the ODBC
+  // driver reads them (OdbcTextValue).
   QString OdbcConnectionText() const;
   // The items in their order.
   const std::vector<std::pair<QString, QString>>& Items() const { return items_; }
+  // The key of a value whose brace or quote the text never closes; empty where it is well formed.
+  const QString& Malformed() const { return malformed_; }
 
  private:
   std::vector<std::pair<QString, QString>> items_;
+  QString malformed_;
 };
 
 class TADOConnection;

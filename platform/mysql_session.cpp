@@ -1,5 +1,7 @@
 #include "platform/mysql_session.h"
 
+#include "platform/connection_text.h"
+
 #include <dlfcn.h>
 
 #include <QSqlError>
@@ -773,12 +775,11 @@ QString OdbcSessionSetUpItem(const TADOConnectionString& cs) {
   if (cs.Has(QStringLiteral("INITSTMT"))) return QString();
   const QString dsn = cs.Value(QStringLiteral("DSN"));
   QString driver = cs.Value(QStringLiteral("Driver"));
-  if (driver.startsWith(u'{') && driver.endsWith(u'}')) driver = driver.mid(1, driver.size() - 2);
   if (driver.isEmpty()) driver = OdbcProfileValue(dsn, "Driver", "odbc.ini");
   const QString file = driver.contains(u'/') ? driver : OdbcProfileValue(driver, "Driver", "odbcinst.ini");
   if (!file.section(u'/', -1).contains(QLatin1String("maodbc"), Qt::CaseInsensitive)) return QString();
   if (!OdbcProfileValue(dsn, "INITSTMT", "odbc.ini").isEmpty()) return QString();
-  return QStringLiteral(";INITSTMT={") + MySqlSessionSetUpStatement() + u'}';
+  return QStringLiteral(";INITSTMT=") + OdbcTextValue(MySqlSessionSetUpStatement());
 }
 
 namespace {
@@ -797,8 +798,8 @@ bool OdbcFlagSet(const QString& value, qulonglong bit) {
 
 bool OdbcDriverReconnectsByItself(const TADOConnectionString& cs) {
   // The drivers of the MySQL family take AUTO_RECONNECT, or the bit 4194304 of OPTION, from the
-  // connection text (its last item of the name) before the data source: any of them that asks
-  // for it counts.
+  // connection text (its last item of the name, its value read as the driver reads it: "{1}" is 1)
+  // before the data source: any of them that asks for it counts.
   constexpr qulonglong kAutoReconnectOption = 4194304;
   auto asks = [](const QString& name, const QString& value) {
     return (name.compare(QLatin1String("AUTO_RECONNECT"), Qt::CaseInsensitive) == 0 && OdbcFlagSet(value, 0)) ||

@@ -51,6 +51,18 @@ TEST(TextUtils, ConnectionStringPasswordsAreMasked) {
       {"Provider=SQLOLEDB; Password=geheim ;User ID=sa", "Provider=SQLOLEDB;PASSWORD=*****;User ID=sa;"},
       {"Provider=x;pwd=geheim", "Provider=x;PWD=*****;"},
       {" a=1 ;; b=2 ", "a=1;b=2;"},
+      // A password holding ";" or a brace, in every form the texts enclose a value, is masked whole.
+      {"DSN=w;PWD=\"Sommer;2024!\";UID=u", "DSN=w;PWD=*****;UID=u;"},
+      {"DSN=w;PWD='Sommer;2024!';UID=u", "DSN=w;PWD=*****;UID=u;"},
+      {"DSN=w;PWD={Sommer;2024!};UID=u", "DSN=w;PWD=*****;UID=u;"},
+      {"DSN=w;PWD={Som}}mer;2024!};UID=u", "DSN=w;PWD=*****;UID=u;"},
+      {"DSN=w;Jet OLEDB:Database Password=\"Sommer;2024!\"", "DSN=w;PASSWORD=*****;"},
+      {"Provider=MSDASQL.1;Extended Properties=\"DRIVER={MariaDB Unicode};PWD={Sommer;2024!};UID=u\"",
+       "Provider=MSDASQL.1;Extended Properties=\"DRIVER={MariaDB Unicode};PWD=*****;UID=u;\";"},
+      // What follows an unenclosed ";" in a password, and a value left open, are not shown.
+      {"DSN=w;PWD=Sommer;2024!;UID=u", "DSN=w;PWD=*****;*****;UID=u;"},
+      {"DSN=w;Database={x;PWD=Sommer;2024!", "DSN=w;PWD=*****;"},
+      {"DSN=w;Database=\"x;UID=Sommer;2024!", "DSN=w;Database=*****;"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(MaskConnectionStringPassword(QString::fromLatin1(c.in)), QString::fromLatin1(c.out)) << c.in;

@@ -3,6 +3,7 @@
 #include "foundation/engine_registry.h"
 #include "foundation/reporting_settings_secrets.h"
 #include "foundation/program_folders.h"
+#include "platform/connection_text.h"
 
 QString DefaultIntrastatDataFile() { return ProgramDataFolder() + QStringLiteral("Talvik/IntrastatData.mdb"); }
 
@@ -19,9 +20,8 @@ QString ConfiguredIntrastatConnectionString(const QString& Default) {
 
 QString IntrastatJetFile(const QString& ConnectionString) {
   if (!ConnectionString.contains(QLatin1String("jet.oledb"), Qt::CaseInsensitive)) return QString();
-  const qsizetype at = ConnectionString.indexOf(QLatin1String("Data Source="), 0, Qt::CaseInsensitive);
-  if (at < 0) return QString();
-  const qsizetype start = at + 12;
-  const qsizetype end = ConnectionString.indexOf(u';', start);
-  return ConnectionString.mid(start, end < 0 ? -1 : end - start);
+  QString file;
+  for (const TConnectionTextItem& item : ReadConnectionText(ConnectionString).Items)
+    if (item.Key.compare(QLatin1String("Data Source"), Qt::CaseInsensitive) == 0) file = item.Value;
+  return file;
 }

@@ -483,7 +483,8 @@ QStringList g_problems;
 void KeepProblem(const QString& text) { g_problems << text; }
 
 // A data source that asks the MariaDB ODBC driver to reconnect by itself (AUTO_RECONNECT, or its
-// bit in OPTION; the driver ends the process in the statement after its own reconnect) is
+// bit in OPTION, in every spelling the driver takes; the driver ends the process in the statement
+// after its own reconnect) is
 // reconnected by the connection, with the set-up of every session (a backslash an ordinary
 // character, the data source's own initial statement), and the log says so. After the server
 // ended the session, the next statement, of every kind, runs once on a new session. In a
@@ -508,7 +509,10 @@ TEST_P(AdoServerTest, ASourceThatAsksTheDriverToReconnectIsReconnectedByTheConne
   };
   g_problems.clear();
   SetPlatformProblemSink(&KeepProblem);
-  for (const char* source : {";AUTO_RECONNECT=1", ";OPTION=4194304", ";AUTO_RECONNECT=1;INITSTMT={SET @own = 1}"}) {
+  const char* sources[] = {";AUTO_RECONNECT=1", ";OPTION=4194304", ";AUTO_RECONNECT=1;INITSTMT={SET @own = 1}",
+                           // The driver takes a value in braces as it takes it bare.
+                           "; auto_reconnect = {1} ", ";OPTION={4194304}"};
+  for (const char* source : sources) {
     SCOPED_TRACE(source);
     db_.Execute(QStringLiteral("DELETE FROM v"));
     TADOConnection c(server_->ConnectionString() + QLatin1String(source));
@@ -571,8 +575,8 @@ TEST_P(AdoServerTest, ASourceThatAsksTheDriverToReconnectIsReconnectedByTheConne
   }
   SetPlatformProblemSink(nullptr);
   // One line for each session opened anew: five statements and one after the transaction, on
-  // each of the three sources.
-  EXPECT_EQ(g_problems.size(), 18) << g_problems.join(u'\n').toStdString();
+  // each of the sources.
+  EXPECT_EQ(g_problems.size(), 6 * std::size(sources)) << g_problems.join(u'\n').toStdString();
   for (const QString& problem : g_problems)
     EXPECT_TRUE(problem.contains(QLatin1String("the connection was opened anew"))) << problem.toStdString();
   // A statement that the end of its session interrupts. A connection belongs to the thread that

@@ -2,6 +2,7 @@
 
 #include "foundation/constants.h"
 #include "foundation/log.h"
+#include "foundation/reporting_settings_secrets.h"
 #include "platform/registry.h"
 #include "sql/connection_store.h"
 
@@ -109,6 +110,34 @@ TEST_F(ConnectionResolverTest, OtherSystemsAndUnknownTypes) {
   EXPECT_EQ(static_cast<int>(type), 7);
   EXPECT_EQ(cs, "kept");
   EXPECT_EQ(log_.Count("Database type: Unknown (7)"), 1);
+}
+
+// A start logs the connection string with its password masked whole, in every form a text may
+// enclose it: the log holds no three characters of it in a row. The password is kept protected
+// and comes back as written.
+TEST_F(ConnectionResolverTest, TheLogOfAStartHoldsNothingOfThePassword) {
+  const QString password = QStringLiteral("Sommer;2024!");
+  const QString forms[] = {QStringLiteral("PWD=\"Sommer;2024!\""), QStringLiteral("PWD='Sommer;2024!'"),
+                           QStringLiteral("PWD={Sommer;2024!}"), QStringLiteral("Password = \"Sommer;2024!\" "),
+                           QStringLiteral("PWD={Sommer;2024!};PWD={Sommer;2024!}")};
+  Set("\\SOFTWARE\\Quenlo\\Zarn Assistant", "Database type", 3);
+  for (const QString& form : forms) {
+    const QString text = QStringLiteral("Provider=MSDASQL;DSN=Warehouse;UID=u;") + form + QStringLiteral(";Database=w");
+    Set("\\SOFTWARE\\Quenlo\\Sentrix\\Settings", "EngineWarehouse Connection String",
+        ProtectConnectionStringPassword(text));
+    log_.lines.clear();
+    TDatabaseType type = dt_Access;
+    QString cs;
+    GetEngineWarehouseConnectionString(type, cs, QString(), QString());
+    EXPECT_EQ(cs, text);
+    ASSERT_EQ(log_.Count("Database=w"), 1) << form.toStdString();
+    // The texts of the lines, after their time stamps.
+    for (const QString& line : log_.lines) {
+      const QString text = line.section(QStringLiteral("  "), 1);
+      for (qsizetype i = 0; i + 3 <= password.size(); ++i)
+        EXPECT_FALSE(text.contains(password.mid(i, 3))) << form.toStdString() << ": " << text.toStdString();
+    }
+  }
 }
 
 }  // namespace

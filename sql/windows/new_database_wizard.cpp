@@ -4,6 +4,7 @@
 #include "foundation/program_folders.h"
 #include "foundation/text_utils.h"
 #include "platform/ado.h"
+#include "platform/connection_text.h"
 #include "platform/exception.h"
 #include "platform/user_interface.h"
 #include "sql/connection_store.h"
@@ -24,6 +25,9 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -59,10 +63,12 @@ QLabel* Hint(const QString& text) {
 
 // The value of the last item of the list that contains the key, with every occurrence of the key
 // removed; empty when no item matches.
-QString FieldOf(const QStringList& items, const QString& key) {
+// The value of the field whose key ("Data Source") names it in a connection string, read as the
+// drivers read it; of several items of the key the last.
+QString FieldOf(const QString& connectionString, const QString& key) {
   QString value;
-  for (const QString& item : items)
-    if (item.toUpper().contains(key.toUpper())) value = QString(item).remove(key, Qt::CaseInsensitive);
+  for (const TConnectionTextItem& item : ReadConnectionText(connectionString).Items)
+    if (item.Key.compare(key, Qt::CaseInsensitive) == 0) value = item.Value;
   return value;
 }
 
@@ -343,40 +349,44 @@ void TNewDatabaseWizard::ClearConnectionFields() {
 }
 
 QString TNewDatabaseWizard::NormalizeConnectionString(const QString& text) {
+  // Its items and the pieces without "=" in the order of the text, each trimmed.
+  const TConnectionText read = ReadConnectionText(text);
+  std::vector<std::pair<qsizetype, qsizetype>> pieces = read.Stray;
+  for (const TConnectionTextItem& item : read.Items) pieces.emplace_back(item.Begin, item.End);
+  std::sort(pieces.begin(), pieces.end());
   QString result;
-  for (const QString& item : text.split(QLatin1Char(';'))) {
-    const QString trimmed = item.trimmed();
-    if (!trimmed.isEmpty()) result += trimmed + QLatin1Char(';');
-  }
+  for (const auto& [begin, end] : pieces) result += text.mid(begin, end - begin) + QLatin1Char(';');
   return result;
 }
 
 QString TNewDatabaseWizard::BuildConnectionString(int DatabaseType, bool ForIntrastat) const {
+  // Each field's value goes in as typed, in quotes where it holds what would end it or change the
+  // items around it (a ";", a quote, a brace, "=", blanks at its ends).
   QString text;
   switch (DatabaseType) {
     case 0:
       text = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Persist Security Info=False;Data Source=") +
-             (ForIntrastat ? EditIntrastatPath->text() : EditEngineWarehousePath->text()) + QLatin1Char(';');
+             AdoTextValue(ForIntrastat ? EditIntrastatPath->text() : EditEngineWarehousePath->text()) + QLatin1Char(';');
       break;
     case 1:
-      text = QStringLiteral("Provider=SQLOLEDB;") + QStringLiteral("Data Source=") + EditSQLServerServerName->text() +
-             QLatin1Char(';') + QStringLiteral("Initial Catalog=") + EditSQLServerDatabaseName->text() + QLatin1Char(';');
+      text = QStringLiteral("Provider=SQLOLEDB;") + QStringLiteral("Data Source=") + AdoTextValue(EditSQLServerServerName->text()) +
+             QLatin1Char(';') + QStringLiteral("Initial Catalog=") + AdoTextValue(EditSQLServerDatabaseName->text()) + QLatin1Char(';');
       if (rbSQLServerSQLAuthentication->isChecked())
-        text += QStringLiteral("User Id=") + EditSQLServerAuthUserName->text() + QLatin1Char(';') +
-                QStringLiteral("Password=") + EditSQLServerAuthPassword->text() + QLatin1Char(';');
+        text += QStringLiteral("User Id=") + AdoTextValue(EditSQLServerAuthUserName->text()) + QLatin1Char(';') +
+                QStringLiteral("Password=") + AdoTextValue(EditSQLServerAuthPassword->text()) + QLatin1Char(';');
       else
         text += QStringLiteral("Integrated Security=SSPI;");
       break;
     case 2:
-      text = QStringLiteral("Provider=OraOLEDB.Oracle.1;Persist Security Info=True;Password=") + EditOraclePasw->text() +
-             QLatin1Char(';') + QStringLiteral("User ID=") + EditOracleUserName->text() + QLatin1Char(';') +
-             QStringLiteral("Data Source=") + EditOracleDataSource->text() + QLatin1Char(';');
+      text = QStringLiteral("Provider=OraOLEDB.Oracle.1;Persist Security Info=True;Password=") + AdoTextValue(EditOraclePasw->text()) +
+             QLatin1Char(';') + QStringLiteral("User ID=") + AdoTextValue(EditOracleUserName->text()) + QLatin1Char(';') +
+             QStringLiteral("Data Source=") + AdoTextValue(EditOracleDataSource->text()) + QLatin1Char(';');
       break;
     case 4:
-      text = QStringLiteral("Provider=IBMDADB2.DB2COPY1;Password=") + EditDB2Password->text() +
-             QStringLiteral(";Persist Security Info=True;") + QStringLiteral("User ID=") + EditDB2UserName->text() +
-             QStringLiteral(";Data Source=") + EditDB2DataSource->text() + QLatin1Char(';') +
-             QStringLiteral("Location=") + EditDB2Location->text() + QStringLiteral(";Extended Properties=") +
+      text = QStringLiteral("Provider=IBMDADB2.DB2COPY1;Password=") + AdoTextValue(EditDB2Password->text()) +
+             QStringLiteral(";Persist Security Info=True;") + QStringLiteral("User ID=") + AdoTextValue(EditDB2UserName->text()) +
+             QStringLiteral(";Data Source=") + AdoTextValue(EditDB2DataSource->text()) + QLatin1Char(';') +
+             QStringLiteral("Location=") + AdoTextValue(EditDB2Location->text()) + QStringLiteral(";Extended Properties=") +
              QStringLiteral("\"\"") + QStringLiteral(";CurrentSchema=Pelmo;");
       break;
     default: break;
@@ -491,22 +501,22 @@ void TNewDatabaseWizard::LoadConnectionIntoForm(const QString& Key) {
     return;
   }
   if (entry.EngineWarehouseConnectionString.isEmpty()) return;
-  const QStringList items = entry.EngineWarehouseConnectionString.split(QLatin1Char(';'));
+  const QString& items = entry.EngineWarehouseConnectionString;
   EditConnectioName->setText(entry.Description);
   switch (entry.DatabaseType) {
     case 0: {
       rbMSAccess->setChecked(true);
-      EditEngineWarehousePath->setText(FieldOf(items, QStringLiteral("Data Source=")));
+      EditEngineWarehousePath->setText(FieldOf(items, QStringLiteral("Data Source")));
       EditIntrastatPath->setText(
-          FieldOf(entry.IntrastatConnectionString.split(QLatin1Char(';')), QStringLiteral("Data Source=")));
+          FieldOf(entry.IntrastatConnectionString, QStringLiteral("Data Source")));
       break;
     }
     case 1: {
       (entry.RunningOnSqlServer2005 == 1 ? rbSQLServer2005 : rbSQLServer2000)->setChecked(true);
-      EditSQLServerServerName->setText(FieldOf(items, QStringLiteral("Data Source=")));
-      EditSQLServerDatabaseName->setText(FieldOf(items, QStringLiteral("Initial Catalog=")));
-      const QString user = FieldOf(items, QStringLiteral("User Id="));
-      const QString password = FieldOf(items, QStringLiteral("Password="));
+      EditSQLServerServerName->setText(FieldOf(items, QStringLiteral("Data Source")));
+      EditSQLServerDatabaseName->setText(FieldOf(items, QStringLiteral("Initial Catalog")));
+      const QString user = FieldOf(items, QStringLiteral("User Id"));
+      const QString password = FieldOf(items, QStringLiteral("Password"));
       if (!user.isEmpty() || !password.isEmpty()) {
         rbSQLServerSQLAuthentication->setChecked(true);
         GroupSQLServerAuth->setVisible(true);
@@ -522,16 +532,16 @@ void TNewDatabaseWizard::LoadConnectionIntoForm(const QString& Key) {
     }
     case 2:
       rbOracle->setChecked(true);
-      EditOracleDataSource->setText(FieldOf(items, QStringLiteral("Data Source=")));
-      EditOraclePasw->setText(FieldOf(items, QStringLiteral("Password=")));
-      EditOracleUserName->setText(FieldOf(items, QStringLiteral("User ID=")));
+      EditOracleDataSource->setText(FieldOf(items, QStringLiteral("Data Source")));
+      EditOraclePasw->setText(FieldOf(items, QStringLiteral("Password")));
+      EditOracleUserName->setText(FieldOf(items, QStringLiteral("User ID")));
       break;
     default:
       rbDB2->setChecked(true);
-      EditDB2DataSource->setText(FieldOf(items, QStringLiteral("Data Source=")));
-      EditDB2Location->setText(FieldOf(items, QStringLiteral("Location=")));
-      EditDB2Password->setText(FieldOf(items, QStringLiteral("Password=")));
-      EditDB2UserName->setText(FieldOf(items, QStringLiteral("User ID=")));
+      EditDB2DataSource->setText(FieldOf(items, QStringLiteral("Data Source")));
+      EditDB2Location->setText(FieldOf(items, QStringLiteral("Location")));
+      EditDB2Password->setText(FieldOf(items, QStringLiteral("Password")));
+      EditDB2UserName->setText(FieldOf(items, QStringLiteral("User ID")));
       break;
   }
   if (entry.DBSort == 0) rbDBSortProduction->setChecked(true);
@@ -559,7 +569,7 @@ void TNewDatabaseWizard::btnSQLServerTestConnectionClick() {
     connection.SetConnectionString(connectionString);
     // An Access database is a file that must exist: opening never makes a new one here.
     if (connection.IsJet()) {
-      const QString file = TADOConnectionString(connectionString).FirstValue({QStringLiteral("Data Source"), QStringLiteral("DBQ")});
+      const QString file = TADOConnectionString(connectionString).ValueOfAny({QStringLiteral("Data Source"), QStringLiteral("DBQ")});
       if (!QFileInfo(file).isFile()) throw EADOError(QStringLiteral("Could not find file '%1'.").arg(file));
     }
     connection.Open();

@@ -73,7 +73,7 @@ RawServerSession::RawServerSession(const QString& database, const QString& chars
   const QByteArray set = charset.toLatin1();
   library_->options(mysql, MYSQL_SET_CHARSET_NAME, set.constData());
   const QByteArray socket = items.Value(QStringLiteral("Socket")).toUtf8();
-  const QByteArray host = items.FirstValue({QStringLiteral("SERVER"), QStringLiteral("Host")}).toUtf8();
+  const QByteArray host = items.ValueOfAny({QStringLiteral("SERVER"), QStringLiteral("Host")}).toUtf8();
   const QByteArray user = items.Value(QStringLiteral("UID")).toUtf8();
   const QByteArray password = items.Value(QStringLiteral("PWD")).toUtf8();
   const QByteArray name = database.toUtf8();

@@ -11,19 +11,12 @@
 #include <algorithm>
 
 #include "platform/ado.h"
+#include "platform/connection_text.h"
 #include "tests/support/wait_for.h"
 
 namespace dovrin::test {
 
 namespace {
-
-QString QuotedValue(const QString& value) {
-  if (value.startsWith(u'{') && value.endsWith(u'}')) return value;
-  if (!value.contains(u';') && !value.contains(u'"') && !value.contains(u'\'') && value.trimmed() == value) return value;
-  QString quoted = value;
-  quoted.replace(u'"', QLatin1String("\"\""));
-  return u'"' + quoted + u'"';
-}
 
 bool IsDatabaseItem(const QString& name) {
   return name.compare(QLatin1String("Database"), Qt::CaseInsensitive) == 0 ||
@@ -38,13 +31,13 @@ QString WithDatabase(const QString& connectionString, const QString& database) {
   const TADOConnectionString parsed(connectionString);
   for (const auto& [name, value] : parsed.Items()) {
     if (IsDatabaseItem(name)) {
-      items << name + u'=' + QuotedValue(database);
+      items << name + u'=' + AdoTextValue(database);
       named = true;
     } else {
-      items << name + u'=' + QuotedValue(value);
+      items << name + u'=' + AdoTextValue(value);
     }
   }
-  if (!named) items << QStringLiteral("Database=") + QuotedValue(database);
+  if (!named) items << QStringLiteral("Database=") + AdoTextValue(database);
   return items.join(u';');
 }
 

@@ -36,5 +36,5 @@ void ResolveEngineWarehouseConnection(TDatabaseType& DatabaseType, QString& Conn
 QString JetDatabaseFile(const QString& ConnectionString) {
   const TADOConnectionString items(ConnectionString);
   if (items.Provider() != TADOProvider::Jet) return QString();
-  return items.FirstValue({QStringLiteral("Data Source"), QStringLiteral("DBQ")});
+  return items.ValueOfAny({QStringLiteral("Data Source"), QStringLiteral("DBQ")});
 }

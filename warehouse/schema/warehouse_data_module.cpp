@@ -7,6 +7,7 @@
 #include "foundation/reporting_settings.h"
 #include "foundation/reporting_settings_user.h"
 #include "foundation/system_utils.h"
+#include "platform/connection_text.h"
 #include "platform/exception.h"
 #include "platform/registry.h"
 #include "platform/user_interface.h"
@@ -52,16 +53,13 @@ namespace {
 
 QString Int(int v) { return QString::number(v); }
 
-// The name/value item of a ";"-separated connection string (names without regard to case).
-QString ConnectionItem(const QString& connection, const QString& name, bool trim) {
-  for (const QString& part : connection.split(u';')) {
-    const int eq = part.indexOf(u'=');
-    if (eq < 0) continue;
-    QString key = part.left(eq);
-    if (trim) key = key.trimmed();
-    if (key.compare(name, Qt::CaseInsensitive) == 0) return trim ? part.mid(eq + 1).trimmed() : part.mid(eq + 1);
-  }
-  return QString();
+// The value of an item of a connection string, read as the drivers read it (names without regard
+// to case, of a repeated name the last), written as the value of another connection string.
+QString ConnectionItem(const QString& connection, const QString& name) {
+  QString value;
+  for (const TConnectionTextItem& item : ReadConnectionText(connection).Items)
+    if (item.Key.compare(name, Qt::CaseInsensitive) == 0) value = item.Value;
+  return AdoTextValue(value);
 }
 
 }  // namespace
@@ -164,10 +162,10 @@ void TEngineWarehouseDataModule::ApplyConnectionSettings(const QString& AccessDa
 }
 
 QString TEngineWarehouseDataModule::GetDotNetConnectionString() const {
-  const QString source = ConnectionItem(usedConnectionStr, QStringLiteral("Data Source"), false);
-  const QString catalogue = ConnectionItem(usedConnectionStr, QStringLiteral("Initial Catalog"), false);
-  const QString user = ConnectionItem(usedConnectionStr, QStringLiteral("User Id"), false);
-  const QString password = ConnectionItem(usedConnectionStr, QStringLiteral("Password"), false);
+  const QString source = ConnectionItem(usedConnectionStr, QStringLiteral("Data Source"));
+  const QString catalogue = ConnectionItem(usedConnectionStr, QStringLiteral("Initial Catalog"));
+  const QString user = ConnectionItem(usedConnectionStr, QStringLiteral("User Id"));
+  const QString password = ConnectionItem(usedConnectionStr, QStringLiteral("Password"));
   QString result = QStringLiteral("Integrated Security=SSPI;Persist Security Info=False;Initial Catalog=") +
                    catalogue + QStringLiteral(";Data Source=") + source;
   if (!user.isEmpty()) result += QStringLiteral("; User Id=") + user + QStringLiteral("; Password=") + password;
