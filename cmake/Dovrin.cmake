@@ -62,6 +62,11 @@ function(dovrin_library target alias)
     if(DEFINED A_XML_TESTS AND test_name MATCHES "${A_XML_TESTS}")
       list(APPEND test_properties LABELS xml)
     endif()
+    # A test program named *_serial_test changes what every test on the test server shares (a
+    # global setting of the server): ctest runs its tests with no other test beside them.
+    if(test_name MATCHES "_serial_test$")
+      list(APPEND test_properties RUN_SERIAL TRUE)
+    endif()
     gtest_discover_tests(${test_target}
       WORKING_DIRECTORY ${DOVRIN_PROGRAM_DIR}
       PROPERTIES ${test_properties}

@@ -594,7 +594,8 @@ struct TADOConnection::Impl {
                                          const QString& sql, bool rows);
   // Refuses, before it is sent, a statement whose rows the MariaDB ODBC driver reads where the room
   // left in memory might not hold them as it reads them.
-  void CheckRoomForOdbcRows(const QString& sql) const;
+  // `text` is the statement as it goes to the driver.
+  void CheckRoomForOdbcRows(const QString& text, const QString& sql) const;
 };
 
 namespace {
@@ -1442,24 +1443,30 @@ void TADOConnection::Impl::FailForClientLibrary(const QString& what, const QStri
   throw EADOError(text + QStringLiteral("\nStatement: ") + sql, true);
 }
 
-void TADOConnection::Impl::CheckRoomForOdbcRows(const QString& sql) const {
+void TADOConnection::Impl::CheckRoomForOdbcRows(const QString& text, const QString& sql) const {
   // The MariaDB ODBC driver of Debian 12 (3.1.15) keeps every result whole as it reads it, and
   // ends the process where the client library finds no room for the copy of a row it has read
   // (both were measured: a value of 15,000,000 characters with room for 1.2 to 2 times it, 1,500
-  // rows of 10,000 with room for less than their sum). A value the server sends is at most its
-  // max_allowed_packet, which the driver holds twice (the packet and its copy); what the layer
-  // makes of it afterwards fails as every read does.
+  // rows of 10,000 with room for less than their sum). A row the server sends is at most as wide as
+  // the columns of the statement's result, and at most its max_allowed_packet; the driver holds it
+  // twice (the packet and its copy). What the layer makes of it afterwards fails as every read does.
   // The room is asked first: it takes a look at two limits, where the statement's kind may take a
-  // look through the whole text.
+  // look through the whole text, and its widths a preparation on the server. Where the widths cannot
+  // be told, a row may be as wide as the packet.
   if (!mysqlFamily || provider == TADOProvider::MySQL || maxPacket <= 0) return;
   const long long room = MemoryRoom();
-  const long long needed = 2 * maxPacket + kOdbcRowsMargin;
-  if (room >= needed || !ReturnsRows(sql)) return;
+  if (room >= 2 * maxPacket + kOdbcRowsMargin || !ReturnsRows(sql)) return;
+  qint64 width = maxPacket;
+  if (!OdbcRowWidth(Db(), text, maxPacket, width)) width = maxPacket;
+  const long long needed = 2 * width + kOdbcRowsMargin;
+  if (room >= needed) return;
   FailForMemory(MemoryAllocationFailed("reading the rows of the statement") +
-                    QStringLiteral(" (%1 bytes are left in memory; the ODBC driver may take %2 bytes to read a value "
-                                   "of up to the server's max_allowed_packet of %3 bytes)")
+                    QStringLiteral(" (%1 bytes are left in memory; the ODBC driver may take %2 bytes to read a row of "
+                                   "up to %3 bytes, the widths of the statement's columns within the server's "
+                                   "max_allowed_packet of %4 bytes)")
                         .arg(room)
                         .arg(needed)
+                        .arg(width)
                         .arg(maxPacket)
                         .toStdString(),
                 sql);
@@ -1605,7 +1612,6 @@ RunResult RunStatementHeld(TADOConnection::Impl& d, bool jet, const QString& sql
                       true);
     // The values are checked as they are split off (SplitServerStatement).
     CheckStatementText(sql, sql);
-    d.CheckRoomForOdbcRows(sql);
     // The layer's texts and values reach a MySQL-family server as they are where the session reads
     // them and stores them as it was set up: a statement that would set another character set for
     // itself is not sent, and one that may change the session's reading is followed by a look at
@@ -1717,6 +1723,7 @@ RunResult RunStatementHeld(TADOConnection::Impl& d, bool jet, const QString& sql
         if (!valuesInText) CheckMySqlPacketSize(MySqlExecutePacketSize(bound), d.maxPacket, sql);
       }
       checkCharacters(text);
+      d.CheckRoomForOdbcRows(text, sql);
       sent = text;
       errno = 0;
       if (valuesInText) {
@@ -1735,6 +1742,7 @@ RunResult RunStatementHeld(TADOConnection::Impl& d, bool jet, const QString& sql
       sent = rowsRead(inEveryMode(oneStatement(sql)));
       if (d.mysqlFamily) CheckMySqlPacketSize(1 + Utf8Size(sent), d.maxPacket, sql);
       checkCharacters(sent);
+      d.CheckRoomForOdbcRows(sent, sql);
       errno = 0;
       ok = q.exec(sent);
     }

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "platform/mysql_session.h"
 #include "platform/server_lock_failure.h"
@@ -552,6 +553,38 @@ QByteArray OdbcDbmsName(const QSqlDatabase& db) {
 }
 
 }  // namespace
+
+bool OdbcRowWidth(const QSqlDatabase& db, const QString& text, qint64 cap, qint64& width) {
+  static const auto alloc = reinterpret_cast<decltype(&SQLAllocHandle)>(OdbcDriverManagerFunction("SQLAllocHandle"));
+  static const auto prepare = reinterpret_cast<decltype(&SQLPrepareW)>(OdbcDriverManagerFunction("SQLPrepareW"));
+  static const auto columns = reinterpret_cast<decltype(&SQLNumResultCols)>(OdbcDriverManagerFunction("SQLNumResultCols"));
+  static const auto attribute =
+      reinterpret_cast<decltype(&SQLColAttributeW)>(OdbcDriverManagerFunction("SQLColAttributeW"));
+  static const auto release = reinterpret_cast<decltype(&SQLFreeHandle)>(OdbcDriverManagerFunction("SQLFreeHandle"));
+  const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+  if (!alloc || !prepare || !columns || !attribute || !release || !handle.isValid() ||
+      qstrcmp(handle.typeName(), "void*") != 0)
+    return false;
+  void* connection = *static_cast<void* const*>(handle.constData());
+  SQLHSTMT statement = nullptr;
+  if (!connection || !SQL_SUCCEEDED(alloc(SQL_HANDLE_STMT, connection, &statement))) return false;
+  // The driver manager's wide characters are UTF-16 units, as QString's.
+  static_assert(sizeof(SQLWCHAR) == sizeof(char16_t));
+  std::vector<SQLWCHAR> wide(text.utf16(), text.utf16() + text.size());
+  SQLSMALLINT count = 0;
+  bool known = SQL_SUCCEEDED(prepare(statement, wide.data(), static_cast<SQLINTEGER>(wide.size()))) &&
+               SQL_SUCCEEDED(columns(statement, &count));
+  width = 0;
+  for (SQLUSMALLINT i = 1; known && i <= count; ++i) {
+    SQLLEN octets = 0;
+    known = SQL_SUCCEEDED(attribute(statement, i, SQL_DESC_OCTET_LENGTH, nullptr, 0, nullptr, &octets));
+    // A width the driver does not know (0 or less) may be as large as a value can be.
+    width += octets <= 0 ? cap : std::min<qint64>(octets, cap);
+  }
+  release(SQL_HANDLE_STMT, statement);
+  width = std::min(width, cap);
+  return known;
+}
 
 bool OdbcServerIsMySQLFamily(const QSqlDatabase& db) {
   const QByteArray name = OdbcDbmsName(db);

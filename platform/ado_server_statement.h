@@ -119,6 +119,12 @@ bool PrepareAsItStands(QSqlQuery& q, const QString& text);
 
 // A function of the ODBC driver manager that QtSql's driver loaded; null before it is loaded.
 void* OdbcDriverManagerFunction(const char* name);
+
+// The most bytes that one row of the statement `text` can bring back through the ODBC driver of an
+// open connection, as the server describes its result when it prepares the text (nothing runs):
+// the sum of its columns' widths in bytes, each at most `cap` (the server's largest packet, which no
+// value exceeds). False where the driver cannot prepare the text or tell the widths.
+bool OdbcRowWidth(const QSqlDatabase& db, const QString& text, qint64 cap, qint64& width);
 // A function of the MySQL client library that QtSql's MySQL driver or the MariaDB ODBC driver
 // loaded; null before it is loaded.
 void* MySqlClientFunction(const char* name);

@@ -46,7 +46,7 @@ class AdoTest : public ::testing::Test {
 TEST(AdoConnectionStringTest, ItemsAndProviders) {
   const TADOConnectionString cs("Provider=MSDASQL;DRIVER={MySQL ODBC 3.51 Driver};SERVER=localhost;"
                                 "PASSWORD=\"a;b\";OPTION=3");
-  EXPECT_EQ(cs.Value("driver"), "{MySQL ODBC 3.51 Driver}");
+  EXPECT_EQ(cs.Value("driver"), "MySQL ODBC 3.51 Driver");
   EXPECT_EQ(cs.Value("Password"), "a;b");
   EXPECT_EQ(cs.Value("missing"), "");
   EXPECT_EQ(cs.Provider(), TADOProvider::MySQL);

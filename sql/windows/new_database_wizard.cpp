@@ -360,33 +360,35 @@ QString TNewDatabaseWizard::NormalizeConnectionString(const QString& text) {
 }
 
 QString TNewDatabaseWizard::BuildConnectionString(int DatabaseType, bool ForIntrastat) const {
-  // Each field's value goes in as typed, in quotes where it holds what would end it or change the
-  // items around it (a ";", a quote, a brace, "=", blanks at its ends).
+  // Each field's value goes in as typed, without blanks at its ends (which the items lose), in
+  // quotes where it holds what would end it or change the items around it (a ";", a quote, a
+  // brace, "=").
+  auto value = [](const QLineEdit* edit) { return AdoTextValue(DelphiTrim(edit->text())); };
   QString text;
   switch (DatabaseType) {
     case 0:
       text = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Persist Security Info=False;Data Source=") +
-             AdoTextValue(ForIntrastat ? EditIntrastatPath->text() : EditEngineWarehousePath->text()) + QLatin1Char(';');
+             value(ForIntrastat ? EditIntrastatPath : EditEngineWarehousePath) + QLatin1Char(';');
       break;
     case 1:
-      text = QStringLiteral("Provider=SQLOLEDB;") + QStringLiteral("Data Source=") + AdoTextValue(EditSQLServerServerName->text()) +
-             QLatin1Char(';') + QStringLiteral("Initial Catalog=") + AdoTextValue(EditSQLServerDatabaseName->text()) + QLatin1Char(';');
+      text = QStringLiteral("Provider=SQLOLEDB;") + QStringLiteral("Data Source=") + value(EditSQLServerServerName) +
+             QLatin1Char(';') + QStringLiteral("Initial Catalog=") + value(EditSQLServerDatabaseName) + QLatin1Char(';');
       if (rbSQLServerSQLAuthentication->isChecked())
-        text += QStringLiteral("User Id=") + AdoTextValue(EditSQLServerAuthUserName->text()) + QLatin1Char(';') +
-                QStringLiteral("Password=") + AdoTextValue(EditSQLServerAuthPassword->text()) + QLatin1Char(';');
+        text += QStringLiteral("User Id=") + value(EditSQLServerAuthUserName) + QLatin1Char(';') +
+                QStringLiteral("Password=") + value(EditSQLServerAuthPassword) + QLatin1Char(';');
       else
         text += QStringLiteral("Integrated Security=SSPI;");
       break;
     case 2:
-      text = QStringLiteral("Provider=OraOLEDB.Oracle.1;Persist Security Info=True;Password=") + AdoTextValue(EditOraclePasw->text()) +
-             QLatin1Char(';') + QStringLiteral("User ID=") + AdoTextValue(EditOracleUserName->text()) + QLatin1Char(';') +
-             QStringLiteral("Data Source=") + AdoTextValue(EditOracleDataSource->text()) + QLatin1Char(';');
+      text = QStringLiteral("Provider=OraOLEDB.Oracle.1;Persist Security Info=True;Password=") + value(EditOraclePasw) +
+             QLatin1Char(';') + QStringLiteral("User ID=") + value(EditOracleUserName) + QLatin1Char(';') +
+             QStringLiteral("Data Source=") + value(EditOracleDataSource) + QLatin1Char(';');
       break;
     case 4:
-      text = QStringLiteral("Provider=IBMDADB2.DB2COPY1;Password=") + AdoTextValue(EditDB2Password->text()) +
-             QStringLiteral(";Persist Security Info=True;") + QStringLiteral("User ID=") + AdoTextValue(EditDB2UserName->text()) +
-             QStringLiteral(";Data Source=") + AdoTextValue(EditDB2DataSource->text()) + QLatin1Char(';') +
-             QStringLiteral("Location=") + AdoTextValue(EditDB2Location->text()) + QStringLiteral(";Extended Properties=") +
+      text = QStringLiteral("Provider=IBMDADB2.DB2COPY1;Password=") + value(EditDB2Password) +
+             QStringLiteral(";Persist Security Info=True;") + QStringLiteral("User ID=") + value(EditDB2UserName) +
+             QStringLiteral(";Data Source=") + value(EditDB2DataSource) + QLatin1Char(';') +
+             QStringLiteral("Location=") + value(EditDB2Location) + QStringLiteral(";Extended Properties=") +
              QStringLiteral("\"\"") + QStringLiteral(";CurrentSchema=Pelmo;");
       break;
     default: break;

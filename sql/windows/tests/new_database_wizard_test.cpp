@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/ado.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -101,6 +103,14 @@ TEST_F(NewDatabaseWizardTest, ConnectionStringsPerSystem) {
             QStringLiteral("Provider=SQLOLEDB;Data Source=srv;Initial Catalog=EW;User Id=sa;Password=s3cret;"));
   EXPECT_FALSE(wizard.MemoExample->toPlainText().contains(QStringLiteral("s3cret")));
   EXPECT_TRUE(wizard.MemoExample->toPlainText().contains(QStringLiteral("PASSWORD=*****")));
+  // A value holding what would end its item goes in quotes, and is read back whole; the example
+  // shows nothing of it.
+  wizard.EditSQLServerAuthPassword->setText(QStringLiteral("Sommer;2024!"));
+  EXPECT_EQ(wizard.BuildConnectionString(1, false),
+            QStringLiteral("Provider=SQLOLEDB;Data Source=srv;Initial Catalog=EW;User Id=sa;Password=\"Sommer;2024!\";"));
+  EXPECT_EQ(TADOConnectionString(wizard.BuildConnectionString(1, false)).Value(QStringLiteral("Password")),
+            QStringLiteral("Sommer;2024!"));
+  EXPECT_FALSE(wizard.MemoExample->toPlainText().contains(QStringLiteral("2024")));
 
   wizard.rbDB2->setChecked(true);
   wizard.EditDB2DataSource->setText(QStringLiteral("DS"));
