@@ -16,6 +16,7 @@
 #include <cstring>
 #include <ctime>
 #include <memory>
+#include <new>
 #include <utility>
 
 #include <fcntl.h>
@@ -250,12 +251,13 @@ QString LogFailureFileName(const QString& logFileName) {
 
 namespace {
 
-void WriteLogMessage(const QString& text) {
+// True where the log file took the line.
+bool WriteLogMessage(const QString& text) {
   if (!LoggingSwitchedOn()) {
     if (HasConsole()) WriteConsole(text);
-    return;
+    return false;
   }
-  EnsureApplicationLog()->AddText(text, AppLog);
+  return EnsureApplicationLog()->AddText(text, AppLog);
 }
 
 }  // namespace
@@ -295,12 +297,15 @@ void SetLogDatabase(ILogDatabase* dataModule) {
   }
 }
 
-void LogMessage(const QString& text) {
+void LogMessage(const QString& text) { LogMessageWrittenTo(text); }
+
+QString LogMessageWrittenTo(const QString& text) {
   try {
-    WriteLogMessage(text);
+    if (WriteLogMessage(text)) return gLogFileName;
   } catch (...) {
-    // Nothing of the log reaches the caller.
+    // Nothing of the log reaches the caller; a line the call could not finish is not taken as kept.
   }
+  return QString();
 }
 
 TLog* ApplicationLog() { return GlobalLog().get(); }
@@ -380,15 +385,33 @@ void TLog::ReportFileProblem(const QString& text) {
   if (const TLogProblemReceiver& receiver = ProblemReceiver()) receiver(text);
 }
 
-void TLog::AddText(const QString& text, TKindLog sender) {
-  const QString line = CurrentTimeStamp() + QStringLiteral("  ") + text;
-  if (HasConsole()) WriteConsole(line);
-  if (MemoLines) MemoLines->AppendLine(line, LineColor(text));
-  if (sender == AppLog) {
-    PurgeOldLogFiles();
-    if (!WriteLineToFile(line, text)) return;
+bool TLog::AddText(const QString& text, TKindLog sender) {
+  try {
+    const QString line = CurrentTimeStamp() + QStringLiteral("  ") + text;
+    if (HasConsole()) WriteConsole(line);
+    if (MemoLines) MemoLines->AppendLine(line, LineColor(text));
+    if (sender == AppLog) {
+      PurgeOldLogFiles();
+      if (!WriteLineToFile(line, text)) return false;
+    }
+  } catch (const std::bad_alloc& e) {
+    // Also where the report of a failure of the file found no room for the line's text.
+    if (sender != AppLog) throw;
+    ReportLineLost(text.size(), QString::fromLatin1(e.what()));
+    return false;
   }
   WriteToDatabase(text);
+  return sender == AppLog;
+}
+
+void TLog::ReportLineLost(qsizetype characters, const QString& reason) {
+  try {
+    const QString name = gLogFileName;
+    WriteLogFailure(name, QStringLiteral("Error: %1 (Writing a message of %2 characters)").arg(reason).arg(characters),
+                    0);
+    if (!name.isEmpty()) ReportFileProblem(LogFileProblem(name, reason));
+  } catch (...) {
+  }
 }
 
 bool TLog::WriteLineToFile(const QString& line, const QString& text) {

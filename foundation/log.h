@@ -18,6 +18,11 @@ enum TKindLog { AppLog = 0, DataLog = 1 };
 
 // Writes one time-stamped line to the application log. Never raises for file problems.
 void LogMessage(const QString& text);
+// Writes the line as LogMessage does and says where it was kept: the name of the log file that
+// took the line whole, empty where no file did (logging switched off, a file or folder that cannot
+// be written, no room to make the line). Whatever tells the user that a text is in the log names
+// the file this gives, and only that one. Never raises.
+QString LogMessageWrittenTo(const QString& text);
 
 // A colour of a log line.
 struct TLogColor {
@@ -44,8 +49,10 @@ class TLog {
 
   // Sets the folder and the file-name prefix and derives the day's file name.
   void setSaveFilename(const QString& filePath, const QString& fileNamePrefix);
-  // Writes one line on every channel that applies to the kind.
-  void AddText(const QString& text, TKindLog sender);
+  // Writes one line on every channel that applies to the kind; true where the day's file took it
+  // whole (application-log lines only). An application-log line without room to be made is lost
+  // on every channel, and that is said as the file's other failures are.
+  bool AddText(const QString& text, TKindLog sender);
   // Attaches a view (nullptr detaches) and clears its lines.
   void SetLogLines(ILogView* view);
   void StartChrono();
@@ -76,6 +83,8 @@ class TLog {
   // Says that the log file cannot be written (see the unit's comment); a report that was made
   // already is not made again.
   void ReportFileProblem(const QString& text);
+  // Says that a line of Characters characters was lost for Reason before the file was written.
+  void ReportLineLost(qsizetype characters, const QString& reason);
 
   ILogView* MemoLines = nullptr;
   ILogDatabase* DataModule = nullptr;

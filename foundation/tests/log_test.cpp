@@ -5,6 +5,7 @@
 #include "foundation/program_folders.h"
 #include "foundation/system_utils.h"
 #include "platform/registry.h"
+#include "tests/support/address_limit.h"
 #include "tests/support/test_environment.h"
 
 #include <gtest/gtest.h>
@@ -182,6 +183,55 @@ TEST_F(LogTest, UnopenableFileGoesToTheFailureFile) {
   const QStringList failures = ReadLines(LogFailureFileName(name));
   ASSERT_EQ(failures.size(), 1);
   EXPECT_TRUE(failures[0].contains("  Unable to Append to '" + name + "' (Error ")) << failures[0].toStdString();
+}
+
+// The call that says where a line was kept names the day's file only where the file took the line
+// whole: not where the file cannot be opened, nor with logging switched off.
+TEST_F(LogTest, WhereALineWasKeptIsNamedOnlyWhereTheFileTookIt) {
+  EXPECT_EQ(LogMessageWrittenTo("kept"), ExpectedFile());
+  EXPECT_TRUE(ReadLines(ExpectedFile()).last().endsWith("  kept"));
+
+  FreeApplicationLog();
+  ASSERT_TRUE(QFile::remove(ExpectedFile()));
+  ASSERT_TRUE(QDir(folder_).mkdir(QFileInfo(ExpectedFile()).fileName()));  // a folder in the file's place
+  EXPECT_EQ(LogMessageWrittenTo("lost"), QString());
+  ASSERT_TRUE(QDir(folder_).rmdir(QFileInfo(ExpectedFile()).fileName()));
+
+  FreeApplicationLog();
+  SetEngineSwitch("Log Reporting Applications", 0);
+  EXPECT_EQ(LogMessageWrittenTo("not logged"), QString());
+  EXPECT_FALSE(QFileInfo::exists(ExpectedFile()));
+}
+
+// A line without room to be made (a text of 40 million characters, in a process left 16 MB) is
+// not taken as kept: no file is named, the failure is said as the file's other failures are and
+// goes to the failure file, and the file holds nothing of the line. With room, the same line is
+// written whole and the day's file is named.
+TEST_F(LogTest, ALineWithoutRoomIsNotTakenAsKeptAndIsSaid) {
+  LogMessage("before");
+  const QString text(40 << 20, u'x');
+  for (const long long room : {16LL << 20, 1500LL << 20}) {
+    const auto outcome = dovrin::test::RunWithRoomToGrow(room, [&text] {
+      const QString kept = LogMessageWrittenTo(text);
+      return kept.isEmpty() ? "not kept; said: " + ApplicationLog()->FileProblem().toStdString()
+                            : "kept in " + kept.toStdString();
+    });
+    ASSERT_TRUE(outcome.Ended) << outcome.HowItEnded;
+    EXPECT_EQ(outcome.Text, room < (1LL << 30)
+                                ? "not kept; said: Error: The log file \"" + ExpectedFile().toStdString() +
+                                      "\" cannot be written: std::bad_alloc"
+                                : "kept in " + ExpectedFile().toStdString())
+        << "room " << room;
+  }
+  const QStringList lines = ReadLines(ExpectedFile());
+  ASSERT_EQ(lines.size(), 3);  // the header, "before" and the line that found room
+  EXPECT_TRUE(lines[1].endsWith("  before"));
+  EXPECT_EQ(lines[2].size(), 25 + 2 + text.size());
+  EXPECT_TRUE(lines[2].endsWith("  " + text));
+  const QStringList failures = ReadLines(LogFailureFileName(ExpectedFile()));
+  ASSERT_EQ(failures.size(), 1);
+  EXPECT_TRUE(failures[0].endsWith("  Error: std::bad_alloc (Writing a message of 41943040 characters)"))
+      << failures[0].toStdString();
 }
 
 class RecordingView : public ILogView {
