@@ -335,14 +335,15 @@ void TFormMain::ShowLine(const QString& line) {
 void TFormMain::LogDocument(const QString& path) {
   QString line = DocumentTextOfRun;
   line.remove(QStringLiteral("\r\n"));
-  LogMessage(line);
+  const QString logFile = LogMessageWrittenTo(line);
   if (line.size() <= kShownDocumentCharacters) {
     ShowLine(line);
     return;
   }
   // A large document would take the window seconds and hundreds of megabytes: it shows the start.
+  // The application log is named as holding the whole text only where the log took it; else the
+  // document's own file is named.
   ShowLine(line.left(kShownDocumentCharacters));
-  const QString logFile = LogFileName();
   ShowLine(QStringLiteral("... %1 of the document's %2 characters are not shown here; the whole text is in %3")
                .arg(line.size() - kShownDocumentCharacters)
                .arg(line.size())

@@ -94,7 +94,8 @@ class TFormMain : public QWidget {
   void LogLines(const QString& Text);
   // A line of the on-screen log only, with its time stamp.
   void ShowLine(const QString& line);
-  // The loaded document: whole into the application log, its start into the on-screen log.
+  // The loaded document: whole into the application log, its start into the on-screen log with a
+  // line that says where the whole text is (the application log only where it took the text).
   void LogDocument(const QString& path);
   void AppendLine(const QString& Text);
   void EnableButtons(bool Enabled);

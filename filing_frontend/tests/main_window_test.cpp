@@ -36,6 +36,8 @@
 #include "platform/xml_dom.h"
 #include "tests/support/costly_xml.h"
 #include "tests/support/loader_reason.h"
+#include "tests/support/qt_printers.h"
+#include "tests/support/read_only_folder.h"
 #include "tests/support/scripted_user_interface.h"
 #include "tests/support/special_files.h"
 #include "tests/support/test_environment.h"
@@ -1014,6 +1016,79 @@ TEST_F(MainWindowTest, CertificateCheckBoxEnablesItsControls) {
   EXPECT_FALSE(window_->EditPin->isEnabled());
   window_->CheckBoxCertificate->click();
   EXPECT_TRUE(window_->EditPin->isEnabled());
+}
+
+// The window's log lines that hold Text.
+qsizetype LinesHolding(const QPlainTextEdit* log, const QString& text) {
+  qsizetype count = 0;
+  for (const QString& line : LogLines(log)) count += line.contains(text) ? 1 : 0;
+  return count;
+}
+
+// A document larger than the window shows: the line after its start says that the whole text is
+// in the application log only where the log took it; where it did not (a log folder that may not
+// be written, logging switched off), the line names the document's own file. The run goes on.
+TEST_F(MainWindowTest, TheWholeTextIsSaidToBeInTheLogOnlyWhereTheLogTookIt) {
+  enum TLogState { Writable, FolderNotWritable, SwitchedOff };
+  struct Case {
+    const char* name;
+    TLogState state;
+  };
+  const QByteArray filler(100'000, 'x');
+  const QByteArray text = Document("700000004", "<Jahr>2014</Jahr><Anlage>" + filler + "</Anlage>");
+  const qsizetype characters = QByteArray(text).replace("\r\n", "").size();
+  TRegistry registry;
+  registry.SetRootKey(HKEY_LOCAL_MACHINE);
+  ASSERT_TRUE(registry.OpenKey(QStringLiteral("\\SOFTWARE\\Quenlo\\Sentrix\\Settings"), true));
+  const QString formerFolder = registry.ReadString(QStringLiteral("Log File Directory Talvik"));
+  for (const Case c :
+       {Case{"a log that takes the text", Writable}, Case{"a log folder that may not be written", FolderNotWritable},
+        Case{"logging switched off", SwitchedOff}}) {
+    const QString folder = dovrin::test::NewTempFolder(QStringLiteral("log"));
+    registry.WriteString(QStringLiteral("Log File Directory Talvik"), folder + QLatin1Char('/'));
+    registry.WriteInteger(QStringLiteral("Log Reporting Applications"), c.state == SwitchedOff ? 0 : 1);
+    FreeApplicationLog();  // the log reads its folder and its switch again
+    if (c.state == FolderNotWritable) {
+      ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
+    }
+    const QString path = WriteFile(QStringLiteral("steuersatz.xml"), text);
+    {
+      const dovrin::test::TFilePermissionsApply permissions;
+      window_->EditDocumentPath->setText(path);
+      window_->CheckBoxCertificate->setChecked(false);
+      window_->ButtonSubmit->click();
+    }
+    ::chmod(QFile::encodeName(folder).constData(), 0700);
+    const QString logFile = LogFileName();
+    // What the folder holds, as the system lists it.
+    QByteArray kept;
+    for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files)) {
+      QFile f(file.filePath());
+      if (f.open(QIODevice::ReadOnly)) kept += f.readAll();
+    }
+    const bool logged = kept.contains(filler + "</Anlage>");
+    EXPECT_EQ(logged, c.state == Writable) << c.name;
+    const QString where = logged ? QStringLiteral("the application log ") + logFile : path;
+    EXPECT_EQ(LinesHolding(window_->RichEditLog,
+                           QStringLiteral("... %1 of the document's %2 characters are not shown here; the whole text "
+                                          "is in %3")
+                               .arg(characters - TFormMain::kShownDocumentCharacters)
+                               .arg(characters)
+                               .arg(where)),
+              1)
+        << c.name << ": " << Log().left(200).toStdString() << " ... " << Log().right(3000).toStdString();
+    EXPECT_EQ(LinesHolding(window_->RichEditLog, QStringLiteral("the application log")), logged ? 1 : 0) << c.name;
+    EXPECT_TRUE(Log().trimmed().endsWith(QStringLiteral("* END *  OK"))) << c.name;
+    if (c.state == FolderNotWritable) {
+      EXPECT_EQ(LinesHolding(window_->RichEditLog, QStringLiteral("Error: The log file \"%1\" cannot be written: %2")
+                                                       .arg(logFile, QString::fromLocal8Bit(std::strerror(EACCES)))),
+                1)
+          << c.name << ": " << Log().right(3000).toStdString();
+    }
+  }
+  registry.WriteString(QStringLiteral("Log File Directory Talvik"), formerFolder);
+  registry.WriteInteger(QStringLiteral("Log Reporting Applications"), 1);
+  FreeApplicationLog();
 }
 
 QString StoredValue(const QString& name) {
