@@ -130,7 +130,82 @@ void ShowText(const QString& text) {
   ShowMessageDialog(request);
 }
 
+// The message of an unexpected failure of a run; empty when it ran to its end.
+template <typename Body>
+QString FailureOf(Body&& body) {
+  try {
+    std::forward<Body>(body)();
+  } catch (const Exception& e) {
+    return e.Message();
+  } catch (const std::exception& e) {
+    return QString::fromLocal8Bit(e.what());
+  }
+  return QString();
+}
+
+// The user's input: what a click, a key, the wheel, a drop, a touch or an input method hands to
+// a widget. Moves of the pointer, the window's own events and its painting are not.
+bool IsUserInput(QEvent::Type type) {
+  switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Shortcut:
+    case QEvent::ShortcutOverride:
+    case QEvent::InputMethod:
+    case QEvent::ContextMenu:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TabletPress:
+    case QEvent::TabletRelease:
+    case QEvent::TabletMove:
+    case QEvent::NativeGesture:
+    case QEvent::Gesture:
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
+
+// One run of the window, from the click on Submit or Create TH to the end of what that click
+// does, whichever way it ends. While it goes on, the buttons are disabled, the hourglass shows,
+// and no input of the user reaches the window or any of its controls, nor does a handler of the
+// window act: the window keeps painting, because every line the run logs lets pending events run
+// (ShowLine), and those events would otherwise hand the window a second click (a second run inside
+// this one) or keys that change the document, the certificate or the PIN this run works with.
+// Input that comes during the run is dropped, not kept for later: a double click files once. At
+// its end the pending events run once more, so that input of the run's last moments is dropped too.
+class TFormMain::TRun {
+ public:
+  explicit TRun(TFormMain& window) : window_(window) {
+    window_.fRun = this;
+    QCoreApplication::instance()->installEventFilter(&window_);
+    window_.EnableButtons(false);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QCoreApplication::processEvents();
+  }
+  ~TRun() {
+    QCoreApplication::processEvents();
+    QApplication::restoreOverrideCursor();
+    window_.EnableButtons(true);
+    QCoreApplication::instance()->removeEventFilter(&window_);
+    window_.fRun = nullptr;
+  }
+  TRun(const TRun&) = delete;
+  TRun& operator=(const TRun&) = delete;
+
+ private:
+  TFormMain& window_;
+};
 
 TFormMain::TFormMain(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_DeleteOnClose, false);
@@ -282,6 +357,14 @@ void TFormMain::FormShow() {
   }
   AppendLine(QStringLiteral(" "));
   AppendLine(QStringLiteral("--> Select document (e.g. UStVA_2024_Testfall.xml) and press 'Submit'"));
+}
+
+bool TFormMain::eventFilter(QObject* watched, QEvent* event) {
+  if (fRun && watched->isWidgetType() && IsUserInput(event->type())) {
+    const auto* widget = static_cast<QWidget*>(watched);
+    if (widget == this || isAncestorOf(widget)) return true;
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void TFormMain::closeEvent(QCloseEvent* event) {
@@ -473,28 +556,21 @@ void TFormMain::ReportResult(const QString& Caption, const QString& FunctionName
 }
 
 bool TFormMain::LoadDocument(const QString& heading, const QString& emptyPathText) {
-  try {
-    bool read = false;
-    // The document's text and lines, which the window keeps beside the checked read, may find no
-    // room: refused as the checked read refuses a document it has no room for.
-    if (const auto refusal =
-            RefusedForMemory("holding the document's text", [&] { read = ReadDocument(heading, emptyPathText); })) {
-      SLXmlDoc = QStringList();
-      DocumentTextOfRun = QString();
-      DocumentForEricOfRun = QString();
-      TDomParseError refused;
-      refused.Reason = QString::fromStdString(*refusal);
-      LogLine(RefusalLine(refused));
-      LogLine(QStringLiteral("* END *  not OK"));
-      return false;
-    }
-    return read;
-  } catch (const Exception& e) {
-    ShowFailure(e.Message());
-  } catch (const std::exception& e) {
-    ShowFailure(QString::fromLocal8Bit(e.what()));
+  bool read = false;
+  // The document's text and lines, which the window keeps beside the checked read, may find no
+  // room: refused as the checked read refuses a document it has no room for.
+  if (const auto refusal =
+          RefusedForMemory("holding the document's text", [&] { read = ReadDocument(heading, emptyPathText); })) {
+    SLXmlDoc = QStringList();
+    DocumentTextOfRun = QString();
+    DocumentForEricOfRun = QString();
+    TDomParseError refused;
+    refused.Reason = QString::fromStdString(*refusal);
+    LogLine(RefusalLine(refused));
+    LogLine(QStringLiteral("* END *  not OK"));
+    return false;
   }
-  return false;
+  return read;
 }
 
 bool TFormMain::ReadDocument(const QString& heading, const QString& emptyPathText) {
@@ -535,177 +611,169 @@ bool TFormMain::ReadDocument(const QString& heading, const QString& emptyPathTex
 }
 
 void TFormMain::ButtonSubmitClick() {
+  if (Running()) return;
+  QString failure;
+  {
+    const TRun run(*this);
+    failure = FailureOf([this] { Submission(); });
+  }
+  if (!failure.isEmpty()) ShowFailure(failure);
+}
+
+void TFormMain::Submission() {
   // From here on View offers nothing of an earlier submission, also when this one stops early.
   PrintFileOfThisRun = false;
-  ButtonView->setEnabled(false);
   if (!LoadDocument(QStringLiteral("** Processing XML file = "),
                     QStringLiteral("--- Please select a valid XML document to submit! ---")))
     return;
   const QString path = EditDocumentPath->text().trimmed();
-  EnableButtons(false);
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  QCoreApplication::processEvents();
-  QString failure;
-  try {
-    LogLines(FobjEricDLL->MyVersion());
-    SetEricLogFolder();
-    SetEricProxy();
-    LogLine(QStringLiteral(" "));
-    LogLine(QStringLiteral("*** Validiere Steuerdatensatz ***"));
-    LogLine(QStringLiteral(" "));
+  LogLines(FobjEricDLL->MyVersion());
+  SetEricLogFolder();
+  SetEricProxy();
+  LogLine(QStringLiteral(" "));
+  LogLine(QStringLiteral("*** Validiere Steuerdatensatz ***"));
+  LogLine(QStringLiteral(" "));
 
-    aDatenArt = ZoekXmlNodeValue(QStringLiteral("DatenArt"));
-    if (!aDatenArt.contains(QLatin1Char('_'))) {
-      const QString year = ZoekXmlNodeValue(QStringLiteral("Jahr"));
-      if (!year.isEmpty()) {
-        aDatenArt += QLatin1Char('_') + year;
-      } else {
-        const QString period = ZoekXmlNodeValue(QStringLiteral("Zeitraum"));
-        if (!period.isEmpty())
-          aDatenArt += QLatin1Char('_') + period;
-        else
-          aDatenArt = QStringLiteral("ESt_2011");
-      }
-      LogLine(QStringLiteral(" -> DatenArt changed to ") + aDatenArt);
-    }
-
-    const QString taxNumber = ZoekXmlNodeValue(QStringLiteral("Steuernummer"));
-    if (!taxNumber.isEmpty()) {
-      if (FobjEricDLL->MyPruefeSteuernummer(taxNumber) != 0)
-        LogLine(QStringLiteral(" NOK - Fehler: Steuernummer ist nicht gültig"));
-      else
-        LogLine(QStringLiteral(" OK - Steuernummer ist gültig"));
-    }
-
-    const QString certificate = EditCertificate->text().trimmed();
-    const std::int32_t certificateCode = OpenCertificate(certificate);
-    if (!CheckBoxCertificate->isChecked()) {
-      LogLine(QStringLiteral("Certificate = (not used)"));
-    } else if (certificateCode != 0) {
-      // The user asked for this certificate: a send without it would be reported as done.
-      LogLine(QStringLiteral("Kann Zertifikat nicht laden von %1").arg(certificate));
-      LogLine(FobjEricDLL->MyHoleFehlerText(QStringLiteral("EricGetHandleToCertificate"), certificateCode));
-      LogLine(QStringLiteral("--- Nothing was sent: choose a certificate that can be opened, or clear "
-                             "'Certificate :' to send without one ---"));
-      LogLine(QStringLiteral("* END *  not OK"));
-      QApplication::restoreOverrideCursor();
-      EnableButtons(true);
-      return;
+  aDatenArt = ZoekXmlNodeValue(QStringLiteral("DatenArt"));
+  if (!aDatenArt.contains(QLatin1Char('_'))) {
+    const QString year = ZoekXmlNodeValue(QStringLiteral("Jahr"));
+    if (!year.isEmpty()) {
+      aDatenArt += QLatin1Char('_') + year;
     } else {
-      LogLine(QStringLiteral("Certificate = ") + certificate);
-    }
-    LogLine(CheckBoxCertificate->isChecked() ? QStringLiteral("PIN = ") + Stars(EditPin->text())
-                                             : QStringLiteral("PIN = (not used)"));
-
-    const TEricBufferHandle buffer = FobjEricDLL->MyRueckgabepufferErzeugen();
-    std::int32_t sendCode = 0;
-    bool sent = false;
-    try {
-      QString answer;
-      // The validation asks for no print: the print file is the send's, with its ticket, and a
-      // print that would be thrown away cannot fail a valid document (on a full disk, say).
-      PrintFileNameForEric.clear();
-      const std::int32_t validateCode = ProcessDocument(buffer, ERIC_VALIDIERE, answer);
-      ReportResult(QStringLiteral("Validiere ") + path, QStringLiteral("EricBearbeiteVorgang"), validateCode, answer);
-      LogLine(QStringLiteral(" "));
-      LogLine(QStringLiteral("*** Sende Steuerdatensatz ***"));
-      LogLine(QStringLiteral(" "));
-      // ERiC writes the print as "ericprint.pdf" in a folder of its own, from where it replaces the
-      // print file only once the send has written it whole: a print that fails half-way leaves the
-      // former file as it was.
-      TFileAtOnce print(PrintFileNameOfThisCopy, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-      QString printProblem;
-      const bool printPrepared = PreparePrintFile(print, printProblem);
-      sendCode = ProcessDocument(buffer, ERIC_SENDE, answer);
-      PrintFileNameForEric.clear();
-      // The send and the print are two results: a return the server accepted is sent, with its
-      // ticket, even when the print file could not be written afterwards.
-      const QString response = ServerResponseOf(answer);
-      const QString ticket = GetTagValue(response, QStringLiteral("TransferTicket"));
-      sent = sendCode == 0 || (!ticket.isEmpty() && ServerReportsSuccess(response));
-      if (sent)
-        LogLine(QStringLiteral("Sende: ok"));
+      const QString period = ZoekXmlNodeValue(QStringLiteral("Zeitraum"));
+      if (!period.isEmpty())
+        aDatenArt += QLatin1Char('_') + period;
       else
-        ReportResult(QStringLiteral("Sende"), QStringLiteral("EricSend"), sendCode, answer);
-      if (sent && !ticket.isEmpty()) LogLine(QStringLiteral("TransferTicket = ") + ticket);
-      // An empty file is none: a library that could not write the print may leave one. A call that
-      // answered an error is not taken to have finished its print.
-      if (printPrepared && sendCode == 0 && QFileInfo(print.TemporaryName()).size() > 0)
-        PrintFileOfThisRun = print.Commit(printProblem);
-      if (PrintFileOfThisRun) {
-        LogLine(QStringLiteral("Print file = ") + PrintFileNameOfThisCopy);
-      } else {
-        LogLine(QStringLiteral("Print file: not written"));
-        if (!printProblem.isEmpty())
-          LogLine(QStringLiteral("Cannot write the file \"%1\": %2").arg(PrintFileNameOfThisCopy, printProblem));
-        if (sent && sendCode != 0) {
-          // ERiC's code says what failed, its answer which file and why; the file it was writing is
-          // the print file's new content, so it goes by the print file's name.
-          LogLine(FobjEricDLL->MyHoleFehlerText(QStringLiteral("EricSend"), sendCode));
-          const QString written = print.TemporaryName();
-          for (QString text : ReturnedErrorTexts(answer))
-            LogLine(written.isEmpty() ? text : text.replace(written, PrintFileNameOfThisCopy));
-        }
-      }
-    } catch (...) {
-      FobjEricDLL->MyRueckgabepufferFreigeben(buffer);
-      throw;
+        aDatenArt = QStringLiteral("ESt_2011");
     }
-    FobjEricDLL->MyRueckgabepufferFreigeben(buffer);
-
-    if (CloseCertificate() == 0) aHabeCertificate = false;
-    LogLine(sent ? QStringLiteral("* END *  OK") : QStringLiteral("* END *  not OK"));
-  } catch (const Exception& e) {
-    failure = e.Message();
-  } catch (const std::exception& e) {
-    failure = QString::fromLocal8Bit(e.what());
+    LogLine(QStringLiteral(" -> DatenArt changed to ") + aDatenArt);
   }
-  QApplication::restoreOverrideCursor();
-  EnableButtons(true);
-  if (!failure.isEmpty()) ShowFailure(failure);
+
+  const QString taxNumber = ZoekXmlNodeValue(QStringLiteral("Steuernummer"));
+  if (!taxNumber.isEmpty()) {
+    if (FobjEricDLL->MyPruefeSteuernummer(taxNumber) != 0)
+      LogLine(QStringLiteral(" NOK - Fehler: Steuernummer ist nicht gültig"));
+    else
+      LogLine(QStringLiteral(" OK - Steuernummer ist gültig"));
+  }
+
+  const QString certificate = EditCertificate->text().trimmed();
+  const std::int32_t certificateCode = OpenCertificate(certificate);
+  if (!CheckBoxCertificate->isChecked()) {
+    LogLine(QStringLiteral("Certificate = (not used)"));
+  } else if (certificateCode != 0) {
+    // The user asked for this certificate: a send without it would be reported as done.
+    LogLine(QStringLiteral("Kann Zertifikat nicht laden von %1").arg(certificate));
+    LogLine(FobjEricDLL->MyHoleFehlerText(QStringLiteral("EricGetHandleToCertificate"), certificateCode));
+    LogLine(
+        QStringLiteral("--- Nothing was sent: choose a certificate that can be opened, or clear "
+                       "'Certificate :' to send without one ---"));
+    LogLine(QStringLiteral("* END *  not OK"));
+    return;
+  } else {
+    LogLine(QStringLiteral("Certificate = ") + certificate);
+  }
+  LogLine(CheckBoxCertificate->isChecked() ? QStringLiteral("PIN = ") + Stars(EditPin->text())
+                                           : QStringLiteral("PIN = (not used)"));
+
+  const TEricBufferHandle buffer = FobjEricDLL->MyRueckgabepufferErzeugen();
+  std::int32_t sendCode = 0;
+  bool sent = false;
+  try {
+    QString answer;
+    // The validation asks for no print: the print file is the send's, with its ticket, and a
+    // print that would be thrown away cannot fail a valid document (on a full disk, say).
+    PrintFileNameForEric.clear();
+    const std::int32_t validateCode = ProcessDocument(buffer, ERIC_VALIDIERE, answer);
+    ReportResult(QStringLiteral("Validiere ") + path, QStringLiteral("EricBearbeiteVorgang"), validateCode, answer);
+    LogLine(QStringLiteral(" "));
+    LogLine(QStringLiteral("*** Sende Steuerdatensatz ***"));
+    LogLine(QStringLiteral(" "));
+    // ERiC writes the print as "ericprint.pdf" in a folder of its own, from where it replaces the
+    // print file only once the send has written it whole: a print that fails half-way leaves the
+    // former file as it was.
+    TFileAtOnce print(PrintFileNameOfThisCopy, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QString printProblem;
+    const bool printPrepared = PreparePrintFile(print, printProblem);
+    sendCode = ProcessDocument(buffer, ERIC_SENDE, answer);
+    PrintFileNameForEric.clear();
+    // The send and the print are two results: a return the server accepted is sent, with its
+    // ticket, even when the print file could not be written afterwards.
+    const QString response = ServerResponseOf(answer);
+    const QString ticket = GetTagValue(response, QStringLiteral("TransferTicket"));
+    sent = sendCode == 0 || (!ticket.isEmpty() && ServerReportsSuccess(response));
+    if (sent)
+      LogLine(QStringLiteral("Sende: ok"));
+    else
+      ReportResult(QStringLiteral("Sende"), QStringLiteral("EricSend"), sendCode, answer);
+    if (sent && !ticket.isEmpty()) LogLine(QStringLiteral("TransferTicket = ") + ticket);
+    // An empty file is none: a library that could not write the print may leave one. A call that
+    // answered an error is not taken to have finished its print.
+    if (printPrepared && sendCode == 0 && QFileInfo(print.TemporaryName()).size() > 0)
+      PrintFileOfThisRun = print.Commit(printProblem);
+    if (PrintFileOfThisRun) {
+      LogLine(QStringLiteral("Print file = ") + PrintFileNameOfThisCopy);
+    } else {
+      LogLine(QStringLiteral("Print file: not written"));
+      if (!printProblem.isEmpty())
+        LogLine(QStringLiteral("Cannot write the file \"%1\": %2").arg(PrintFileNameOfThisCopy, printProblem));
+      if (sent && sendCode != 0) {
+        // ERiC's code says what failed, its answer which file and why; the file it was writing is
+        // the print file's new content, so it goes by the print file's name.
+        LogLine(FobjEricDLL->MyHoleFehlerText(QStringLiteral("EricSend"), sendCode));
+        const QString written = print.TemporaryName();
+        for (QString text : ReturnedErrorTexts(answer))
+          LogLine(written.isEmpty() ? text : text.replace(written, PrintFileNameOfThisCopy));
+      }
+    }
+  } catch (...) {
+    FobjEricDLL->MyRueckgabepufferFreigeben(buffer);
+    throw;
+  }
+  FobjEricDLL->MyRueckgabepufferFreigeben(buffer);
+
+  if (CloseCertificate() == 0) aHabeCertificate = false;
+  LogLine(sent ? QStringLiteral("* END *  OK") : QStringLiteral("* END *  not OK"));
 }
 
 void TFormMain::ButtonCreateTHClick() {
+  if (Running()) return;
+  QString failure;
+  {
+    const TRun run(*this);
+    failure = FailureOf([this] { TransferHeader(); });
+  }
+  if (!failure.isEmpty()) ShowFailure(failure);
+}
+
+void TFormMain::TransferHeader() {
   if (!LoadDocument(QStringLiteral("** CREATE TRANSFER HEADER for XML file = "),
                     QStringLiteral("--- Please select a valid XML document! ---")))
     return;
-  EnableButtons(false);
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  QCoreApplication::processEvents();
-  QString failure;
+  LogLines(FobjEricDLL->MyVersion());
+  SetEricLogFolder();
+  SetEricProxy();
+  const TEricBufferHandle buffer = FobjEricDLL->MyRueckgabepufferErzeugen();
+  std::int32_t code = 0;
   try {
-    LogLines(FobjEricDLL->MyVersion());
-    SetEricLogFolder();
-    SetEricProxy();
-    const TEricBufferHandle buffer = FobjEricDLL->MyRueckgabepufferErzeugen();
-    std::int32_t code = 0;
-    try {
-      LogLine(QStringLiteral(" "));
-      LogLine(QStringLiteral("*** Sende TransferHeader Anfrage ***"));
-      LogLine(QStringLiteral(" "));
-      const QString datenArt = ZoekXmlNodeValue(QStringLiteral("DatenArt"));
-      const QString vorgang = ZoekXmlNodeValue(QStringLiteral("Vorgang"));
-      const QString testmerker = ZoekXmlNodeValue(QStringLiteral("Testmerker"));
-      const QString herstellerId = ZoekXmlNodeValue(QStringLiteral("HerstellerID"));
-      const QString datenLieferant = ZoekXmlNodeValue(QStringLiteral("DatenLieferant"));
-      QString answer;
-      code = FobjEricDLL->MyCreateTH(DocumentForEricOfRun, QStringLiteral("ElsterErklaerung"), datenArt, vorgang,
-                                     testmerker, herstellerId, datenLieferant, QString(), QString(), answer);
-      ReportResult(QStringLiteral("Sende"), QStringLiteral("CreateTH"), code, answer);
-    } catch (...) {
-      FobjEricDLL->MyRueckgabepufferFreigeben(buffer);
-      throw;
-    }
+    LogLine(QStringLiteral(" "));
+    LogLine(QStringLiteral("*** Sende TransferHeader Anfrage ***"));
+    LogLine(QStringLiteral(" "));
+    const QString datenArt = ZoekXmlNodeValue(QStringLiteral("DatenArt"));
+    const QString vorgang = ZoekXmlNodeValue(QStringLiteral("Vorgang"));
+    const QString testmerker = ZoekXmlNodeValue(QStringLiteral("Testmerker"));
+    const QString herstellerId = ZoekXmlNodeValue(QStringLiteral("HerstellerID"));
+    const QString datenLieferant = ZoekXmlNodeValue(QStringLiteral("DatenLieferant"));
+    QString answer;
+    code = FobjEricDLL->MyCreateTH(DocumentForEricOfRun, QStringLiteral("ElsterErklaerung"), datenArt, vorgang,
+                                   testmerker, herstellerId, datenLieferant, QString(), QString(), answer);
+    ReportResult(QStringLiteral("Sende"), QStringLiteral("CreateTH"), code, answer);
+  } catch (...) {
     FobjEricDLL->MyRueckgabepufferFreigeben(buffer);
-    LogLine(code != 0 ? QStringLiteral("* END *  not OK") : QStringLiteral("* END *  OK"));
-  } catch (const Exception& e) {
-    failure = e.Message();
-  } catch (const std::exception& e) {
-    failure = QString::fromLocal8Bit(e.what());
+    throw;
   }
-  QApplication::restoreOverrideCursor();
-  EnableButtons(true);
-  if (!failure.isEmpty()) ShowFailure(failure);
+  FobjEricDLL->MyRueckgabepufferFreigeben(buffer);
+  LogLine(code != 0 ? QStringLiteral("* END *  not OK") : QStringLiteral("* END *  OK"));
 }
 
 void TFormMain::ShellOpen(const QString& file, const QString& workingFolder) {
@@ -722,6 +790,7 @@ void TFormMain::ShellOpen(const QString& file, const QString& workingFolder) {
 }
 
 void TFormMain::ButtonSelectClick() {
+  if (Running()) return;
   // The folder of the last document, or the examples beside the program the first time.
   const QString current = EditDocumentPath->text().trimmed();
   QString folder = current.isEmpty() ? QString() : QFileInfo(current).path();
@@ -739,6 +808,7 @@ void TFormMain::ButtonSelectClick() {
 }
 
 void TFormMain::ButtonSelectCertificateClick() {
+  if (Running()) return;
   TFileChoiceRequest request;
   request.Save = false;
   request.Title = QStringLiteral("Open from...");
@@ -749,6 +819,7 @@ void TFormMain::ButtonSelectCertificateClick() {
 }
 
 void TFormMain::CheckBoxCertificateClick() {
+  if (Running()) return;
   const bool enabled = CheckBoxCertificate->isChecked();
   EditCertificate->setEnabled(enabled);
   ButtonSelectCertificate->setEnabled(enabled);
@@ -764,6 +835,7 @@ bool TFormMain::PreparePrintFile(TFileAtOnce& Print, QString& Reason) {
 }
 
 void TFormMain::ButtonViewClick() {
+  if (Running()) return;
   // Only the file of the last submission of this copy is shown, never one left from before.
   const QString file = PrintFileNameOfThisCopy;
   if (PrintFileOfThisRun && QFileInfo(file).isFile())
@@ -773,6 +845,7 @@ void TFormMain::ButtonViewClick() {
 }
 
 void TFormMain::ButtonViewEricLogClick() {
+  if (Running()) return;
   const QString file = EricLogFileName();
   if (QFileInfo::exists(file)) {
     LogMessage(QStringLiteral("Show file: ") + file);

@@ -50,6 +50,8 @@ class TFormMain : public QWidget {
   const QString& EricLibraryProblem() const { return fEricLibraryProblem; }
   // Where ERiC writes its log, and so where "View 'eric.log'" looks for it.
   QString EricLogFileName() const;
+  // True from the click on Submit or Create TH to the end of its run.
+  bool Running() const { return fRun != nullptr; }
 
   // How much of a document the on-screen log shows; the application log keeps all of it.
   static constexpr qsizetype kShownDocumentCharacters = 20000;
@@ -80,11 +82,16 @@ class TFormMain : public QWidget {
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  // During a run, refuses the user's input to the window (see TRun).
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
   // Opens a file with the shell's "open"; a failure is written to the log, not shown in a box.
   virtual void ShellOpen(const QString& file, const QString& workingFolder);
 
  private:
+  // One run of the window, from the click that starts it to its end (see main_window.cpp).
+  class TRun;
+
   void FormCreate();
   void FormShow();
   void FormDestroy();
@@ -111,6 +118,9 @@ class TFormMain : public QWidget {
   // through the checked read of every route (TDomDocument::Load): one it refuses ends the run not
   // OK with the reason in the log, and nothing goes to ERiC.
   bool LoadDocument(const QString& heading, const QString& emptyPathText);
+  // The bodies of the two runs, inside their TRun.
+  void Submission();
+  void TransferHeader();
   bool ReadDocument(const QString& heading, const QString& emptyPathText);
   QString DocumentText() const;
   void BuildControls();
@@ -118,6 +128,7 @@ class TFormMain : public QWidget {
   // hands its name to ProcessDocument; without one (Reason says why) ERiC is asked for no print.
   bool PreparePrintFile(TFileAtOnce& Print, QString& Reason);
 
+  TRun* fRun = nullptr;  // the run going on, if any
   std::unique_ptr<TEricDLL> FobjEricDLL;
   QStringList SLXmlDoc;
   QString DocumentTextOfRun;  // the lines of SLXmlDoc, each ended by carriage return and line feed

@@ -24,10 +24,12 @@
 #include <QScrollBar>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <thread>
 #include <utility>
 #include <vector>
 
+#include "filing_frontend/tests/window_user.h"
 #include "foundation/dialogs/file_choice.h"
 #include "foundation/log.h"
 #include "foundation/program_folders.h"
@@ -1018,11 +1020,158 @@ TEST_F(MainWindowTest, CertificateCheckBoxEnablesItsControls) {
   EXPECT_TRUE(window_->EditPin->isEnabled());
 }
 
+// The calls of ERiC's processing and transfer-header functions that the stand-in's log gained
+// after its first Mark bytes, without their time stamps and with the ticket numbers left out.
+QStringList EricCallsSince(const QByteArray& ericLog, qsizetype mark) {
+  static const QRegularExpression ticket(QStringLiteral("LOKAL-\\d+"));
+  QStringList calls;
+  for (const QByteArray& line : ericLog.mid(mark).split('\n')) {
+    const QString text = QString::fromUtf8(line);
+    const qsizetype at = text.indexOf(QStringLiteral("  Eric"));
+    if (at < 0 ||
+        !(text.contains(QStringLiteral("EricBearbeiteVorgang")) || text.contains(QStringLiteral("EricCreateTH"))))
+      continue;
+    calls << text.mid(at + 2).replace(ticket, QStringLiteral("LOKAL-n"));
+  }
+  return calls;
+}
+
+// The tickets of the accepted sends in the stand-in's log after its first Mark bytes.
+QList<int> TicketsSince(const QByteArray& ericLog, qsizetype mark) {
+  static const QRegularExpression ticket(QStringLiteral("simulierte Annahme LOKAL-(\\d+)"));
+  QList<int> tickets;
+  for (auto it = ticket.globalMatch(QString::fromUtf8(ericLog.mid(mark))); it.hasNext();)
+    tickets << it.next().captured(1).toInt();
+  return tickets;
+}
+
 // The window's log lines that hold Text.
 qsizetype LinesHolding(const QPlainTextEdit* log, const QString& text) {
   qsizetype count = 0;
   for (const QString& line : LogLines(log)) count += line.contains(text) ? 1 : 0;
   return count;
+}
+
+// A return of the test case for the year, of about Megabytes MB: its data part holds that many
+// thousand elements of 1,000 characters each.
+QByteArray LargeDocument(int megabytes, const QByteArray& year) {
+  const QByteArray element = "<Anlage>" + QByteArray(1000, 'x') + "</Anlage>";
+  QByteArray data = "<Jahr>" + year + "</Jahr>";
+  data.reserve(qsizetype(megabytes) * 1024 * element.size());
+  for (int i = 0; i < megabytes * 1024; ++i) data += element;
+  return Document("700000004", data);
+}
+
+// The user acts while the window loads a large document for a run that a click on Submit began:
+// a second click, another document typed in and submitted, a click on Create TH, another PIN,
+// the certificate cleared or another one typed. The run of the click is the only one, with what
+// the fields held at the click: one validation and one send of that document, signed with that
+// certificate and PIN, and one end line; the fields keep what they held. The input is dropped,
+// not done once the run has ended; the same input while no run goes on takes effect.
+TEST_F(MainWindowTest, InputWhileARunLoadsItsDocumentIsRefused) {
+  using dovrin::test::QueueClick;
+  using dovrin::test::QueueTyping;
+  struct Case {
+    const char* name;
+    std::function<void(TestFormMain&, const QString& other)> user;
+    // Whether the same input took effect, done while no run goes on (calls: ERiC's since then).
+    std::function<bool(TestFormMain&, const QStringList& calls)> tookEffect;
+  };
+  const auto sends = [](const QStringList& calls, const char* dataKind) {
+    return calls.contains(QStringLiteral("EricBearbeiteVorgang (Flags 4, Datenart %1) -> 0 (mit Zertifikat), "
+                                         "simulierte Annahme LOKAL-n")
+                              .arg(QLatin1String(dataKind)));
+  };
+  const Case cases[] = {
+      {"a second click on Submit", [](TestFormMain& w, const QString&) { QueueClick(w.ButtonSubmit); },
+       [&](TestFormMain&, const QStringList& calls) { return sends(calls, "UStVA_2014"); }},
+      {"another document typed in and Submit clicked",
+       [](TestFormMain& w, const QString& other) {
+         QueueTyping(w.EditDocumentPath, other);
+         QueueClick(w.ButtonSubmit);
+       },
+       [&](TestFormMain&, const QStringList& calls) { return sends(calls, "UStVA_2015"); }},
+      {"a click on Create TH", [](TestFormMain& w, const QString&) { QueueClick(w.ButtonCreateTH); },
+       [](TestFormMain&, const QStringList& calls) {
+         return calls.contains(QStringLiteral("EricCreateTH UStVA -> 0"));
+       }},
+      {"another PIN typed", [](TestFormMain& w, const QString&) { QueueTyping(w.EditPin, QStringLiteral("111111")); },
+       [](TestFormMain& w, const QStringList&) { return w.EditPin->text() == QLatin1String("111111"); }},
+      {"the certificate check box clicked", [](TestFormMain& w, const QString&) { QueueClick(w.CheckBoxCertificate); },
+       [](TestFormMain& w, const QStringList&) {
+         return !w.CheckBoxCertificate->isChecked() && !w.EditPin->isEnabled();
+       }},
+      {"another certificate typed",
+       [](TestFormMain& w, const QString&) { QueueTyping(w.EditCertificate, QStringLiteral("/no/such/cert.pfx")); },
+       [](TestFormMain& w, const QStringList&) {
+         return w.EditCertificate->text() == QLatin1String("/no/such/cert.pfx");
+       }},
+  };
+  const QString keyStore = MakeKeyStore("739182");
+  const QString document = WriteFile(QStringLiteral("steuersatz.xml"), LargeDocument(11, "2014"));
+  const QString other = WriteFile(QStringLiteral("andere.xml"), Document("700000004", "<Jahr>2015</Jahr>"));
+  window_->show();
+  for (const Case& c : cases) {
+    window_->EditDocumentPath->setText(document);
+    window_->EditCertificate->setText(keyStore);
+    window_->EditPin->setText(QStringLiteral("739182"));
+    window_->CheckBoxCertificate->setChecked(true);
+    window_->CheckBoxCertificateClick();
+    const qsizetype mark = EricLog().size();
+    // The document is read and its text is being logged when the user acts.
+    dovrin::test::WhenTheLogShows(*window_, QStringLiteral("<Elster xmlns="), [&] { c.user(*window_, other); });
+    // The click is delivered as the test lets the window's events run; its run goes to its end
+    // before the window waits again. Whatever the window still held of the user's input would
+    // come after it.
+    QueueClick(window_->ButtonSubmit);
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+
+    EXPECT_EQ(EricCallsSince(EricLog(), mark),
+              (QStringList{QStringLiteral("EricBearbeiteVorgang (Flags 2, Datenart UStVA_2014) -> 0 (mit Zertifikat)"),
+                           QStringLiteral("EricBearbeiteVorgang (Flags 4, Datenart UStVA_2014) -> 0 (mit Zertifikat), "
+                                          "simulierte Annahme LOKAL-n")}))
+        << c.name;
+    EXPECT_EQ(LinesHolding(window_->RichEditLog, QStringLiteral("* END *")), 1)
+        << c.name << ": " << Log().toStdString();
+    EXPECT_EQ(LinesHolding(window_->RichEditLog, QStringLiteral("TransferTicket = LOKAL-")), 1) << c.name;
+    EXPECT_TRUE(Log().trimmed().endsWith(QStringLiteral("* END *  OK"))) << c.name;
+    EXPECT_EQ(window_->EditDocumentPath->text(), document) << c.name;
+    EXPECT_EQ(window_->EditCertificate->text(), keyStore) << c.name;
+    EXPECT_EQ(window_->EditPin->text(), QStringLiteral("739182")) << c.name;
+    EXPECT_TRUE(window_->CheckBoxCertificate->isChecked()) << c.name;
+    EXPECT_TRUE(window_->EditPin->isEnabled()) << c.name;
+    EXPECT_TRUE(window_->ButtonSubmit->isEnabled()) << c.name;
+    EXPECT_FALSE(window_->Running()) << c.name;
+
+    // The same input while the window waits.
+    const qsizetype idle = EricLog().size();
+    c.user(*window_, other);
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    EXPECT_TRUE(c.tookEffect(*window_, EricCallsSince(EricLog(), idle))) << c.name << ": " << Log().toStdString();
+  }
+}
+
+// Two whole clicks on Submit, one after the other's run has ended, are two runs: each validates
+// and sends the document once, with a ticket of its own, and ends OK.
+TEST_F(MainWindowTest, TwoWholeClicksAreTwoRuns) {
+  window_->EditDocumentPath->setText(WriteFile(QStringLiteral("steuersatz.xml"), LargeDocument(11, "2014")));
+  window_->CheckBoxCertificate->setChecked(false);
+  window_->show();
+  const qsizetype mark = EricLog().size();
+  for (int run = 1; run <= 2; ++run) {
+    dovrin::test::QueueClick(window_->ButtonSubmit);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window_->Running()) << run;
+    EXPECT_EQ(LinesHolding(window_->RichEditLog, QStringLiteral("* END *")), 1) << run;
+    EXPECT_TRUE(Log().trimmed().endsWith(QStringLiteral("* END *  OK"))) << run;
+  }
+  const QString validate = QStringLiteral("EricBearbeiteVorgang (Flags 2, Datenart UStVA_2014) -> 0");
+  const QString send =
+      QStringLiteral("EricBearbeiteVorgang (Flags 4, Datenart UStVA_2014) -> 0, simulierte Annahme LOKAL-n");
+  EXPECT_EQ(EricCallsSince(EricLog(), mark), (QStringList{validate, send, validate, send}));
+  const QList<int> tickets = TicketsSince(EricLog(), mark);
+  ASSERT_EQ(tickets.size(), 2);
+  EXPECT_EQ(tickets[1], tickets[0] + 1);
 }
 
 // A document larger than the window shows: the line after its start says that the whole text is
