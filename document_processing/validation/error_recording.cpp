@@ -1,5 +1,6 @@
 #include "document_processing/validation/error_recording.h"
 
+#include "foundation/invoice_number.h"
 #include "foundation/log.h"
 #include "foundation/xml_reporting_field.h"
 #include "platform/exception.h"
@@ -119,7 +120,8 @@ bool TFindingBatch::FlushWhereFindingsHold(const TDBInboxClaim* Claim) {
   std::vector<std::function<void(TEngineWarehouseDataModule&)>> rows = TakeRows();
   TFindingModule module(document_, module_);
   TWarehouseLocks locks;
-  const QString number = InvoiceNumberOf(document_, document_.ReportingDocumentType() == rdtLevel2SAPClearing).trimmed();
+  const QString number =
+      StoredInvoiceNumber(InvoiceNumberOf(document_, document_.ReportingDocumentType() == rdtLevel2SAPClearing));
   if (!number.isEmpty()) locks.Add(InvoiceIdentity(number));
   TOutcomeTransaction outcome(*module, document_, locks);
   if (!outcome.Holds()) {

@@ -4,6 +4,7 @@
 #include "foundation/date_utils.h"
 #include "foundation/documents_inbox.h"
 #include "foundation/error_codes.h"
+#include "foundation/invoice_number.h"
 #include "foundation/log.h"
 #include "foundation/reporting_settings_catalogue.h"
 #include "platform/exception.h"
@@ -275,7 +276,7 @@ int TGeneralValidationRun::Run() {
   if (const int stop = ResolveReporter(); stop != kStageGoOn) return stop;
 
   // Invoice number.
-  const QString invoiceNumber = Text(Properties(), "InvoiceNumber").trimmed();
+  const QString invoiceNumber = StoredInvoiceNumber(Text(Properties(), "InvoiceNumber"));
   if (invoiceNumber.isEmpty()) {
     Error(etINVNR, ErrorTypeToXMLTag(etINVNR), QString(), QStringLiteral("No InvoiceNumber supplied"));
     return 0;

@@ -2,6 +2,7 @@
 
 #include "foundation/book_year.h"
 #include "foundation/company_records.h"
+#include "foundation/invoice_number.h"
 #include "warehouse/master_data/company_record_store.h"
 #include "warehouse/master_data/company_store.h"
 #include "foundation/documents_inbox.h"
@@ -198,7 +199,7 @@ void TErrorLog::StoreError(const QString& DocumentName, const QString& InvoiceNu
   insert.AddUnicodeStringField(QStringLiteral("Partner ID"), partner.isEmpty() ? QStringLiteral(" ") : partner);
   // The number as the double check and the delete task look for it, its surrounding blanks left
   // off, as the store writes it.
-  insert.AddUnicodeStringField(QStringLiteral("Invoice Number"), LeftText(InvoiceNumber.trimmed(), 254));
+  insert.AddUnicodeStringField(QStringLiteral("Invoice Number"), LeftText(StoredInvoiceNumber(InvoiceNumber), 254));
   insert.AddUnicodeStringField(QStringLiteral("Tag Name"), LeftText(ErrorID == etNoType ? Tag : ErrorTypeToXMLTag(ErrorID), 99));
   insert.AddUnicodeStringField(QStringLiteral("Tag Value"), LeftText(TagValue, 240));
   insert.AddUnicodeStringField(QStringLiteral("Message"), LeftText(ErrorMessage, 240));

@@ -2,6 +2,7 @@
 
 #include "foundation/country.h"
 #include "foundation/date_utils.h"
+#include "foundation/invoice_number.h"
 #include "foundation/number_utils.h"
 #include "platform/exception.h"
 #include "reporting_document/document/reporting_document.h"
@@ -47,7 +48,7 @@ void WriteInvoicePropertiesRow(TStoredDocumentRows& Rows) {
   insert.AddIntegerField(QStringLiteral("Document ID"), Rows.DocumentID);
   // The number as the validation looks for it, its surrounding blanks left off: a copy of the
   // invoice delivered with them and one without are one invoice in every order.
-  const QString invoiceNumber = text("InvoiceNumber").trimmed();
+  const QString invoiceNumber = StoredInvoiceNumber(text("InvoiceNumber"));
   insert.AddUnicodeStringField(QStringLiteral("Invoice Number"), invoiceNumber.isEmpty() ? QStringLiteral("N/A") : invoiceNumber);
   const QString invoiceDate = text("InvoiceDate");
   insert.AddDateField(QStringLiteral("Invoice Date"),

@@ -1,0 +1,3 @@
+#include "foundation/invoice_number.h"
+
+QString StoredInvoiceNumber(const QString& Number) { return Number.trimmed(); }
