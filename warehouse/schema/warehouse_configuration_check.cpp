@@ -270,6 +270,8 @@ void TEngineWarehouseDataModule::CheckDatabaseConfiguration() {
         setUpFrom = GetDatabaseVersion();
       }
       CheckDatabaseVersion();
+      // A new warehouse holds no earlier version's invoice numbers.
+      if (newWarehouse) MarkStoredInvoiceNumbersTrimmed(*this);
       // A server warehouse gets its lock rows where it lacks them (the file needs none).
       if (file.isEmpty()) EnsureWarehouseLocks(*this);
       if (!file.isEmpty()) {
@@ -285,9 +287,9 @@ void TEngineWarehouseDataModule::CheckDatabaseConfiguration() {
       } else if (DatabaseType == dt_MySQL) {
         EnsureServerInvoiceNumberIndex(*fConnection);
       }
-      // The invoice numbers that earlier versions stored with blanks around them; a file that may
-      // not be written keeps them.
-      if (!newWarehouse && (file.isEmpty() || JetWriteAccess(file) == 0)) TrimStoredInvoiceNumbers(*this);
+      // The invoice numbers that earlier versions stored with blanks around them, once for each
+      // warehouse; a file that may not be written keeps them.
+      if (!newWarehouse && (file.isEmpty() || JetWriteAccess(file) == 0)) TrimStoredInvoiceNumbersOnce(*this);
     } catch (...) {
       if (setUp) {
         setUp.reset();

@@ -27,6 +27,7 @@
 #include "tests/support/reporting_document_generator.h"
 #include "tests/support/server_database.h"
 #include "tests/support/wait_for.h"
+#include "warehouse/schema/stored_invoice_numbers.h"
 #include "warehouse/schema/warehouse_data_module.h"
 
 namespace {
@@ -899,15 +900,25 @@ TEST_P(DecisionsAtOnce, TheWarningOfADoubleIsWrittenWithTheStore) {
 // task of the number removes the error rows of the number with blanks too.
 TEST_P(DecisionsAtOnce, AnInvoiceNumberWithBlanksAndOneWithoutAreOneInvoice) {
   ShowDoubles("1");
-  // What an earlier version left: a stored document and an error-log entry whose invoice numbers
-  // keep their blanks. The copies start after it, as this version does after the upgrade.
+  // What an earlier version left: stored documents and error-log entries whose invoice numbers
+  // keep their white space (blanks, an em space, an ideographic space, a next-line character), and
+  // no record of the step that trims them. The copies start after it, as this version does after
+  // the upgrade.
   const dovrin::test::TGeneratedDocument stored = Variant(generator_.Next(3), QStringLiteral("OLD-S1"));
   const dovrin::test::TGeneratedDocument entry = Variant(generator_.Next(3), QStringLiteral("OLD-E1"));
+  const dovrin::test::TGeneratedDocument stored2 = Variant(generator_.Next(3), QStringLiteral("OLD-S2"));
+  const dovrin::test::TGeneratedDocument entry2 = Variant(generator_.Next(3), QStringLiteral("OLD-E2"));
   Queue(stored);
   Queue(Refused(entry));
-  ASSERT_EQ(road_->ProcessInbox().Claimed, 2);
+  Queue(stored2);
+  Queue(Refused(entry2));
+  ASSERT_EQ(road_->ProcessInbox().Claimed, 4);
   road_->Module().ExecuteQuery(QStringLiteral("UPDATE [Invoice Properties] SET [Invoice Number] = '  OLD-S1 ' WHERE [Invoice Number] = 'OLD-S1'"));
   road_->Module().ExecuteQuery(QStringLiteral("UPDATE [Error Log] SET [Invoice Number] = 'OLD-E1   ' WHERE [Invoice Number] = 'OLD-E1'"));
+  road_->Module().ExecuteQuery(QStringLiteral("UPDATE [Invoice Properties] SET [Invoice Number] = N'OLD-S2\u2003' WHERE [Invoice Number] = 'OLD-S2'"));
+  road_->Module().ExecuteQuery(QStringLiteral("UPDATE [Error Log] SET [Invoice Number] = N'\u3000OLD-E2\u0085' WHERE [Invoice Number] = 'OLD-E2'"));
+  road_->Module().ExecuteQuery(QStringLiteral("DELETE FROM ReportingSettings WHERE ReportingSettingsName = '%1'")
+                                   .arg(QLatin1String(kStoredInvoiceNumbersTrimmedSetting)));
   StartCopies();
   road::TCopy& copy = copies_[0];
   auto take = [&](const dovrin::test::TGeneratedDocument& Document) {
@@ -926,6 +937,8 @@ TEST_P(DecisionsAtOnce, AnInvoiceNumberWithBlanksAndOneWithoutAreOneInvoice) {
       {"a document with blanks, then the number", QStringLiteral(" W1 "), false, QStringLiteral("W1")},
       {"a document stored with blanks by an earlier version", QString(), false, QStringLiteral("OLD-S1")},
       {"an error entry left with blanks by an earlier version", QString(), true, QStringLiteral("OLD-E1")},
+      {"a document stored with an em space by an earlier version", QString(), false, QStringLiteral("OLD-S2")},
+      {"an error entry left with an ideographic space and a next line", QString(), true, QStringLiteral("OLD-E2")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
