@@ -24,6 +24,7 @@
 #include "warehouse/schema/warehouse_file_lock.h"
 #include "warehouse/schema/warehouse_locks.h"
 #include "warehouse/schema/warehouse_seed_data.h"
+#include "warehouse/schema/warehouse_tables.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -31,6 +32,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -182,6 +184,98 @@ void EnsureServerInvoiceNumberIndex(TADOConnection& connection) {
   }
 }
 
+// The tables that every warehouse holds, whatever its version: the base tables, which no upgrade
+// step makes. A database without them holds no warehouse, and no upgrade makes it one.
+QStringList BaseTableNames() {
+  QStringList names;
+  for (const TWarehouseTable& table : WarehouseTables())
+    if (table.BaseTable) names << QString::fromLatin1(table.Name);
+  return names;
+}
+
+// The base tables that the server's database on the connection lacks, named as the server names
+// them. The server is asked for a row of each table, which no table has (the catalogue of an ODBC
+// driver may list the tables of every database of the server): a table that the server cannot
+// read lacks, and Reason is the server's answer for the first of them. A failure for a cause
+// outside the statement (a lost session) raises.
+QStringList MissingServerTables(TADOConnection& connection, TDatabaseType dt, QString& Reason) {
+  QStringList missing;
+  for (const QString& table : BaseTableNames()) {
+    try {
+      TADOQuery probe(&connection);
+      probe.SetSQL(TQuery::FormatQuery(QStringLiteral("SELECT COUNT(*) FROM ") +
+                                           TQueryField::FormatQueryTableName(table, dt) + QStringLiteral(" WHERE 1 = 0"),
+                                       dt));
+      probe.Open();
+    } catch (const Exception& e) {
+      if (e.ResourceFailure()) throw;
+      if (missing.isEmpty()) Reason = e.Message();
+      missing << TQueryField::FormatQueryFieldName(table, dt).remove(u'[').remove(u']');
+    }
+  }
+  return missing;
+}
+
+// The base tables that an SQLite database lacks which holds tables of other names. None where it
+// holds no table at all (a new warehouse is made in it) or its catalogue cannot be read (the
+// program's connection then tells why).
+QStringList MissingFileTables(const QSqlDatabase& db) {
+  QStringList missing;
+  QSqlQuery query(db);
+  if (!query.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"))) return missing;
+  QSet<QString> tables;
+  while (query.next()) tables.insert(query.value(0).toString().toLower());
+  if (tables.isEmpty()) return missing;
+  for (const QString& table : BaseTableNames())
+    if (!tables.contains(table.toLower())) missing << table;
+  return missing;
+}
+
+// The same, as a look that opens the file read-only finds them, before the program's connection
+// opens it and sets up its journal.
+QStringList MissingFileTablesReadOnly(const QString& file) {
+  QStringList missing;
+  const QString name = QStringLiteral("warehouse-look-") + file;
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+    db.setDatabaseName(file);
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=30000"));
+    if (db.open()) missing = MissingFileTables(db);
+    db.close();
+  }
+  QSqlDatabase::removeDatabase(name);
+  return missing;
+}
+
+// Whether the header of an SQLite file says that it keeps a write-ahead log, as the warehouse does
+// on a local disk: the program's connection then changes nothing of its journal.
+bool KeepsWriteAheadLog(const QString& file) {
+  QFile f(file);
+  if (!f.open(QIODevice::ReadOnly)) return false;
+  const QByteArray header = f.read(20);
+  return header.size() == 20 && header.startsWith(QByteArrayLiteral("SQLite format 3\0")) && header[18] == 2 &&
+         header[19] == 2;
+}
+
+// Refuses a database that holds no warehouse (Missing names the tables it lacks).
+[[noreturn]] void RefuseDatabaseWithoutWarehouse(const QString& file, const QStringList& Missing, const QString& Reason) {
+  const QString tables = Missing.join(QStringLiteral(", "));
+  const QString message =
+      file.isEmpty()
+          ? QStringLiteral("The database that the setting \"EngineWarehouse Connection String\" names holds no "
+                           "warehouse: it lacks the tables %1, which every warehouse holds. The program makes no "
+                           "warehouse on a database server: the setting must name the database that holds the "
+                           "warehouse. Nothing was written to the database. (%2: %3)")
+                .arg(tables, Missing.first(), Reason.section(u'\n', 0, 0))
+          : QStringLiteral("The file %1 holds no warehouse: it lacks the tables %2, which every warehouse holds. Move "
+                           "the file away, and the next start creates a new, empty warehouse in its place; nothing was "
+                           "written to the file.")
+                .arg(QDir::toNativeSeparators(file), tables);
+  // The application log keeps it too, after the box is gone.
+  LogMessage(message);
+  throw Exception(message);
+}
+
 QString UpdateHistoryUserName() {
   QString name;
   try {
@@ -216,6 +310,14 @@ void TEngineWarehouseDataModule::CheckDatabaseConfiguration() {
       lock.emplace(file);
     }
     const bool fileExisted = !file.isEmpty() && QFileInfo::exists(file);
+    // A file that holds tables, but not a warehouse's, is left as it is, its journal too: one whose
+    // journal the connection would set up is looked at read-only first, one that keeps a
+    // write-ahead log already through the connection.
+    const bool writeAheadLog = fileExisted && KeepsWriteAheadLog(file);
+    if (fileExisted && !writeAheadLog) {
+      const QStringList missing = MissingFileTablesReadOnly(file);
+      if (!missing.isEmpty()) RefuseDatabaseWithoutWarehouse(file, missing, QString());
+    }
     // The company data are the user's own: a new file (and with it its journals) is private.
     if (!file.isEmpty() && !fileExisted) CreatePrivateFile(file);
     bool opened = false;
@@ -239,9 +341,25 @@ void TEngineWarehouseDataModule::CheckDatabaseConfiguration() {
         throw Exception(message);
       }
     }
+    if (writeAheadLog) {
+      const QStringList missing = MissingFileTables(fConnection->Database());
+      if (!missing.isEmpty()) {
+        if (opened) fConnection->Close();
+        RefuseDatabaseWithoutWarehouse(file, missing, QString());
+      }
+    }
     // A file without a single table is new: a first start that was killed while it made the
     // base tables leaves one (their transaction rolled back), and so does an empty file.
     const bool newWarehouse = !file.isEmpty() && (!fileExisted || HasNoTables(*fConnection));
+    // A server's database must hold a warehouse already: one that does not is left as it is.
+    if (file.isEmpty()) {
+      QString reason;
+      const QStringList missing = MissingServerTables(*fConnection, DatabaseType, reason);
+      if (!missing.isEmpty()) {
+        if (opened) fConnection->Close();
+        RefuseDatabaseWithoutWarehouse(file, missing, reason);
+      }
+    }
     try {
       if (newWarehouse) {
         LogMessage(QStringLiteral("Creating a new warehouse: ") + file);

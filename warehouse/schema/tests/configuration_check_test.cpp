@@ -8,8 +8,11 @@
 #include "warehouse/schema/warehouse_ddl.h"
 
 #include <QFileInfo>
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QStandardPaths>
+#include "tests/support/qt_printers.h"
 #include "warehouse/schema/tests/warehouse_test_support.h"
 
 #include <gtest/gtest.h>
@@ -299,6 +302,52 @@ TEST(EmbeddedWarehouse, EmptyFileIsCompletedAndAForeignFileIsLeftAlone) {
   QFile file(foreign);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   EXPECT_EQ(file.readAll(), bytes);
+}
+
+// A database file of another program (tables, but none of a warehouse's) is refused at every start
+// and left as it was, byte for byte, its journal mode too (as sqlite3 reads it), whether it keeps a
+// rollback journal or a write-ahead log.
+TEST(EmbeddedWarehouse, AFileOfOtherTablesIsRefusedAndLeftAsItWas) {
+  for (const char* mode : {"delete", "wal"}) {
+    SCOPED_TRACE(mode);
+    const QString file = dovrin::test::NewTempFolder(QStringLiteral("other")) + QStringLiteral("/EngineWarehouse.mdb");
+    auto sqlite3 = [&](const QString& sql) {
+      QProcess client;
+      client.start(QStandardPaths::findExecutable(QStringLiteral("sqlite3")), {file, sql});
+      EXPECT_TRUE(client.waitForFinished() && client.exitCode() == 0) << client.readAllStandardError().toStdString();
+      return QString::fromUtf8(client.readAllStandardOutput());
+    };
+    sqlite3(QStringLiteral("PRAGMA journal_mode=%1; CREATE TABLE Notes (ID integer, Note text); INSERT INTO Notes "
+                           "VALUES (1, 'kept');")
+                .arg(QLatin1String(mode)));
+    auto bytes = [&] {
+      QFile f(file);
+      return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray before = bytes();
+    ASSERT_FALSE(before.isEmpty());
+    const QString expected = QStringLiteral(
+        "The file %1 holds no warehouse: it lacks the tables Documents, Invoice Properties, VAT Returns, Ledgers, "
+        "Intrastat, Intrastat Lines, Quarterly Sales Listing, Customer Listing, Error Log, Changes Log, Companies, VAT "
+        "Numbers, which every warehouse holds. Move the file away, and the next start creates a new, empty warehouse "
+        "in its place; nothing was written to the file.")
+                                 .arg(file);
+    for (int start = 1; start <= 2; ++start) {
+      LogCapture log;
+      try {
+        Reopen(file)->CheckDatabaseConfiguration();
+        ADD_FAILURE() << "start " << start << " passed";
+      } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), expected) << start;
+      }
+      EXPECT_EQ(log.Count(expected), 1) << start;
+      EXPECT_EQ(bytes(), before) << start;
+      for (const QString& suffix : {QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")})
+        EXPECT_FALSE(QFileInfo::exists(file + suffix)) << start << suffix.toStdString();
+    }
+    EXPECT_EQ(sqlite3(QStringLiteral("PRAGMA journal_mode; SELECT name FROM sqlite_master; SELECT * FROM Notes;")),
+              QLatin1String(mode) + QStringLiteral("\nNotes\n1|kept\n"));
+  }
 }
 
 // The planner statistics of the invoice-number index as a connection of its own reads them from
