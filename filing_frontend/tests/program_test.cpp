@@ -39,6 +39,7 @@
 #include "foundation/instance_name.h"
 #include "foundation/reporting_settings_persistence.h"
 #include "foundation/system_utils.h"
+#include "platform/ado.h"
 #include "platform/registry.h"
 #include "tests/support/loader_reason.h"
 #include "tests/support/qt_printers.h"
@@ -48,7 +49,9 @@
 #include "tests/support/wait_for.h"
 #include "tests/support/without_proc.h"
 #include "tests/support/xmllint_verdict.h"
+#include "warehouse/schema/embedded_warehouse.h"
 #include "warehouse/schema/warehouse_data_module_factory.h"
+#include "warehouse/schema/warehouse_ddl.h"
 
 namespace {
 
@@ -1136,17 +1139,16 @@ TEST(ProgramTest, WarehouseFileThatIsNotADatabaseIsNamedWithTheWayOut) {
   EXPECT_EQ(warehouse.readAll(), garbage);
 }
 
-// A warehouse file that holds a table but none of the base tables: its upgrade fails part-way,
-// after the busy screen was shown, as a damaged warehouse does.
+// A warehouse file whose upgrade fails part-way, after the busy screen was shown, as a damaged
+// warehouse does: it holds the base tables at version 12 and already the table that the step of
+// version 12 makes.
 QString DamagedWarehouseFile() {
   const QString file = dovrin::test::NewTempFolder(QStringLiteral("damaged")) + QStringLiteral("/EngineWarehouse.mdb");
-  {
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("damaged"));
-    db.setDatabaseName(file);
-    EXPECT_TRUE(db.open());
-    QSqlQuery(db).exec(QStringLiteral("CREATE TABLE Unrelated (ID INTEGER)"));
-  }
-  QSqlDatabase::removeDatabase(QStringLiteral("damaged"));
+  TADOConnection connection(JetConnectionString(file));
+  for (const QString& statement : WarehouseBaseTableStatements(dt_Access)) connection.Execute(statement);
+  connection.Execute(QStringLiteral("CREATE TABLE [Database State] (Version int)"));
+  connection.Execute(QStringLiteral("INSERT INTO [Database State] (Version) VALUES (12)"));
+  connection.Execute(QStringLiteral("CREATE TABLE CompanyCombinations (ID int)"));
   return file;
 }
 
@@ -1166,7 +1168,8 @@ TEST(ProgramBodyTest, FailedStartShowsItsErrorToTheUser) {
   EXPECT_EQ(RunBodyOnADamagedWarehouse(), 1);
   ASSERT_EQ(ui.Dialogs.size(), 1u);
   EXPECT_EQ(ui.Dialogs[0].DlgType, mtError);
-  EXPECT_TRUE(ui.Dialogs[0].Text.contains(QStringLiteral("no such table"))) << ui.Dialogs[0].Text.toStdString();
+  EXPECT_TRUE(ui.Dialogs[0].Text.contains(QStringLiteral("table \"CompanyCombinations\" already exists")))
+      << ui.Dialogs[0].Text.toStdString();
 }
 
 // What the real message box of the failed start showed while it ran.
@@ -1193,7 +1196,8 @@ TEST(ProgramBodyTest, FailedStartKeepsItsMessageBoxOnScreenUntilAnswered) {
   SetMessageDialogHook(nullptr);
   SetUserInterface(nullptr);
   EXPECT_EQ(result, 1);
-  EXPECT_TRUE(g_shownBox.text.contains(QStringLiteral("no such table"))) << g_shownBox.text.toStdString();
+  EXPECT_TRUE(g_shownBox.text.contains(QStringLiteral("table \"CompanyCombinations\" already exists")))
+      << g_shownBox.text.toStdString();
   EXPECT_TRUE(g_shownBox.visibleWhileRunning);
 }
 

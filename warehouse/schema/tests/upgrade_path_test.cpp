@@ -226,8 +226,10 @@ TEST_F(UpgradePath, FirstRowsMatchTheDirectCreation) {
                          QStringLiteral("2|ReportingUsers"), QStringLiteral("3|ReportingReaders")}));
   EXPECT_EQ(rows(QStringLiteral("SELECT uDbVersion FROM DatabaseUpdateHistory ORDER BY ID")),
             (QStringList{QStringLiteral("434"), QStringLiteral("435")}));
+  // The settings row of version 192, and the record that a new warehouse holds no invoice numbers
+  // of earlier versions to trim.
   EXPECT_EQ(rows(QStringLiteral("SELECT ReportingSettingsName, ReportingSettingsValue FROM ReportingSettings")),
-            (QStringList{QStringLiteral("Update_IntrastatCodes_2011|1")}));
+            (QStringList{QStringLiteral("Update_IntrastatCodes_2011|1"), QStringLiteral("InvoiceNumbersTrimmed|1")}));
 
   // The grants of the direct creation, from a second warehouse made that way.
   ResetWarehouseUnitState();
