@@ -3,6 +3,7 @@
 # every way out (the command's end, a failure, an interrupt):
 #
 #   bash scripts/with_test_database.sh FOLDER COMMAND [ARGUMENTS...]
+#   bash scripts/with_test_database.sh --restart FOLDER
 #
 # The server keeps its data in FOLDER/data and is reached through the socket FOLDER/mysqld.sock
 # (no network port). Where FOLDER's path holds anything but ASCII letters, digits and "/._+-"
@@ -16,13 +17,23 @@
 #                      MariaDB ODBC driver, described in FOLDER/odbc.ini, which ODBCINI names)
 #   DOVRIN_TEST_DATABASE_REQUIRED=1, which makes the database tests fail where the strings are
 #                      missing instead of being skipped
+#   DOVRIN_TEST_SERVER_RESTART  a program (FOLDER/restart-server) that stops the server and starts
+#                      it again as it ran, on the same data and socket, and returns once it
+#                      answers (exit 0; else 1 with the reason), as the second form does: for the
+#                      tests of what a connection meets when its server restarts. The stop at the
+#                      end stops a server so restarted too.
 # and, when the server cannot be started, DOVRIN_TEST_DATABASE_ERROR with the reason in place
 # of the connection strings: the command still runs, and the database tests fail with it.
 set -uo pipefail
 
 if [ $# -lt 2 ]; then
-  echo "usage: $0 FOLDER COMMAND [ARGUMENTS...]" >&2
+  echo "usage: $0 FOLDER COMMAND [ARGUMENTS...] | $0 --restart FOLDER" >&2
   exit 2
+fi
+restart=
+if [ "$1" = --restart ]; then
+  restart=1
+  shift
 fi
 folder=$1
 shift
@@ -57,17 +68,50 @@ find_program() {
   return 1
 }
 
+# True while the process runs: a server that ended but that this shell has not waited for yet
+# (its child, stopped by a restart) runs no more.
+running() {
+  kill -0 "$1" 2>/dev/null || return 1
+  local state
+  state=$(sed -n 's/^State:[[:space:]]*\([A-Z]\).*/\1/p' "/proc/$1/status" 2>/dev/null)
+  [ "$state" != Z ]
+}
+
+# The server whose pid file is this folder's, where one runs: an earlier run's that its shell left
+# behind when it was killed outright, or one that a restart started.
+pid_file_server() {
+  local pid
+  pid=$(cat "$folder/mysqld.pid" 2>/dev/null)
+  [ -n "$pid" ] && running "$pid" && grep -qsF -- "--pid-file=$folder/mysqld.pid" "/proc/$pid/cmdline" &&
+    echo "$pid"
+}
+
+# Stops a server, at last by force; waits for it where it is this shell's child.
+stop_process() {
+  local pid=$1 i
+  kill -TERM "$pid" 2>/dev/null
+  for i in $(seq 1 300); do
+    running "$pid" || break
+    sleep 0.1
+  done
+  running "$pid" && kill -KILL "$pid" 2>/dev/null
+  for i in $(seq 1 100); do
+    running "$pid" || break
+    sleep 0.1
+  done
+  [ "$pid" = "$server_pid" ] && wait "$pid" 2>/dev/null
+  return 0
+}
+
 stop_server() {
-  if [ -n "$server_pid" ] && kill -0 "$server_pid" 2>/dev/null; then
-    kill -TERM "$server_pid" 2>/dev/null
-    local i
-    for i in $(seq 1 300); do
-      kill -0 "$server_pid" 2>/dev/null || break
-      sleep 0.1
-    done
-    kill -0 "$server_pid" 2>/dev/null && kill -KILL "$server_pid" 2>/dev/null
+  local pid
+  if [ -n "$server_pid" ] && running "$server_pid"; then
+    stop_process "$server_pid"
+  elif [ -n "$server_pid" ]; then
     wait "$server_pid" 2>/dev/null
   fi
+  # A server restarted under the same pid file.
+  pid=$(pid_file_server) && stop_process "$pid"
   server_pid=
   # The logs stay for a look afterwards; the data goes.
   if [ -n "$data" ]; then
@@ -98,6 +142,58 @@ make_server_folder() {
   echo "$server_folder" >"$folder/server-folder"
 }
 
+# Waits until the server (its pid, the client) answers on the socket; on failure prints the
+# reason and returns 1.
+await_server() {
+  local pid=$1 client=$2 i
+  for i in $(seq 1 600); do
+    if ! running "$pid"; then
+      echo "the MariaDB server stopped while starting:"
+      tail -n 20 "$folder/error.log" 2>/dev/null
+      return 1
+    fi
+    if "$client" --no-defaults --socket="$socket" -uroot -e "SELECT 1" >/dev/null 2>&1; then
+      return 0
+    fi
+    sleep 0.1
+  done
+  echo "the MariaDB server did not answer within 60 seconds:"
+  tail -n 20 "$folder/error.log" 2>/dev/null
+  return 1
+}
+
+# Stops the server of the folder's pid file and starts it again as it ran (the same data and
+# socket); on failure prints the reason and returns 1.
+restart_server() {
+  local pid client argument
+  client=$(find_program mariadb mysql) || { echo "the MariaDB client (mariadb) is not installed"; return 1; }
+  pid=$(pid_file_server) || { echo "no server runs with the pid file $folder/mysqld.pid"; return 1; }
+  # Its command line and its environment (where its temporary files go, TMPDIR, among it), not the
+  # caller's.
+  local command=() environment=()
+  while IFS= read -r -d '' argument; do command+=("$argument"); done <"/proc/$pid/cmdline"
+  while IFS= read -r -d '' argument; do environment+=("$argument"); done <"/proc/$pid/environ"
+  socket=
+  for argument in "${command[@]}"; do
+    case "$argument" in --socket=*) socket=${argument#--socket=} ;; esac
+  done
+  [ -n "$socket" ] || { echo "the server $pid names no socket"; return 1; }
+  stop_process "$pid"
+  if running "$pid"; then
+    echo "the server $pid did not stop"
+    return 1
+  fi
+  # The server keeps none of the caller's files open: a caller waits for its own to close.
+  (
+    for argument in /proc/self/fd/*; do
+      argument=${argument##*/}
+      [ "$argument" -gt 2 ] 2>/dev/null && eval "exec $argument>&-"
+    done
+    exec env -i "${environment[@]}" "${command[@]}"
+  ) </dev/null >/dev/null 2>&1 &
+  await_server $! "$client"
+}
+
 # Starts the server; on failure prints the reason and returns 1.
 start_server() {
   local server install client
@@ -105,20 +201,9 @@ start_server() {
   install=$(find_program mariadb-install-db mysql_install_db) || { echo "mariadb-install-db is not installed"; return 1; }
   client=$(find_program mariadb mysql) || { echo "the MariaDB client (mariadb) is not installed"; return 1; }
 
-  # A server that an earlier run left behind (its shell killed outright) still holds the folder:
-  # it is the one whose pid file is this folder's.
-  if [ -f "$folder/mysqld.pid" ]; then
-    local old
-    old=$(cat "$folder/mysqld.pid" 2>/dev/null)
-    if [ -n "$old" ] && grep -qsF -- "--pid-file=$folder/mysqld.pid" "/proc/$old/cmdline" 2>/dev/null; then
-      kill -TERM "$old" 2>/dev/null
-      local i
-      for i in $(seq 1 300); do
-        kill -0 "$old" 2>/dev/null || break
-        sleep 0.1
-      done
-    fi
-  fi
+  # A server that an earlier run left behind (its shell killed outright) still holds the folder.
+  local old
+  old=$(pid_file_server) && stop_process "$old"
   if [ -f "$folder/server-folder" ]; then
     local old_folder
     old_folder=$(cat "$folder/server-folder" 2>/dev/null)
@@ -159,23 +244,8 @@ start_server() {
     --pid-file="$folder/mysqld.pid" --log-error="$folder/error.log" "${options[@]}" >/dev/null 2>&1 &
   server_pid=$!
 
-  local i ready=
-  for i in $(seq 1 600); do
-    if ! kill -0 "$server_pid" 2>/dev/null; then
-      echo "the MariaDB server stopped while starting:"
-      tail -n 20 "$folder/error.log" 2>/dev/null
-      server_pid=
-      return 1
-    fi
-    if "$client" --no-defaults --socket="$socket" -uroot -e "SELECT 1" >/dev/null 2>&1; then
-      ready=1
-      break
-    fi
-    sleep 0.1
-  done
-  if [ -z "$ready" ]; then
-    echo "the MariaDB server did not answer within 60 seconds:"
-    tail -n 20 "$folder/error.log" 2>/dev/null
+  if ! await_server "$server_pid" "$client"; then
+    running "$server_pid" || server_pid=
     return 1
   fi
 
@@ -190,6 +260,11 @@ SQL
     return 1
   fi
 
+  local script
+  script="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/$(basename "${BASH_SOURCE[0]}")"
+  printf '#!/usr/bin/env bash\nexec bash %q --restart %q\n' "$script" "$folder" >"$folder/restart-server"
+  chmod +x "$folder/restart-server"
+
   cat >"$folder/odbc.ini" <<INI
 [DovrinTest]
 Description = The scratch database of the test run
@@ -199,13 +274,18 @@ INI
   return 0
 }
 
+if [ -n "$restart" ]; then
+  restart_server >&2
+  exit
+fi
+
 trap stop_server EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 trap 'exit 129' HUP
 
 export DOVRIN_TEST_DATABASE_REQUIRED=1
-unset DOVRIN_MYSQL_TEST DOVRIN_ODBC_TEST DOVRIN_TEST_DATABASE_ERROR
+unset DOVRIN_MYSQL_TEST DOVRIN_ODBC_TEST DOVRIN_TEST_DATABASE_ERROR DOVRIN_TEST_SERVER_RESTART
 started=$(date +%s%N)
 if start_server >"$folder/start.log" 2>&1; then
   echo "-- MariaDB test server ready in $(( ($(date +%s%N) - started) / 1000000 )) ms (socket $socket)"
@@ -213,6 +293,7 @@ if start_server >"$folder/start.log" 2>&1; then
   export DOVRIN_MYSQL_TEST="Provider=MSDASQL;Driver={MariaDB};Socket=$socket;Database=$database;UID=$user;PWD=$quoted_password"
   export ODBCINI="$folder/odbc.ini"
   export DOVRIN_ODBC_TEST="Provider=MSDASQL;DSN=DovrinTest;Database=$database;UID=$user;PWD=$quoted_password"
+  export DOVRIN_TEST_SERVER_RESTART="$folder/restart-server"
 else
   reason=$(tail -n 25 "$folder/start.log")
   echo "-- MariaDB test server not started: $reason" >&2

@@ -6,6 +6,10 @@
 #                                                name nor "localhost" resolves (no /etc/hosts)
 #   with_test_database_test.sh folder-with-blank the folder's path holds a blank and an umlaut;
 #                                                the run ends by an interrupt of the script
+#   with_test_database_test.sh restart           the command restarts the server, which answers
+#                                                again on the same data, as it ran before (its
+#                                                temporary files where they went); the run's end
+#                                                stops it
 #
 # Exits 77 (skipped) with the reason where the case cannot be set up here.
 set -uo pipefail
@@ -97,8 +101,29 @@ case "$case_name" in
     [ -z "$(ls -A "$work/tmp")" ] || fail "the run left $(ls -A "$work/tmp") in the temporary folder"
     [ ! -e "$FOLDER/server-folder" ] || fail "the note of the server's folder stays"
     ;;
+  restart)
+    export FOLDER="$work/database"
+    bash "$script" "$FOLDER" bash -c "$probe"'
+      "$CLIENT" --no-defaults --socket="$socket" -udovrin -p"Dovrin;Test}1" dovrin_test \
+        -e "CREATE TABLE kept (n INT); INSERT INTO kept VALUES (7)" || exit 1
+      # Restarted from a process whose temporary folder the server has no use for.
+      TMPDIR="$NOTES/no-such-folder" "$DOVRIN_TEST_SERVER_RESTART" || exit 1
+      restarted=$(cat "$FOLDER/mysqld.pid")
+      [ "$restarted" != "$(cat "$NOTES/pid")" ] || { echo "the server kept its pid $restarted" >&2; exit 1; }
+      echo "$restarted" >"$NOTES/restarted"
+      "$CLIENT" --no-defaults --socket="$socket" -udovrin -p"Dovrin;Test}1" dovrin_test \
+        -N -e "SELECT CONCAT(\"answers \", DATABASE(), \" \", n) FROM kept WHERE EXISTS
+               (SELECT 1 FROM information_schema.PROCESSLIST)" >"$NOTES/answer" 2>&1' >"$work/run.log" 2>&1
+    status=$?
+    [ $status = 0 ] || fail "the run ended with $status: $(cat "$work/run.log")"
+    [ "$(cat "$NOTES/answer" 2>/dev/null)" = "answers dovrin_test 7" ] ||
+      fail "the restarted server did not answer with its data: $(cat "$NOTES/answer" 2>/dev/null)"
+    echo "answers dovrin_test" >"$NOTES/answer"
+    echo "$(cat "$NOTES/restarted")" >"$NOTES/pid"
+    expect_answered_and_gone "$FOLDER/data"
+    ;;
   *)
-    echo "usage: $0 unresolved-host|folder-with-blank" >&2
+    echo "usage: $0 unresolved-host|folder-with-blank|restart" >&2
     exit 2
     ;;
 esac

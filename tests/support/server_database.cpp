@@ -226,6 +226,27 @@ bool KillSessionUntilReconnected(TADOConnection& connection, const QString& admi
   return true;
 }
 
+bool RestartTestServer(QString& why) {
+  const QString restart = qEnvironmentVariable("DOVRIN_TEST_SERVER_RESTART");
+  if (restart.isEmpty()) {
+    why = QStringLiteral("the test command offers no restart of its server (DOVRIN_TEST_SERVER_RESTART)");
+    return false;
+  }
+  QProcess process;
+  process.setProcessChannelMode(QProcess::MergedChannels);
+  process.start(restart, {});
+  if (!process.waitForStarted() || !WaitForEnd(process)) {
+    process.kill();
+    why = QStringLiteral("the restart did not run to its end: ") + process.errorString();
+    return false;
+  }
+  if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+    why = QStringLiteral("the server was not restarted: ") + QString::fromLocal8Bit(process.readAll()).trimmed();
+    return false;
+  }
+  return true;
+}
+
 ServerDatabase::ServerDatabase(const char* variable) {
   required_ = qEnvironmentVariableIsSet("DOVRIN_TEST_DATABASE_REQUIRED") || qEnvironmentVariableIsSet("CI");
   scratch_ = qEnvironmentVariable(variable);

@@ -119,6 +119,11 @@ void SetSessionModeBesideTheLayer(TADOConnection& connection, const QString& mod
 bool KillSessionUntilReconnected(TADOConnection& connection, const QString& administrator, QString& why,
                                  QString* mode = nullptr);
 
+// Stops the test command's server and starts it again on the same data and socket
+// (DOVRIN_TEST_SERVER_RESTART), as an administrator restarts it: every session on it ends. True once
+// the server answers again; false, with the reason in `why`, where it cannot be restarted.
+bool RestartTestServer(QString& why);
+
 }  // namespace dovrin::test
 
 // Ends the running test unless the server database is ready: skipped, or failed when the run
