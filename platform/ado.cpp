@@ -594,8 +594,9 @@ struct TADOConnection::Impl {
                                          const QString& sql, bool rows);
   // Refuses, before it is sent, a statement whose rows the MariaDB ODBC driver reads where the room
   // left in memory might not hold them as it reads them.
-  // `text` is the statement as it goes to the driver.
-  void CheckRoomForOdbcRows(const QString& text, const QString& sql) const;
+  // `text` is the statement as it goes to the driver, with `values` bound to its "?"; `read`: the
+  // layer reads the rows.
+  void CheckRoomForOdbcRows(const QString& text, const std::vector<QVariant>& values, bool read, const QString& sql);
 };
 
 namespace {
@@ -795,6 +796,9 @@ QVariant SqliteColumnValue(sqlite3_stmt* q, int column) {
 // What the MariaDB ODBC driver takes beside the two copies of a value it reads: its own and the
 // client library's buffers and the result's description.
 constexpr long long kOdbcRowsMargin = 16LL << 20;
+// What the driver, the client library and QtSql take for a statement beside its rows: its
+// description, and the buffers they start with (measured: a read of one small value took 0.2 MB).
+constexpr long long kOdbcRowsBuffers = 256LL << 10;
 
 // The first word of a statement, after blanks and opening parentheses.
 QStringView FirstWord(const QString& sql) {
@@ -1443,21 +1447,59 @@ void TADOConnection::Impl::FailForClientLibrary(const QString& what, const QStri
   throw EADOError(text + QStringLiteral("\nStatement: ") + sql, true);
 }
 
-void TADOConnection::Impl::CheckRoomForOdbcRows(const QString& text, const QString& sql) const {
+void TADOConnection::Impl::CheckRoomForOdbcRows(const QString& text, const std::vector<QVariant>& values, bool read,
+                                                const QString& sql) {
   // The MariaDB ODBC driver of Debian 12 (3.1.15) keeps every result whole as it reads it, and
-  // ends the process where the client library finds no room for the copy of a row it has read
-  // (both were measured: a value of 15,000,000 characters with room for 1.2 to 2 times it, 1,500
-  // rows of 10,000 with room for less than their sum). A row the server sends is at most as wide as
-  // the columns of the statement's result, and at most its max_allowed_packet; the driver holds it
-  // twice (the packet and its copy). What the layer makes of it afterwards fails as every read does.
-  // The room is asked first: it takes a look at two limits, where the statement's kind may take a
-  // look through the whole text, and its widths a preparation on the server. Where the widths cannot
-  // be told, a row may be as wide as the packet.
+  // QtSql's ODBC driver reads each value into a buffer whose allocation it does not check: the
+  // process ends where the room runs out while the rows are read (measured: 1,500 rows of 10,000
+  // characters with room for the driver's result but not for the rows read beside it). The room is
+  // asked first: it takes a look at two limits, where the statement's kind may take a look through
+  // the whole text. Short of room for twice the server's largest packet, the statement is prepared
+  // on the server (nothing runs) for its columns, and a query that may run twice has its rows
+  // counted by the server first: the room the driver and the layer take for them at least
+  // (OdbcRowsRoom), with an eighth more for the blocks of the C library, decides. Any other
+  // statement may bring back a row as wide as its columns, within the packet, which the driver
+  // holds twice (the packet and its copy); a width that cannot be told counts as the packet. What
+  // the layer makes of the rows afterwards fails as every read does.
   if (!mysqlFamily || provider == TADOProvider::MySQL || maxPacket <= 0) return;
   const long long room = MemoryRoom();
   if (room >= 2 * maxPacket + kOdbcRowsMargin || !ReturnsRows(sql)) return;
-  qint64 width = maxPacket;
-  if (!OdbcRowWidth(Db(), text, maxPacket, width)) width = maxPacket;
+  std::vector<TOdbcResultColumn> columns;
+  const bool described = OdbcResultColumns(Db(), text, columns);
+  TOdbcRowsAhead ahead;
+  QSqlError failure;
+  int callErrno = 0;
+  const bool counted = described && MySqlQueryMayRunTwice(text, reading) &&
+                       CountOdbcRowsAhead(Db(), text, values, columns, sessionReading.charset.results, reading,
+                                          maxPacket, utf8Session, ahead, failure, callErrno);
+  // The count reads what the statement reads: a lock that another program holds, a session lost
+  // and a client library short of room end the statement as they ended the count (a deadlock rolls
+  // the transaction back); any other failure leaves the statement to the rule below, which sends
+  // it as it stands.
+  if (failure.isValid()) {
+    const TClientFailure cause = ClientFailureOf(failure, true, callErrno);
+    if (cause.Any() || ServerLockFailure(failure, server) ||
+        ServerSessionLoss(failure, server) != TServerSessionLoss::None) {
+      NoteFailure(failure);
+      if (cause.Any())
+        FailForClientLibrary(QStringLiteral("The statement failed"), failure.databaseText(), cause, sql, true);
+      Fail(QStringLiteral("The statement failed"), failure, sql, FailureCause());
+    }
+  }
+  if (counted) {
+    const qint64 least = OdbcRowsRoom(ahead, columns.size(), read);
+    const long long needed = least + least / 8 + kOdbcRowsBuffers;
+    if (room >= needed) return;
+    FailForMemory(MemoryAllocationFailed("reading the rows of the statement") +
+                      QStringLiteral(" (%1 bytes are left in memory; the ODBC driver and the connection take %2 "
+                                     "bytes to read the %3 rows of the statement)")
+                          .arg(room)
+                          .arg(needed)
+                          .arg(ahead.Rows)
+                          .toStdString(),
+                  sql);
+  }
+  const qint64 width = described ? OdbcRowWidth(columns, maxPacket) : maxPacket;
   const long long needed = 2 * width + kOdbcRowsMargin;
   if (room >= needed) return;
   FailForMemory(MemoryAllocationFailed("reading the rows of the statement") +
@@ -1723,7 +1765,7 @@ RunResult RunStatementHeld(TADOConnection::Impl& d, bool jet, const QString& sql
         if (!valuesInText) CheckMySqlPacketSize(MySqlExecutePacketSize(bound), d.maxPacket, sql);
       }
       checkCharacters(text);
-      d.CheckRoomForOdbcRows(text, sql);
+      d.CheckRoomForOdbcRows(text, bound, fetch, sql);
       sent = text;
       errno = 0;
       if (valuesInText) {
@@ -1742,7 +1784,7 @@ RunResult RunStatementHeld(TADOConnection::Impl& d, bool jet, const QString& sql
       sent = rowsRead(inEveryMode(oneStatement(sql)));
       if (d.mysqlFamily) CheckMySqlPacketSize(1 + Utf8Size(sent), d.maxPacket, sql);
       checkCharacters(sent);
-      d.CheckRoomForOdbcRows(sent, sql);
+      d.CheckRoomForOdbcRows(sent, {}, fetch, sql);
       errno = 0;
       ok = q.exec(sent);
     }

@@ -39,10 +39,13 @@
 // library left the session unusable (it dropped the connection, or left a result it found no room
 // for unread), the failure is one of resources, and the connection opens anew, with its set-up, at
 // its next use; a transaction under way went with the session: its statements and its commit are
-// refused until it is rolled back. Through the MariaDB ODBC driver, which keeps each result whole
-// and ends the process where the client library finds no room for a row it has read, a statement
-// that returns rows is refused before it is sent where the room left in memory (memory_room.h)
-// does not hold a value of up to the session's max_allowed_packet twice over, as the driver reads it.
+// refused until it is rolled back. Through the MariaDB ODBC driver, which keeps each result whole,
+// and QtSql's ODBC driver, which ends the process where it finds no room for a value it reads, a
+// statement that returns rows is looked at before it is sent where the room left in memory
+// (memory_room.h) falls short of twice the session's max_allowed_packet: a query that may run twice
+// (MySqlQueryMayRunTwice) has its rows counted by the server first, and is refused where the room
+// does not hold what the drivers and the layer take to read them; any other statement is refused
+// where the room does not hold a row as wide as its result's columns (within the packet) twice over.
 
 #include "platform/exception.h"
 

@@ -10,6 +10,7 @@
 #include <QSqlQuery>
 #include <QSqlResult>
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -554,15 +555,17 @@ QByteArray OdbcDbmsName(const QSqlDatabase& db) {
 
 }  // namespace
 
-bool OdbcRowWidth(const QSqlDatabase& db, const QString& text, qint64 cap, qint64& width) {
+bool OdbcResultColumns(const QSqlDatabase& db, const QString& text, std::vector<TOdbcResultColumn>& columns) {
   static const auto alloc = reinterpret_cast<decltype(&SQLAllocHandle)>(OdbcDriverManagerFunction("SQLAllocHandle"));
   static const auto prepare = reinterpret_cast<decltype(&SQLPrepareW)>(OdbcDriverManagerFunction("SQLPrepareW"));
-  static const auto columns = reinterpret_cast<decltype(&SQLNumResultCols)>(OdbcDriverManagerFunction("SQLNumResultCols"));
+  static const auto count =
+      reinterpret_cast<decltype(&SQLNumResultCols)>(OdbcDriverManagerFunction("SQLNumResultCols"));
   static const auto attribute =
       reinterpret_cast<decltype(&SQLColAttributeW)>(OdbcDriverManagerFunction("SQLColAttributeW"));
   static const auto release = reinterpret_cast<decltype(&SQLFreeHandle)>(OdbcDriverManagerFunction("SQLFreeHandle"));
+  columns.clear();
   const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
-  if (!alloc || !prepare || !columns || !attribute || !release || !handle.isValid() ||
+  if (!alloc || !prepare || !count || !attribute || !release || !handle.isValid() ||
       qstrcmp(handle.typeName(), "void*") != 0)
     return false;
   void* connection = *static_cast<void* const*>(handle.constData());
@@ -571,19 +574,195 @@ bool OdbcRowWidth(const QSqlDatabase& db, const QString& text, qint64 cap, qint6
   // The driver manager's wide characters are UTF-16 units, as QString's.
   static_assert(sizeof(SQLWCHAR) == sizeof(char16_t));
   std::vector<SQLWCHAR> wide(text.utf16(), text.utf16() + text.size());
-  SQLSMALLINT count = 0;
+  SQLSMALLINT n = 0;
   bool known = SQL_SUCCEEDED(prepare(statement, wide.data(), static_cast<SQLINTEGER>(wide.size()))) &&
-               SQL_SUCCEEDED(columns(statement, &count));
-  width = 0;
-  for (SQLUSMALLINT i = 1; known && i <= count; ++i) {
-    SQLLEN octets = 0;
-    known = SQL_SUCCEEDED(attribute(statement, i, SQL_DESC_OCTET_LENGTH, nullptr, 0, nullptr, &octets));
-    // A width the driver does not know (0 or less) may be as large as a value can be.
-    width += octets <= 0 ? cap : std::min<qint64>(octets, cap);
+               SQL_SUCCEEDED(count(statement, &n));
+  for (SQLUSMALLINT i = 1; known && i <= n; ++i) {
+    SQLLEN octets = 0, type = 0;
+    known = SQL_SUCCEEDED(attribute(statement, i, SQL_DESC_OCTET_LENGTH, nullptr, 0, nullptr, &octets)) &&
+            SQL_SUCCEEDED(attribute(statement, i, SQL_DESC_CONCISE_TYPE, nullptr, 0, nullptr, &type));
+    TOdbcResultColumn column;
+    column.Octets = octets;
+    switch (type) {
+      case SQL_CHAR:
+      case SQL_VARCHAR:
+      case SQL_LONGVARCHAR:
+      case SQL_WCHAR:
+      case SQL_WVARCHAR:
+      case SQL_WLONGVARCHAR:
+        column.Kind = TOdbcResultColumn::Text;
+        break;
+      case SQL_BINARY:
+      case SQL_VARBINARY:
+      case SQL_LONGVARBINARY:
+        column.Kind = TOdbcResultColumn::Bytes;
+        break;
+      // A number of these types goes in its own bytes.
+      case SQL_TINYINT:
+        column.LeastBytes = 1;
+        break;
+      case SQL_SMALLINT:
+        column.LeastBytes = 2;
+        break;
+      case SQL_INTEGER:
+      case SQL_REAL:
+        column.LeastBytes = 4;
+        break;
+      case SQL_BIGINT:
+      case SQL_FLOAT:
+      case SQL_DOUBLE:
+        column.LeastBytes = 8;
+        break;
+      default:
+        break;
+    }
+    columns.push_back(column);
   }
   release(SQL_HANDLE_STMT, statement);
-  width = std::min(width, cap);
+  if (!known) columns.clear();
   return known;
+}
+
+qint64 OdbcRowWidth(const std::vector<TOdbcResultColumn>& columns, qint64 cap) {
+  qint64 width = 0;
+  // A width the driver does not know (0 or less) may be as large as a value can be.
+  for (const TOdbcResultColumn& column : columns) width += column.Octets <= 0 ? cap : std::min(column.Octets, cap);
+  return std::min(width, cap);
+}
+
+namespace {
+
+// What a value of bytes takes once read through QtSql's ODBC driver of this release (Qt 6.4): it
+// reads it into a QByteArray sized to its column's width, at most 64 KiB (255 bytes where the
+// width is not told), and at least the value; Qt rounds the array's block, with its header, up to
+// a power of two, and keeps it whole where the value is shorter. A value of a long column takes
+// 128 KiB however few bytes it holds (measured: a read of 1,500 values of 10,000 bytes took
+// 203 MiB, 16 MB of it the driver's result).
+qint64 ByteValueBuffer(qint64 octets) {
+  const qint64 read = octets <= 0 ? 255 : std::min<qint64>(octets, 65536);
+  return static_cast<qint64>(std::bit_ceil(static_cast<quint64>(read + 17)));
+}
+
+// The part of a text that the query over its rows takes as the statement: the text up to the ";"
+// that ends it (MySqlOneStatementLength), without that ";"; empty where it cannot be cut so.
+QString QueryOfText(const QString& text, const TSqlTextReading& reading) {
+  const qsizetype length = MySqlOneStatementLength(text, reading, true);
+  if (length <= 0) return QString();
+  return text.left(text[length - 1] == u';' ? length - 1 : length);
+}
+
+}  // namespace
+
+bool CountOdbcRowsAhead(const QSqlDatabase& db, const QString& text, const std::vector<QVariant>& values,
+                        const std::vector<TOdbcResultColumn>& columns, const QString& resultsCharset,
+                        const TSqlTextReading& reading, qint64 maxPacket, bool utf8Session, TOdbcRowsAhead& ahead,
+                        QSqlError& failure, int& callErrno) {
+  failure = QSqlError();
+  callErrno = 0;
+  const QString query = QueryOfText(text, reading);
+  if (query.isEmpty() || columns.empty()) return false;
+  // The statement's result as a common table expression with columns of the layer's names, so
+  // that columns of the same name, or without one, need no name of their own.
+  QStringList names;
+  for (std::size_t i = 1; i <= columns.size(); ++i) names << QStringLiteral("`c%1`").arg(i);
+  // A text comes in the session's character set of results: counted there where the name is one
+  // that may stand in the text (a character set's name is letters, digits and "_"), else (none, or
+  // the values as they are stored) by its characters, at least a byte each.
+  bool plainCharset = !resultsCharset.isEmpty() &&
+                      resultsCharset.compare(QLatin1String("binary"), Qt::CaseInsensitive) != 0 &&
+                      resultsCharset.compare(QLatin1String("NULL"), Qt::CaseInsensitive) != 0;
+  for (const QChar c : resultsCharset)
+    plainCharset = plainCharset && c.unicode() < 0x80 && (c.isLetterOrNumber() || c == u'_');
+  QStringList sent, kept, texts;
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    const TOdbcResultColumn& column = columns[i];
+    const QString& c = names[static_cast<qsizetype>(i)];
+    const QString length = QStringLiteral("COALESCE(CHAR_LENGTH(%1), 0)").arg(c);
+    switch (column.Kind) {
+      case TOdbcResultColumn::Fixed:
+        sent << QStringLiteral("IF(%1 IS NULL, 0, %2)").arg(c).arg(column.LeastBytes);
+        break;
+      case TOdbcResultColumn::Text:
+        // A byte of length before the text; in memory, UTF-16 behind a header of 16 bytes, with a
+        // closing NUL, in a block of the C library (8 bytes more at least).
+        sent
+            << (plainCharset
+                    ? QStringLiteral("IF(%1 IS NULL, 0, 1 + OCTET_LENGTH(CONVERT(%1 USING %2)))").arg(c, resultsCharset)
+                    : QStringLiteral("IF(%1 IS NULL, 0, 1 + %2)").arg(c, length));
+        kept << QStringLiteral("IF(%1 > 0, 2 * %1 + 26, 0)").arg(length);
+        texts << length;
+        break;
+      case TOdbcResultColumn::Bytes:
+        sent << QStringLiteral("IF(%1 IS NULL, 0, 1 + %2)").arg(c, length);
+        kept
+            << QStringLiteral("IF(%1 IS NULL, 0, GREATEST(%2, %3))").arg(c, length).arg(ByteValueBuffer(column.Octets));
+        break;
+    }
+  }
+  auto sum = [](const QStringList& terms) {
+    return terms.isEmpty() ? QStringLiteral("0") : terms.join(QLatin1String(" + "));
+  };
+  const QString row = sum(sent);
+  const QString ask =
+      QStringLiteral(
+          "WITH `rows_ahead`(%1) AS (\n%2\n) SELECT COUNT(*), COALESCE(SUM(%3), 0), "
+          "COALESCE(MAX(%3), 0), COALESCE(SUM(%4), 0), COALESCE(MAX(GREATEST(0, 0, %5)), 0) "
+          "FROM `rows_ahead`")
+          .arg(names.join(u','), query, row, sum(kept), texts.isEmpty() ? QStringLiteral("0") : texts.join(u','));
+  if (maxPacket > 0 && 1 + Utf8Size(ask) >= maxPacket) return false;
+  QSqlQuery q(db);
+  q.setForwardOnly(true);
+  errno = 0;
+  if (!PrepareAsItStands(q, ask)) {
+    callErrno = errno;
+    failure = q.lastError();
+    return false;
+  }
+  try {
+    TOdbcParameters bound;
+    bound.Bind(q, values, text, true, utf8Session);
+  } catch (const EADOError&) {
+    return false;
+  }
+  errno = 0;
+  const bool counted = q.exec() && q.next();
+  callErrno = errno;
+  if (!counted) {
+    failure = q.lastError();
+    return false;
+  }
+  bool ok = true;
+  auto number = [&](int i) {
+    bool one = false;
+    const qint64 value = q.value(i).toLongLong(&one);
+    ok = ok && one;
+    return value;
+  };
+  ahead.Rows = number(0);
+  ahead.SentBytes = number(1);
+  ahead.LargestRowBytes = number(2);
+  ahead.KeptBytes = number(3);
+  ahead.LongestText = number(4);
+  return ok;
+}
+
+qint64 OdbcRowsRoom(const TOdbcRowsAhead& ahead, std::size_t columns, bool read) {
+  // The MariaDB ODBC driver of Debian 12 (3.1.15) keeps the rows of a result in the client
+  // library's memory, each behind 24 bytes of its own, with the packet's first byte and its map of
+  // NULL values; it reads them through a buffer that grows to the largest row (measured: a value of
+  // 15,000,000 bytes took 30 MB, 1,500 rows of 10,000 bytes 16 MB).
+  const qint64 n = static_cast<qint64>(columns);
+  qint64 room = ahead.Rows * (24 + 1 + (n + 9) / 8) + ahead.SentBytes + ahead.LargestRowBytes;
+  if (!read) return room;
+  // The layer keeps every row beside it: a vector of QVariants in a block of its own, in a vector
+  // of rows whose room doubles as it grows. A text value that QtSql's ODBC driver reads is first
+  // measured and then read whole, in UTF-16, by the driver into a copy of its own and by QtSql into
+  // a buffer, of which the QString is a copy: five times its characters at once beside the rows
+  // read before it (measured: a read of one value of 15,000,000 characters took 131 MiB, 30 MB of
+  // it the driver's result).
+  room += 24 * static_cast<qint64>(std::bit_ceil(static_cast<quint64>(std::max<qint64>(ahead.Rows, 1)))) +
+          ahead.Rows * (32 * n + 8) + ahead.KeptBytes + 5 * ahead.LongestText;
+  return room;
 }
 
 bool OdbcServerIsMySQLFamily(const QSqlDatabase& db) {

@@ -120,11 +120,56 @@ bool PrepareAsItStands(QSqlQuery& q, const QString& text);
 // A function of the ODBC driver manager that QtSql's driver loaded; null before it is loaded.
 void* OdbcDriverManagerFunction(const char* name);
 
-// The most bytes that one row of the statement `text` can bring back through the ODBC driver of an
-// open connection, as the server describes its result when it prepares the text (nothing runs):
-// the sum of its columns' widths in bytes, each at most `cap` (the server's largest packet, which no
-// value exceeds). False where the driver cannot prepare the text or tell the widths.
-bool OdbcRowWidth(const QSqlDatabase& db, const QString& text, qint64 cap, qint64& width);
+// A column of the result of a statement as the server describes it when the ODBC driver of an open
+// connection prepares the statement's text (nothing runs): whether its values come as texts, as
+// bytes or as numbers, dates and times; its width in bytes (0 or less where the driver does not
+// tell it); and the fewest bytes that a value of it not NULL takes in a row the server sends (a
+// number's own bytes, a byte of length for the others).
+struct TOdbcResultColumn {
+  enum TKind { Fixed, Text, Bytes };
+  TKind Kind = Fixed;
+  qint64 Octets = 0;
+  qint64 LeastBytes = 1;
+};
+// The columns of the result of `text`; false where the driver cannot prepare the text or describe
+// them.
+bool OdbcResultColumns(const QSqlDatabase& db, const QString& text, std::vector<TOdbcResultColumn>& columns);
+// The most bytes that one row of such a result can bring back: the sum of its columns' widths,
+// each at most `cap` (the server's largest packet, which no value exceeds); a width the driver does
+// not tell counts as `cap`.
+qint64 OdbcRowWidth(const std::vector<TOdbcResultColumn>& columns, qint64 cap);
+
+// What the rows of a statement's result hold, counted by the server before the statement runs.
+struct TOdbcRowsAhead {
+  qint64 Rows = 0;
+  // The bytes of the rows' values as the server sends them, at least, in all and in the largest
+  // row.
+  qint64 SentBytes = 0;
+  qint64 LargestRowBytes = 0;
+  // What the values take in memory once read into the layer's rows, at least (the texts in UTF-16,
+  // each with its header, the bytes in the buffers QtSql's ODBC driver reads them into).
+  qint64 KeptBytes = 0;
+  // The characters of the longest text value.
+  qint64 LongestText = 0;
+};
+// Counts the rows of the statement `text` (one statement as it goes to the ODBC driver, with
+// `values` bound to its "?" in their order) on the server, before it runs, with a query of its own
+// over the statement's result: the statement's text must be one that may run twice
+// (MySqlQueryMayRunTwice) and `columns` its result's (OdbcResultColumns). The server reads the
+// statement once more, and sends one row. Texts come back in the character set `resultsCharset`
+// (the session's character_set_results). False where the server does not count them (a statement
+// that cannot stand within another query, or a count that does not fit the server's packet,
+// `maxPacket`), with the server's or the driver's failure in `failure` where the count failed on the
+// server, and the system's error number that the call left in `callErrno` (see ClientFailureOf).
+bool CountOdbcRowsAhead(const QSqlDatabase& db, const QString& text, const std::vector<QVariant>& values,
+                        const std::vector<TOdbcResultColumn>& columns, const QString& resultsCharset,
+                        const TSqlTextReading& reading, qint64 maxPacket, bool utf8Session, TOdbcRowsAhead& ahead,
+                        QSqlError& failure, int& callErrno);
+// The room in memory that the MariaDB ODBC driver takes at least to hold such rows (it keeps a
+// result whole, beside the buffer of its largest row), and with `read`, that reading them into the
+// layer's rows through QtSql's ODBC driver takes at least beside it, for a result of `columns`
+// columns.
+qint64 OdbcRowsRoom(const TOdbcRowsAhead& ahead, std::size_t columns, bool read);
 // A function of the MySQL client library that QtSql's MySQL driver or the MariaDB ODBC driver
 // loaded; null before it is loaded.
 void* MySqlClientFunction(const char* name);

@@ -571,6 +571,64 @@ bool MySqlStatementMayReturnRows(const QString& sql, const TSqlTextReading& read
                      [&](const TSqlTextReading& one) { return MayReturnRowsIn(sql, one); });
 }
 
+namespace {
+
+// The words that keep a query from running twice (see MySqlQueryMayRunTwice), in the order of
+// their bytes: the server's functions that take or free a lock, wait, move a sequence or read or
+// set what the statement before left, and the words that store rows, lock them or count rows
+// beyond a LIMIT.
+constexpr const char* kRunsOnce[] = {"BENCHMARK",
+                                     "FOUND_ROWS",
+                                     "GET_LOCK",
+                                     "INTO",
+                                     "LAST_INSERT_ID",
+                                     "LOCK",
+                                     "MASTER_GTID_WAIT",
+                                     "MASTER_POS_WAIT",
+                                     "NEXTVAL",
+                                     "PROCEDURE",
+                                     "RELEASE_ALL_LOCKS",
+                                     "RELEASE_LOCK",
+                                     "ROW_COUNT",
+                                     "SETVAL",
+                                     "SLEEP",
+                                     "SQL_CALC_FOUND_ROWS",
+                                     "WSREP_SYNC_WAIT_UPTO_GTID"};
+
+bool QueryMayRunTwiceIn(const QString& sql, const TSqlTextReading& reading) {
+  const std::vector<TStatementToken> tokens = StatementTokens(sql, reading, std::numeric_limits<std::size_t>::max());
+  const std::size_t at = AfterParentheses(tokens, 0);
+  if (at >= tokens.size() || !(tokens[at].Is("SELECT") || tokens[at].Is("WITH") || tokens[at].Is("VALUES")))
+    return false;
+  for (std::size_t i = at; i < tokens.size(); ++i) {
+    const TStatementToken& t = tokens[i];
+    const TStatementToken* next = i + 1 < tokens.size() ? &tokens[i + 1] : nullptr;
+    if (!t.name) {
+      if (t.text == QLatin1String(":") && next && !next->name && next->text == QLatin1String("=")) return false;
+      continue;
+    }
+    if (t.quoted) continue;
+    if (IsOneOf(t.text, kRunsOnce)) return false;
+    // A WITH before a statement that writes (the function REPLACE or INSERT has its "(").
+    if (WritesRows(t) && !(next && !next->name && next->text == QLatin1String("("))) return false;
+    if (t.Is("FOR") && next && (next->Is("UPDATE") || next->Is("SHARE"))) return false;
+    if (t.Is("VALUE") && next && next->Is("FOR")) return false;
+    if (t.text.startsWith(QLatin1String("@@")) &&
+        (t.text.contains(QLatin1String("warning_count"), Qt::CaseInsensitive) ||
+         t.text.contains(QLatin1String("error_count"), Qt::CaseInsensitive)))
+      return false;
+  }
+  return !(TextMayCallStoredFunction(sql) && MayCallStoredFunction(sql, reading, false));
+}
+
+}  // namespace
+
+bool MySqlQueryMayRunTwice(const QString& sql, const TSqlTextReading& reading) {
+  const std::vector<TSqlTextReading> readings = EveryMySqlServerReading(sql, reading, true);
+  return std::all_of(readings.begin(), readings.end(),
+                     [&](const TSqlTextReading& one) { return QueryMayRunTwiceIn(sql, one); });
+}
+
 TMySqlSessionChange MySqlSessionChange(const QString& sql, const TSqlTextReading& reading, QString& named,
                                        bool* ownSqlMode, qsizetype* assignmentsEnd) {
   TMySqlSessionChange change = TMySqlSessionChange::None;

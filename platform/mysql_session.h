@@ -127,6 +127,16 @@ bool MySqlStatementMayReturnRows(const QString& sql, const TSqlTextReading& read
 // Whether the name, written unquoted before "(", never calls a stored function on MariaDB 10.11.
 bool MySqlNeverCallsAStoredFunction(QStringView name);
 
+// Whether a query may run once more, within another query and just before it, with nothing else
+// seen to change: read as the server reads it in any sql_mode, it starts (after opening
+// parentheses) with SELECT, WITH or VALUES, and writes no rows; it locks no rows (FOR UPDATE, FOR SHARE, LOCK IN SHARE
+// MODE) and stores none (INTO); it may call no stored function, nor one of the server's own that
+// takes or frees a lock, waits, moves a sequence (also NEXT or PREVIOUS VALUE FOR) or reads or sets
+// what the statement before left (LAST_INSERT_ID, FOUND_ROWS, ROW_COUNT, @@warning_count,
+// @@error_count); it sets no variable (:=) and asks for no count of rows beyond its LIMIT
+// (SQL_CALC_FOUND_ROWS, PROCEDURE). What a view it reads may call is not seen.
+bool MySqlQueryMayRunTwice(const QString& sql, const TSqlTextReading& reading);
+
 // The statement's text with each of its literals that some sql_mode reads otherwise written as
 // every mode reads it, read as the session was set up (`reading`, in which a backslash is an
 // ordinary character; `ansiQuotes`: "…" is a name): a '…' that holds a backslash as its UTF-8 bytes

@@ -117,6 +117,54 @@ TEST(MySqlSessionTest, StatementsThatChangeTheSessionsReadingAreKnown) {
 
 // The literals that some sql_mode reads otherwise, each written as the session was set up reads it
 // (a backslash an ordinary character): the UTF-8 bytes of 'a\b' are 61 5C 62.
+// A query that may run once more before it, within another query, changes nothing that it or a
+// later statement sees; one that locks or stores rows, writes them, calls a routine that may write,
+// moves a sequence, sets a variable or reads what the statement before it left may not, also where
+// the server runs those words from a versioned comment.
+TEST(MySqlSessionTest, QueriesThatMayRunTwiceAreKnown) {
+  const TSqlTextReading mysql = MariaDbReading();
+  const struct {
+    const char* sql;
+    bool twice;
+  } cases[] = {
+      {"SELECT id, s FROM v WHERE s LIKE 'a%' ORDER BY id", true},
+      {"select REPLACE(s, 'a', 'b'), INSERT(s, 1, 1, 'x'), COUNT(*) FROM v GROUP BY s", true},
+      {"(SELECT 1) UNION (SELECT 2)", true},
+      {"WITH w AS (SELECT 1 AS a) SELECT a FROM w", true},
+      {"VALUES (1), (2)", true},
+      {"SELECT 'FOR UPDATE', `into`, @x, @@version FROM v -- LOCK", true},
+      {"SELECT 1 /*!999999 FOR UPDATE */;", true},
+      {"SELECT * FROM v FOR UPDATE", false},
+      {"SELECT * FROM v WHERE id = 1 LOCK IN SHARE MODE", false},
+      {"SELECT * FROM v FOR SHARE", false},
+      {"SELECT 1 /*!100000 FOR UPDATE */", false},
+      {"SELECT 1 INTO @x", false},
+      {"SELECT s FROM v INTO OUTFILE '/tmp/v'", false},
+      {"SELECT logged(1)", false},
+      {"SELECT s FROM v WHERE id = db.f (1)", false},
+      {"SELECT `COUNT`(1)", false},
+      {"SELECT NEXTVAL(numbers)", false},
+      {"SELECT NEXT VALUE FOR numbers", false},
+      {"SELECT @n := 1", false},
+      {"SELECT GET_LOCK('a', 1)", false},
+      {"SELECT SLEEP(1)", false},
+      {"SELECT LAST_INSERT_ID(5)", false},
+      {"SELECT FOUND_ROWS()", false},
+      {"SELECT ROW_COUNT()", false},
+      {"SELECT @@session.warning_count", false},
+      {"SELECT SQL_CALC_FOUND_ROWS * FROM v LIMIT 1", false},
+      {"WITH w AS (SELECT 1) UPDATE v SET s = 'a'", false},
+      {"WITH w AS (SELECT 1) DELETE FROM v", false},
+      {"SHOW TABLES", false},
+      {"CALL p()", false},
+      {"UPDATE v SET s = 'a'", false},
+      {"DELETE FROM v RETURNING s", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(MySqlQueryMayRunTwice(QString::fromUtf8(c.sql), mysql), c.twice) << c.sql;
+  }
+}
+
 TEST(MySqlSessionTest, LiteralsThatSomeModeReadsOtherwiseGoAsEveryModeReadsThem) {
   const TSqlTextReading mysql = MariaDbReading();
   const struct {
