@@ -1,4 +1,5 @@
 #include "platform/ado.h"
+#include "platform/problem_report.h"
 
 #include <gtest/gtest.h>
 
@@ -226,6 +227,68 @@ TEST(AdoServerSerialTest, AQueryShortOfRoomRunsOnce) {
   EXPECT_EQ(outcome.Text, "5|6|1|1|1|1|3|-|2|");
   EXPECT_EQ(dovrin::test::ServerClientRows(server.Name(), QStringLiteral("SELECT n FROM calls ORDER BY n")),
             (std::vector<QStringList>{{QStringLiteral("5")}, {QStringLiteral("6")}}));
+}
+
+QStringList g_problems;
+void KeepProblem(const QString& text) { g_problems << text; }
+
+// A statement of the connection's set-up: a backslash is an ordinary character, or its failure's
+// first line.
+std::string SetUpStatement(TADOConnection& c) {
+  try {
+    TADOQuery q(&c);
+    q.SetSQL(QStringLiteral("SELECT 'a\\b', @@SESSION.sql_mode LIKE '%NO_BACKSLASH_ESCAPES%'"));
+    q.Open();
+    return (q.Fields(0).AsString() + u' ' + q.Fields(1).AsString()).toStdString();
+  } catch (const EADOError& e) {
+    return "failed: " + e.Message().section(u'\n', 0, 0).section(QStringLiteral(": "), -1).toStdString();
+  }
+}
+
+// The server restarts between two statements of a connection. A data source that asks the MariaDB
+// ODBC driver to reconnect by itself (the driver, left to it, ends the process or waits for good in
+// the statement after), its flag bare or in braces, runs the next statement on a session that the
+// connection opened anew with the set-up of its sessions, and the log says so. Through the MySQL
+// driver, which does not reconnect by itself, that statement fails as one whose session is lost,
+// and the next one runs on a session opened anew. Each connection runs in a process of its own,
+// which goes on to its end.
+TEST(AdoServerSerialTest, AConnectionMeetsARestartOfItsServer) {
+  dovrin::test::ServerDatabase odbc("DOVRIN_ODBC_TEST");
+  DOVRIN_REQUIRE_SERVER_DATABASE(odbc);
+  dovrin::test::ServerDatabase mysql("DOVRIN_MYSQL_TEST");
+  DOVRIN_REQUIRE_SERVER_DATABASE(mysql);
+  const std::string reconnected = "a\\b 1|a\\b 1|a\\b 1|opened anew 1";
+  const struct {
+    const char* name;
+    QString connection;
+    std::string outcome;
+  } cases[] = {
+      {"AUTO_RECONNECT={1}", odbc.ConnectionString() + QStringLiteral(";AUTO_RECONNECT={1}"), reconnected},
+      {"OPTION={4194304}", odbc.ConnectionString() + QStringLiteral(";OPTION={4194304}"), reconnected},
+      {"AUTO_RECONNECT=1", odbc.ConnectionString() + QStringLiteral(";AUTO_RECONNECT=1"), reconnected},
+      {"the MySQL driver", mysql.ConnectionString(),
+       "a\\b 1|failed: Server has gone away (the session is lost; the connection opens anew with the next "
+       "statement)|a\\b 1|opened anew 1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto outcome = dovrin::test::RunInChild([&] {
+      g_problems.clear();
+      SetPlatformProblemSink(&KeepProblem);
+      TADOConnection connection(c.connection);
+      std::string text = SetUpStatement(connection);
+      QString why;
+      if (!dovrin::test::RestartTestServer(why)) return "no restart: " + why.toStdString();
+      text += '|' + SetUpStatement(connection);
+      text += '|' + SetUpStatement(connection);
+      SetPlatformProblemSink(nullptr);
+      return text + "|opened anew " +
+             std::to_string(g_problems.filter(QStringLiteral("the connection was opened anew")).size()) + "\n" +
+             g_problems.join(u'\n').toStdString();
+    });
+    ASSERT_TRUE(outcome.Ended) << outcome.HowItEnded;
+    EXPECT_EQ(outcome.Text.substr(0, outcome.Text.find('\n')), c.outcome) << outcome.Text;
+  }
 }
 
 }  // namespace
