@@ -87,17 +87,22 @@ void AddConflictingTransactionDate(TAutoFillPass& Pass, const QString& Date) {
 
 QString AdditionalTransactionDate(TDomDocument& XMLDoc, const TReportingCombination* Combination,
                                   TDomNode& TransactionDate) {
+  TDocumentPlaces places(XMLDoc);
+  return AdditionalTransactionDate(places, Combination, TransactionDate);
+}
+
+QString AdditionalTransactionDate(TDocumentPlaces& Places, const TReportingCombination* Combination,
+                                  TDomNode& TransactionDate) {
   TransactionDate = TDomNode();
   const QString setting = StoreSetting(rsCompCountryCombinationForTaxDateUse);
   if (!Combination || setting.isEmpty()) return QString();
   const QString key = (Combination->UserCode() + QLatin1Char('-') + CountryToCode(Combination->Country())).toUpper();
   if (!SettingNamesKey(setting.toUpper(), key)) return QString();
 
-  TransactionDate = XMLDoc.SelectSingleNode(kTransactionDatePath);
+  TransactionDate = Places.Find(kTransactionDatePath);
   TDomNode additional;
   if (StoreSetting(rsParseAdditionalTransactionDateFromDocHeadText) != QLatin1String("0")) {
-    additional = XMLDoc.SelectSingleNode(
-        QStringLiteral("./ReportingDocument/InvoiceProperties/AdditionalDocumentReference/@DocHeadText"));
+    additional = Places.Find(QStringLiteral("./ReportingDocument/InvoiceProperties/AdditionalDocumentReference/@DocHeadText"));
     if (!additional.IsNull()) {
       const QString old = additional.Text();
       const QString normalised = NormaliseDateText(old);
@@ -106,7 +111,7 @@ QString AdditionalTransactionDate(TDomDocument& XMLDoc, const TReportingCombinat
         LogMessage(QStringLiteral("DocHeadText field has wrong format (") + old + QLatin1Char(')'));
     }
   } else {
-    additional = XMLDoc.SelectSingleNode(QStringLiteral("./ReportingDocument/TransactionDate/@AdditionalTransactionDate"));
+    additional = Places.Find(QStringLiteral("./ReportingDocument/TransactionDate/@AdditionalTransactionDate"));
   }
   if (TransactionDate.IsNull() || additional.IsNull() || TransactionDate.Text().isEmpty()) return QString();
   return additional.Text();
@@ -142,7 +147,7 @@ bool ApplyAdditionalTransactionDate(TReportingDocument& Document, TDomDocument& 
 TAutoFillStepResult AdditionalTransactionDateStep(TAutoFillPass& Pass, TAutoFillLine& Line) {
   if (!Pass.IsSAPDocument() || !Pass.DataModule) return TAutoFillStepResult::Continue;
   TDomNode transactionDate;
-  const QString newDate = AdditionalTransactionDate(Pass.WorkingDOM, Line.MainCombination, transactionDate);
+  const QString newDate = AdditionalTransactionDate(Pass.Places, Line.MainCombination, transactionDate);
   if (newDate.isEmpty()) return TAutoFillStepResult::Continue;
   if (newDate == transactionDate.Text()) {
     Pass.TransactionDateFromRule = true;

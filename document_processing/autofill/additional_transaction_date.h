@@ -27,6 +27,9 @@ QString NormaliseDateText(const QString& Text);
 // element in XMLDoc. A DocHeadText read as the date is left normalised in XMLDoc.
 QString AdditionalTransactionDate(TDomDocument& XMLDoc, const TReportingCombination* Combination,
                                   TDomNode& TransactionDate);
+// The same, with the dates looked up among the places of a pass.
+QString AdditionalTransactionDate(TDocumentPlaces& Places, const TReportingCombination* Combination,
+                                  TDomNode& TransactionDate);
 // True when the document's additional date replaced its transaction date in XMLDoc; the document
 // is then in the inbox with that date. A document that cannot be put back raises, so that it
 // fails instead of going lost.

@@ -160,24 +160,21 @@ void CompleteIntercompanyVATNumbers(TAutoFillPass& Pass) {
   fill("CountryVATNumberUsedByCustomer", "CustomerID", purchase);
 }
 
+// The same for every line (no step of a line changes the dates it is made of): worked out for the
+// first line. A date that cannot be read ends the pass there, as it would at any line.
 TDateTime ExchangeRateDate(TAutoFillPass& Pass) {
+  if (Pass.LinesExchangeRateDate) return *Pass.LinesExchangeRateDate;
   TDateTime date = Pass.TransactionDate;
-  const TDomNode original = Pass.WorkingDOM.SelectSingleNode(QStringLiteral("//TransactionDate/@OriginalTransactionDate"));
-  if (!original.IsNull()) {
-    try {
-      const TDateTime value = ParseISOOrDottedDate(original.Text());
-      if (value > 0) date = value;
-    } catch (const Exception&) {
-    }
-  }
+  if (const TDateTime original = OriginalTransactionDate(Pass); original > 0) date = original;
   if (StoreSetting(rsUseexchangeratedateifavailable) != QLatin1String("0")) {
-    const QString text = PathText(Pass, kProperties + QStringLiteral("/ExchangeRateDate"));
+    const QString text = NodeText(Pass.Places.Find(kProperties + QStringLiteral("/ExchangeRateDate")));
     if (!text.isEmpty()) date = ParseISOOrDottedDate(text);
   }
   if (StoreSetting(rsUseInvoicedateForExchangeRateDate) != QLatin1String("0")) {
-    const QString text = PathText(Pass, kProperties + QStringLiteral("/InvoiceDate"));
+    const QString text = NodeText(Pass.Places.Find(kProperties + QStringLiteral("/InvoiceDate")));
     if (!text.isEmpty()) date = ParseISOOrDottedDate(text);
   }
+  Pass.LinesExchangeRateDate = date;
   return date;
 }
 
@@ -277,6 +274,21 @@ void AddLogLine(TAutoFillPass& Pass, const QString& Text) {
   if (Pass.Log) Pass.Log->AddText(Text, DataLog);
 }
 
+TDateTime OriginalTransactionDate(TAutoFillPass& Pass) {
+  if (!Pass.FirstOriginalTransactionDate) {
+    TDateTime date = 0;
+    const TDomNode original = Pass.Places.Find(QStringLiteral("//TransactionDate/@OriginalTransactionDate"));
+    if (!original.IsNull()) {
+      try {
+        date = ParseISOOrDottedDate(original.Text());
+      } catch (const Exception&) {
+      }
+    }
+    Pass.FirstOriginalTransactionDate = date;
+  }
+  return *Pass.FirstOriginalTransactionDate;
+}
+
 void SetAutoFillSteps(const TAutoFillSteps& NewSteps) { Steps() = NewSteps; }
 
 const TAutoFillSteps& AutoFillSteps() { return Steps(); }
@@ -333,6 +345,9 @@ int AutoFillReporting(TReportingDocument& Document, int CompanyID, TLog* Log, TE
       steps.ConsolidateInvoiceLines)
     steps.ConsolidateInvoiceLines(pass);
   const auto lines = dom.SelectNodes(linesPath);
+  // The places are looked up from here on: the lines' own steps change none of them behind their
+  // back.
+  pass.Places.Changed();
   pass.LinesCarryVATCodes = !lines.empty() && !NodeText(lines.front().SelectSingleNode(QStringLiteral("./LineVATCode"))).isEmpty();
 
   // The line guard: the first failure of a line or of the totals ends the lines with one finding.

@@ -13,12 +13,14 @@
 #include "foundation/date_time.h"
 #include "foundation/error_codes.h"
 #include "platform/xml_dom.h"
+#include "document_processing/validation/document_places.h"
 #include "vat_returns/tables/box_list.h"
 #include "warehouse/store/vat_code_classification.h"
 
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class TLog;
@@ -42,6 +44,13 @@ struct TAutoFillPass {
 
   // Every read and write of the pass goes to this DOM; the document is bound from it at the end.
   TDomDocument WorkingDOM;
+  // The places of the working DOM that every line reads (its header, properties, value sets and
+  // where the reporting elements go), each looked up once.
+  TDocumentPlaces Places{WorkingDOM};
+  // The date of the first OriginalTransactionDate attribute of a TransactionDate, and the
+  // exchange-rate date of the lines: the same for every line, worked out for the first.
+  std::optional<TDateTime> FirstOriginalTransactionDate;
+  std::optional<TDateTime> LinesExchangeRateDate;
   TDateTime TransactionDate = 0;
   // 0 sales invoice, 1 purchase invoice, 2 sales credit note, 3 purchase credit note; -1 unknown.
   int DocumentType = -1;
@@ -104,6 +113,8 @@ struct TAutoFillLine {
   // Added to the document sums at the end of the line.
   double LineNonDeductibleVAT = 0;
   double LineVATReversed = 0;
+  // The VAT-return lines that the line has produced so far, in document order.
+  std::vector<TDomNode> VATReturnLines;
 };
 
 // Records a finding about one line: the message behind "Invoice Line <n>: ", the text itself (or
@@ -120,6 +131,9 @@ double ReadAmount(const QString& Text);
 QString AmountText(double Value);
 // A plain progress line of the document's run log.
 void AddLogLine(TAutoFillPass& Pass, const QString& Text);
+// The date of the document's first TransactionDate/@OriginalTransactionDate, read once per pass;
+// 0 when there is none or it holds no date.
+TDateTime OriginalTransactionDate(TAutoFillPass& Pass);
 
 // What a step tells the pass: go on, leave the rest of this line out, or end the pass at once
 // with its current result (the document is then left as it was loaded).

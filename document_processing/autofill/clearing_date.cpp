@@ -6,7 +6,10 @@
 #include "reporting_document/document/reporting_document.h"
 #include "document_processing/validation/error_recording.h"
 #include "document_processing/validation/further_document_checks.h"
+#include "document_processing/validation/document_places.h"
 #include "vat_returns/engine/reporting_combination.h"
+
+#include <functional>
 
 namespace {
 
@@ -19,25 +22,24 @@ void DataLine(TLog* Log, const QString& Text) {
 
 // Whether the combination's rule dated the document at Date without moving it: at its clearing
 // (or on hold for it), or at its invoice date.
-bool DatedByRule(const TDomDocument& XMLDoc, const TReportingCombination* Combination, const QString& Date) {
+bool DatedByRule(TDocumentPlaces& Places, const TReportingCombination* Combination, const QString& Date) {
   const TClearingDateTypes cleared = Combination ? Combination->DocumentsCleared() : cdTransactionDate;
   if (cleared == cdClearingDate) return true;
   if (cleared != cdInvoiceDate) return false;
-  const TDomNode invoiceDate = XMLDoc.SelectSingleNode(QStringLiteral("descendant::InvoiceDate"));
+  const TDomNode invoiceDate = Places.Find(QStringLiteral("descendant::InvoiceDate"));
   return !invoiceDate.IsNull() && invoiceDate.Text() == Date && Date != kEmptyDate;
 }
 
-}  // namespace
-
-void ApplyClearingDate(TReportingDocument& Document, TDomNode TransactionDateNode, TDomDocument& XMLDoc,
-                       const TReportingCombination* Combination, TLog* Log, int LineIndex, bool& Redeliver,
-                       bool& Stop) {
+// ApplyClearingDate with the document's places, and the check of the line's clearing information.
+void ApplyClearingDateAt(TReportingDocument& Document, TDomNode TransactionDateNode, TDocumentPlaces& Places,
+                         const TReportingCombination* Combination, TLog* Log,
+                         const std::function<bool()>& ClearingInfoValid, bool& Redeliver, bool& Stop) {
   Stop = false;
   Redeliver = false;
   if (TransactionDateNode.IsNull()) return;
   const TClearingDateTypes cleared = Combination ? Combination->DocumentsCleared() : cdTransactionDate;
   if (cleared == cdClearingDate) {
-    const TDomNode clearing = XMLDoc.SelectSingleNode(QStringLiteral("//@ClearingDocumentDate"));
+    const TDomNode clearing = Places.Find(QStringLiteral("//@ClearingDocumentDate"));
     const QString clearingDate = clearing.IsNull() ? QString() : clearing.Text();
     const QString date = TransactionDateNode.Text();
     if (!clearingDate.isEmpty() && clearingDate != date && clearingDate != kEmptyDate) {
@@ -48,9 +50,9 @@ void ApplyClearingDate(TReportingDocument& Document, TDomNode TransactionDateNod
       DataLine(Log, QStringLiteral("Put invoice on hold waiting for the clearing document"));
       TransactionDateNode.SetText(kOnHold);
     }
-    if (TransactionDateNode.Text() != kOnHold) Stop = !ClearingInfoValidation(Document, Log, &XMLDoc, LineIndex);
+    if (TransactionDateNode.Text() != kOnHold) Stop = !ClearingInfoValid();
   } else if (cleared == cdInvoiceDate) {
-    const TDomNode invoiceDate = XMLDoc.SelectSingleNode(QStringLiteral("descendant::InvoiceDate"));
+    const TDomNode invoiceDate = Places.Find(QStringLiteral("descendant::InvoiceDate"));
     const QString text = invoiceDate.IsNull() ? QString() : invoiceDate.Text();
     if (!text.isEmpty() && text != TransactionDateNode.Text() && text != kEmptyDate) {
       TransactionDateNode.SetText(text);
@@ -68,16 +70,28 @@ void ApplyClearingDate(TReportingDocument& Document, TDomNode TransactionDateNod
   }
 }
 
+}  // namespace
+
+void ApplyClearingDate(TReportingDocument& Document, TDomNode TransactionDateNode, TDomDocument& XMLDoc,
+                       const TReportingCombination* Combination, TLog* Log, int LineIndex, bool& Redeliver,
+                       bool& Stop) {
+  TDocumentPlaces places(XMLDoc);
+  ApplyClearingDateAt(
+      Document, TransactionDateNode, places, Combination, Log,
+      [&] { return ClearingInfoValidation(Document, Log, &XMLDoc, LineIndex); }, Redeliver, Stop);
+}
+
 TAutoFillStepResult ClearingDateStep(TAutoFillPass& Pass, TAutoFillLine& Line) {
   bool redeliver = false, stop = false;
   const QString datePath = QStringLiteral("//TransactionDate");
-  TDomNode date = Pass.WorkingDOM.SelectSingleNode(datePath);
+  TDomNode date = Pass.Places.Find(datePath);
   const QString before = date.IsNull() ? QString() : date.Text();
-  ApplyClearingDate(Pass.Document, date, Pass.WorkingDOM, Line.MainCombination, Pass.Log, Line.LineNumber - 1,
-                    redeliver, stop);
+  ApplyClearingDateAt(
+      Pass.Document, date, Pass.Places, Line.MainCombination, Pass.Log,
+      [&] { return ClearingInfoValidation(Pass.Document, Pass.Log, Pass.Places, Line.LineNode); }, redeliver, stop);
   if (stop) return TAutoFillStepResult::EndPass;
   if (!redeliver) {
-    if (!date.IsNull() && DatedByRule(Pass.WorkingDOM, Line.MainCombination, date.Text()))
+    if (!date.IsNull() && DatedByRule(Pass.Places, Line.MainCombination, date.Text()))
       Pass.TransactionDateFromRule = true;
     return TAutoFillStepResult::Continue;
   }

@@ -3,6 +3,7 @@
 #include "foundation/error_codes.h"
 #include "foundation/number_utils.h"
 #include "document_processing/autofill/value_set_conversion.h"
+#include "document_processing/validation/document_places.h"
 #include "document_processing/validation/error_recording.h"
 
 #include <cmath>
@@ -37,9 +38,9 @@ bool CheckCountryCurrencyRate(const TCountryCurrencyRateLine& Line, TCountry Cou
   Rate = 1;
   const TCurrency cc = GetCountryCurrency(Country, Line.TransactionDate);
   if (cc == Line.FirstCurrency) return true;
+  const QString path = QStringLiteral("./ReportingDocument/InvoiceProperties/InvoiceValues/Currency");
   QStringList currencies;
-  for (const TDomNode& code :
-       Line.XMLDoc.SelectNodes(QStringLiteral("./ReportingDocument/InvoiceProperties/InvoiceValues/Currency")))
+  for (const TDomNode& code : Line.Places ? Line.Places->FindAll(path) : Line.XMLDoc.SelectNodes(path))
     currencies << code.Text();
   if (currencies.size() > 1) {
     Rate = 0;

@@ -11,6 +11,7 @@
 
 #include <QString>
 
+class TDocumentPlaces;
 class TLog;
 class TEngineWarehouseDataModule;
 class TReportingDocument;
@@ -21,6 +22,7 @@ struct TCountryCurrencyRateLine {
   TLog* Log = nullptr;
   TEngineWarehouseDataModule* DataModule = nullptr;
   TDomDocument XMLDoc;  // the working DOM, for the document's currencies
+  TDocumentPlaces* Places = nullptr;  // its places, for the line of a pass
   TDomNode Line;
   int LineNumber = 0;
   TDateTime TransactionDate = 0;

@@ -3,6 +3,7 @@
 #include "foundation/date_utils.h"
 #include "platform/exception.h"
 #include "platform/xml_dom.h"
+#include "document_processing/validation/document_places.h"
 #include "reporting_document/binding/reporting_company.h"
 #include "reporting_document/document/reporting_document.h"
 #include "warehouse/master_data/company_record_store.h"
@@ -72,9 +73,15 @@ QString GetZarnUUID(TReportingDocument& Document) {
 
 TCountry GetCountryOfUsedVATNumber(bool FlowOut, const TDomDocument& XMLDoc, int CompanyID,
                                    TEngineWarehouseDataModule* DataModule, bool CheckCompany) {
+  TDocumentPlaces places(XMLDoc);
+  return GetCountryOfUsedVATNumber(FlowOut, places, CompanyID, DataModule, CheckCompany);
+}
+
+TCountry GetCountryOfUsedVATNumber(bool FlowOut, TDocumentPlaces& Places, int CompanyID,
+                                   TEngineWarehouseDataModule* DataModule, bool CheckCompany) {
   TCountry result = laNoCountry;
   try {
-    const TDomNode used = XMLDoc.SelectSingleNode(
+    const TDomNode used = Places.Find(
         FlowOut ? QStringLiteral("./ReportingDocument/InvoiceProperties/CountryVATNumberUsedBySupplier")
                 : QStringLiteral("./ReportingDocument/InvoiceProperties/CountryVATNumberUsedByCustomer"));
     if (!used.IsNull() && !used.Text().isEmpty()) result = CodeToCountry(used.Text().left(2), laNoCountry);

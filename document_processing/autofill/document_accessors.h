@@ -9,6 +9,7 @@
 
 #include <QString>
 
+class TDocumentPlaces;
 class TDomDocument;
 class TEngineWarehouseDataModule;
 class TReportingDocument;
@@ -35,4 +36,7 @@ QString GetZarnUUID(TReportingDocument& Document);
 // country with a registration of type "1", or that country is its home. A failure gives the
 // company's stored country (when CompanyID is not -1).
 TCountry GetCountryOfUsedVATNumber(bool FlowOut, const TDomDocument& XMLDoc, int CompanyID,
+                                   TEngineWarehouseDataModule* DataModule, bool CheckCompany);
+// The same, with the used-number element looked up among the places of a pass.
+TCountry GetCountryOfUsedVATNumber(bool FlowOut, TDocumentPlaces& Places, int CompanyID,
                                    TEngineWarehouseDataModule* DataModule, bool CheckCompany);

@@ -50,9 +50,9 @@ bool AcquisitionFollowsMode(TCountry Country) {
 // the document's original text, which is queued in the inbox again. True when it was redelivered.
 bool RedeliverForLineVATNumber(TAutoFillPass& Pass, const TAutoFillLine& Line, const TListingSide& Side) {
   if (!Pass.IsSAPDocument()) return false;
-  const QString documentValue = NodeText(Pass.WorkingDOM.SelectSingleNode(kProperties + Side.UsedElement));
+  const QString documentValue = NodeText(Pass.Places.Find(kProperties + Side.UsedElement));
   QString lineValue;
-  GetLineBSegVATNumber(Pass.WorkingDOM, Line.LineNumber - 1, lineValue);
+  GetLineBSegVATNumber(Line.LineNode, lineValue);
   if (lineValue.isEmpty() || lineValue == kNoVATNumber || lineValue == documentValue) return false;
   if (!SetValueInOriginalXML(Pass.Document, QStringLiteral("./ReportingDocument/InvoiceProperties/") + Side.UsedElement,
                              lineValue))
@@ -82,12 +82,11 @@ struct TPartnerNumber {
 };
 
 TPartnerNumber PartnerVATNumber(TAutoFillPass& Pass, const TListingSide& Side, const QString& UsedCountry) {
-  TDomDocument& dom = Pass.WorkingDOM;
   TPartnerNumber result;
-  TDomNode used = dom.SelectSingleNode(kProperties + Side.UsedElement);
+  TDomNode used = Pass.Places.Find(kProperties + Side.UsedElement);
   const QString usedText = NodeText(used);
   const TCountry usedWhole = CodeToCountry(usedText, laNoCountry);
-  const auto entries = dom.SelectNodes(kProperties + Side.PartyData + QStringLiteral("/VATNumber"));
+  const std::vector<TDomNode> entries = Pass.Places.FindAll(kProperties + Side.PartyData + QStringLiteral("/VATNumber"));
   TDomNode candidate;
   for (const TDomNode& entry : entries) {
     candidate = TDomNode();
@@ -104,7 +103,7 @@ TPartnerNumber PartnerVATNumber(TAutoFillPass& Pass, const TListingSide& Side, c
   }
   if (entries.empty()) {
     result.Found = false;
-    const TDomNode party = dom.SelectSingleNode(QStringLiteral("descendant::") + Side.PartyID);
+    const TDomNode party = Pass.Places.Find(QStringLiteral("descendant::") + Side.PartyID);
     if (!party.IsNull() && Pass.DataModule) {
       const int company = TCompanyStore(*Pass.DataModule).GetCompanyID(party.Text(), Pass.TransactionDate, -1);
       QString stored;
@@ -127,8 +126,8 @@ TPartnerNumber PartnerVATNumber(TAutoFillPass& Pass, const TListingSide& Side, c
 void AddListingElement(TAutoFillPass& Pass, TAutoFillLine& Line, const TReportingCombination& Combination,
                        const QString& ServiceCode, const char* ListingType) {
   TDomDocument& dom = Pass.WorkingDOM;
-  TDomNode listing, child;
-  AddChildElement(dom, dom.DocumentElement(), listing, QStringLiteral("QuarterlySalesListing"));
+  TDomNode child;
+  const TDomNode listing = Pass.Places.AddReportingElement(dom, QStringLiteral("QuarterlySalesListing"));
   AddChildElement(dom, listing, child, QStringLiteral("QuarterlySalesListingCountry"));
   child.SetText(CountryToReportingCode(Combination.Country()));
   AddChildElement(dom, listing, child, QStringLiteral("ListingLineType"));
@@ -160,7 +159,7 @@ bool SalesSide(TAutoFillPass& Pass, TAutoFillLine& Line, TReportingCombination& 
     Combination.SetICListing(iclltNormal);
   if (RedeliverForLineVATNumber(Pass, Line, kSalesSide)) return false;
 
-  const TDomNode used = Pass.WorkingDOM.SelectSingleNode(kProperties + kSalesSide.UsedElement);
+  const TDomNode used = Pass.Places.Find(kProperties + kSalesSide.UsedElement);
   if (used.IsNull()) {
     AddLineError(Pass, Line, etCTRYVATCUS, QString(), QString(),
                  QStringLiteral("An EC sales listing is required, and therefore the tag \"CountryVATNumberUsedByCustomer\", "
@@ -193,7 +192,7 @@ bool SalesSide(TAutoFillPass& Pass, TAutoFillLine& Line, TReportingCombination& 
     const QString shortText = QStringLiteral("Customer has no VAT number in the country of the chosen VAT number");
     AddLineError(Pass, Line, etAPPLVATCO, QString(), QString(),
                  shortText + QStringLiteral(" (\"%1\"). A VAT number is needed for an EC sales listing")
-                                 .arg(NodeText(Pass.WorkingDOM.SelectSingleNode(kProperties + kSalesSide.UsedElement))),
+                                 .arg(NodeText(Pass.Places.Find(kProperties + kSalesSide.UsedElement))),
                  Mode, shortText);
   } else if (StoreSetting(rsVatnrlengthcheckforquarterlysaleslisting) == QLatin1String("1") &&
              !CheckVATNumberSyntax(partner.Number)) {
@@ -214,12 +213,14 @@ bool AcquisitionSide(TAutoFillPass& Pass, TAutoFillLine& Line, TReportingCombina
   if (RedeliverForLineVATNumber(Pass, Line, kAcquisitionSide)) return false;
 
   TDomDocument& dom = Pass.WorkingDOM;
-  TDomNode used = dom.SelectSingleNode(kProperties + kAcquisitionSide.UsedElement);
+  TDomNode used = Pass.Places.Find(kProperties + kAcquisitionSide.UsedElement);
   if (used.IsNull() && Pass.SAPFIExtract) {
     try {
-      TDomNode properties = dom.SelectSingleNode(QStringLiteral("./ReportingDocument/InvoiceProperties"));
-      if (!properties.IsNull())
+      TDomNode properties = Pass.Places.Find(QStringLiteral("./ReportingDocument/InvoiceProperties"));
+      if (!properties.IsNull()) {
         used = properties.AppendChild(dom.CreateElement(kAcquisitionSide.UsedElement));
+        Pass.Places.Changed();
+      }
     } catch (const Exception&) {
     }
   }
@@ -247,7 +248,7 @@ bool AcquisitionSide(TAutoFillPass& Pass, TAutoFillLine& Line, TReportingCombina
     const QString shortText = QStringLiteral("Supplier has no VAT number in the country of the chosen VAT number");
     AddLineError(Pass, Line, etAPPLVATCO, QString(), QString(),
                  shortText + QStringLiteral(" (\"%1\"). A VAT number is needed for a EC purchase listing")
-                                 .arg(NodeText(dom.SelectSingleNode(kProperties + kAcquisitionSide.UsedElement))),
+                                 .arg(NodeText(Pass.Places.Find(kProperties + kAcquisitionSide.UsedElement))),
                  etWarning, shortText);
   } else if (StoreSetting(rsVatnrlengthcheckforquarterlysaleslisting) == QLatin1String("1") &&
              !CheckVATNumberSyntax(partner.Number)) {
@@ -267,7 +268,7 @@ TAutoFillStepResult AddECListingLines(TAutoFillPass& Pass, TAutoFillLine& Line) 
   for (const auto& combination : Line.Combinations) {
     if (!IsListed(*combination)) continue;
     const TErrorMessageType mode =
-        HasAdditionalReferenceFlag(Pass.WorkingDOM, QStringLiteral("DISABLEECVATNUMBERCHECK")) ? etWarning : etError;
+        HasAdditionalReferenceFlag(Pass.Places, QStringLiteral("DISABLEECVATNUMBERCHECK")) ? etWarning : etError;
     const int flow = combination->VATCodeFlow();
     if ((((Pass.DocumentType == 0 || Pass.DocumentType == 2) && flow == 0) || flow == 2) &&
         IsEUMember(combination->Country(), Pass.TransactionDate)) {

@@ -52,6 +52,16 @@ void AddCopiedText(TAutoFillPass& Pass, const TDomNode& Parent, const QString& N
   }
 }
 
+// The same with a text of the document as a whole.
+void AddDocumentText(TAutoFillPass& Pass, const TDomNode& Parent, const QString& Name, const QString& Path) {
+  TDomNode child;
+  AddChildElement(Pass.WorkingDOM, Parent, child, Name);
+  try {
+    child.SetText(NodeText(Pass.Places.Find(Path)));
+  } catch (const Exception&) {
+  }
+}
+
 }  // namespace
 
 TAutoFillStepResult AddIntrastatLines(TAutoFillPass& Pass, TAutoFillLine& Line) {
@@ -62,17 +72,17 @@ TAutoFillStepResult AddIntrastatLines(TAutoFillPass& Pass, TAutoFillLine& Line) 
     if (WithoutFiling(Pass, *combination)) continue;
     CompleteStatisticalValues(Pass, Line);
 
-    TDomNode element, child;
-    AddChildElement(dom, dom.DocumentElement(), element, QStringLiteral("IntrastatReturn"));
+    TDomNode child;
+    const TDomNode element = Pass.Places.AddReportingElement(dom, QStringLiteral("IntrastatReturn"));
     AddChildElement(dom, element, child, QStringLiteral("IntrastatCountry"));
     child.SetText(CountryToReportingCode(combination->Country()));
 
-    TDomNode transactionType = dom.SelectSingleNode(kDocumentData + QStringLiteral("TransactionType"));
+    TDomNode transactionType = Pass.Places.Find(kDocumentData + QStringLiteral("TransactionType"));
     if (transactionType.IsNull()) {
       AddChildElement(dom, element, transactionType, QStringLiteral("TransactionType"));
       transactionType.SetText(QStringLiteral("11"));
     }
-    if (dom.SelectSingleNode(kDocumentData + QStringLiteral("ReportingType")).IsNull()) {
+    if (Pass.Places.Find(kDocumentData + QStringLiteral("ReportingType")).IsNull()) {
       AddChildElement(dom, element, child, QStringLiteral("ReportingType"));
       const bool out = combination->IntrastatOut();
       const bool arrival = transactionType.Text() == QLatin1String("21") ? out : !out;
@@ -84,8 +94,8 @@ TAutoFillStepResult AddIntrastatLines(TAutoFillPass& Pass, TAutoFillLine& Line) 
       AddCopiedText(Pass, element, QStringLiteral("CountryArrival"), Line.LineNode,
                     QStringLiteral("./IntrastatData/LineCountryArrival"));
     } else {
-      AddCopiedText(Pass, element, QStringLiteral("CountryDispatch"), dom.AsNode(), kDocumentData + QStringLiteral("CountryDispatch"));
-      AddCopiedText(Pass, element, QStringLiteral("CountryArrival"), dom.AsNode(), kDocumentData + QStringLiteral("CountryArrival"));
+      AddDocumentText(Pass, element, QStringLiteral("CountryDispatch"), kDocumentData + QStringLiteral("CountryDispatch"));
+      AddDocumentText(Pass, element, QStringLiteral("CountryArrival"), kDocumentData + QStringLiteral("CountryArrival"));
     }
     AddChildElement(dom, element, child, QStringLiteral("ProducedByInvoiceItem"));
     child.SetText(QString::number(Line.LineNumber));

@@ -22,13 +22,11 @@ void AddChild(TDomDocument& dom, const TDomNode& parent, const QString& name, co
 TAutoFillStepResult LedgerLines(TAutoFillPass& Pass, TAutoFillLine& Line) {
   if (Line.Combinations.empty() || !Line.LineHasFlowType) return TAutoFillStepResult::Continue;
   TDomDocument& dom = Pass.WorkingDOM;
-  const TDomNode root = dom.DocumentElement();
   const bool flowOut = Line.Flow == QLatin1String("OUT");
   const TDomNode sequence = Line.LineNode.FirstChildElement(QStringLiteral("SequenceNumberToUse"));
   for (int i = 1; i <= Line.LedgerCountries.Count(); ++i) {
     const TCountry country = Line.LedgerCountries.GetItem(i);
-    TDomNode ledger;
-    AddChildElement(dom, root, ledger, QStringLiteral("Ledger"));
+    const TDomNode ledger = Pass.Places.AddReportingElement(dom, QStringLiteral("Ledger"));
     AddChild(dom, ledger, QStringLiteral("LedgerCountry"), CountryToReportingCode(country));
     AddChild(dom, ledger, QStringLiteral("LedgerType"), flowOut ? QStringLiteral("S") : QStringLiteral("P"));
     for (const auto& c : Line.Combinations)
@@ -42,8 +40,7 @@ TAutoFillStepResult LedgerLines(TAutoFillPass& Pass, TAutoFillLine& Line) {
     if (country == laIT && !flowOut) {
       const QString flowType = Line.LineNode.FirstChildElement(QStringLiteral("LineFlowType")).Text().toUpper();
       if (kItalianReverseChargeFlowTypes.contains(flowType) || flowType == QLatin1String("NRC")) {
-        TDomNode second;
-        AddChildElement(dom, root, second, QStringLiteral("Ledger"));
+        const TDomNode second = Pass.Places.AddReportingElement(dom, QStringLiteral("Ledger"));
         AddChild(dom, second, QStringLiteral("LedgerCountry"), CountryToCode(laIT));
         AddChild(dom, second, QStringLiteral("LedgerType"), QStringLiteral("S"));
         AddChild(dom, second, QStringLiteral("ProducedByInvoiceItem"), QString::number(Line.LineNumber));

@@ -50,23 +50,33 @@ QString CurrencyNameSpace(TCountry country) {
   return QString();
 }
 
+// A conversion or a move changes the value sets (and may leave them changed where it fails half
+// way): the places are looked up anew after either.
 bool Convert(TAutoFillPass& Pass, const TAutoFillLine& Line, int set, TCurrency to, const QString& nameSpace) {
-  return ConvertValuesToCurrency(Pass.Document, Pass.WorkingDOM, set, to, Line.ExchangeRateDate, Pass.DataModule,
-                                 Pass.Log, true, nameSpace);
+  const bool converted = ConvertValuesToCurrency(Pass.Document, Pass.WorkingDOM, set, to, Line.ExchangeRateDate,
+                                                 Pass.DataModule, Pass.Log, true, nameSpace);
+  Pass.Places.Changed();
+  return converted;
 }
 
-int SetWithCurrency(const TDomDocument& dom, TCurrency currency) {
-  for (int k = 0; k < ValueSetCount(dom); ++k)
-    if (CodeToCurrency(ValueSetCurrency(dom, k)) == currency) return k;
+bool Move(TAutoFillPass& Pass, int set) {
+  const bool moved = MoveValueSet(Pass.WorkingDOM, set, false);
+  Pass.Places.Changed();
+  return moved;
+}
+
+int SetWithCurrency(TDocumentPlaces& places, TCurrency currency) {
+  for (int k = 0; k < places.ValueSetCount(); ++k)
+    if (CodeToCurrency(places.ValueSetCurrency(k)) == currency) return k;
   return -1;
 }
 
 // Makes the first value set carry the currency of every country in which the line needs a
 // ledger. False, with the finding recorded, when that is not possible.
 bool BringLedgerCurrencyToFront(TAutoFillPass& Pass, TAutoFillLine& Line) {
-  TDomDocument& dom = Pass.WorkingDOM;
+  TDocumentPlaces& places = Pass.Places;
   auto failure = [&](TCurrency currency, TCountry country) {
-    AddLineError(Pass, Line, etCURRENCY, QString(), ValueSetCurrency(dom, 0),
+    AddLineError(Pass, Line, etCURRENCY, QString(), places.ValueSetCurrency(0),
                 QStringLiteral("First currency must be ") + CurrencyToCode(currency) +
                     QStringLiteral(", because a ledger is needed in ") + CountryToCode(country) + QLatin1Char('.'),
                 etError);
@@ -85,7 +95,7 @@ bool BringLedgerCurrencyToFront(TAutoFillPass& Pass, TAutoFillLine& Line) {
         nameSpace = CurrencyNameSpace(m->Country());
         break;
       }
-    if (SetWithCurrency(dom, currency) < 0 && !Convert(Pass, Line, 0, currency, nameSpace))
+    if (SetWithCurrency(places, currency) < 0 && !Convert(Pass, Line, 0, currency, nameSpace))
       return failure(currency, c->Country());
   }
 
@@ -100,27 +110,27 @@ bool BringLedgerCurrencyToFront(TAutoFillPass& Pass, TAutoFillLine& Line) {
   if (!ledger) return true;
   const QString nameSpace = CurrencyNameSpace(ledger->Country());
   // The company's currency options matter only to a document with several value sets.
-  const int sets = ValueSetCount(dom);
+  const int sets = places.ValueSetCount();
   int priority = 0;
   bool useFirst = false;
   if (sets > 1 && Pass.DataModule && Pass.CompanyID != -1) {
     priority = GetCurrencyPriority(Pass.CompanyID, *Pass.DataModule);
     useFirst = GetUseFirstCurrencyIfValid(Pass.CompanyID, *Pass.DataModule) != 0;
   }
-  if (!useFirst && priority > 1 && priority <= sets && !MoveValueSet(dom, priority - 1, false))
+  if (!useFirst && priority > 1 && priority <= sets && !Move(Pass, priority - 1))
     return failure(GetCountryCurrency(ledger->Country(), Pass.TransactionDate), ledger->Country());
   const TCurrency currency = GetCountryCurrency(ledger->Country(), Pass.TransactionDate);
-  if (CodeToCurrency(ValueSetCurrency(dom, 0)) == currency) return true;
+  if (CodeToCurrency(places.ValueSetCurrency(0)) == currency) return true;
   if (sets > 1) {
     std::vector<int> order;
     for (int k = 1; k < sets; ++k) order.push_back(k);
     if (sets >= 3 && useFirst && priority == 3) std::swap(order[0], order[1]);
     for (int k : order)
-      if (CodeToCurrency(ValueSetCurrency(dom, k)) == currency)
-        return MoveValueSet(dom, k, false) || failure(currency, ledger->Country());
+      if (CodeToCurrency(places.ValueSetCurrency(k)) == currency)
+        return Move(Pass, k) || failure(currency, ledger->Country());
     if (Convert(Pass, Line, 0, currency, nameSpace)) return true;
-    if (Convert(Pass, Line, 1, currency, nameSpace) && MoveValueSet(dom, 1, false)) return true;
-    if (sets >= 3 && Convert(Pass, Line, 2, currency, nameSpace) && MoveValueSet(dom, 2, false)) return true;
+    if (Convert(Pass, Line, 1, currency, nameSpace) && Move(Pass, 1)) return true;
+    if (sets >= 3 && Convert(Pass, Line, 2, currency, nameSpace) && Move(Pass, 2)) return true;
     return failure(currency, ledger->Country());
   }
   return Convert(Pass, Line, 0, currency, nameSpace) || failure(currency, ledger->Country());
@@ -132,7 +142,7 @@ void NegateLine(const TAutoFillLine& Line) { NegateLineAmounts(Line.LineNode, fa
 void CorrectSourceAmounts(TAutoFillPass& Pass, TAutoFillLine& Line) {
   const TDomNode line = Line.LineNode;
   const TReportingCombination* main = Line.MainCombination;
-  const int sets = ValueSetCount(Pass.WorkingDOM);
+  const int sets = Pass.Places.ValueSetCount();
 
   // SAP split VAT: the VAT of the first set repeats the reversed VAT of the first two.
   if (Pass.IsSAPDocument() && !Pass.SAPFIExtract && sets >= 2) {
@@ -173,7 +183,7 @@ void CorrectSourceAmounts(TAutoFillPass& Pass, TAutoFillLine& Line) {
 void CompletePurchaseVAT(TAutoFillPass& Pass, TAutoFillLine& Line) {
   TDomDocument& dom = Pass.WorkingDOM;
   const TDomNode line = Line.LineNode;
-  const int sets = std::max(1, ValueSetCount(dom));
+  const int sets = std::max(1, Pass.Places.ValueSetCount());
   for (const auto& c : Line.Combinations) {
     if (!IsMain(*c)) continue;
     const double r = c->VATRate() / 100;
@@ -263,7 +273,7 @@ TAutoFillStepResult LineAmountsAndCurrencies(TAutoFillPass& Pass, TAutoFillLine&
 
   // A fiscal-unit code between parties outside one group (and the like) is only warned about.
   if (main && Pass.DataModule)
-    CheckFiscalUnitTaxCode(Pass.Document, *main, dom, *Pass.DataModule, Pass.TransactionDate, Pass.Log);
+    CheckFiscalUnitTaxCode(Pass.Document, *main, Pass.Places, *Pass.DataModule, Pass.TransactionDate, Pass.Log);
 
   // A VAT code of the other flow than the document's: the line follows its code.
   if (main && ((main->VATCodeFlow() == 1 && (Pass.DocumentType == 0 || Pass.DocumentType == 2)) ||
@@ -279,7 +289,7 @@ TAutoFillStepResult LineAmountsAndCurrencies(TAutoFillPass& Pass, TAutoFillLine&
   ApplyTaxBaseConvertedToVAT(Pass.Document, Pass.Log, line, main);
 
   if (Pass.DocumentType != Pass.DocumentTypeCode) {
-    TDomNode type = dom.SelectSingleNode(QStringLiteral("./ReportingDocument/InvoiceProperties/DocumentType"));
+    TDomNode type = Pass.Places.Find(QStringLiteral("./ReportingDocument/InvoiceProperties/DocumentType"));
     if (!type.IsNull()) type.SetText(QString::number(Pass.DocumentType));
   }
 
@@ -287,7 +297,7 @@ TAutoFillStepResult LineAmountsAndCurrencies(TAutoFillPass& Pass, TAutoFillLine&
     Pass.Result = kAutoFillFailed;
     return TAutoFillStepResult::EndPass;
   }
-  Line.FirstCurrency = ValueSetCurrency(dom, 0);
+  Line.FirstCurrency = Pass.Places.ValueSetCurrency(0);
   Line.LineAmount = LineValue(line, kValueExclVAT);
 
   for (const auto& c : Line.Combinations)
@@ -296,7 +306,7 @@ TAutoFillStepResult LineAmountsAndCurrencies(TAutoFillPass& Pass, TAutoFillLine&
                    c->VATRateType() != 0 ? QStringLiteral("0") : AmountText(Line.LineAmount * c->VATRate() / 100));
 
   // SAP BSET extraction gives the whole tax in ValueVAT.
-  const TDomNode bset = dom.SelectSingleNode(
+  const TDomNode bset = Pass.Places.Find(
       QStringLiteral("./ReportingDocument/InvoiceProperties/AdditionalDocumentReference[@ReferenceType='Source']"));
   if (!bset.IsNull() && bset.Text() == QLatin1String("SAPBSETExtraction")) {
     for (const auto& c : Line.Combinations) {
@@ -324,7 +334,6 @@ TAutoFillStepResult LineAmountsAndCurrencies(TAutoFillPass& Pass, TAutoFillLine&
 }
 
 void CheckCombinationAmounts(TAutoFillPass& Pass, TAutoFillLine& Line, TReportingCombination& c) {
-  TDomDocument& dom = Pass.WorkingDOM;
   const TDomNode line = Line.LineNode;
   const bool main = IsMain(c);
   const QString prefix = TAutoFillPass::LinePrefix(Line.LineNumber);
@@ -392,7 +401,7 @@ void CheckCombinationAmounts(TAutoFillPass& Pass, TAutoFillLine& Line, TReportin
     Line.LineHasFlowType = true;
     const TCurrency currency = GetCountryCurrency(c.Country(), Pass.TransactionDate);
     if (CodeToCurrency(Line.FirstCurrency) != currency)
-      AddLineError(Pass, Line, etCURRENCY, QString(), ValueSetCurrency(dom, 0),
+      AddLineError(Pass, Line, etCURRENCY, QString(), Pass.Places.ValueSetCurrency(0),
                   QStringLiteral("First currency must be ") + CurrencyToCode(currency) +
                       QStringLiteral(", according the AutoFillReporting procedure"),
                   etError);
@@ -406,7 +415,7 @@ void CheckCombinationAmounts(TAutoFillPass& Pass, TAutoFillLine& Line, TReportin
     LineElement(Pass, Line, QStringLiteral("ItemType")).SetText(QString::number(c.ItemType()));
 
   // The VAT amount of the line against the rate of its code.
-  const bool disabled = HasAdditionalReferenceFlag(dom, QStringLiteral("DISABLEVATRATECHECK"));
+  const bool disabled = HasAdditionalReferenceFlag(Pass.Places, QStringLiteral("DISABLEVATRATECHECK"));
   const double expected = Line.LineAmount * c.VATRate() / 100;
   const double vat = Line.LineVATAmount;
   if (IsSetting(rsCheckAppliedVATAmountInData, "1") && c.RecalculateVAT() == 0) {

@@ -95,7 +95,7 @@ void ClassifyGeneric(TAutoFillPass& Pass, TAutoFillLine& Line, const QString& Co
     try {
       generic.CompleteTransactions_CODAGeneric(
           schema, Pass.CompanyID, &Pass.WorkingDOM, Code, genericCode, Line.Combinations, Line.ClassificationDate,
-          GetCountryOfUsedVATNumber(FlowOut(Line), Pass.WorkingDOM, Pass.CompanyID, Pass.DataModule, true));
+          GetCountryOfUsedVATNumber(FlowOut(Line), Pass.Places, Pass.CompanyID, Pass.DataModule, true));
     } catch (const Exception& e) {
       AddLineError(Pass, Line, etIMPTRANS, QString(), Code, e.Message(), etError);
     }
@@ -124,7 +124,7 @@ std::unique_ptr<TReportingCombination> Replacement(TCountry Country, int Invoice
 
 // The fall-backs for a code the classification did not know; raises E again when none applies.
 void ReplaceUnknownCode(TAutoFillPass& Pass, TAutoFillLine& Line, const QString& Code, const Exception& E) {
-  const QString reporter = NodeText(Pass.WorkingDOM.SelectSingleNode(QStringLiteral("//ReporterID")));
+  const QString reporter = NodeText(Pass.Places.Find(QStringLiteral("//ReporterID")));
   const TCountry codeCountry = Code.size() >= 2 ? CodeToCountry(Code.left(2), laNoCountry) : laNoCountry;
   static const QList<TCountry> kHomeCountries{laBE, laDK, laNL, laFR, laIT, laGB, laES, laDE, laSE};
   const bool foreignCode = !kHomeCountries.contains(codeCountry);
@@ -168,7 +168,7 @@ void ReplaceUnknownCode(TAutoFillPass& Pass, TAutoFillLine& Line, const QString&
     }
   }
   if (StoreSetting(rsConcatenateUsedCountryToVATCode) == QLatin1String("1")) {
-    const TCountry used = GetCountryOfUsedVATNumber(FlowOut(Line), Pass.WorkingDOM, Pass.CompanyID, Pass.DataModule, false);
+    const TCountry used = GetCountryOfUsedVATNumber(FlowOut(Line), Pass.Places, Pass.CompanyID, Pass.DataModule, false);
     if (used != laNoCountry) {
       // Into a list of its own, so that an unknown combined code does not drop a replacement.
       TReportingCombinationList combined;
@@ -191,8 +191,8 @@ TAutoFillStepResult ResolveLineVATCode(TAutoFillPass& Pass, TAutoFillLine& Line)
     if (Pass.IsSAPDocument() && StoreSetting(rsCombineTaxCountryAndVATCode) == QLatin1String("1")) {
       QString country = codeNode.IsNull() ? QString() : codeNode.GetAttribute(QStringLiteral("TaxCountry"));
       if (country.isEmpty())
-        country = NodeText(dom.SelectSingleNode(
-            QStringLiteral("ReportingDocument/InvoiceProperties/AdditionalDocumentReference/@TaxCountry")));
+        country = NodeText(
+            Pass.Places.Find(QStringLiteral("ReportingDocument/InvoiceProperties/AdditionalDocumentReference/@TaxCountry")));
       country = country.trimmed();
       if (!country.isEmpty()) {
         code = country + code;
@@ -201,7 +201,7 @@ TAutoFillStepResult ResolveLineVATCode(TAutoFillPass& Pass, TAutoFillLine& Line)
     }
     Line.VATCodeErrorType = etTAXCODEUS2;
   } else {
-    code = NodeText(dom.SelectSingleNode(QStringLiteral("./ReportingDocument/VATCode")));
+    code = NodeText(Pass.Places.Find(QStringLiteral("./ReportingDocument/VATCode")));
     Line.VATCodeErrorType = etTAXCODEUS1;
   }
   Line.LineVATCode = code;
@@ -214,14 +214,7 @@ TAutoFillStepResult ResolveLineVATCode(TAutoFillPass& Pass, TAutoFillLine& Line)
     if (const auto r = AutoFillSteps().EmptyVATCode(Pass, Line); r != TAutoFillStepResult::Continue) return r;
 
   Line.ClassificationDate = Pass.TransactionDate;
-  const TDomNode original = dom.SelectSingleNode(QStringLiteral("//TransactionDate/@OriginalTransactionDate"));
-  if (!original.IsNull()) {
-    try {
-      const TDateTime date = ParseISOOrDottedDate(original.Text());
-      if (date > 0) Line.ClassificationDate = date;
-    } catch (const Exception&) {
-    }
-  }
+  if (const TDateTime original = OriginalTransactionDate(Pass); original > 0) Line.ClassificationDate = original;
 
   try {
     const QString& source = Pass.SourceText;
@@ -255,7 +248,7 @@ TAutoFillStepResult CheckCreditNotesWithoutCertificate(TAutoFillPass& Pass, TAut
   TCountryCollection forbidden;
   TVATCodeClassification(*Pass.DataModule).GetForbiddenCreditCountries(forbidden);
   const bool certified =
-      NodeText(Pass.WorkingDOM.SelectSingleNode(QStringLiteral("./ReportingDocument/InvoiceProperties/CreditNoteCertificate"))) ==
+      NodeText(Pass.Places.Find(QStringLiteral("./ReportingDocument/InvoiceProperties/CreditNoteCertificate"))) ==
       QLatin1String("1");
   for (const auto& combination : Line.Combinations) {
     if (combination->MainVATCode() > 1 || FirstValueVAT(Line) == 0 || !forbidden.Contains(combination->Country(), false))
@@ -304,9 +297,9 @@ void CheckEstablishment(TAutoFillPass& Pass, TAutoFillLine& Line, const TReporti
   static const QList<int> kTransactions{1300, 1301, 2026, 2027};
   if (!FlowOut(Line) || Combination.MainVATCode() != 1 || !kTransactions.contains(Combination.ZarnTransactionID()))
     return;
-  const TCountry used = GetCountryOfUsedVATNumber(true, Pass.WorkingDOM, Pass.CompanyID, Pass.DataModule, false);
+  const TCountry used = GetCountryOfUsedVATNumber(true, Pass.Places, Pass.CompanyID, Pass.DataModule, false);
   if (used == laNoCountry) return;
-  if (used != GetCountryOfUsedVATNumber(true, Pass.WorkingDOM, Pass.CompanyID, Pass.DataModule, true))
+  if (used != GetCountryOfUsedVATNumber(true, Pass.Places, Pass.CompanyID, Pass.DataModule, true))
     AddLineError(Pass, Line, etIMPTRANS, QStringLiteral("LineVATCode"), QString(),
                  QStringLiteral("Cannot report this transaction in a country where not established"), etError);
 }

@@ -36,9 +36,9 @@ QString Text(const TDomNode& From, const QString& Path) { return NodeText(From.S
 
 // The country of the VAT number the partner used; laNoCountry when it cannot match a
 // combination.
-TCountry PartnerCountry(const TDomDocument& Dom, const TPartnerSide& Side) {
-  const TDomNode used = Dom.SelectSingleNode(kProperties + Side.UsedElement);
-  const auto entries = Dom.SelectNodes(kProperties + Side.PartyData + QStringLiteral("/VATNumber"));
+TCountry PartnerCountry(TDocumentPlaces& Places, const TPartnerSide& Side) {
+  const TDomNode used = Places.Find(kProperties + Side.UsedElement);
+  const std::vector<TDomNode> entries = Places.FindAll(kProperties + Side.PartyData + QStringLiteral("/VATNumber"));
   if (!used.IsNull()) {
     if (entries.size() == 1 && entries.front().Text().trimmed().size() < 3) return laNoCountry;
     return CodeToCountry(used.Text().left(2), laNoCountry);
@@ -49,13 +49,14 @@ TCountry PartnerCountry(const TDomDocument& Dom, const TPartnerSide& Side) {
 }
 
 // The number under which the partner is listed; " " when none is found.
-QString ListingVATNumber(const TDomDocument& Dom, const TPartnerSide& Side) {
-  const TDomNode used = Dom.SelectSingleNode(kProperties + Side.UsedElement);
+QString ListingVATNumber(TDocumentPlaces& Places, const TPartnerSide& Side) {
+  const TDomNode used = Places.Find(kProperties + Side.UsedElement);
   if (!used.IsNull() && used.Text().size() >= 3) return used.Text();
   QString number = QStringLiteral(" ");
   if (used.IsNull()) return number;
   const TCountry usedWhole = CodeToCountry(used.Text(), laNoCountry);
-  for (const TDomNode& entry : Dom.SelectNodes(kProperties + Side.PartyData + QStringLiteral("/VATNumber"))) {
+  const std::vector<TDomNode> entries = Places.FindAll(kProperties + Side.PartyData + QStringLiteral("/VATNumber"));
+  for (const TDomNode& entry : entries) {
     const QString vatNumber = Text(entry, QStringLiteral("./VATNumber"));
     const QString country = Text(entry, QStringLiteral("./VATNumberCountry"));
     if (!vatNumber.isEmpty() && !country.isEmpty() && CodeToCountry(country, laNoCountry) == usedWhole) number = vatNumber;
@@ -74,11 +75,12 @@ bool EntryNumberType(const TDomNode& Entry, int& Type) {
 }
 
 // Whether the Spanish local listing takes the partner of that number.
-bool SpanishListing(const TDomDocument& Dom, const QString& Number) {
+bool SpanishListing(TDocumentPlaces& Places, const QString& Number) {
   TDomNode entry;
   for (const char* party : {"CustomerData", "SupplierData"}) {
-    for (const TDomNode& candidate :
-         Dom.SelectNodes(kProperties + QLatin1String(party) + QStringLiteral("/VATNumber")))
+    const std::vector<TDomNode> candidates =
+        Places.FindAll(kProperties + QLatin1String(party) + QStringLiteral("/VATNumber"));
+    for (const TDomNode& candidate : candidates)
       if (Text(candidate, QStringLiteral("./VATNumber")).toUpper() == Number.toUpper()) {
         entry = candidate;
         break;
@@ -86,8 +88,8 @@ bool SpanishListing(const TDomDocument& Dom, const QString& Number) {
     if (!entry.IsNull()) break;
   }
   if (entry.IsNull()) return false;
-  const TDomNode supplierCountry = Dom.SelectSingleNode(kProperties + QStringLiteral("SupplierData/Country"));
-  const TDomNode customerCountry = Dom.SelectSingleNode(kProperties + QStringLiteral("CustomerData/Country"));
+  const TDomNode supplierCountry = Places.Find(kProperties + QStringLiteral("SupplierData/Country"));
+  const TDomNode customerCountry = Places.Find(kProperties + QStringLiteral("CustomerData/Country"));
   const bool entrySpanish = NamesSpain(Text(entry, QStringLiteral("./VATNumberCountry"))) ||
                             NamesSpain(Text(entry, QStringLiteral("./VATNumber")).left(2));
   int type = 0;
@@ -121,9 +123,9 @@ bool PartnerOfCombination(TAutoFillPass& Pass, const TAutoFillLine& Line, const 
   const bool out = Line.Flow == QLatin1String("OUT");
   const TPartnerSide& side = out ? kCustomer : kSupplier;
   if (Combination.MainVATCode() >= 2 || Combination.RefundVATCode() != 0) return false;
-  if (!Partner) Partner = PartnerCountry(Pass.WorkingDOM, side);
+  if (!Partner) Partner = PartnerCountry(Pass.Places, side);
   if (*Partner == laNoCountry || Combination.Country() != *Partner) return false;
-  Number = ListingVATNumber(Pass.WorkingDOM, side);
+  Number = ListingVATNumber(Pass.Places, side);
   return true;
 }
 
@@ -133,7 +135,7 @@ bool LocalListingTakes(TAutoFillPass& Pass, const TAutoFillLine& Line, const TRe
     case laBE:
       return !Line.BasisBoxes.IsEmpty() || !Line.VATBoxes.IsEmpty();
     case laES:
-      return SpanishListing(Pass.WorkingDOM, Number);
+      return SpanishListing(Pass.Places, Number);
     case laRO:
       return Combination.VATRate() != 0 && Combination.VATRateType() == 0 &&
              ReadAmount(Text(Line.LineNode, QStringLiteral("./VATReversed"))) == 0;
@@ -166,8 +168,7 @@ TAutoFillStepResult AddLocalAndReverseChargeListingLines(TAutoFillPass& Pass, TA
   for (const auto& combination : Line.Combinations) {
     if (!PartnerOfCombination(Pass, Line, *combination, number, partner)) continue;
     if (!LocalListingTakes(Pass, Line, *combination, number)) continue;
-    TDomNode listing;
-    AddChildElement(dom, dom.DocumentElement(), listing, QStringLiteral("CutomerListing"));
+    const TDomNode listing = Pass.Places.AddReportingElement(dom, QStringLiteral("CutomerListing"));
     AddText(Pass, listing, QStringLiteral("CustomerListingCountry"), CountryToReportingCode(combination->Country()));
     AddText(Pass, listing, QStringLiteral("VATNumberCustomer"), number);
     WarnBelgianCheckDigits(Pass, combination->Country(), number, "local listing");
@@ -179,8 +180,7 @@ TAutoFillStepResult AddLocalAndReverseChargeListingLines(TAutoFillPass& Pass, TA
     if (combination->LineFlowType().left(3).compare(QLatin1String("DRC"), Qt::CaseInsensitive) != 0) continue;
     if (!PartnerOfCombination(Pass, Line, *combination, number, partner)) continue;
     if (!ReverseChargeListingTakes(Line, *combination)) continue;
-    TDomNode listing;
-    AddChildElement(dom, dom.DocumentElement(), listing, QStringLiteral("ReverseChargeListing"));
+    const TDomNode listing = Pass.Places.AddReportingElement(dom, QStringLiteral("ReverseChargeListing"));
     AddText(Pass, listing, QStringLiteral("ReverseChargeListingCountry"), CountryToReportingCode(combination->Country()));
     AddText(Pass, listing, QStringLiteral("VATNumberCustomer"), number);
     WarnBelgianCheckDigits(Pass, combination->Country(), number, "reverse charge listing");

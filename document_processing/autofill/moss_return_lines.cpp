@@ -8,13 +8,16 @@
 
 void AddMossReturns(const TReportingCombinationList& Combinations, TDomDocument& XMLDoc,
                     TEngineWarehouseDataModule* DataModule, int ReporterCompanyID) {
+  TDocumentPlaces places(XMLDoc);
+  AddMossReturns(Combinations, XMLDoc, places, DataModule, ReporterCompanyID);
+}
+
+void AddMossReturns(const TReportingCombinationList& Combinations, TDomDocument& XMLDoc, TDocumentPlaces& Places,
+                    TEngineWarehouseDataModule* DataModule, int ReporterCompanyID) {
   for (const auto& combination : Combinations) {
     if (!combination || combination->MiniOneStopShop() != tmYes) continue;
-    const TDomNode root = XMLDoc.DocumentElement();
-    TDomNode moss;
-    AddChildElement(XMLDoc, root, moss, QStringLiteral("MossReturn"));
-    const TDomNode supplierCountry =
-        XMLDoc.SelectSingleNode(QStringLiteral("./ReportingDocument/InvoiceProperties/SupplierData/Country"));
+    const TDomNode moss = Places.AddReportingElement(XMLDoc, QStringLiteral("MossReturn"));
+    const TDomNode supplierCountry = Places.Find(QStringLiteral("./ReportingDocument/InvoiceProperties/SupplierData/Country"));
     TCountry declaring = supplierCountry.IsNull() ? laNoCountry : CodeToCountry(supplierCountry.Text(), laNoCountry);
     if (declaring == laNoCountry && DataModule)
       declaring = TCompanyRecordStore(*DataModule).GetCompanyCountry(ReporterCompanyID);
@@ -28,6 +31,6 @@ void AddMossReturns(const TReportingCombinationList& Combinations, TDomDocument&
 
 TAutoFillStepResult MossReturnStep(TAutoFillPass& Pass, TAutoFillLine& Line) {
   const int reporter = Pass.Document.ReporterID() > 0 ? Pass.Document.ReporterID() : Pass.CompanyID;
-  AddMossReturns(Line.Combinations, Pass.WorkingDOM, Pass.DataModule, reporter);
+  AddMossReturns(Line.Combinations, Pass.WorkingDOM, Pass.Places, Pass.DataModule, reporter);
   return TAutoFillStepResult::Continue;
 }

@@ -11,5 +11,9 @@ class TEngineWarehouseDataModule;
 // ReporterCompanyID gives the declaring country when the supplier has none.
 void AddMossReturns(const TReportingCombinationList& Combinations, TDomDocument& XMLDoc,
                     TEngineWarehouseDataModule* DataModule, int ReporterCompanyID);
+// The same, with the supplier's country and the place of the new elements among the places of a
+// pass.
+void AddMossReturns(const TReportingCombinationList& Combinations, TDomDocument& XMLDoc, TDocumentPlaces& Places,
+                    TEngineWarehouseDataModule* DataModule, int ReporterCompanyID);
 // The last reporting step of a line.
 TAutoFillStepResult MossReturnStep(TAutoFillPass& Pass, TAutoFillLine& Line);

@@ -30,8 +30,7 @@ TDomNode AddText(TAutoFillPass& Pass, const TDomNode& Parent, const QString& Nam
 
 // The country of the applicant: the customer's country on the invoice, else the reporter's.
 TCountry RefundCountry(TAutoFillPass& Pass) {
-  const TDomNode country =
-      Pass.WorkingDOM.SelectSingleNode(QStringLiteral("./ReportingDocument/InvoiceProperties/CustomerData/Country"));
+  const TDomNode country = Pass.Places.Find(QStringLiteral("./ReportingDocument/InvoiceProperties/CustomerData/Country"));
   TCountry result = country.IsNull() ? laNoCountry : CodeToCountry(country.Text(), laNoCountry);
   if (result == laNoCountry && Pass.DataModule) result = TCompanyRecordStore(*Pass.DataModule).GetCompanyCountry(Pass.CompanyID);
   return result;
@@ -43,19 +42,21 @@ bool SettleRefundCurrency(TAutoFillPass& Pass, TAutoFillLine& Line, TCountry Ref
   const TCurrency needed = GetCountryCurrency(RefundingCountry, Pass.TransactionDate);
   if (needed == CodeToCurrency(LineFirstCurrency(Pass, Line))) return true;
   TDomDocument& dom = Pass.WorkingDOM;
-  auto currencies = dom.SelectNodes(kCurrencies);
+  auto currencies = Pass.Places.FindAll(kCurrencies);
   const QString neededCode = CurrencyToCode(needed);
   if (currencies.size() < 2) throw Exception(neededCode + QStringLiteral(" is needed for Refund"));
   const QString country = CountryToCode(RefundingCountry);
   auto fail = [&](const QString& shortText) {
-    AddLineError(Pass, Line, etCURRENCY, QString(), NodeText(dom.SelectSingleNode(kCurrencies)), shortText, etError);
+    AddLineError(Pass, Line, etCURRENCY, QString(), NodeText(Pass.Places.Find(kCurrencies)), shortText, etError);
     return false;
   };
   bool moved = false;
   for (int set = 1; set <= 2; ++set) {
-    currencies = dom.SelectNodes(kCurrencies);
+    currencies = Pass.Places.FindAll(kCurrencies);
     if (static_cast<int>(currencies.size()) <= set || CodeToCurrency(currencies[set].Text()) != needed) continue;
-    if (!MoveValueSet(dom, set, false))
+    const bool settled = MoveValueSet(dom, set, false);
+    Pass.Places.Changed();
+    if (!settled)
       return fail(QStringLiteral("First currency must be %1, because refund is needed in %2.").arg(neededCode, country));
     moved = true;
   }
@@ -94,8 +95,7 @@ TAutoFillStepResult AddRefundLines(TAutoFillPass& Pass, TAutoFillLine& Line) {
   for (const auto& combination : Line.Combinations) {
     if (combination->RefundVATCode() < 1) continue;
     const TCountry refunding = combination->Country();
-    TDomNode element;
-    AddChildElement(dom, dom.DocumentElement(), element, QStringLiteral("RefundReturn"));
+    const TDomNode element = Pass.Places.AddReportingElement(dom, QStringLiteral("RefundReturn"));
     const TCountry refundCountry = RefundCountry(Pass);
     AddText(Pass, element, QStringLiteral("RefundCountry"), CountryToCode(refundCountry));
     const TDomNode nature = Line.LineNode.SelectSingleNode(QStringLiteral("./RefundData/RefundNatureOfitem"));

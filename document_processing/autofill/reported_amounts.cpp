@@ -7,10 +7,9 @@ double ReportedAmount(int DocumentType, int Sign, double Value) {
   return DocumentType == 0 || DocumentType == 1 ? amount : -amount;
 }
 
-QString LineFirstCurrency(const TAutoFillPass& Pass, const TAutoFillLine& Line) {
+QString LineFirstCurrency(TAutoFillPass& Pass, const TAutoFillLine& Line) {
   if (!Line.FirstCurrency.isEmpty()) return Line.FirstCurrency;
-  return NodeText(Pass.WorkingDOM.SelectSingleNode(
-      QStringLiteral("./ReportingDocument/InvoiceProperties/InvoiceValues/Currency")));
+  return NodeText(Pass.Places.Find(QStringLiteral("./ReportingDocument/InvoiceProperties/InvoiceValues/Currency")));
 }
 
 TCountryCurrencyRateLine CountryCurrencyRateLineOf(TAutoFillPass& Pass, const TAutoFillLine& Line,
@@ -20,6 +19,7 @@ TCountryCurrencyRateLine CountryCurrencyRateLineOf(TAutoFillPass& Pass, const TA
   rateLine.Log = Pass.Log;
   rateLine.DataModule = Pass.DataModule;
   rateLine.XMLDoc = Pass.WorkingDOM;
+  rateLine.Places = &Pass.Places;
   rateLine.Line = Line.LineNode;
   rateLine.LineNumber = Line.LineNumber;
   rateLine.TransactionDate = Pass.TransactionDate;

@@ -18,7 +18,7 @@ double ReportedAmount(int DocumentType, int Sign, double Value);
 
 // The ISO code of the line's first currency: the pass's, else the Currency of the document's
 // first InvoiceValues.
-QString LineFirstCurrency(const TAutoFillPass& Pass, const TAutoFillLine& Line);
+QString LineFirstCurrency(TAutoFillPass& Pass, const TAutoFillLine& Line);
 
 // What the country-currency rate of the line is worked out from, with the given first currency.
 TCountryCurrencyRateLine CountryCurrencyRateLineOf(TAutoFillPass& Pass, const TAutoFillLine& Line,

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -95,8 +96,8 @@ bool Near(double A, double B, double Tolerance) { return IsWithinTolerance(A, B,
 
 // The DocumentType text of a credit switch: a purchase credit note becomes a sales invoice, a
 // purchase invoice a sales credit note.
-void SwitchDocumentType(TDomDocument& Dom, int& DocumentType) {
-  TDomNode type = Dom.SelectSingleNode(QStringLiteral("./ReportingDocument/InvoiceProperties/DocumentType"));
+void SwitchDocumentType(TDocumentPlaces& Places, int& DocumentType) {
+  TDomNode type = Places.Find(QStringLiteral("./ReportingDocument/InvoiceProperties/DocumentType"));
   if (type.IsNull()) return;
   if (type.Text() == QLatin1String("3")) {
     type.SetText(QStringLiteral("0"));
@@ -107,8 +108,8 @@ void SwitchDocumentType(TDomDocument& Dom, int& DocumentType) {
   }
 }
 
-double TotalValue(const TDomDocument& Dom, int k) {
-  const auto sets = Dom.SelectNodes(QStringLiteral("./ReportingDocument/InvoiceProperties/InvoiceValues"));
+double TotalValue(TDocumentPlaces& Places, int k) {
+  const std::vector<TDomNode>& sets = Places.ValueSets();
   if (k >= static_cast<int>(sets.size())) return 0;
   const TDomNode total = sets[static_cast<std::size_t>(k)].SelectSingleNode(QStringLiteral("./TotalValue"));
   return total.IsNull() ? 0 : StrToFloatLenient(total.Text());
@@ -123,7 +124,9 @@ bool IsCreditType(const QString& type) {
 
 void ApplySAPExtractorCorrections(TLog* Log, int DocumentTypeCode, TDomNode LineNode,
                                   const TReportingCombination* Combination, TDomDocument& WorkingDOM, bool& FlowOut,
-                                  int& DocumentType, const QString& SAPDocumentType) {
+                                  int& DocumentType, const QString& SAPDocumentType, TDocumentPlaces* Places) {
+  std::optional<TDocumentPlaces> own;
+  if (!Places) Places = &own.emplace(WorkingDOM);
   TLineCorrection w(Log, LineNode, Combination, WorkingDOM);
   const TReportingCombination* c = Combination;
   double& B = w.B;
@@ -237,7 +240,7 @@ void ApplySAPExtractorCorrections(TLog* Log, int DocumentTypeCode, TDomNode Line
   if (IsCreditType(SAPDocumentType) && c && c->VATCodeFlow() == 2) {
     const double vatRate = c->VATRate();
     auto position = [&](int k, bool switchType) {
-      const double T = TotalValue(WorkingDOM, k);
+      const double T = TotalValue(*Places, k);
       B = w.Amount(kValueExclVAT, k);
       V = w.Amount(kValueVAT, k);
       D = w.Amount(kValueDeductibleVAT, k);
@@ -245,13 +248,13 @@ void ApplySAPExtractorCorrections(TLog* Log, int DocumentTypeCode, TDomNode Line
       R = w.Amount(kVATReversed, k);
       if (B == 0 && D == 0 && N == 0 && V == 0 && R != 0 && vatRate != 0 &&
           Near(std::abs(T), std::abs(R + R * 100 / vatRate), std::max(1.0, std::abs(T * 0.01)))) {
-        if (switchType) SwitchDocumentType(WorkingDOM, DocumentType);
+        if (switchType) SwitchDocumentType(*Places, DocumentType);
         w.Write(kValueExclVAT, k, R * 100 / vatRate);
         w.Write(kValueVAT, k, R);
         w.Write(kVATReversed, k, 0);
       }
       if (T != 0 && B == 0 && V == 0 && D == 0 && N == 0 && R == 0) {
-        SwitchDocumentType(WorkingDOM, DocumentType);
+        SwitchDocumentType(*Places, DocumentType);
         w.Write(kValueExclVAT, k, T);
         w.Write(kValueVAT, k, 0);
         w.Write(kVATReversed, k, 0);
@@ -401,7 +404,7 @@ TAutoFillStepResult SAPExtractorCorrectionsStep(TAutoFillPass& Pass, TAutoFillLi
   if (!Pass.IsSAPDocument() || Pass.SAPFIExtract) return TAutoFillStepResult::Continue;
   bool flowOut = Line.Flow == QLatin1String("OUT");
   ApplySAPExtractorCorrections(Pass.Log, Pass.DocumentTypeCode, Line.LineNode, Line.MainCombination, Pass.WorkingDOM,
-                               flowOut, Pass.DocumentType, Pass.SAPDocumentType);
+                               flowOut, Pass.DocumentType, Pass.SAPDocumentType, &Pass.Places);
   const QString flow = flowOut ? QStringLiteral("OUT") : QStringLiteral("IN");
   if (flow != Line.Flow) {
     Line.Flow = flow;

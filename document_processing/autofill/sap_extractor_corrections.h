@@ -21,10 +21,12 @@ class TLog;
 class TReportingCombination;
 
 // Repairs the line in place. FlowOut and DocumentType carry the switches of the "ST" and
-// "C1" to "C4" rules back to the caller.
+// "C1" to "C4" rules back to the caller. Places, when given, are those of WorkingDOM in a pass,
+// where the document type and the value-set totals are looked up.
 void ApplySAPExtractorCorrections(TLog* Log, int DocumentTypeCode, TDomNode LineNode,
                                   const TReportingCombination* Combination, TDomDocument& WorkingDOM, bool& FlowOut,
-                                  int& DocumentType, const QString& SAPDocumentType);
+                                  int& DocumentType, const QString& SAPDocumentType,
+                                  TDocumentPlaces* Places = nullptr);
 // The step of a line of an SAP document that is not an SAP FI extract; a switched flow is
 // written to the line's Flow element.
 TAutoFillStepResult SAPExtractorCorrectionsStep(TAutoFillPass& Pass, TAutoFillLine& Line);

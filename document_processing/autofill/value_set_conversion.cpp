@@ -132,9 +132,6 @@ bool ConvertValuesToCurrency(TReportingDocument& Document, TDomDocument& XMLDoc,
                              bool KeepOriginal, const QString& NameSpace) {
   try {
     const Nodes sets = XMLDoc.SelectNodes(kInvoiceValues);
-    const Nodes lines = XMLDoc.SelectNodes(kInvoiceLines);
-    const Nodes intrastat = XMLDoc.SelectNodes(kIntrastatDetails);
-    const Nodes extrastat = XMLDoc.SelectNodes(kExtrastatDetails);
     const TDomNode set = At(sets, SetIndex);
     if (!set) return false;
     TDomNode currency = set.FirstChildElement(QStringLiteral("Currency"));
@@ -144,6 +141,11 @@ bool ConvertValuesToCurrency(TReportingDocument& Document, TDomDocument& XMLDoc,
     double rate = 1;
     if (!FetchExchangeRate(Document, Log, DataModule, CodeToCurrency(from), ToCurrency, ExchangeDate, rate, NameSpace))
       return false;
+    // The lines and details only where there is something to convert: a line that asks in vain
+    // walks no more than the value sets.
+    const Nodes lines = XMLDoc.SelectNodes(kInvoiceLines);
+    const Nodes intrastat = XMLDoc.SelectNodes(kIntrastatDetails);
+    const Nodes extrastat = XMLDoc.SelectNodes(kExtrastatDetails);
 
     // The members of the set, taken before the copies are added.
     Nodes amounts;

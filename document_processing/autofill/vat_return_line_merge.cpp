@@ -72,3 +72,13 @@ void MergeDuplicateVATReturnLines(int LineNumber, TDomDocument& XMLDoc) {
   while (MergeOnePair(lines, XMLDoc)) {
   }
 }
+
+void MergeDuplicateVATReturnLines(std::vector<TDomNode>& Lines, TDomDocument& XMLDoc) {
+  std::vector<TReturnLine> lines;
+  lines.reserve(Lines.size());
+  for (const TDomNode& line : Lines) lines.push_back({line, {}});
+  while (MergeOnePair(lines, XMLDoc)) {
+  }
+  Lines.clear();
+  for (const TReturnLine& line : lines) Lines.push_back(line.Node);
+}

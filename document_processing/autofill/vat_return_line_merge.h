@@ -5,4 +5,10 @@
 
 #include "platform/xml_dom.h"
 
+#include <vector>
+
+// The lines are the VATReturn elements whose ProducedByInvoiceItem is LineNumber.
 void MergeDuplicateVATReturnLines(int LineNumber, TDomDocument& XMLDoc);
+// The same over the lines given (those an invoice line produced, in document order), found from
+// the invoice line instead of the whole document; the lines merged away leave the list.
+void MergeDuplicateVATReturnLines(std::vector<TDomNode>& Lines, TDomDocument& XMLDoc);

@@ -118,7 +118,7 @@ bool RomanianPartnerRegistered(TAutoFillPass& Pass, const QString& box) {
     TCompanyStore(*Pass.DataModule).GetCompany(company, &partner);
     return partner.HasVATNumberInCountry(laRO);
   }
-  return GetCountryOfUsedVATNumber(!customer, Pass.WorkingDOM, -1, Pass.DataModule, false) == laRO;
+  return GetCountryOfUsedVATNumber(!customer, Pass.Places, -1, Pass.DataModule, false) == laRO;
 }
 
 // A new child of a new element, which holds no child of that name yet.
@@ -147,22 +147,22 @@ void NotReportedHere(TAutoFillPass& Pass, TAutoFillLine& Line, const TReportingC
 // Whether the VAT lines of a country in another currency find that currency among the value
 // sets; records the finding when they do not.
 void CheckVATLineCurrency(TAutoFillPass& Pass, const TAutoFillLine& Line, TCurrency currency) {
-  const TDomDocument& dom = Pass.WorkingDOM;
-  const int sets = ValueSetCount(dom);
+  TDocumentPlaces& places = Pass.Places;
+  const int sets = places.ValueSetCount();
   const QString code = CurrencyToCode(currency);
   QString message, tagValue;
   if (sets < 2) {
     message = QStringLiteral("There must be a second currency: ") + code;
-    tagValue = ValueSetCurrency(dom, 0);
-  } else if (CodeToCurrency(ValueSetCurrency(dom, 1)) == currency ||
-             (sets >= 3 && CodeToCurrency(ValueSetCurrency(dom, 2)) == currency)) {
+    tagValue = places.ValueSetCurrency(0);
+  } else if (CodeToCurrency(places.ValueSetCurrency(1)) == currency ||
+             (sets >= 3 && CodeToCurrency(places.ValueSetCurrency(2)) == currency)) {
     return;
   } else if (sets >= 3) {
     message = QStringLiteral("Third currency must be ") + code + QStringLiteral(", according the AutoFillReporting procedure");
-    tagValue = ValueSetCurrency(dom, 2);
+    tagValue = places.ValueSetCurrency(2);
   } else {
     message = QStringLiteral("Second currency must be ") + code + QStringLiteral(", according the AutoFillReporting procedure");
-    tagValue = ValueSetCurrency(dom, 1);
+    tagValue = places.ValueSetCurrency(1);
   }
   AddLineError(Pass, Line, etCURRENCY, QString(), tagValue, message, etError);
 }
@@ -250,24 +250,19 @@ TAutoFillStepResult VATReturnLines(TAutoFillPass& Pass, TAutoFillLine& Line, TRe
   amounts.Date = Pass.TransactionDate;
   amounts.Country = c.Country();
   const QString countryCode = CountryToReportingCode(c.Country());
-  const TDomNode root = dom.DocumentElement();
 
   // Each new VAT-return line goes before the first one the document holds, which after the first
-  // is the line written last; its children are new, so each is appended.
+  // is the line written last; its children are new, so each is appended. The invoice line keeps
+  // the lines it produced, in document order.
   auto writeLines = [&](const TBoxList& list, bool vatBoxes) {
-    TDomNode previous;
     for (const TBoxListLine& box : list.Lines()) {
       QString name = box.Name;
       name.remove(QLatin1Char(' '));
       const bool subtracted = name.startsWith(QLatin1Char('-'));
       if (subtracted) name.remove(0, 1);
       if (name.isEmpty()) continue;
-      TDomNode line;
-      if (previous.IsNull())
-        AddChildElement(dom, root, line, QStringLiteral("VATReturn"));
-      else
-        line = TDomNode(root).InsertBefore(dom.CreateElement(QStringLiteral("VATReturn")), previous);
-      previous = line;
+      TDomNode line = Pass.Places.AddReportingElement(dom, QStringLiteral("VATReturn"));
+      Line.VATReturnLines.insert(Line.VATReturnLines.begin(), line);
       AddChild(dom, line, QStringLiteral("VATReturnCountry"), countryCode);
       AddChild(dom, line, QStringLiteral("BoxName"), name);
       amounts.B = Line.LineAmount;
@@ -296,6 +291,6 @@ TAutoFillStepResult VATReturnLines(TAutoFillPass& Pass, TAutoFillLine& Line, TRe
   if (otherCurrency && !Line.VATBoxes.IsEmpty()) CheckVATLineCurrency(Pass, Line, countryCurrency);
   writeLines(Line.VATBoxes, true);
 
-  if (Pass.TransactionDate >= k2014) MergeDuplicateVATReturnLines(Line.LineNumber, dom);
+  if (Pass.TransactionDate >= k2014) MergeDuplicateVATReturnLines(Line.VATReturnLines, dom);
   return TAutoFillStepResult::Continue;
 }

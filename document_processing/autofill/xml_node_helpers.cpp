@@ -5,6 +5,7 @@
 #include "foundation/xml_text.h"
 #include "platform/exception.h"
 #include "document_processing/autofill/document_accessors.h"
+#include "document_processing/validation/document_places.h"
 #include "reporting_document/document/reporting_document.h"
 
 #include <QStringList>
@@ -96,10 +97,15 @@ void CheckZarnUUID(TReportingDocument& Document) {
 }
 
 bool HasAdditionalReferenceFlag(const TDomDocument& XMLDoc, const QString& ReferenceType) {
+  TDocumentPlaces places(XMLDoc);
+  return HasAdditionalReferenceFlag(places, ReferenceType);
+}
+
+bool HasAdditionalReferenceFlag(TDocumentPlaces& Places, const QString& ReferenceType) {
   try {
-    const TDomNode node = XMLDoc.SelectSingleNode(
-        QStringLiteral("ReportingDocument/InvoiceProperties/AdditionalDocumentReference[@ReferenceType='") +
-        ReferenceType + QStringLiteral("']"));
+    const TDomNode node =
+        Places.Find(QStringLiteral("ReportingDocument/InvoiceProperties/AdditionalDocumentReference[@ReferenceType='") +
+                    ReferenceType + QStringLiteral("']"));
     return !node.IsNull() && node.Text() == QLatin1String("1");
   } catch (const std::exception&) {
     return false;
@@ -110,8 +116,12 @@ void GetLineBSegVATNumber(const TDomDocument& XMLDoc, int LineIndex, QString& Te
   Text.clear();
   const auto lines = XMLDoc.SelectNodes(QStringLiteral("./ReportingDocument/InvoiceProperties/InvoiceLines"));
   if (LineIndex < 0 || LineIndex >= static_cast<int>(lines.size())) return;
-  const TDomNode info = lines[static_cast<std::size_t>(LineIndex)].SelectSingleNode(
-      QStringLiteral("./AdditionalLineInfo[@InfoType = \"BSegVATNumber\"]"));
+  GetLineBSegVATNumber(lines[static_cast<std::size_t>(LineIndex)], Text);
+}
+
+void GetLineBSegVATNumber(const TDomNode& Line, QString& Text) {
+  Text.clear();
+  const TDomNode info = Line.SelectSingleNode(QStringLiteral("./AdditionalLineInfo[@InfoType = \"BSegVATNumber\"]"));
   if (!info.IsNull()) Text = info.Text();
 }
 

@@ -10,6 +10,7 @@
 
 #include <QString>
 
+class TDocumentPlaces;
 class TReportingDocument;
 
 // Parent's first child that the path "./" + Name selects; null when there is none.
@@ -38,9 +39,13 @@ void CheckZarnUUID(TReportingDocument& Document);
 // True when the invoice properties have an AdditionalDocumentReference of that ReferenceType whose
 // text is exactly "1"; never raises.
 bool HasAdditionalReferenceFlag(const TDomDocument& XMLDoc, const QString& ReferenceType);
+// The same, with the reference looked up among the places of a pass.
+bool HasAdditionalReferenceFlag(TDocumentPlaces& Places, const QString& ReferenceType);
 // The text of the AdditionalLineInfo "BSegVATNumber" of the LineIndex-th (from 0) invoice line;
 // empty when there is none.
 void GetLineBSegVATNumber(const TDomDocument& XMLDoc, int LineIndex, QString& Text);
+// The same of the invoice line itself.
+void GetLineBSegVATNumber(const TDomNode& Line, QString& Text);
 // The texts of InvoiceProperties/CountryVATNumberUsedByCustomer and ...BySupplier; empty when
 // missing.
 void GetCountryVATNumberUsedByCustomer(const TDomDocument& XMLDoc, QString& Text);

@@ -1,5 +1,7 @@
 #include "document_processing/validation/further_document_checks.h"
 
+#include "document_processing/validation/document_places.h"
+
 #include "foundation/currency.h"
 #include "foundation/date_utils.h"
 #include "foundation/number_utils.h"
@@ -143,9 +145,15 @@ void UseIntrastatDataFromReferenceDocument(TReportingDocument& Document, TEngine
 void CheckFiscalUnitTaxCode(TReportingDocument& Document, const TReportingCombination& Combination,
                             TDomDocument& XMLDoc, TEngineWarehouseDataModule& DataModuleToUse, TDateTime Date,
                             TLog* Log) {
-  const TDomNode top = XMLDoc.AsNode();
-  const TDomNode supplierNode = top.SelectSingleNode(QStringLiteral("//SupplierID"));
-  const TDomNode customerNode = top.SelectSingleNode(QStringLiteral("//CustomerID"));
+  TDocumentPlaces places(XMLDoc);
+  CheckFiscalUnitTaxCode(Document, Combination, places, DataModuleToUse, Date, Log);
+}
+
+void CheckFiscalUnitTaxCode(TReportingDocument& Document, const TReportingCombination& Combination,
+                            TDocumentPlaces& Places, TEngineWarehouseDataModule& DataModuleToUse, TDateTime Date,
+                            TLog* Log) {
+  const TDomNode supplierNode = Places.Find(QStringLiteral("//SupplierID"));
+  const TDomNode customerNode = Places.Find(QStringLiteral("//CustomerID"));
   TCompanyStore companies(DataModuleToUse);
   const int supplier = companies.GetCompanyID(supplierNode.IsNull() ? QString() : supplierNode.Text(), Date, -1);
   const int customer = companies.GetCompanyID(customerNode.IsNull() ? QString() : customerNode.Text(), Date, -1);
@@ -167,7 +175,7 @@ void CheckFiscalUnitTaxCode(TReportingDocument& Document, const TReportingCombin
     AddError(Document, Log, etLINEVATCO1, QStringLiteral("LineVATCode"), Combination.VATCode(),
              QStringLiteral("Supplier and customer are in the same group, but the tax code isn't setup for a fiscal unit."),
              etWarning, QString());
-  const TDomNode invoiceNumber = top.SelectSingleNode(QStringLiteral("//InvoiceNumber"));
+  const TDomNode invoiceNumber = Places.Find(QStringLiteral("//InvoiceNumber"));
   if (Combination.Country() == laES && !invoiceNumber.IsNull() && invoiceNumber.Text().contains(u'|'))
     AddError(Document, Log, etINVNR, QStringLiteral("InvoiceNumber"), invoiceNumber.Text(),
              QStringLiteral("Using a vertical pipe in the invoice numbers may lead to errors (Modelo 340)."), etWarning,
@@ -190,10 +198,22 @@ bool ClearingInfoValidation(TReportingDocument& Document, TLog* Log, TDomDocumen
                                    "InvoiceLines.Length is %2.")
                         .arg(InvoiceLineIndex)
                         .arg(lines.size()));
-  const TDomNode countryNode = lines[InvoiceLineIndex].SelectSingleNode(QStringLiteral("./CountryMainTransaction"));
+  TDocumentPlaces places(*XMLDoc);
+  return ClearingInfoValidation(Document, Log, places, lines[InvoiceLineIndex]);
+}
+
+bool ClearingInfoValidation(TReportingDocument& Document, TLog* Log, TDocumentPlaces& Places, const TDomNode& Line) {
+  TDomNode properties = Places.Find(QStringLiteral("./ReportingDocument/InvoiceProperties"));
+  if (properties.IsNull()) throw Exception(QStringLiteral("Node invoice properties not found in function ClearingInfoValidation"));
+  if (Line.IsNull()) throw Exception(QStringLiteral("Node invoice lines not found in function ClearingInfoValidation"));
+  const TDomNode countryNode = Line.SelectSingleNode(QStringLiteral("./CountryMainTransaction"));
   const QString country = countryNode.IsNull() ? QString() : countryNode.Text();
-  TDomNode reference = properties.SelectSingleNode(QStringLiteral("./AdditionalDocumentReference"));
-  if (reference.IsNull()) reference = properties.AppendChild(XMLDoc->CreateElement(QStringLiteral("AdditionalDocumentReference")));
+  TDomNode reference = Places.Find(QStringLiteral("./ReportingDocument/InvoiceProperties/AdditionalDocumentReference"));
+  if (reference.IsNull()) {
+    TDomDocument dom = properties.OwnerDocument();
+    reference = properties.AppendChild(dom.CreateElement(QStringLiteral("AdditionalDocumentReference")));
+    Places.Changed();
+  }
   const QString attribute = QStringLiteral("ClearingDocumentPayementMethod");
   const QString fallback = StoreSetting(rsClearingDocumentDefaultPaymentMethod);
   if (reference.HasAttribute(attribute)) {
@@ -201,7 +221,8 @@ bool ClearingInfoValidation(TReportingDocument& Document, TLog* Log, TDomDocumen
     if (current.isEmpty() || current == QLatin1String("0")) reference.SetAttribute(attribute, fallback);
   } else {
     TDomNode added;
-    AppendDOMAttribute(*XMLDoc, attribute, fallback, reference, added);
+    TDomDocument dom = properties.OwnerDocument();
+    AppendDOMAttribute(dom, attribute, fallback, reference, added);
   }
   const QString method = reference.GetAttribute(attribute);
   if (!method.isEmpty() && method != QLatin1String("0")) return true;

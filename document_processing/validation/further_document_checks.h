@@ -12,6 +12,7 @@
 
 #include <memory>
 
+class TDocumentPlaces;
 class TLog;
 class TEngineWarehouseDataModule;
 class TReportingDocument;
@@ -37,10 +38,17 @@ void UseIntrastatDataFromReferenceDocument(TReportingDocument& Document, TEngine
 void CheckFiscalUnitTaxCode(TReportingDocument& Document, const TReportingCombination& Combination,
                             TDomDocument& XMLDoc, TEngineWarehouseDataModule& DataModuleToUse, TDateTime Date,
                             TLog* Log);
+// The same, with the parties and the invoice number looked up among the places of a pass.
+void CheckFiscalUnitTaxCode(TReportingDocument& Document, const TReportingCombination& Combination,
+                            TDocumentPlaces& Places, TEngineWarehouseDataModule& DataModuleToUse, TDateTime Date,
+                            TLog* Log);
 // Completes the payment method of clearing information from its default; false (with an error
 // recorded) for a Spanish line without one. Raises for a missing document, invoice header or
 // line.
 bool ClearingInfoValidation(TReportingDocument& Document, TLog* Log, TDomDocument* XMLDoc, int InvoiceLineIndex);
+// The same for the invoice line itself, with the invoice header looked up among the places of a
+// pass (told when a reference is added to it).
+bool ClearingInfoValidation(TReportingDocument& Document, TLog* Log, TDocumentPlaces& Places, const TDomNode& Line);
 // For a combination whose taxable amount counts as VAT: moves the line's taxable amounts into
 // its VAT (fully deductible), and fills an empty deductible VAT.
 void ApplyTaxBaseConvertedToVAT(TReportingDocument& Document, TLog* Log, TDomNode Line,
