@@ -6,6 +6,7 @@
 #include "platform/exception.h"
 #include "reporting_document/document/reporting_document.h"
 #include "document_processing/validation/error_recording.h"
+#include "document_processing/validation/vat_return_ledger_validation.h"
 #include "warehouse/schema/warehouse_data_module.h"
 #include "warehouse/master_data/company_store.h"
 #include "warehouse/store/store_support.h"
@@ -188,9 +189,11 @@ int RunValidation(TReportingDocument& Document, TLog* Log, TIntrastatItemBuffer*
                    [&](const auto& item, int) { steps.ValidateVATReturn(Document, Log, item); });
     ValidateEach(Document, Log, root->RefundReturn(), etREFUND,
                  [&](const auto& item, int) { Document.RefundValidation(Log, item, DataModuleToUse); });
-    if (steps.ValidateLedger)
+    if (steps.ValidateLedger) {
+      TLedgerLineReads reads;
       ValidateEach(Document, Log, root->Ledger(), etLEDGERS,
-                   [&](const auto& item, int) { steps.ValidateLedger(Document, Log, item, module()); });
+                   [&](const auto& item, int) { steps.ValidateLedger(Document, Log, item, module(), reads); });
+    }
     if (steps.ValidateQuarterlySalesListing)
       ValidateEach(Document, Log, root->QuarterlySalesListing(), etECSERVICE, [&](const auto& item, int) {
         steps.ValidateQuarterlySalesListing(Document, Log, item, DataModuleToUse);

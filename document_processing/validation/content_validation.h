@@ -17,6 +17,7 @@ class TReportingDocument;
 class TEngineWarehouseDataModule;
 class TIntrastatItemBuffer;
 struct TDBInboxClaim;
+struct TLedgerLineReads;
 
 // Answers of the driver and of its general-validation and auto-fill steps.
 constexpr int kValidationFailed = 0;  // findings recorded; the document is not to be stored
@@ -53,8 +54,9 @@ struct TContentValidationSteps {
   std::function<void(TReportingDocument&, TEngineWarehouseDataModule*)> UseIntrastatDataFromReferenceDocument;
   std::function<void(TReportingDocument&, TLog*, const std::shared_ptr<IXMLReportingDocument_VATReturn>&)>
       ValidateVATReturn;
+  // The reads are those of the ledgers of the document checked before (one list at a time).
   std::function<void(TReportingDocument&, TLog*, const std::shared_ptr<IXMLReportingDocument_Ledger>&,
-                     TEngineWarehouseDataModule*)>
+                     TEngineWarehouseDataModule*, TLedgerLineReads&)>
       ValidateLedger;
   std::function<void(TReportingDocument&, TLog*, const std::shared_ptr<IXMLReportingDocument_QuarterlySalesListing>&,
                      TEngineWarehouseDataModule*)>

@@ -11,9 +11,8 @@ void InstallTopicValidators() {
   InstallIntrastatDataModule();
   TContentValidationSteps steps = ContentValidationSteps();
   steps.ValidateVATReturn = [](TReportingDocument& d, TLog* log, const auto& line) { ValidateVATReturn(d, log, line); };
-  steps.ValidateLedger = [](TReportingDocument& d, TLog* log, const auto& ledger, TEngineWarehouseDataModule* m) {
-    ValidateLedger(d, log, ledger, m);
-  };
+  steps.ValidateLedger = [](TReportingDocument& d, TLog* log, const auto& ledger, TEngineWarehouseDataModule* m,
+                            TLedgerLineReads& reads) { ValidateLedger(d, log, ledger, m, &reads); };
   steps.ValidateSKVATBook = ValidateSKVATBook;
   steps.ValidateIntrastatReturn = [](TReportingDocument& d, TLog* log, const auto& line, int index,
                                      TEngineWarehouseDataModule* m) { ValidateIntrastatReturn(d, log, line, index, m); };

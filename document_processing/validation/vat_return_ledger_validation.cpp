@@ -70,7 +70,7 @@ void ValidateVATReturn(TReportingDocument& Document, TLog* Log, const std::share
 }
 
 void ValidateLedger(TReportingDocument& Document, TLog* Log, const std::shared_ptr<IXMLNode>& Ledger,
-                    TEngineWarehouseDataModule* DataModuleToUse) {
+                    TEngineWarehouseDataModule* DataModuleToUse, TLedgerLineReads* Reads) {
   if (!Log || !Ledger) return;
   ReadFieldValue(Document, xfLedgerType, Ledger, Log, QStringLiteral("Ledger Validation"));
 
@@ -95,8 +95,7 @@ void ValidateLedger(TReportingDocument& Document, TLog* Log, const std::shared_p
     if (candidate.Country == country) rule = &candidate;
   if (!rule) return;
 
-  const auto lines = ChildElements(properties, QStringLiteral("InvoiceLines"));
-  if (rule->NeedsInvoiceLines && lines.empty()) {
+  if (rule->NeedsInvoiceLines && !HasChild(properties, QStringLiteral("InvoiceLines"))) {
     AddError(Document, Log, etINVLINES, QString(), QString(), QStringLiteral("No invoice lines found for ") + countryText,
              etError, QStringLiteral("No invoice lines found"));
     return;
@@ -104,11 +103,17 @@ void ValidateLedger(TReportingDocument& Document, TLog* Log, const std::shared_p
   // The sides compare the ledger type exactly as written.
   const bool sales = typeText == QLatin1String("S") || typeText == QLatin1String("1");
   const bool purchase = typeText == QLatin1String("P") || typeText == QLatin1String("2");
+  // True where the read found a valid value (or was not made for the side).
   auto read = [&](const TLedgerRead& r, const std::shared_ptr<IXMLNode>& parent) {
-    if ((r.Side == TLedgerSide::Sales && !sales) || (r.Side == TLedgerSide::Purchase && !purchase)) return;
-    ReadFieldValue(Document, r.Field, parent, Log, QLatin1String(r.Context));
+    if ((r.Side == TLedgerSide::Sales && !sales) || (r.Side == TLedgerSide::Purchase && !purchase)) return true;
+    return ReadFieldValue(Document, r.Field, parent, Log, QLatin1String(r.Context)).isValid();
   };
   for (const TLedgerRead& r : rule->OnInvoiceProperties) read(r, properties);
-  for (const auto& line : lines)
-    for (const TLedgerRead& r : rule->OnEachLine) read(r, line);
+  // The reads of the lines depend on nothing but the country's row and the sides.
+  const std::tuple<int, bool, bool> key{static_cast<int>(country), sales, purchase};
+  if (Reads && Reads->Clean.count(key) != 0) return;
+  bool clean = true;
+  for (const auto& line : ChildElements(properties, QStringLiteral("InvoiceLines")))
+    for (const TLedgerRead& r : rule->OnEachLine) clean = read(r, line) && clean;
+  if (Reads && clean) Reads->Clean.insert(key);
 }

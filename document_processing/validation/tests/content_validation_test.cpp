@@ -300,7 +300,7 @@ TEST_F(ContentValidation, RaisingValidatorEndsItsListOnlyAndBlocksTheStatistical
     if (box->BoxName() == QLatin1String("02")) throw Exception(QStringLiteral("Box 02 is not allowed"));
   };
   steps.ValidateLedger = [&](TReportingDocument&, TLog*, const std::shared_ptr<IXMLReportingDocument_Ledger>&,
-                             TEngineWarehouseDataModule*) { seen << QStringLiteral("ledger"); };
+                             TEngineWarehouseDataModule*, TLedgerLineReads&) { seen << QStringLiteral("ledger"); };
   steps.ValidateIntrastatReturn = [&](TReportingDocument&, TLog*, const auto&, int, TEngineWarehouseDataModule*) {
     seen << QStringLiteral("intrastat");
   };
