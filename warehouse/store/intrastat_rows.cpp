@@ -9,6 +9,9 @@
 #include "warehouse/store/document_store.h"
 #include "warehouse/store/stored_document_rows.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 using TIntrastatReturn = IXMLReportingDocument_IntrastatReturn;
@@ -151,12 +154,28 @@ void WriteInvoiceLineIntrastatRows(TStoredDocumentRows& Rows, int Index) {
   const auto properties = ChildElementAs<IXMLReportingDocument_InvoiceProperties>(Rows.Root, QStringLiteral("InvoiceProperties"));
   const auto line = properties->InvoiceLines()->Items(Index);
   const auto data = ChildElementAs<IXMLIntrastatDetail>(line, QStringLiteral("IntrastatData"));
-  if (!data || !data->HasChildNodes() || !HasChildElement(Rows.Root, "IntrastatReturn")) return;
-  const auto returns = Rows.Root->IntrastatReturn();
+  if (!data || !data->HasChildNodes()) return;
+  // The returns are read for the first line with Intrastat data; each line then finds its own.
+  if (!Rows.IntrastatReturnsByLine) {
+    TStoredDocumentRows::TIntrastatReturnsByLine byLine;
+    if (HasChildElement(Rows.Root, "IntrastatReturn")) {
+      const auto returns = Rows.Root->IntrastatReturn();
+      for (int t = 0; t < returns->Count(); ++t) {
+        const int named = NamedLinePosition(returns->Items(t));
+        (named == -1 ? byLine.NamingNone : byLine.Named[named]).push_back(t);
+      }
+    }
+    Rows.IntrastatReturnsByLine = std::move(byLine);
+  }
+  // The returns of the line in their order: those that name it and those that name none.
   const int position = Index + 1;
-  for (int t = 0; t < returns->Count(); ++t) {
-    const int named = NamedLinePosition(returns->Items(t));
-    if (named != -1 && named != position) continue;
+  static const std::vector<int> kNone;
+  const auto named = Rows.IntrastatReturnsByLine->Named.find(position);
+  const std::vector<int>& own = named == Rows.IntrastatReturnsByLine->Named.end() ? kNone : named->second;
+  const std::vector<int>& every = Rows.IntrastatReturnsByLine->NamingNone;
+  std::vector<int> returns;
+  std::merge(own.begin(), own.end(), every.begin(), every.end(), std::back_inserter(returns));
+  for (const int t : returns) {
     InsertInvoiceLineGoodsLine(Rows, data, Rows.InvoiceLineIDs[Index]);
     Rows.InvoiceLineIntrastatRows.push_back({Rows.ReadIdentity(QStringLiteral("Intrastat Lines")), t});
   }

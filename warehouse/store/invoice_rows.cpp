@@ -213,9 +213,9 @@ void WriteInvoiceLineRow(TStoredDocumentRows& Rows, int Index) {
     if (!text(name).trimmed().isEmpty()) insert.AddUnicodeStringField(QString::fromLatin1(name), text(name).trimmed());
   if (!text("LineGenericVATCode").isEmpty()) insert.AddUnicodeStringField(QStringLiteral("GenericVATCode"), text("LineGenericVATCode"));
   if (!text("ServiceCode").isEmpty()) insert.AddStringField(QStringLiteral("ServiceCode"), text("ServiceCode"));
-  const QString referenceNumber = ChildElementText(properties, QStringLiteral("ReferenceInvoiceNumber"));
+  const QString referenceNumber = Rows.HeaderText(QStringLiteral("ReferenceInvoiceNumber"));
   if (!referenceNumber.isEmpty()) insert.AddStringField(QStringLiteral("ReferenceInvoiceNumber"), referenceNumber);
-  const QString referenceDate = ChildElementText(properties, QStringLiteral("ReferenceInvoiceDate"));
+  const QString referenceDate = Rows.HeaderText(QStringLiteral("ReferenceInvoiceDate"));
   if (!referenceDate.isEmpty()) insert.AddDateField(QStringLiteral("ReferenceInvoiceDate"), ParseISOOrDottedDate(referenceDate));
   if (has("ReferenceTaxableBasis")) insert.AddDoubleField(QStringLiteral("ReferenceTaxableBasis"), line->ReferenceTaxableBasis(), 4);
   if (has("ReferenceVAT")) insert.AddDoubleField(QStringLiteral("ReferenceVAT"), line->ReferenceVAT(), 4);

@@ -33,19 +33,18 @@ QString ListingVATNumber(TStoredDocumentRows& Rows, const std::shared_ptr<IXMLRe
   const QString own = ChildElementText(Line, QStringLiteral("VATNumber")).trimmed();
   if (!own.isEmpty()) return own;
   const bool customerSide = ListingType == 0;
-  const auto properties = ChildElementAs<TInvoiceProperties>(Rows.Root, QStringLiteral("InvoiceProperties"));
   const QString dataName = customerSide ? QStringLiteral("CustomerData") : QStringLiteral("SupplierData");
-  const auto data = ChildElementAs<IXMLCompanyData>(properties, dataName);
+  const auto data = std::dynamic_pointer_cast<IXMLCompanyData>(Rows.HeaderElement(dataName));
 
   TCompanyStore companies(Rows.Module);
   int& sideID = customerSide ? Rows.CustomerCompanyID : Rows.SupplierCompanyID;
-  sideID = companies.FindCompanyID(ChildElementText(properties, customerSide ? QStringLiteral("CustomerID") : QStringLiteral("SupplierID")),
+  sideID = companies.FindCompanyID(Rows.HeaderText(customerSide ? QStringLiteral("CustomerID") : QStringLiteral("SupplierID")),
                                    Rows.TransactionDate, Rows.UserID);
   if (sideID == -1) sideID = companies.FindCompanyID(ChildElementText(data, QStringLiteral("UserID")), Rows.TransactionDate, Rows.UserID);
   if (sideID == -1) return QString();
 
-  const QString cv = ChildElementText(properties, customerSide ? QStringLiteral("CountryVATNumberUsedByCustomer")
-                                                               : QStringLiteral("CountryVATNumberUsedBySupplier"));
+  const QString cv = Rows.HeaderText(customerSide ? QStringLiteral("CountryVATNumberUsedByCustomer")
+                                                  : QStringLiteral("CountryVATNumberUsedBySupplier"));
   if (!data) return cv.size() > 2 ? cv : QString();
   TCompanyRecordStore records(Rows.Module);
   if (cv.isEmpty()) {
@@ -60,7 +59,7 @@ QString ListingVATNumber(TStoredDocumentRows& Rows, const std::shared_ptr<IXMLRe
   }
 }
 
-// The elements of a list of the root, when the document has any.
+// The elements of a list of the root, when the document has any; counted once, before its rows.
 template <class List>
 int Count(const std::shared_ptr<IXMLReportingDocument>& Root, const char* Name, const std::shared_ptr<List>& Items) {
   return HasChildElement(Root, Name) ? Items->Count() : 0;
@@ -71,7 +70,8 @@ int Count(const std::shared_ptr<IXMLReportingDocument>& Root, const char* Name, 
 void WriteQuarterlySalesListingRows(TStoredDocumentRows& Rows) {
   const TDatabaseType db = Rows.Module.GetDatabaseType();
   const auto list = Rows.Root->QuarterlySalesListing();
-  for (int i = 0; i < Count(Rows.Root, "QuarterlySalesListing", list); ++i) {
+  const int count = Count(Rows.Root, "QuarterlySalesListing", list);
+  for (int i = 0; i < count; ++i) {
     const auto line = list->Items(i);
     const QString countryText = ChildElementText(line, QStringLiteral("QuarterlySalesListingCountry"));
     const TCountry country = CodeToCountry(countryText, laNoCountry);
@@ -89,8 +89,8 @@ void WriteQuarterlySalesListingRows(TStoredDocumentRows& Rows) {
       amount = ChildNumber(line, "Amount", [&] { return line->Amount(); });
     } catch (const Exception&) {
       // The amount of the invoice stands for a listing amount that is no number.
-      const auto properties = ChildElementAs<IXMLReportingDocument_InvoiceProperties>(Rows.Root, QStringLiteral("InvoiceProperties"));
-      if (!HasChildElement(properties, "InvoiceValues")) throw;
+      const auto properties = std::dynamic_pointer_cast<IXMLReportingDocument_InvoiceProperties>(Rows.Properties());
+      if (!Rows.HeaderElement(QStringLiteral("InvoiceValues"))) throw;
       const auto values = properties->InvoiceValues()->Items(0);
       amount = ChildNumber(values, "TotalValueExclVAT", [&] { return values->TotalValueExclVAT(); });
     }
@@ -117,7 +117,8 @@ void WriteQuarterlySalesListingRows(TStoredDocumentRows& Rows) {
 void WriteCustomerListingRows(TStoredDocumentRows& Rows) {
   const TDatabaseType db = Rows.Module.GetDatabaseType();
   const auto list = Rows.Root->CutomerListing();
-  for (int i = 0; i < Count(Rows.Root, "CutomerListing", list); ++i) {
+  const int count = Count(Rows.Root, "CutomerListing", list);
+  for (int i = 0; i < count; ++i) {
     const auto line = list->Items(i);
     const QString countryText = ChildElementText(line, QStringLiteral("CustomerListingCountry"));
     if (CodeToCountry(countryText, laNoCountry) == laNoCountry) continue;
@@ -135,7 +136,8 @@ void WriteCustomerListingRows(TStoredDocumentRows& Rows) {
 void WriteReverseChargeListingRows(TStoredDocumentRows& Rows) {
   const TDatabaseType db = Rows.Module.GetDatabaseType();
   const auto list = Rows.Root->ReverseChargeListing();
-  for (int i = 0; i < Count(Rows.Root, "ReverseChargeListing", list); ++i) {
+  const int count = Count(Rows.Root, "ReverseChargeListing", list);
+  for (int i = 0; i < count; ++i) {
     const auto line = list->Items(i);
     const QString countryText = ChildElementText(line, QStringLiteral("ReverseChargeListingCountry"));
     if (CodeToCountry(countryText, laNoCountry) == laNoCountry) continue;

@@ -9,6 +9,7 @@
 #include "warehouse/schema/warehouse_data_module.h"
 #include "warehouse/store/stored_document_rows.h"
 
+#include <map>
 #include <vector>
 
 namespace {
@@ -64,20 +65,25 @@ void WriteReconciliationRows(TStoredDocumentRows& Rows) {
 
   const auto values = properties->InvoiceValues();
   const auto lines = properties->InvoiceLines();
+  // The boxes of each line in their order, gathered once: each line takes its own.
+  std::map<int, std::vector<const TLineBox*>> boxesOfLine;
+  for (const TLineBox& b : boxes) boxesOfLine[b.Line].push_back(&b);
+  // A document without transaction date is checked at the current date, as its periods are.
+  const bool dated = !ChildElementText(Rows.Root, QStringLiteral("TransactionDate")).isEmpty();
   TCompanyRecordStore companies(Rows.Module);
   for (int v = 1; v <= lines->Count(); ++v) {
+    const auto own = boxesOfLine.find(v);
+    if (own == boxesOfLine.end()) continue;
     QStringList countries;
-    for (const TLineBox& b : boxes)
-      if (b.Line == v && !countries.contains(b.Country, Qt::CaseInsensitive)) countries << b.Country;
-    if (countries.isEmpty()) continue;
+    for (const TLineBox* b : own->second)
+      if (!countries.contains(b->Country, Qt::CaseInsensitive)) countries << b->Country;
     const auto line = lines->Items(v - 1);
-    // A document without transaction date is checked at the current date, as its periods are.
-    const TDateTime transactionDate =
-        ChildElementText(Rows.Root, QStringLiteral("TransactionDate")).isEmpty() ? Now() : Rows.TransactionDate;
+    const TDateTime transactionDate = dated ? Rows.TransactionDate : Now();
     for (const QString& c : countries) {
       QString basisBoxes, vatBoxes;
-      for (const TLineBox& b : boxes) {
-        if (b.Line != v || b.Country != c) continue;
+      for (const TLineBox* box : own->second) {
+        const TLineBox& b = *box;
+        if (b.Country != c) continue;
         const int kind = BoxKind(ChildElementText(b.Box, QStringLiteral("BoxType")));
         if (kind == 0) basisBoxes += BoxElement(b.Box);
         if (kind == 1) vatBoxes += BoxElement(b.Box);

@@ -50,8 +50,7 @@ QString FileInsideFolder(const QString& Folder, QString Name) {
 void WriteRefundRows(TStoredDocumentRows& Rows) {
   if (!HasChildElement(Rows.Root, "RefundReturn")) return;
   const TDatabaseType db = Rows.Module.GetDatabaseType();
-  const auto properties = ChildElementAs<TInvoiceProperties>(Rows.Root, QStringLiteral("InvoiceProperties"));
-  auto invoiceText = [&](const char* name) { return ChildElementText(properties, QString::fromLatin1(name)); };
+  auto invoiceText = [&](const char* name) { return Rows.HeaderText(QString::fromLatin1(name)); };
   const auto list = Rows.Root->RefundReturn();
   for (int i = 0; i < list->Count(); ++i) {
     const auto line = list->Items(i);

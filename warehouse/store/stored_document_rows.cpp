@@ -35,6 +35,23 @@ int TStoredDocumentRows::ProducingLineID(const std::function<int()>& Position) c
   }
 }
 
+std::shared_ptr<IXMLNode> TStoredDocumentRows::Properties() {
+  if (!properties_) properties_ = Root ? Root->FindChildNode(QStringLiteral("InvoiceProperties")) : nullptr;
+  return *properties_;
+}
+
+std::shared_ptr<IXMLNode> TStoredDocumentRows::HeaderElement(const QString& Name) {
+  const auto it = header_.find(Name);
+  if (it != header_.end()) return it->second;
+  const std::shared_ptr<IXMLNode> properties = Properties();
+  return header_.emplace(Name, properties ? properties->FindChildNode(Name) : nullptr).first->second;
+}
+
+QString TStoredDocumentRows::HeaderText(const QString& Name) {
+  const std::shared_ptr<IXMLNode> element = HeaderElement(Name);
+  return element ? element->Text() : QString();
+}
+
 void TStoredDocumentRows::Refuse(const QString& Message, const QString& FaultTag, const QString& FaultTagValue) {
   Tag = FaultTag;
   TagValue = FaultTagValue;

@@ -14,7 +14,9 @@
 #include <QStringList>
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TEngineWarehouseDataModule;
@@ -73,6 +75,26 @@ class TStoredDocumentRows {
   QString TagValue;
   // Files whose content is stored with the document: removed only after the commit.
   QStringList FilesToRemoveAfterCommit;
+
+  // What the rows of every invoice line and reporting line take of the document as a whole, looked
+  // up once, so that the work of a line does not grow with the number of lines the document holds:
+  // the invoice properties and the first child element of each name there (null where there is
+  // none; the header's elements stand before, between or after the lines), and its text ("" where
+  // there is none). The store changes none of them.
+  std::shared_ptr<IXMLNode> Properties();
+  std::shared_ptr<IXMLNode> HeaderElement(const QString& Name);
+  QString HeaderText(const QString& Name);
+  // The IntrastatReturn elements (their 0-based positions) by the 1-based position of the invoice
+  // line they name, with those that name none (they go with every line); read for the first line.
+  struct TIntrastatReturnsByLine {
+    std::map<int, std::vector<int>> Named;
+    std::vector<int> NamingNone;
+  };
+  std::optional<TIntrastatReturnsByLine> IntrastatReturnsByLine;
+
+ private:
+  std::optional<std::shared_ptr<IXMLNode>> properties_;
+  std::map<QString, std::shared_ptr<IXMLNode>> header_;
 };
 
 // Reading the bound document without adding what it lacks.

@@ -65,6 +65,8 @@ void WriteLedgerRows(TStoredDocumentRows& Rows) {
   const auto ledgers = Rows.Root->Ledger();
   const auto properties = ChildElementAs<IXMLReportingDocument_InvoiceProperties>(Rows.Root, QStringLiteral("InvoiceProperties"));
   const bool hasLines = properties && properties->FindChildNode(QStringLiteral("InvoiceLines"));
+  // The Italian ledgers of the document, counted once: a self-invoiced sales ledger asks for them.
+  std::optional<int> italianLedgers;
   for (int i = 0; i < ledgers->Count(); ++i) {
     const auto ledger = ledgers->Items(i);
     const QString countryText = ChildElementText(ledger, QStringLiteral("LedgerCountry"));
@@ -79,14 +81,15 @@ void WriteLedgerRows(TStoredDocumentRows& Rows) {
       if (IsSelfInvoiceFlowType(ChildElementText(line, QStringLiteral("LineFlowType")).toUpper())) {
         selfInvoice = true;
         if (ledgers->Count() >= 2 && type == lt_Sales) {
-          int italian = 0;
-          for (int j = 0; j < ledgers->Count(); ++j)
-            if (ChildElementText(ledgers->Items(j), QStringLiteral("LedgerCountry")) == QLatin1String("IT")) ++italian;
-          if (italian % 2 == 0) {
-            const QString autoFattura = ChildElementText(properties, QStringLiteral("AutoFatturaNumber"));
-            selfInvoiceNumber = !autoFattura.isEmpty()
-                                    ? autoFattura
-                                    : ChildElementText(properties, QStringLiteral("InvoiceNumber")) + QStringLiteral("A");
+          if (!italianLedgers) {
+            italianLedgers = 0;
+            for (int j = 0; j < ledgers->Count(); ++j)
+              if (ChildElementText(ledgers->Items(j), QStringLiteral("LedgerCountry")) == QLatin1String("IT")) ++*italianLedgers;
+          }
+          if (*italianLedgers % 2 == 0) {
+            const QString autoFattura = Rows.HeaderText(QStringLiteral("AutoFatturaNumber"));
+            selfInvoiceNumber =
+                !autoFattura.isEmpty() ? autoFattura : Rows.HeaderText(QStringLiteral("InvoiceNumber")) + QStringLiteral("A");
           }
         }
       }
