@@ -20,7 +20,13 @@ constexpr int kMaxAttributes = 64;
 constexpr int kMaxDepth = 128;
 constexpr std::size_t kMaxNameBytes = 1000;
 constexpr std::size_t kMaxTextBytes = 1000000;
-constexpr std::size_t kMaxTreeBytes = 8000000;
+
+// The bytes of names and texts a tree may hold and still be taken as it is: a tree whose text
+// could pass the bound on the bytes of a document (each byte counted here written as at most
+// six, as "&quot;" writes one) takes the way through the text, which refuses it. A document of
+// any ordinary size is taken as it is, whatever number of lines it holds: going through its text
+// would cost a writing and a parse of the whole of it.
+std::size_t MaxTreeBytes() { return static_cast<std::size_t>(dovrin::dom_detail::DocumentSizeLimit()) / 6; }
 
 bool IsBlank(const xmlChar* s) {
   if (s == nullptr) return true;
@@ -109,6 +115,7 @@ bool DeclarationsReadBack(xmlNodePtr Element, std::size_t& Bytes, int& Count) {
     if (ns->prefix != nullptr && (!IsPlainName(ns->prefix) || IsReservedPrefix(ns->prefix) || ns->href[0] == 0))
       return false;
     if (!IsXMLText(ns->href, Bytes)) return false;
+    Bytes += (ns->prefix != nullptr ? std::strlen(reinterpret_cast<const char*>(ns->prefix)) : 0) + 10;
     for (xmlNsPtr other = ns->next; other != nullptr; other = other->next) {
       if (xmlStrEqual(other->prefix, ns->prefix)) return false;
     }
@@ -125,6 +132,8 @@ bool AttributesReadBack(xmlNodePtr Element, bool Bound, std::size_t& Bytes, int&
     for (xmlNodePtr c = a->children; c != nullptr; c = c->next) {
       if (c->type != XML_TEXT_NODE || (c->_private != nullptr && !Bound) || !IsXMLText(c->content, Bytes)) return false;
     }
+    Bytes += std::strlen(reinterpret_cast<const char*>(a->name)) + 4 +
+             (a->ns != nullptr && a->ns->prefix != nullptr ? std::strlen(reinterpret_cast<const char*>(a->ns->prefix)) + 1 : 0);
     // Two attributes of one name and namespace cannot be written.
     for (xmlAttrPtr other = a->next; other != nullptr; other = other->next) {
       if (!xmlStrEqual(other->name, a->name)) continue;
@@ -148,7 +157,9 @@ bool ChildrenReadBack(xmlNodePtr Parent, int Depth, bool Bound, std::size_t& Byt
         if (!IsPlainName(c->name) || !NamespaceReadsBack(c, c->ns, false) || !DeclarationsReadBack(c, Bytes, count) ||
             !AttributesReadBack(c, Bound, Bytes, count) || !ChildrenReadBack(c, Depth + 1, Bound, Bytes))
           return false;
-        Bytes += 2 * std::strlen(reinterpret_cast<const char*>(c->name)) + 5;
+        Bytes += 2 * (std::strlen(reinterpret_cast<const char*>(c->name)) +
+                      (c->ns != nullptr && c->ns->prefix != nullptr ? std::strlen(reinterpret_cast<const char*>(c->ns->prefix)) + 1 : 0)) +
+                 5;
         break;
       }
       case XML_TEXT_NODE:
@@ -173,7 +184,7 @@ bool ChildrenReadBack(xmlNodePtr Parent, int Depth, bool Bound, std::size_t& Byt
         return false;
     }
   }
-  return Bytes <= kMaxTreeBytes;
+  return Bytes <= MaxTreeBytes();
 }
 
 // Whether the whole tree reads back from its text into the same nodes, up to text nodes.
