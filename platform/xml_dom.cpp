@@ -12,7 +12,6 @@
 #include <libxml/xpathInternals.h>
 
 #include <QFile>
-#include <QHash>
 #include <algorithm>
 #include <atomic>
 #include <climits>
@@ -20,6 +19,7 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 
 #include "platform/out_of_memory.h"
@@ -274,13 +274,11 @@ DocumentImpl::DocumentImpl() {
 
 DocumentImpl::~DocumentImpl() {
   // Only the nodes still outside any tree are freed here, each once; the others go with their tree.
-  std::vector<xmlNodePtr> roots;
-  for (xmlNodePtr n : orphans) {
-    if (n->parent == nullptr) roots.push_back(n);
-  }
-  std::sort(roots.begin(), roots.end());
-  roots.erase(std::unique(roots.begin(), roots.end()), roots.end());
-  for (xmlNodePtr n : roots) xmlFreeNode(n);
+  // Sorted in place: a destructor asks for no memory, which it could not refuse.
+  std::sort(orphans.begin(), orphans.end());
+  orphans.erase(std::unique(orphans.begin(), orphans.end()), orphans.end());
+  const auto roots = std::partition(orphans.begin(), orphans.end(), [](xmlNodePtr n) { return n->parent == nullptr; });
+  for (auto n = orphans.begin(); n != roots; ++n) xmlFreeNode(*n);
   if (xpath != nullptr) xmlXPathFreeContext(xpath);
   for (xmlDocPtr d : retired) xmlFreeDoc(d);
   if (doc != nullptr) xmlFreeDoc(doc);
@@ -1236,7 +1234,9 @@ class TSimplePathWalk {
 // Each is parsed once as a simple path; the others, and the simple ones where the tree walk
 // steps aside, are compiled once (compiling costs about as much as evaluating on a document).
 // Neither holds a document: a compiled expression resolves its prefixes when it is evaluated.
-// The cache starts anew when it is full (texts built from data hardly repeat).
+// The cache starts anew when it is full (texts built from data hardly repeat). It is a standard
+// map, whose insert reports a want of memory: Qt's hash finds its room inside functions it declares
+// noexcept, where a failed allocation ends the program.
 class TSelectionCache {
  public:
   struct TEntry {
@@ -1249,29 +1249,35 @@ class TSelectionCache {
     if (compiler_ != nullptr) xmlXPathFreeContext(compiler_);
   }
 
-  // The entry of the expression; null for one that does not compile. Valid until the next call.
+  // The entry of the expression; null for one that does not compile. Valid until the next call. A
+  // want of memory is refused, the cache left as it was.
   const TEntry* Find(const QString& xpath) {
-    if (const auto it = entries_.constFind(xpath); it != entries_.constEnd()) return &it.value();
+    if (const auto it = entries_.find(xpath); it != entries_.end()) return &it->second;
     TEntry entry;
-    entry.Simple = TSimplePathParser(xpath).Parse();
-    if (!entry.Simple) {
-      entry.Compiled = Compile(xpath);
-      if (entry.Compiled == nullptr) return nullptr;
+    try {
+      entry.Simple = TSimplePathParser(xpath).Parse();
+      if (!entry.Simple) {
+        entry.Compiled = Compile(xpath);
+        if (entry.Compiled == nullptr) return nullptr;
+      }
+      if (entries_.size() >= kCapacity) Clear();
+      return &entries_.emplace(xpath, std::move(entry)).first->second;
+    } catch (const std::bad_alloc&) {
+      if (entry.Compiled != nullptr) xmlXPathFreeCompExpr(entry.Compiled);
+      RaiseOutOfMemory(u"Memory allocation failed : selecting nodes");
     }
-    if (entries_.size() >= kCapacity) Clear();
-    return &entries_.insert(xpath, std::move(entry)).value();
   }
 
   // The compiled expression, owned by the cache; null for an expression that does not compile.
   xmlXPathCompExprPtr Compiled(const QString& xpath) {
     if (Find(xpath) == nullptr) return nullptr;
-    TEntry& entry = entries_[xpath];
+    TEntry& entry = entries_.find(xpath)->second;
     if (entry.Compiled == nullptr) entry.Compiled = Compile(xpath);
     return entry.Compiled;
   }
 
  private:
-  static constexpr qsizetype kCapacity = 1024;
+  static constexpr std::size_t kCapacity = 1024;
 
   xmlXPathCompExprPtr Compile(const QString& xpath) {
     if (compiler_ == nullptr) {
@@ -1280,18 +1286,23 @@ class TSelectionCache {
       compiler_->error = [](void*, xmlErrorPtr) {};
       compiler_->dict = nullptr;
     }
-    return xmlXPathCtxtCompile(compiler_, BAD_CAST xpath.toUtf8().constData());
+    xmlResetError(&compiler_->lastError);
+    xmlXPathCompExprPtr compiled = xmlXPathCtxtCompile(compiler_, BAD_CAST xpath.toUtf8().constData());
+    // An expression that found no room is no invalid one.
+    if (compiled == nullptr && compiler_->lastError.code == XML_ERR_NO_MEMORY)
+      RaiseOutOfMemory(u"Memory allocation failed : selecting nodes");
+    return compiled;
   }
 
   void Clear() {
-    for (const TEntry& e : std::as_const(entries_)) {
+    for (const auto& [text, e] : entries_) {
       if (e.Compiled != nullptr) xmlXPathFreeCompExpr(e.Compiled);
     }
     entries_.clear();
   }
 
   xmlXPathContextPtr compiler_ = nullptr;
-  QHash<QString, TEntry> entries_;
+  std::unordered_map<QString, TEntry> entries_;
 };
 
 TSelectionCache& Selections() {
@@ -1305,13 +1316,21 @@ void Select(DocumentImpl& doc, xmlNodePtr context, const QString& xpath, bool fi
   found.clear();
   xmlXPathContextPtr ctx = doc.XPathContextFor(context);
   xmlXPathCompExprPtr comp = Selections().Compiled(xpath);
+  xmlResetError(&ctx->lastError);
   xmlXPathObjectPtr obj = comp == nullptr ? nullptr : xmlXPathCompiledEval(comp, ctx);
+  if (obj == nullptr && ctx->lastError.code == XML_ERR_NO_MEMORY)
+    RaiseOutOfMemory(u"Memory allocation failed : selecting nodes");
   if (obj == nullptr) throw EDomError(QStringLiteral("Invalid XPath expression: %1").arg(xpath));
   if (obj->type == XPATH_NODESET && obj->nodesetval != nullptr) {
-    for (int i = 0; i < obj->nodesetval->nodeNr; ++i) {
-      xmlNodePtr n = obj->nodesetval->nodeTab[i];
-      if (n->type == XML_NAMESPACE_DECL) continue;
-      found.push_back(n);
+    try {
+      for (int i = 0; i < obj->nodesetval->nodeNr; ++i) {
+        xmlNodePtr n = obj->nodesetval->nodeTab[i];
+        if (n->type == XML_NAMESPACE_DECL) continue;
+        found.push_back(n);
+      }
+    } catch (const std::bad_alloc&) {
+      xmlXPathFreeObject(obj);
+      RaiseOutOfMemory(u"Memory allocation failed : selecting nodes");
     }
   } else if (obj->type != XPATH_NODESET) {
     xmlXPathFreeObject(obj);
@@ -1615,18 +1634,27 @@ struct SchemaCacheImpl {
 
 namespace {
 
+// The errors of a schema's compilation or of a validation. The handler is called from inside
+// libxml2, where no exception may pass: a message that finds no room is noted, and the caller
+// refuses the work for memory once libxml2 has returned.
 struct ErrorCollector {
   QStringList messages;
   int firstCode = 0;
   int firstLine = 0;
+  bool noRoom = false;
   static void Handler(void* data, xmlErrorPtr error) {
     auto* self = static_cast<ErrorCollector*>(data);
     if (error == nullptr) return;
-    if (self->messages.isEmpty()) {
-      self->firstCode = error->code;
-      self->firstLine = error->line;
+    if (error->code == XML_ERR_NO_MEMORY) self->noRoom = true;
+    try {
+      if (self->messages.isEmpty()) {
+        self->firstCode = error->code;
+        self->firstLine = error->line;
+      }
+      self->messages << QString::fromUtf8(error->message).trimmed();
+    } catch (const std::bad_alloc&) {
+      self->noRoom = true;
     }
-    self->messages << QString::fromUtf8(error->message).trimmed();
   }
 };
 
@@ -1636,6 +1664,10 @@ void AddSchema(SchemaCacheImpl& impl, const QString& namespaceURI, xmlSchemaPars
   xmlSchemaSetParserStructuredErrors(pctxt, &ErrorCollector::Handler, &errors);
   xmlSchemaPtr schema = xmlSchemaParse(pctxt);
   xmlSchemaFreeParserCtxt(pctxt);
+  if (errors.noRoom) {
+    if (schema != nullptr) xmlSchemaFree(schema);
+    RaiseOutOfMemory(u"Memory allocation failed : compiling the schema");
+  }
   if (schema == nullptr) {
     throw EDomError(QStringLiteral("The schema \"%1\" cannot be compiled: %2").arg(what, errors.messages.value(0)));
   }
@@ -1704,9 +1736,18 @@ TDomParseError TDomSchemaCache::Validate(const TDomDocument& document) const {
   }
   xmlSchemaValidCtxtPtr vctxt = xmlSchemaNewValidCtxt(schema);
   dovrin::dom_detail::ErrorCollector errors;
-  xmlSchemaSetValidStructuredErrors(vctxt, &dovrin::dom_detail::ErrorCollector::Handler, &errors);
-  const int rc = xmlSchemaValidateDoc(vctxt, document.Impl()->doc);
-  xmlSchemaFreeValidCtxt(vctxt);
+  int rc = -1;
+  if (vctxt != nullptr) {
+    xmlSchemaSetValidStructuredErrors(vctxt, &dovrin::dom_detail::ErrorCollector::Handler, &errors);
+    rc = xmlSchemaValidateDoc(vctxt, document.Impl()->doc);
+    xmlSchemaFreeValidCtxt(vctxt);
+  }
+  if (vctxt == nullptr || errors.noRoom) {
+    // Not a fault of the document: it may be validated once there is room.
+    result.ErrorCode = XML_ERR_NO_MEMORY;
+    result.Reason = QStringLiteral("Memory allocation failed : validating the document");
+    return result;
+  }
   if (rc != 0) {
     result.ErrorCode = errors.firstCode != 0 ? errors.firstCode : (rc < 0 ? -7 : rc);
     result.Reason = errors.messages.isEmpty() ? QStringLiteral("The document is not valid.") : errors.messages.front();
