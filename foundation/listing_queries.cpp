@@ -4,7 +4,8 @@
 #include "foundation/text_utils.h"
 #include "platform/exception.h"
 
-#include <QSet>
+#include <set>
+
 
 namespace {
 
@@ -25,13 +26,13 @@ std::unique_ptr<IListingQueries> CreateListingQueries() {
 }
 
 QString LocalListingDateColumn(TCountry aCountry) {
-  QSet<TCountry> countries{laES, laRO};
+  std::set<TCountry> countries{laES, laRO};
   const QString setting = ReadGlobalReportingSetting(rsLocalListingForceTransactionDate);
   if (!setting.isEmpty()) {
     QStringList items;
     SplitText(setting, QLatin1Char(';'), &items, true, true);
-    for (const QString& item : items) countries.remove(CodeToCountry(item));
+    for (const QString& item : items) countries.erase(CodeToCountry(item));
   }
-  return countries.contains(aCountry) ? QStringLiteral(" [Invoice Properties].[Invoice Date] ")
+  return countries.count(aCountry) != 0 ? QStringLiteral(" [Invoice Properties].[Invoice Date] ")
                                       : QStringLiteral(" Documents.[Transaction Date] ");
 }

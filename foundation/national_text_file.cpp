@@ -4,11 +4,11 @@
 #include "foundation/reporting_settings.h"
 #include "platform/exception.h"
 
-#include <QHash>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
 #include <array>
+#include <unordered_map>
 
 // The byte of every character of a single-byte code page, read from the code page's decoder.
 class TSingleByteCodePage {
@@ -35,20 +35,20 @@ class TSingleByteCodePage {
     for (int b = 0; b < 256; ++b) {
       const QChar c = singles[static_cast<std::size_t>(b)][0];
       if (decoded[b] != c) return nullptr;
-      if (c != QChar::ReplacementCharacter && !table->bytes_.contains(c.unicode())) table->bytes_.insert(c.unicode(), static_cast<char>(b));
+      if (c != QChar::ReplacementCharacter) table->bytes_.emplace(c.unicode(), static_cast<char>(b));
     }
     return table;
   }
 
   bool Find(char16_t c, char& byte) const {
-    const auto it = bytes_.constFind(c);
-    if (it == bytes_.constEnd()) return false;
-    byte = *it;
+    const auto it = bytes_.find(c);
+    if (it == bytes_.end()) return false;
+    byte = it->second;
     return true;
   }
 
  private:
-  QHash<char16_t, char> bytes_;
+  std::unordered_map<char16_t, char> bytes_;
 };
 
 namespace {
@@ -96,12 +96,12 @@ QChar BaseLetter(QChar c) {
 }
 
 std::shared_ptr<const TSingleByteCodePage> TableOf(const QString& CodePage) {
-  static QHash<QString, std::shared_ptr<const TSingleByteCodePage>> tables;
+  static std::unordered_map<QString, std::shared_ptr<const TSingleByteCodePage>> tables;
   const QString key = CodePage.toLower();
-  const auto it = tables.constFind(key);
-  if (it != tables.constEnd()) return it.value();
+  const auto it = tables.find(key);
+  if (it != tables.end()) return it->second;
   auto table = TSingleByteCodePage::Build(CodePage);
-  tables.insert(key, table);
+  tables.insert_or_assign(key, table);
   return table;
 }
 

@@ -446,23 +446,32 @@ void TReportingSettings::SetSetting(const TReportingSettingsLine& aSettingLine) 
 
 // --- Helpers -----------------------------------------------------------------------------------
 
-int TReportingSettings::IndexOfSetting(const QString& Name) const { return index_.value(Fold(Name), -1); }
+namespace {
+
+int IndexIn(const std::unordered_map<QString, int>& Index, const QString& Folded) {
+  const auto it = Index.find(Folded);
+  return it == Index.end() ? -1 : it->second;
+}
+
+}  // namespace
+
+int TReportingSettings::IndexOfSetting(const QString& Name) const { return IndexIn(index_, Fold(Name)); }
 
 int TReportingSettings::IndexOfKey(TReportingSetting aSetting) const {
   int& index = keyIndex_[aSetting];
-  if (index == -2) index = index_.value(foldedStorageNames_[aSetting], -1);
+  if (index == -2) index = IndexIn(index_, foldedStorageNames_[aSetting]);
   return index;
 }
 
 void TReportingSettings::StoreInList(const QString& Name, const QString& Value) {
   const QString folded = Fold(Name);
-  const int index = index_.value(folded, -1);
+  const int index = IndexIn(index_, folded);
   if (index >= 0) {
     ReportingSettingsList[index]->SetReportingSettingValue(Value);
     return;
   }
   ReportingSettingsList.push_back(std::make_unique<TReportingSettingsLine>(Name, Value));
-  index_.insert(folded, static_cast<int>(ReportingSettingsList.size()) - 1);
+  index_.insert_or_assign(folded, static_cast<int>(ReportingSettingsList.size()) - 1);
   ForgetKeyIndexes();
 }
 
@@ -504,7 +513,7 @@ void TReportingSettings::RebuildIndex() {
   ForgetKeyIndexes();
   for (int i = 0; i < Count(); ++i) {
     const QString folded = Fold(ReportingSettingsList[i]->ReportingSettingName());
-    if (!index_.contains(folded)) index_.insert(folded, i);
+    index_.emplace(folded, i);
   }
 }
 

@@ -16,10 +16,10 @@
 #include "foundation/reporting_settings_line.h"
 #include "foundation/reporting_settings_persistence.h"
 
-#include <QHash>
 #include <QString>
 
 #include <array>
+#include <unordered_map>
 
 class TReportingSettings {
  public:
@@ -84,7 +84,7 @@ class TReportingSettings {
   // The settings in memory; the store owns its lines.
   TReportingSettingsList ReportingSettingsList;
   // Case-folded name -> index of its first line in the list.
-  QHash<QString, int> index_;
+  std::unordered_map<QString, int> index_;
   // Catalogue defaults, computed once per load.
   std::array<QString, ReportingSettingCount> defaults_;
   std::array<QString, ReportingSettingCount> foldedStorageNames_;

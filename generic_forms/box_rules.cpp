@@ -236,12 +236,12 @@ QString TRules::EvaluateValue(const QString& Text) {
 
 QString TRules::GetVariable(const QString& Name, bool ForceText) {
   const QString key = Name.toUpper();
-  const auto it = fVariableBuffer.constFind(key);
-  if (it != fVariableBuffer.constEnd()) return it.value();
+  const auto it = fVariableBuffer.find(key);
+  if (it != fVariableBuffer.end()) return it->second;
   if (!OnGetVariableValue) throw Exception(QStringLiteral("OnSetVariableValue is not implemented"));
   QString value;
   OnGetVariableValue(Name, value, ForceText);
-  if (!value.isEmpty()) fVariableBuffer.insert(key, value);
+  if (!value.isEmpty()) fVariableBuffer.insert_or_assign(key, value);
   return value;
 }
 
@@ -255,8 +255,8 @@ void TRules::SetVariable(const QString& Name, QString Value) {
     SelfValueCalculated = true;
   }
   if (Value.isEmpty()) {
-    fVariableBuffer.remove(Name.toUpper());
+    fVariableBuffer.erase(Name.toUpper());
   } else {
-    fVariableBuffer.insert(Name.toUpper(), Value);
+    fVariableBuffer.insert_or_assign(Name.toUpper(), Value);
   }
 }

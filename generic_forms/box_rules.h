@@ -6,10 +6,10 @@
 
 #include "platform/xml_dom.h"
 
-#include <QHash>
 #include <QString>
 
 #include <functional>
+#include <unordered_map>
 
 enum TRuleType { rtIF, rtSet, rtSetBoxContent, rtLogic, rtSetResult, rtCase };
 enum TConditionType {
@@ -48,5 +48,5 @@ class TRules {
   QString RuleValue(const TDomNode& Node) const;
 
   TDomDocument fRules;
-  QHash<QString, QString> fVariableBuffer;  // keys upper-cased
+  std::unordered_map<QString, QString> fVariableBuffer;  // keys upper-cased
 };

@@ -11,11 +11,11 @@
 
 
 std::shared_ptr<TCompiledExpression> TGenericFormDeclaration::CompiledFormula(const QString& Formula) {
-  auto it = fFormulas.constFind(Formula);
-  if (it != fFormulas.constEnd()) return it.value();
+  auto it = fFormulas.find(Formula);
+  if (it != fFormulas.end()) return it->second;
   auto compiled = std::make_shared<TCompiledExpression>();
   compiled->Compile(Formula, true);
-  fFormulas.insert(Formula, compiled);
+  fFormulas.insert_or_assign(Formula, compiled);
   return compiled;
 }
 

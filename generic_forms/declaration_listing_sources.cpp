@@ -12,10 +12,10 @@
 #include "listings/ec_listing/listing_type_text.h"
 #include "vat_numbers/vat_number_syntax.h"
 
-#include <QSet>
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 namespace {
 
@@ -346,7 +346,7 @@ void TGenericFormDeclaration::GetICListingBoxValue(TFormXMLDataDetailsBoxContent
   VATNrCount.clear();
   double sum = 0;
   int count = 0, aggregated = 0, groups = 0;
-  QSet<QString> groupKeys;
+  std::unordered_set<QString> groupKeys;
   const bool grouping = c->GroupingType != grtNone;
   const bool groupedSums =
       !c->ListingLineTypeGroupingKey.trimmed().isEmpty() && !c->ListingLineTypeGroupingSum.trimmed().isEmpty();
@@ -376,8 +376,7 @@ void TGenericFormDeclaration::GetICListingBoxValue(TFormXMLDataDetailsBoxContent
           throw;
         }
         c->BoxType = shown;
-        if (!groupKeys.contains(key)) {
-          groupKeys.insert(key);
+        if (groupKeys.insert(key).second) {
           ++groups;
         }
       }

@@ -243,8 +243,8 @@ void TGenericFormDeclaration::GetSQLBoxValue(TFormXMLDataDetailsBoxContentSQL* c
       }
       for (int f = 0; f < fields; ++f) {
         const QString key = query->Fields(f).FieldName().toUpper();
-        buffer->FieldTypes.insert(key, types[static_cast<std::size_t>(f)]);
-        buffer->FieldList.insert(key, std::move(columns[static_cast<std::size_t>(f)]));
+        buffer->FieldTypes.insert_or_assign(key, types[static_cast<std::size_t>(f)]);
+        buffer->FieldList.insert_or_assign(key, std::move(columns[static_cast<std::size_t>(f)]));
       }
       found = GenericSQLBuffers.emplace(c->Datasource, std::move(buffer)).first;
     } catch (const std::exception& e) {
@@ -265,9 +265,10 @@ void TGenericFormDeclaration::GetSQLBoxValue(TFormXMLDataDetailsBoxContentSQL* c
   }
   const TGenericSQLBuffer& buffer = *found->second;
   const QString column = c->FieldName.toUpper();
-  if (!buffer.FieldTypes.contains(column)) return;
-  const TFieldType type = buffer.FieldTypes.value(column);
-  const QStringList& cells = *buffer.FieldList.constFind(column);
+  const auto typed = buffer.FieldTypes.find(column);
+  if (typed == buffer.FieldTypes.end()) return;
+  const TFieldType type = typed->second;
+  const QStringList& cells = buffer.FieldList.find(column)->second;
   const int rows = static_cast<int>(cells.size());
   const bool numeric = IsNumericColumn(type);
   c->IsNumeric = numeric;

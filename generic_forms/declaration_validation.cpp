@@ -9,6 +9,8 @@
 #include "platform/user_interface.h"
 
 #include <QUrl>
+#include <unordered_map>
+#include "platform/map_value.h"
 
 namespace {
 
@@ -90,7 +92,7 @@ QString TGenericFormDeclaration::ReplaceSpecialTagsInValidationErrorMessage(cons
   // box's number format when it is a number and escaped for the XML of the rule. Inserted values
   // are not searched again.
   QString result;
-  QHash<QString, QString> values;
+  std::unordered_map<QString, QString> values;
   int pos = 0;
   for (;;) {
     const int a = aErrorMessage.indexOf(QLatin1String("@/"), pos);
@@ -105,9 +107,9 @@ QString TGenericFormDeclaration::ReplaceSpecialTagsInValidationErrorMessage(cons
       if (IsNumericText(value)) {
         if (TFormXMLDataDetailsBoxObject* box = FindBox(name)) FormatNumberText(box->Get_FormXMLDataDetailsBox(), value, value);
       }
-      values.insert(key, XmlEscaped(value));
+      values.insert_or_assign(key, XmlEscaped(value));
     }
-    result += aErrorMessage.mid(pos, a - pos) + values.value(key);
+    result += aErrorMessage.mid(pos, a - pos) + MapValue(values, key);
     pos = b + 2;
   }
   return result + aErrorMessage.mid(pos);

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include "platform/map_value.h"
 
 TGenericFormDeclaration::TGenericFormDeclaration(TActualUserProfile* aUser) : faUser(aUser) {}
 
@@ -71,7 +72,7 @@ void TGenericFormDeclaration::BuildBoxIndex() {
     for (int b = 0; b < FormXMLDataDetails->BoxesOnPageCount(p); ++b) {
       TFormXMLDataDetailsBoxObject* box = FormXMLDataDetails->GetBox(p, b);
       const QString id = box->BoxID.toUpper();
-      if (!fBoxesByID.contains(id)) fBoxesByID.insert(id, box);
+      fBoxesByID.emplace(id, box);
       QString name;
       bool named = true;
       const TFormXMLDataDetailsBoxContent& c = box->BoxContent;
@@ -83,15 +84,15 @@ void TGenericFormDeclaration::BuildBoxIndex() {
           break;
         default: named = false; break;
       }
-      if (named && !fBoxesByContentName.contains(name.toUpper())) fBoxesByContentName.insert(name.toUpper(), box);
+      if (named) fBoxesByContentName.emplace(name.toUpper(), box);
     }
   }
 }
 
 TFormXMLDataDetailsBoxObject* TGenericFormDeclaration::FindBox(const QString& Name) const {
   const QString key = Name.toUpper();
-  if (TFormXMLDataDetailsBoxObject* b = fBoxesByID.value(key)) return b;
-  return fBoxesByContentName.value(key);
+  if (TFormXMLDataDetailsBoxObject* b = MapValue(fBoxesByID, key, nullptr)) return b;
+  return MapValue(fBoxesByContentName, key, nullptr);
 }
 
 void TGenericFormDeclaration::ClearSources() {
@@ -312,24 +313,24 @@ double TGenericFormDeclaration::RoundValue(double BoxValue, TRoundingTypes Round
 // ---- caches
 
 void TGenericFormDeclaration::SetFormulaValue(const QString& BoxID, double Value) {
-  fFormulaValuesCache.insert(BoxID.toUpper(), FormatFixed(Value, 6));
+  fFormulaValuesCache.insert_or_assign(BoxID.toUpper(), FormatFixed(Value, 6));
 }
 void TGenericFormDeclaration::SetDrawnValue(const QString& BoxID, double Value) {
-  fDrawnValuesCache.insert(BoxID.toUpper(), FormatFixed(Value, 6));
+  fDrawnValuesCache.insert_or_assign(BoxID.toUpper(), FormatFixed(Value, 6));
 }
 void TGenericFormDeclaration::SetTextValue(const QString& BoxID, const QString& Text) {
-  fTextValuesCache.insert(BoxID.toUpper(), Text);
+  fTextValuesCache.insert_or_assign(BoxID.toUpper(), Text);
 }
 double TGenericFormDeclaration::GetFormulaValue(const QString& Name) const {
-  return StrToFloatLenient(fFormulaValuesCache.value(Name.toUpper()));
+  return StrToFloatLenient(MapValue(fFormulaValuesCache, Name.toUpper()));
 }
 bool TGenericFormDeclaration::HasFormulaValue(const QString& Name) const { return fFormulaValuesCache.contains(Name.toUpper()); }
 double TGenericFormDeclaration::GetDrawnValue(const QString& BoxID) const {
-  return StrToFloatLenient(fDrawnValuesCache.value(BoxID.toUpper()));
+  return StrToFloatLenient(MapValue(fDrawnValuesCache, BoxID.toUpper()));
 }
 bool TGenericFormDeclaration::HasDrawnValue(const QString& BoxID) const { return fDrawnValuesCache.contains(BoxID.toUpper()); }
 void TGenericFormDeclaration::GetTextValue(const QString& Name, QString& Text) const {
-  Text = fTextValuesCache.value(Name.toUpper());
+  Text = MapValue(fTextValuesCache, Name.toUpper());
 }
 bool TGenericFormDeclaration::HasTextValue(const QString& Name) const { return fTextValuesCache.contains(Name.toUpper()); }
 

@@ -21,7 +21,6 @@
 #include "platform/xml_dom.h"
 #include "vat_returns/engine/vat_return_box_values.h"
 
-#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -29,6 +28,7 @@
 #include <map>
 #include <memory>
 #include <vector>
+#include <unordered_map>
 
 class TEngineWarehouseDataModule;
 class TRefundListing;
@@ -54,8 +54,8 @@ struct RecPageCounters {
 // The buffered rows of one SQL data source: per column its type and its cell texts.
 class TGenericSQLBuffer {
  public:
-  QHash<QString, TFieldType> FieldTypes;  // keys upper-cased
-  QHash<QString, QStringList> FieldList;
+  std::unordered_map<QString, TFieldType> FieldTypes;  // keys upper-cased
+  std::unordered_map<QString, QStringList> FieldList;
 };
 
 using TOnGenericFormDeclarationValidationErrors = std::function<void(const QStringList& ValidationErrors)>;
@@ -231,9 +231,9 @@ class TGenericFormDeclaration {
 
   TActualUserProfile* faUser;
   QStringList* fGenericFormData = nullptr;
-  QHash<QString, QString> fFormulaValuesCache;
-  QHash<QString, QString> fTextValuesCache;
-  QHash<QString, QString> fDrawnValuesCache;
+  std::unordered_map<QString, QString> fFormulaValuesCache;
+  std::unordered_map<QString, QString> fTextValuesCache;
+  std::unordered_map<QString, QString> fDrawnValuesCache;
   TVATReturnBoxValues* fTaxBasisBoxes = nullptr;
   TVATReturnBoxValues* fVATBoxes = nullptr;
   TECListing* fICListing = nullptr;
@@ -252,8 +252,8 @@ class TGenericFormDeclaration {
   std::unique_ptr<TFormXMLDataDetails> FormXMLDataDetails;
   QString fGenericXMLFormFileName;
   // Boxes by upper-cased ID and by the name their content carries (first in template order).
-  QHash<QString, TFormXMLDataDetailsBoxObject*> fBoxesByID;
-  QHash<QString, TFormXMLDataDetailsBoxObject*> fBoxesByContentName;
-  QHash<QString, std::shared_ptr<TCompiledExpression>> fFormulas;
+  std::unordered_map<QString, TFormXMLDataDetailsBoxObject*> fBoxesByID;
+  std::unordered_map<QString, TFormXMLDataDetailsBoxObject*> fBoxesByContentName;
+  std::unordered_map<QString, std::shared_ptr<TCompiledExpression>> fFormulas;
   std::vector<TFormXMLDataDetailsBoxObject*> fEvaluating;
 };

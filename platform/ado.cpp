@@ -22,7 +22,6 @@
 
 #include <QAtomicInteger>
 #include <QFileInfo>
-#include <QHash>
 #include <QMutex>
 #include <QRegularExpression>
 #include <QSqlDriver>
@@ -130,11 +129,11 @@ TFailureCause SqliteFileFailure(sqlite3* db, int code, const QString& file) {
 // close of the last of them folds the file's write-ahead log into it.
 struct TOpenJetFiles {
   QMutex mutex;
-  QHash<QString, int> connections;
+  std::unordered_map<QString, int> connections;
   // By file, why the log's files last stayed beside it (the log not folded, or its files not
   // removed): a close that finds them for the same reason again (the start's close, then the
   // end's) says nothing new.
-  QHash<QString, QString> filesLeft;
+  std::unordered_map<QString, QString> filesLeft;
 };
 TOpenJetFiles& OpenJetFiles() {
   static TOpenJetFiles files;
@@ -151,7 +150,7 @@ bool NoteJetFileClosing(const QString& key) {
   const QMutexLocker lock(&files.mutex);
   const auto it = files.connections.find(key);
   if (it == files.connections.end()) return false;
-  if (--*it > 0) return false;
+  if (--it->second > 0) return false;
   files.connections.erase(it);
   return true;
 }

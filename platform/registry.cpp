@@ -11,11 +11,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMutex>
-#include <QSet>
 #include <QStandardPaths>
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <unordered_set>
 
 #include "platform/problem_report.h"
 #include "platform/save_file.h"
@@ -165,11 +165,10 @@ class HiveLock {
 // of them for the same reason.
 void ReportHiveFailureOnce(const QString& report) {
   static QMutex mutex;
-  static QSet<QString> reported;
+  static std::unordered_set<QString> reported;
   {
     const QMutexLocker lock(&mutex);
-    if (reported.contains(report)) return;
-    reported.insert(report);
+    if (!reported.insert(report).second) return;
   }
   ReportPlatformProblem(report);
 }

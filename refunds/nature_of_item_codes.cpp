@@ -2,11 +2,11 @@
 
 #include "foundation/language.h"
 
-#include <QHash>
 #include <QRegularExpression>
 
 #include <algorithm>
 #include <array>
+#include <map>
 #include <vector>
 
 namespace {
@@ -290,13 +290,16 @@ const TPercentageNote kNotes[] = {
 enum TPairState : unsigned char { psNotUsable, psFixed, psExplained };
 
 struct TTables {
-  QHash<QString, int> Index;  // code -> row
+  std::map<QString, int> Index;  // code -> row
   std::vector<std::array<TPairState, kCountryCount>> States;
   std::vector<std::array<double, kCountryCount>> Percentages;
-  QHash<int, QString> Notes;  // row * kCountryCount + country -> text
+  std::map<int, QString> Notes;  // row * kCountryCount + country -> text
 };
 
-int RowOf(const TTables& t, const QString& code) { return t.Index.value(code, -1); }
+int RowOf(const TTables& t, const QString& code) {
+  const auto it = t.Index.find(code);
+  return it == t.Index.end() ? -1 : it->second;
+}
 
 std::vector<int> ReadCodes(const TTables& t, const QString& text) {
   std::vector<int> rows;
@@ -328,7 +331,7 @@ QString CategoryNote(int row) {
 const TTables& Tables() {
   static const TTables tables = [] {
     TTables t;
-    for (int i = 0; i < kCodeCount; ++i) t.Index.insert(QLatin1String(kCodes[i].Code), i);
+    for (int i = 0; i < kCodeCount; ++i) t.Index.insert_or_assign(QLatin1String(kCodes[i].Code), i);
     t.States.assign(kCodeCount, {});
     t.Percentages.assign(kCodeCount, {});
     for (auto& row : t.Percentages) row.fill(100);
@@ -355,11 +358,11 @@ const TTables& Tables() {
         for (int r : ReadCodes(t, p.mid(sep + 5))) t.Percentages[r][c.Country] = rate;
       }
       for (int r : valid) {
-        if (t.States[r][c.Country] == psExplained) t.Notes.insert(r * kCountryCount + c.Country, CategoryNote(r));
+        if (t.States[r][c.Country] == psExplained) t.Notes.insert_or_assign(r * kCountryCount + c.Country, CategoryNote(r));
       }
     }
     for (const TPercentageNote& n : kNotes) {
-      for (int r : ReadCodes(t, QLatin1String(n.Codes))) t.Notes.insert(r * kCountryCount + n.Country, QString::fromUtf8(n.Text));
+      for (int r : ReadCodes(t, QLatin1String(n.Codes))) t.Notes.insert_or_assign(r * kCountryCount + n.Country, QString::fromUtf8(n.Text));
     }
     return t;
   }();
@@ -410,5 +413,7 @@ QString TNatureOfItemForRefundCombinations::GetNatureOfItemPercentageDescription
                                                                                  TCountry Country) {
   const int row = CodeRow(NatureOfItemCode, true);
   if (State(row, Country) != psExplained) return QString();
-  return Tables().Notes.value(row * kCountryCount + Country);
+  const auto& notes = Tables().Notes;
+  const auto it = notes.find(row * kCountryCount + Country);
+  return it == notes.end() ? QString() : it->second;
 }

@@ -147,7 +147,7 @@ QImage LoadFormPicture(const QString& FileName, QString* Error) {
 
 const QImage& TFormBackgrounds::Picture(const QString& FileName) {
   auto found = FPictures.find(FileName);
-  if (found != FPictures.end()) return *found;
+  if (found != FPictures.end()) return found->second;
   QString error;
   QImage image = FileName.isEmpty() ? QImage() : LoadFormPicture(FileName, &error);
   if (image.isNull()) {
@@ -158,7 +158,7 @@ const QImage& TFormBackgrounds::Picture(const QString& FileName) {
       LogMessage(QStringLiteral("Background picture of the paper form missing (%1): %2; the page is drawn on white.")
                      .arg(error, FileName));
   }
-  return *FPictures.insert(FileName, image);
+  return FPictures.insert_or_assign(FileName, image).first->second;
 }
 
 void TFormBackgrounds::DrawPage(QPainter* Canvas, int Width, int Height, const QRect& PictureRect,

@@ -5,11 +5,10 @@
 // program; a page whose picture is missing is drawn on white with all its values, and the run
 // logs once per drawing which picture it missed.
 
-#include <QHash>
 #include <QImage>
 #include <QRect>
-#include <QSet>
 #include <QString>
+#include <unordered_map>
 
 class QPainter;
 
@@ -37,6 +36,6 @@ class TFormBackgrounds {
  private:
   const QImage& Picture(const QString& FileName);
 
-  QHash<QString, QImage> FPictures;
+  std::unordered_map<QString, QImage> FPictures;
   QStringList FMissing;
 };

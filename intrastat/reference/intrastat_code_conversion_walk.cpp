@@ -16,7 +16,7 @@ bool TIntrastatCodeConversionWalk::Next(QString& NewCode) {
     return false;
   }
   const QString normal = NormalizeGoodsCode(next);
-  if (seen_.contains(normal)) {
+  if (seen_.count(normal) != 0) {
     NewCode.clear();
     return false;
   }

@@ -4,8 +4,9 @@
 // The table may hold a cycle (A to B and B to A): a code met before ends the walk, so that
 // no table can make the walk go on for ever.
 
-#include <QSet>
 #include <QString>
+
+#include <set>
 
 class TIntrastatDataModule;
 
@@ -20,5 +21,5 @@ class TIntrastatCodeConversionWalk {
   TIntrastatDataModule& dataModule_;
   QString current_;
   int year_;
-  QSet<QString> seen_;
+  std::set<QString> seen_;
 };

@@ -9,6 +9,7 @@
 #include "reporting_document/binding/reporting_company.h"
 
 #include <cstring>
+#include <map>
 #include <typeinfo>
 #include <unordered_map>
 
@@ -179,7 +180,7 @@ void TIntrastatReturn::CalculateClassic(bool ShowInvoiceNrs, const TIntrastatLin
                                         : QStringLiteral(" Process intrastat lines..."));
 
   MergeIndex index;
-  QHash<int, QString> vatNumbers;
+  std::map<int, QString> vatNumbers;
   for (std::size_t i = 0; i < rows.size(); ++i) {
     ShowProgressPosition(Progress, static_cast<int>(OneCountry ? i : i + 1));
     try {
@@ -207,7 +208,7 @@ void TIntrastatReturn::CalculateClassic(bool ShowInvoiceNrs, const TIntrastatLin
 
 std::unique_ptr<TIntrastatLine> TIntrastatReturn::LineOfRow(const TIntrastatQueryRow& Row, bool OneCountry,
                                                             TReportingCompany& Company, TIntrastatReportType& Direction,
-                                                            QHash<int, QString>& VATNumbers) const {
+                                                            std::map<int, QString>& VATNumbers) const {
   const TIntrastatQueryHeader& header = *Row.ParentLine;
   auto line = TSwitch::CreateIntrastatLine();
   const TCountry C = header.Country;
@@ -238,16 +239,16 @@ std::unique_ptr<TIntrastatLine> TIntrastatReturn::LineOfRow(const TIntrastatQuer
     line->NationalityTransportVehicle = Row.NationalityTransportVehicle;
     line->AdditionalTransactionType = header.AdditionalTransactionType;
   }
-  if (!VATNumbers.contains(C)) {
+  if (VATNumbers.count(C) == 0) {
     QString number;
     try {
       number = Company.GetVATNumber(C)->VATNumber();
     } catch (...) {
       number.clear();
     }
-    VATNumbers.insert(C, number);
+    VATNumbers.insert_or_assign(C, number);
   }
-  line->VATNumber = VATNumbers.value(C);
+  line->VATNumber = VATNumbers[C];
   line->TransactionType = IntToTransactionType(header.TransactionType);
   if (!Row.DeliveryCondition.isEmpty())
     line->DeliveryConditions = StrToIncoterm(Row.DeliveryCondition);

@@ -12,10 +12,10 @@
 #include "intrastat/lines/intrastat_line.h"
 #include "intrastat/returns/intrastat_data_source.h"
 
-#include <QHash>
 
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
 
 using TIntrastatCollection = std::array<TIntrastatLineList, kCountryCount>;
@@ -88,7 +88,7 @@ class TIntrastatReturn : public TReporting {
   void CalculateClassic(bool ShowInvoiceNrs, const TIntrastatLine* IntrastatLine, ICalculationProgress* Progress,
                         bool OneCountry, TCountry Country);
   std::unique_ptr<TIntrastatLine> LineOfRow(const TIntrastatQueryRow& Row, bool OneCountry, TReportingCompany& Company,
-                                            TIntrastatReportType& Direction, QHash<int, QString>& VATNumbers) const;
+                                            TIntrastatReportType& Direction, std::map<int, QString>& VATNumbers) const;
   // Index: the calculation's index of its lists; Owned: the line itself, when the list may keep
   // it instead of a copy.
   void AddLine(TCountry Country, TIntrastatLine& IntrastatLine, TIntrastatReportType ReturnType, bool SpecificLine,

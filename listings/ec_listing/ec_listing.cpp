@@ -8,11 +8,12 @@
 #include "platform/exception.h"
 #include "platform/user_interface.h"
 
-#include <QSet>
 #include <QStringList>
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -44,9 +45,11 @@ struct TMatchKey {
   }
 };
 
-size_t qHash(const TMatchKey& key, size_t seed = 0) {
-  return qHashMulti(seed, key.Partner, key.SupplierName, key.InvoiceNumber, key.CorrectionKey, key.Kinds);
-}
+struct TMatchKeyHash {
+  size_t operator()(const TMatchKey& key) const noexcept {
+    return qHashMulti(0, key.Partner, key.SupplierName, key.InvoiceNumber, key.CorrectionKey, key.Kinds);
+  }
+};
 
 TMatchKey MatchKey(TCountry country, const TICListingLine& line, const QString& normalizedVATNumber) {
   TMatchKey key;
@@ -77,10 +80,10 @@ class TListingMerger {
   void Add(std::unique_ptr<TICListingLine> line) {
     const QString vatNumber = Normalized(line->VATNumber);
     const TMatchKey key = MatchKey(country_, *line, vatNumber);
-    const auto found = first_.constFind(key);
+    const auto found = first_.find(key);
     // The lines of one key are chained in list order, so the first that matches absorbs the row.
     int last = -1;
-    for (int i = found == first_.constEnd() ? -1 : *found; i >= 0; last = i, i = next_[i]) {
+    for (int i = found == first_.end() ? -1 : found->second; i >= 0; last = i, i = next_[i]) {
       TICListingLine& existing = *lines_[i];
       if (line->CorrectionLineType != icllctCorrectionCorrect &&
           !(existing.CorrectionPeriod && existing.CorrectionPeriod->IsInPeriod(line->CorrectionDate))) {
@@ -96,7 +99,7 @@ class TListingMerger {
       return;
     }
     const int index = static_cast<int>(lines_.size());
-    if (last < 0) first_.insert(key, index);
+    if (last < 0) first_.emplace(key, index);
     else next_[last] = index;
     next_.push_back(-1);
     line->VATNumber = vatNumber;
@@ -106,7 +109,7 @@ class TListingMerger {
  private:
   TCountry country_;
   TICListingLineList& lines_;
-  QHash<TMatchKey, int> first_;  // the first line of each key
+  std::unordered_map<TMatchKey, int, TMatchKeyHash> first_;  // the first line of each key
   std::vector<int> next_;        // per line, the next line of its key, -1 for none
 };
 
@@ -196,7 +199,7 @@ void TECListing::CalculateListingNew(IListingProgress* Progress, TICListingType 
   qsizetype rowCount = 0;
   for (const auto& document : documents) rowCount += static_cast<qsizetype>(document->QuarterlySales.size());
   TListingMerger merger(ListCountry, lines, rowCount);
-  QSet<QString> deltaLines;
+  std::unordered_set<QString> deltaLines;
   bool asked = false;
   bool convert = false;
   int documentNumber = 0;
@@ -227,8 +230,8 @@ void TECListing::CalculateListingNew(IListingProgress* Progress, TICListingType 
                                      : TMonthlyPeriod::Create(line->CorrectionDate);
       }
       if (line->CorrectionLineType != icllctNone && line->CorrectionLineType != icllctCorrectionDelta &&
-          !deltaLines.isEmpty() &&
-          deltaLines.contains(DeltaKey(line->VATNumber, line->ListingLineType, line->CorrectionDate, line->ListingType,
+          !deltaLines.empty() &&
+          deltaLines.count(DeltaKey(line->VATNumber, line->ListingLineType, line->CorrectionDate, line->ListingType,
                                        DeltaCompany(ListCountry, *row)))) {
         continue;
       }
@@ -238,7 +241,7 @@ void TECListing::CalculateListingNew(IListingProgress* Progress, TICListingType 
   }
 
   // Each delta line gathers the original and the corrected amounts of its correction key.
-  QHash<QString, std::vector<const TICListingLine*>> corrections;
+  std::unordered_map<QString, std::vector<const TICListingLine*>> corrections;
   for (const auto& line : lines) {
     if (line->CorrectionLineType == icllctCorrectionOriginal || line->CorrectionLineType == icllctCorrectionCorrect) {
       corrections[line->CorrectionKey].push_back(line.get());
@@ -246,9 +249,9 @@ void TECListing::CalculateListingNew(IListingProgress* Progress, TICListingType 
   }
   for (const auto& delta : lines) {
     if (delta->CorrectionLineType != icllctCorrectionDelta) continue;
-    const auto found = corrections.constFind(delta->CorrectionKey);
-    if (found == corrections.constEnd()) continue;
-    for (const TICListingLine* other : *found) {
+    const auto found = corrections.find(delta->CorrectionKey);
+    if (found == corrections.end()) continue;
+    for (const TICListingLine* other : found->second) {
       if (other->CorrectionLineType == icllctCorrectionOriginal) {
         delta->AddToOriginalAmount(other->ListingLineType, other->Amount);
       } else {
@@ -346,9 +349,9 @@ void TECListing::AddGroupedLines(TCountry ACountry, const QString& aGroupingKey,
                            QString::number(line->CorrectionType), line->CorrectionKey, line->VATNumber);
     if (bySupplierInvoice) key += QLatin1Char('@') + line->SupplierInvoiceNumber;
     const QString folded = key.toCaseFolded();
-    const auto found = GroupedLineIndex.constFind(folded);
-    if (found != GroupedLineIndex.constEnd()) {
-      GroupedListingLines[*found].Line->Add(*line, RoundingType, 6);
+    const auto found = GroupedLineIndex.find(folded);
+    if (found != GroupedLineIndex.end()) {
+      GroupedListingLines[found->second].Line->Add(*line, RoundingType, 6);
       continue;
     }
     auto grouped = std::make_unique<TICListingLine>();
@@ -363,7 +366,7 @@ void TECListing::AddGroupedLines(TCountry ACountry, const QString& aGroupingKey,
     if (firstType >= 0 && firstType < kICListingLineTypeCount) {
       grouped->ListingLineType = static_cast<TICListingLineType>(firstType);
     }
-    GroupedLineIndex.insert(folded, static_cast<int>(GroupedListingLines.size()));
+    GroupedLineIndex.insert_or_assign(folded, static_cast<int>(GroupedListingLines.size()));
     GroupedListingLines.push_back({key, std::move(grouped)});
   }
 }

@@ -12,12 +12,12 @@
 #include "listings/country_line_lists.h"
 #include "listings/ec_listing/ic_listing_line.h"
 
-#include <QHash>
 #include <QString>
 
 #include <array>
 #include <memory>
 #include <vector>
+#include <unordered_map>
 
 using TICListingLineList = std::vector<std::unique_ptr<TICListingLine>>;
 using TICListingCollection = TCountryLineLists<TICListingLine>;
@@ -113,7 +113,7 @@ class TECListing : public TReporting {
   int LastNumberOfDecimals = -99;
   bool FGroupedLinesValid = false;
   std::vector<TGroupedLine> GroupedListingLines;
-  QHash<QString, int> GroupedLineIndex;  // case-folded key -> position in GroupedListingLines
+  std::unordered_map<QString, int> GroupedLineIndex;  // case-folded key -> position in GroupedListingLines
   std::vector<TICListingLine*> GroupedLineView;
   QString FWorkFolder;
   QString FActiveXTableName;

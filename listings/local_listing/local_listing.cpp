@@ -14,8 +14,8 @@
 #include "platform/exception.h"
 #include "platform/user_interface.h"
 #include "vat_numbers/vat_number_syntax.h"
+#include <unordered_set>
 
-#include <QSet>
 
 namespace {
 
@@ -189,11 +189,10 @@ void TLocalListing::GetRomanianFile(const QStringList* AdditionalData, QStringLi
 
   const TLocalListingLineList& lines = Lines(laRO);
   std::unique_ptr<IListingQueries> queries;
-  QSet<QString> seen;
+  std::unordered_set<QString> seen;
   for (const auto& line : lines) {
     const QString& number = line->VATNumberCustomer;
-    if (!number.startsWith(QLatin1String("RO")) || seen.contains(number)) continue;
-    seen.insert(number);
+    if (!number.startsWith(QLatin1String("RO")) || !seen.insert(number).second) continue;
     if (!queries) queries = CreateListingQueries();
     QString name = queries->GetCompanyName(number);
     if (name.isEmpty()) name = queries->GetSupplierName(number);

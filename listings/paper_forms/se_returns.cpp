@@ -9,8 +9,8 @@
 #include "listings/formats/xml/ec_listing_xml_writers.h"
 #include "listings/paper_forms/ec_listing_country_forms.h"
 #include "platform/exception.h"
+#include <unordered_map>
 
-#include <QHash>
 
 namespace {
 
@@ -112,17 +112,17 @@ void DrawSwedishECListingForm(const TECListing& Listing, TListingFormPages& Page
     double With = 0;
   };
   std::vector<TRow> rows;
-  QHash<QString, size_t> rowOf;
+  std::unordered_map<QString, size_t> rowOf;
   for (const TICListingLine* line : lines) {
     const QString cleaned = TSEReturns::FormatVATNumber(line->VATNumber);
     const QString key = cleaned.toUpper();
-    auto found = rowOf.constFind(key);
-    if (found == rowOf.constEnd()) {
-      found = rowOf.insert(key, rows.size());
+    auto found = rowOf.find(key);
+    if (found == rowOf.end()) {
+      found = rowOf.emplace(key, rows.size()).first;
       rows.push_back({cleaned, 0, 0});
     }
     const double amount = line->CorrectionType == iclctCorrection ? -line->Amount : line->Amount;
-    (line->ListingLineType == iclltTriangulation ? rows[*found].With : rows[*found].Without) += amount;
+    (line->ListingLineType == iclltTriangulation ? rows[found->second].With : rows[found->second].Without) += amount;
   }
   const int pageCount = std::max<int>(1, static_cast<int>((rows.size() + kRowsPerPage - 1) / kRowsPerPage));
 

@@ -7,9 +7,9 @@
 #include "platform/jet/jet_yes_no.h"
 #include "platform/per_thread.h"
 
-#include <QHash>
 
 #include <charconv>
+#include <unordered_map>
 #include <limits>
 
 namespace {
@@ -123,7 +123,7 @@ struct Shape {
 // The shapes of a thread: the last one used and those known by their text.
 struct TShapes {
   Shape last;
-  QHash<QString, Shape> shapes;
+  std::unordered_map<QString, Shape> shapes;
 };
 
 bool ReadNumber(Scanner& sc, bool negative, QVariant& value) {
@@ -208,11 +208,11 @@ std::optional<TJetStatement> TranslateJetBulkInsert(const QString& sql, IJetSche
   static TPerThread<TShapes> shapesOfThreads;
   TShapes& ofThisThread = shapesOfThreads.Get();
   Shape& last = ofThisThread.last;
-  QHash<QString, Shape>& shapes = ofThisThread.shapes;
+  std::unordered_map<QString, Shape>& shapes = ofThisThread.shapes;
   if (raw != last.raw || stamp != last.stamp) {
     const QString key = raw.toString();
     auto it = shapes.find(key);
-    if (it == shapes.end() || it->stamp != stamp) {
+    if (it == shapes.end() || it->second.stamp != stamp) {
       if (shapes.size() > 256) shapes.clear();
       Shape shape;
       shape.raw = key;
@@ -231,9 +231,9 @@ std::optional<TJetStatement> TranslateJetBulkInsert(const QString& sql, IJetSche
       }
       shape.head = QLatin1String("INSERT INTO ") + JetQuotedName(table.toString()) + QLatin1String(" (") + quoted.join(u',') +
                    QLatin1String(") VALUES (");
-      it = shapes.insert(key, shape);
+      it = shapes.insert_or_assign(key, shape).first;
     }
-    last = it.value();
+    last = it->second;
     last.values = -1;
   }
 

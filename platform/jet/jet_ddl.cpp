@@ -5,11 +5,11 @@
 #include "platform/jet/jet_yes_no.h"
 #include "platform/sql_literal.h"
 
-#include <QHash>
 #include <QList>
-#include <QSet>
 
 #include <algorithm>
+#include <map>
+#include <set>
 
 namespace {
 
@@ -87,8 +87,8 @@ class Definitions {
   QString Emit(int from, int to) {
     QString out;
     for (int i = from; i < to; ++i) {
-      if (auto it = insertBefore_.find(i); it != insertBefore_.end()) JetAppendSqlite(out, it.value());
-      if (skip_.contains(i)) continue;
+      if (auto it = insertBefore_.find(i); it != insertBefore_.end()) JetAppendSqlite(out, it->second);
+      if (skip_.count(i) != 0) continue;
       const TJetToken& t = tokens_[i];
       switch (t.kind) {
         case TJetToken::Space:
@@ -131,7 +131,7 @@ class Definitions {
         default: JetAppendSqlite(out, Text(i)); break;
       }
     }
-    if (auto it = insertBefore_.find(to); it != insertBefore_.end()) JetAppendSqlite(out, it.value());
+    if (auto it = insertBefore_.find(to); it != insertBefore_.end()) JetAppendSqlite(out, it->second);
     return out.trimmed();
   }
 
@@ -163,17 +163,17 @@ class Definitions {
   static QString MapType(const QString& upper, const QStringList& args, bool& text, bool& known) {
     known = true;
     text = false;
-    static const QSet<QString> ints = {"INT", "INTEGER", "LONG", "SMALLINT", "SHORT", "BYTE", "TINYINT", "INTEGER1",
+    static const std::set<QString> ints = {"INT", "INTEGER", "LONG", "SMALLINT", "SHORT", "BYTE", "TINYINT", "INTEGER1",
                                        "INTEGER2", "INTEGER4", "BIGINT"};
-    static const QSet<QString> reals = {"FLOAT", "DOUBLE", "REAL", "SINGLE", "FLOAT4", "FLOAT8", "IEEEDOUBLE",
+    static const std::set<QString> reals = {"FLOAT", "DOUBLE", "REAL", "SINGLE", "FLOAT4", "FLOAT8", "IEEEDOUBLE",
                                         "IEEESINGLE", "NUMBER"};
-    static const QSet<QString> decimals = {"DECIMAL", "NUMERIC", "DEC", "MONEY", "CURRENCY"};
-    static const QSet<QString> dates = {"DATETIME", "DATE", "TIME", "TIMESTAMP", "SMALLDATETIME"};
-    static const QSet<QString> chars = {"VARCHAR", "NVARCHAR", "CHAR", "NCHAR", "TEXT", "CHARACTER", "STRING",
+    static const std::set<QString> decimals = {"DECIMAL", "NUMERIC", "DEC", "MONEY", "CURRENCY"};
+    static const std::set<QString> dates = {"DATETIME", "DATE", "TIME", "TIMESTAMP", "SMALLDATETIME"};
+    static const std::set<QString> chars = {"VARCHAR", "NVARCHAR", "CHAR", "NCHAR", "TEXT", "CHARACTER", "STRING",
                                         "ALPHANUMERIC", "VARCHAR2", "NVARCHAR2"};
-    static const QSet<QString> memos = {"MEMO", "NTEXT", "LONGTEXT", "LONGCHAR", "NOTE", "CLOB", "XML",
+    static const std::set<QString> memos = {"MEMO", "NTEXT", "LONGTEXT", "LONGCHAR", "NOTE", "CLOB", "XML",
                                         "UNIQUEIDENTIFIER", "GUID"};
-    static const QSet<QString> blobs = {"IMAGE", "LONGBINARY", "OLEOBJECT", "GENERAL", "BINARY", "VARBINARY",
+    static const std::set<QString> blobs = {"IMAGE", "LONGBINARY", "OLEOBJECT", "GENERAL", "BINARY", "VARBINARY",
                                         "BLOB", "LONGBLOB"};
     const bool sized = !args.isEmpty() && args.first().compare(QLatin1String("MAX"), Qt::CaseInsensitive) != 0;
     if (JetIsYesNoTypeName(upper)) return JetYesNoDeclaredType();  // -1 and 0
@@ -289,7 +289,7 @@ class Definitions {
     if (type == JetYesNoDeclaredType()) YesNoDefault(i, to, hidden);
     for (int h : hidden) skip_.insert(h);
     QString rest = i < to ? Emit(i, to) : QString();
-    for (int h : hidden) skip_.remove(h);
+    for (int h : hidden) skip_.erase(h);
     if (!rest.isEmpty()) rest.prepend(u' ');
     const QString named = constraintName.isEmpty() ? QString() : QLatin1String(" CONSTRAINT ") + JetQuotedName(constraintName);
     if (def.autoinc) {
@@ -619,8 +619,8 @@ class Definitions {
   IJetSchema* schema_;
   const std::vector<TJetToken>& tokens_;
   int end_ = 0;
-  QSet<int> skip_;
-  QHash<int, QString> insertBefore_;
+  std::set<int> skip_;
+  std::map<int, QString> insertBefore_;
 };
 
 }  // namespace

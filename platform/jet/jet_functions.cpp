@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <new>
 
 namespace {
 
@@ -528,6 +529,26 @@ struct FnDef {
   bool deterministic;
 };
 
+// Every function runs inside SQLite, where no exception may pass: a text that finds no room is
+// SQLite's own want of memory (the statement fails with SQLITE_NOMEM, which the database layer
+// names), any other failure the function's error.
+void Guarded(sqlite3_context* ctx, Fn fn, int n, sqlite3_value** a) {
+  try {
+    fn(ctx, n, a);
+  } catch (const std::bad_alloc&) {
+    sqlite3_result_error_nomem(ctx);
+  } catch (const std::exception& e) {
+    sqlite3_result_error(ctx, e.what(), -1);
+  }
+}
+
+// The function named by the definition the registration hands over.
+void CallDefined(sqlite3_context* ctx, int n, sqlite3_value** a) {
+  Guarded(ctx, static_cast<const FnDef*>(sqlite3_user_data(ctx))->fn, n, a);
+}
+
+void CallLike(sqlite3_context* ctx, int n, sqlite3_value** a) { Guarded(ctx, LikeFn, n, a); }
+
 }  // namespace
 
 void RegisterJetFunctions(void* sqliteHandle) {
@@ -567,8 +588,8 @@ void RegisterJetFunctions(void* sqliteHandle) {
       {"jet_yesno", 1, ConvertFn<6>, true},
   };
   for (const FnDef& f : defs) {
-    sqlite3_create_function_v2(db, f.name, f.args, SQLITE_UTF16 | (f.deterministic ? SQLITE_DETERMINISTIC : 0), nullptr,
-                               f.fn, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, f.name, f.args, SQLITE_UTF16 | (f.deterministic ? SQLITE_DETERMINISTIC : 0),
+                               const_cast<FnDef*>(&f), CallDefined, nullptr, nullptr, nullptr);
   }
   sqlite3_create_function_v2(db, "jet_first", 1, SQLITE_UTF8, nullptr, nullptr, FirstLastStep<true>, FirstLastFinal,
                              nullptr);
@@ -577,9 +598,9 @@ void RegisterJetFunctions(void* sqliteHandle) {
   // Registered for the files' own encoding too, so that it takes the place of SQLite's
   // ASCII-only LIKE.
   for (int args : {2, 3}) {
-    sqlite3_create_function_v2(db, "like", args, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, LikeFn, nullptr, nullptr,
+    sqlite3_create_function_v2(db, "like", args, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, CallLike, nullptr, nullptr,
                                nullptr);
-    sqlite3_create_function_v2(db, "like", args, SQLITE_UTF16 | SQLITE_DETERMINISTIC, nullptr, LikeFn, nullptr,
+    sqlite3_create_function_v2(db, "like", args, SQLITE_UTF16 | SQLITE_DETERMINISTIC, nullptr, CallLike, nullptr,
                                nullptr, nullptr);
   }
 }

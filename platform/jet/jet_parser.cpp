@@ -2,9 +2,9 @@
 
 #include "platform/jet/jet_date_serial.h"
 
-#include <QSet>
 
 #include <cmath>
+#include <set>
 
 namespace {
 
@@ -43,8 +43,8 @@ bool JetWholeDaySerial(double serial, qint64& value) {
 }
 
 // Words that end an expression or a name list, so they are never taken as an alias.
-const QSet<QString>& ClauseWords() {
-  static const QSet<QString> words = {
+const std::set<QString>& ClauseWords() {
+  static const std::set<QString> words = {
       "SELECT", "FROM",  "WHERE",   "GROUP", "BY",   "HAVING", "ORDER",  "UNION", "ON",      "INNER",
       "LEFT",   "RIGHT", "OUTER",   "JOIN",  "FULL", "CROSS",  "SET",    "INTO",  "VALUES",  "AND",
       "OR",     "NOT",   "AS",      "IN",    "IS",   "LIKE",   "BETWEEN", "NULL", "TOP",     "DISTINCT",
@@ -187,7 +187,7 @@ class Parser {
   bool IsNameToken(const TJetToken* t) const {
     if (!t) return false;
     if (t->kind == TJetToken::Name) return true;
-    return t->kind == TJetToken::Word && !ClauseWords().contains(Text(*t).toString().toUpper());
+    return t->kind == TJetToken::Word && ClauseWords().count(Text(*t).toString().toUpper()) == 0;
   }
   QString NameText() {
     const TJetToken* t = Peek();
@@ -713,11 +713,11 @@ class Parser {
       if (upper == QLatin1String("CASE")) return Case();
       if (upper == QLatin1String("CAST") && IsSymbolAt(1, u'(')) return Cast();
       // Left and Right are functions as well as kinds of join.
-      if (IsSymbolAt(1, u'(') && (!ClauseWords().contains(upper) || upper == QLatin1String("LEFT") ||
+      if (IsSymbolAt(1, u'(') && (ClauseWords().count(upper) == 0 || upper == QLatin1String("LEFT") ||
                                   upper == QLatin1String("RIGHT"))) {
         return Call();
       }
-      if (ClauseWords().contains(upper)) Fail(QStringLiteral("unexpected %1").arg(Near()));
+      if (ClauseWords().count(upper) != 0) Fail(QStringLiteral("unexpected %1").arg(Near()));
     }
     TJetExprPtr e = Node(TJetExpr::Column);
     e->text = NameText();

@@ -8,8 +8,8 @@
 #include "platform/jet/jet_tokenizer.h"
 #include "platform/jet/jet_yes_no.h"
 
-#include <QHash>
-#include <QSet>
+#include <map>
+#include <set>
 
 namespace {
 
@@ -76,11 +76,11 @@ struct Function {
   bool textArguments;  // date arguments are passed as Access's text of the date
 };
 
-const QHash<QString, Function>& Functions() {
-  static const QHash<QString, Function> table = [] {
-    QHash<QString, Function> h;
+const std::map<QString, Function>& Functions() {
+  static const std::map<QString, Function> table = [] {
+    std::map<QString, Function> h;
     auto add = [&](const char* access, const char* sqlite, Kind result, bool text = false) {
-      h.insert(QString::fromLatin1(access), Function{sqlite, result, text});
+      h.insert_or_assign(QString::fromLatin1(access), Function{sqlite, result, text});
     };
     for (const char* n : {"MONTH", "YEAR", "DAY", "HOUR", "MINUTE", "SECOND", "WEEKDAY", "DATEDIFF", "DATEPART", "SGN",
                           "CINT", "CLNG", "INT", "FIX", "CDBL", "ROUND"}) {
@@ -656,10 +656,10 @@ class Writer {
       o.kind = args[0].kind;
       return o;
     }
-    const auto it = Functions().constFind(upper);
-    if (it != Functions().constEnd()) {
-      o.sql = JetName(upper) + u'(' + values(it->textArguments) + u')';
-      o.kind = it->result;
+    const auto it = Functions().find(upper);
+    if (it != Functions().end()) {
+      o.sql = JetName(upper) + u'(' + values(it->second.textArguments) + u')';
+      o.kind = it->second.result;
       return o;
     }
     // Count, Sum, Avg, Abs and SQLite's own functions keep their names.
@@ -827,7 +827,7 @@ class Writer {
   }
 
   // The sources whose rows a column reference reads.
-  void SourcesOf(const TJetExpr& e, Scope& sc, QSet<const Source*>& used) {
+  void SourcesOf(const TJetExpr& e, Scope& sc, std::set<const Source*>& used) {
     if (e.kind == TJetExpr::Column) {
       const Resolved r = Resolve(e.qualifier, e.text, sc);
       if (!r.source && !r.item) throw TJetRefusal{QStringLiteral("DISTINCTROW over a column of no known table: ") + e.text};
@@ -848,15 +848,15 @@ class Writer {
   QString DistinctRowGroups(const TJetSelect& s, Scope& sc) {
     if (sc.sources.size() < 2) return QString();
     if (!s.groupBy.empty() || s.having) throw TJetRefusal{QStringLiteral("DISTINCTROW with GROUP BY")};
-    QSet<const Source*> used;
+    std::set<const Source*> used;
     for (const TJetSelectItem& item : s.items) {
       if (HasAggregate(*item.expr)) throw TJetRefusal{QStringLiteral("DISTINCTROW with an aggregate")};
       SourcesOf(*item.expr, sc, used);
     }
-    if (used.isEmpty() || used.size() == static_cast<int>(sc.sources.size())) return QString();
+    if (used.empty() || used.size() == sc.sources.size()) return QString();
     QStringList rows;
     for (const Source& src : sc.sources) {
-      if (!used.contains(&src)) continue;
+      if (used.count(&src) == 0) continue;
       if (src.table.isEmpty()) throw TJetRefusal{QStringLiteral("DISTINCTROW over a subquery")};
       rows << JetQuotedName(src.name) + QLatin1String(".rowid");
     }

@@ -5,9 +5,9 @@
 
 #include <libxml/tree.h>
 
-#include <QHash>
 
 #include <cstring>
+#include <unordered_map>
 
 using dovrin::dom_detail::DocumentImpl;
 using dovrin::dom_detail::TNoRoomWatch;
@@ -260,10 +260,10 @@ bool DeclarationAsReadBack(xmlDocPtr Doc, TDeclaration& Result) {
   }
   p->standalone = Doc->standalone;
   const QString text = probe.Xml() + QStringLiteral("<r/>\n");
-  static TPerThread<QHash<QString, TDeclaration>> knownOfThreads;
-  QHash<QString, TDeclaration>& known = knownOfThreads.Get();
-  if (const auto it = known.constFind(text); it != known.constEnd()) {
-    Result = *it;
+  static TPerThread<std::unordered_map<QString, TDeclaration>> knownOfThreads;
+  std::unordered_map<QString, TDeclaration>& known = knownOfThreads.Get();
+  if (const auto it = known.find(text); it != known.end()) {
+    Result = it->second;
     return true;
   }
   TDomDocument parsed;
@@ -274,7 +274,7 @@ bool DeclarationAsReadBack(xmlDocPtr Doc, TDeclaration& Result) {
   declaration.HasEncoding = d->encoding != nullptr;
   if (declaration.HasEncoding) declaration.Encoding = QByteArray(reinterpret_cast<const char*>(d->encoding));
   declaration.Standalone = d->standalone;
-  known.insert(text, declaration);
+  known.insert_or_assign(text, declaration);
   Result = declaration;
   return true;
 }

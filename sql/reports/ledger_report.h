@@ -4,9 +4,9 @@
 // over the document's rows. A concrete ledger names its columns, their types and its SQL; the
 // ledger queries also use the date column that a country's ledger is based on.
 
-#include <QHash>
 #include <QString>
 #include <QVariant>
+#include <map>
 #include <memory>
 #include <utility>
 
@@ -64,7 +64,7 @@ class TLedger : public TXMLReport {
   virtual int GetDocumentIDColumnIndex() { return 1; }
 
  protected:
-  QHash<int, QString> CompanyCodesCache;
+  std::map<int, QString> CompanyCodesCache;
   TADOQuery* FDataSet = nullptr;
   std::shared_ptr<ILedgerDataRequest> FLedgerDataRequest;
   TDatabaseType DatabaseType;

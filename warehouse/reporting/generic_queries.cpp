@@ -10,7 +10,8 @@
 #include "warehouse/schema/pooled_query.h"
 #include "warehouse/schema/warehouse_data_module.h"
 
-#include <QSet>
+#include <set>
+
 
 using namespace master_data;
 
@@ -160,7 +161,7 @@ void TGenericQueries::CheckInjectionFields(QString& SQL, int UserID, TDateTime S
 }
 
 void TGenericQueries::CheckReadOnlyStatement(const QString& SQL) {
-  static const QSet<QString> kWriting = {
+  static const std::set<QString> kWriting = {
       QStringLiteral("INSERT"), QStringLiteral("UPDATE"), QStringLiteral("DELETE"), QStringLiteral("REPLACE"),
       QStringLiteral("MERGE"), QStringLiteral("UPSERT"), QStringLiteral("DROP"), QStringLiteral("CREATE"),
       QStringLiteral("ALTER"), QStringLiteral("TRUNCATE"), QStringLiteral("EXEC"), QStringLiteral("EXECUTE"),
@@ -200,7 +201,7 @@ void TGenericQueries::CheckReadOnlyStatement(const QString& SQL) {
     }
     const QString word = text.toUpper();
     if (first.isEmpty()) first = word;
-    if (kWriting.contains(word) &&
+    if (kWriting.count(word) != 0 &&
         !((word == QStringLiteral("REPLACE") || word == QStringLiteral("INSERT")) && isCall(i)))
       throw Exception(ReadOnlyRefusal());
   }

@@ -4,8 +4,9 @@
 #include "platform/exception.h"
 #include "warehouse/schema/warehouse_ddl.h"
 
-#include <QSet>
 #include <QSqlDatabase>
+
+#include <set>
 
 namespace {
 
@@ -50,8 +51,8 @@ std::vector<TWarehouseTable> MakeTables() {
 
 // The names of the file's tables and views, in lower case: a view of the name stands in for the
 // table as well (an ERP extraction may be read through one).
-QSet<QString> TableNames(TADOConnection& Connection) {
-  QSet<QString> names;
+std::set<QString> TableNames(TADOConnection& Connection) {
+  std::set<QString> names;
   for (const QString& table : Connection.Database().tables(QSql::TableType(QSql::Tables | QSql::Views)))
     names.insert(table.toLower());
   return names;
@@ -71,10 +72,10 @@ QStringList EmbeddedSetUpTableStatements() {
 }
 
 QStringList EnsureEmbeddedSetUpTables(TADOConnection& Connection) {
-  const QSet<QString> present = TableNames(Connection);
+  const std::set<QString> present = TableNames(Connection);
   std::vector<const TWarehouseTable*> missing;
   for (const TWarehouseTable& table : EmbeddedSetUpTables())
-    if (!present.contains(QString::fromLatin1(table.Name).toLower())) missing.push_back(&table);
+    if (present.count(QString::fromLatin1(table.Name).toLower()) == 0) missing.push_back(&table);
   QStringList created;
   if (missing.empty()) return created;
   TADOTransaction transaction(Connection);

@@ -16,17 +16,17 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSet>
 
 #include <mutex>
+#include <set>
 
 namespace {
 
 // The element and attribute names that the reporting-document schema types as numbers and as
 // Booleans; empty sets when the schema cannot be read.
 struct TTypedNames {
-  QSet<QString> Numbers;
-  QSet<QString> Booleans;
+  std::set<QString> Numbers;
+  std::set<QString> Booleans;
 };
 
 TTypedNames ReadTypedNames(const QString& SchemaFile) {
@@ -48,7 +48,7 @@ const TTypedNames& TypedNames() {
   static TTypedNames names;
   const std::lock_guard<std::mutex> lock(guard);
   const QString wanted = ProgramFolder() + QStringLiteral("ReportingDocument.xsd");
-  if (wanted != file || (names.Numbers.isEmpty() && names.Booleans.isEmpty())) {
+  if (wanted != file || (names.Numbers.empty() && names.Booleans.empty())) {
     file = wanted;
     names = ReadTypedNames(wanted);
   }
@@ -93,8 +93,8 @@ void ConvertNode(const TDomNode& Node, const TTypedNames& Names, const QString& 
     QString value = attribute.NodeValue();
     const QString name = attribute.LocalName();
     bool c = false;
-    if (Names.Numbers.contains(name)) c = ConvertNumberText(value, Old, New);
-    if (Names.Booleans.contains(name)) c = LowerBooleanText(value);
+    if (Names.Numbers.count(name) != 0) c = ConvertNumberText(value, Old, New);
+    if (Names.Booleans.count(name) != 0) c = LowerBooleanText(value);
     if (c) {
       Node.GetAttributeNode(attribute.NodeName()).SetNodeValue(value);
       Changed = true;
@@ -109,8 +109,8 @@ void ConvertNode(const TDomNode& Node, const TTypedNames& Names, const QString& 
   }
   if (hasElementChild) return;
   const QString name = Node.LocalName();
-  const bool number = Names.Numbers.contains(name);
-  const bool boolean = Names.Booleans.contains(name);
+  const bool number = Names.Numbers.count(name) != 0;
+  const bool boolean = Names.Booleans.count(name) != 0;
   if (!number && !boolean) return;
   QString text = Node.Text();
   const bool c = number ? ConvertNumberText(text, Old, New) : LowerBooleanText(text);
@@ -165,7 +165,7 @@ QString ConvertDocumentNumberSeparators(const QString& XML, const QString& OldDe
     return XML;
   }
   const TTypedNames& names = TypedNames();
-  if (names.Numbers.isEmpty() && names.Booleans.isEmpty()) return XML;
+  if (names.Numbers.empty() && names.Booleans.empty()) return XML;
   TDomDocument dom;
   if (!dom.LoadXml(XML)) return XML;
   bool changed = false;

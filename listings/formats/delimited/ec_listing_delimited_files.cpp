@@ -8,8 +8,8 @@
 #include "listings/dialog_values.h"
 #include "listings/formats/fixed_width/ec_listing_fixed_format.h"
 #include "listings/listing_file.h"
+#include <unordered_set>
 
-#include <QSet>
 
 namespace {
 
@@ -91,7 +91,7 @@ QStringList SwedishFile(const TECListing& listing, const TDialogValues& values) 
 
 QStringList RomanianFile(TECListing& listing, const TDialogValues& values) {
   double supplied = 0, acquired = 0, triangular = 0, servicesSupplied = 0, servicesAcquired = 0;
-  QSet<QString> partners;
+  std::unordered_set<QString> partners;
   QStringList lines;
   const std::vector<const TICListingLine*> grouped = GroupedLines(listing, laRO, QStringLiteral("1,5,6,7|2|3"));
   for (const TICListingLine* line : grouped) {

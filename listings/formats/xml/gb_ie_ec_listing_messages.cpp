@@ -7,8 +7,8 @@
 #include "listings/formats/xml/listing_xml_document.h"
 #include "platform/exception.h"
 #include "vat_numbers/vat_number_syntax.h"
+#include <unordered_map>
 
-#include <QHash>
 
 QByteArray WriteBritishECListing(TECListing& Listing, const TDialogValues& Values) {
   TListingXmlDocument xml(QStringLiteral("UTF-8"));
@@ -29,17 +29,17 @@ QByteArray WriteBritishECListing(TECListing& Listing, const TDialogValues& Value
     bool Triangulation = false;
   };
   std::vector<TCustomerTotal> totals;
-  QHash<QString, int> byKey;
+  std::unordered_map<QString, int> byKey;
   for (const TICListingLine* line : ListingLinesOf(Listing, laGB)) {
     const bool triangulation = line->ListingLineType == iclltTriangulation;
     const QString key = NormalizeVATNumber(line->VATNumber, false).toUpper() + (triangulation ? QStringLiteral("T") : QString());
     const double amount = line->CorrectionType == iclctCorrection ? -line->Amount : line->Amount;
-    const auto found = byKey.constFind(key);
-    if (found == byKey.constEnd()) {
-      byKey.insert(key, static_cast<int>(totals.size()));
+    const auto found = byKey.find(key);
+    if (found == byKey.end()) {
+      byKey.emplace(key, static_cast<int>(totals.size()));
       totals.push_back({line->VATNumber, amount, triangulation});
     } else {
-      totals[*found].Amount += amount;
+      totals[found->second].Amount += amount;
     }
   }
   for (const TCustomerTotal& total : totals) {
