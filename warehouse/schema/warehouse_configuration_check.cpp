@@ -32,13 +32,13 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 
 #include <optional>
+#include <set>
 
 namespace {
 
@@ -223,11 +223,11 @@ QStringList MissingFileTables(const QSqlDatabase& db) {
   QStringList missing;
   QSqlQuery query(db);
   if (!query.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"))) return missing;
-  QSet<QString> tables;
+  std::set<QString> tables;
   while (query.next()) tables.insert(query.value(0).toString().toLower());
-  if (tables.isEmpty()) return missing;
+  if (tables.empty()) return missing;
   for (const QString& table : BaseTableNames())
-    if (!tables.contains(table.toLower())) missing << table;
+    if (tables.count(table.toLower()) == 0) missing << table;
   return missing;
 }
 
