@@ -6,6 +6,8 @@
 #include "platform/exception.h"
 #include "reporting_document/document/reporting_document.h"
 #include "document_processing/validation/error_recording.h"
+#include "document_processing/validation/intrastat_return_validation.h"
+#include "document_processing/validation/statistical_value_sets.h"
 #include "document_processing/validation/vat_return_ledger_validation.h"
 #include "warehouse/schema/warehouse_data_module.h"
 #include "warehouse/master_data/company_store.h"
@@ -214,10 +216,11 @@ int RunValidation(TReportingDocument& Document, TLog* Log, TIntrastatItemBuffer*
         // A check that brings the value sets into a return's currency binds the document anew:
         // each return is taken from the binding as it is when its turn comes.
         try {
+          TIntrastatReturnReads reads;
           const int n = root->IntrastatReturn()->Count();
           for (int i = 0; i < n; ++i)
             steps.ValidateIntrastatReturn(Document, Log, Document.GetInterface()->IntrastatReturn()->Items(i), i + 1,
-                                          module());
+                                          module(), reads);
         } catch (const EInvalidTransactionType& e) {
           Document.ErrorsInValidation = true;
           AddError(Document, Log, etTRANSTYPE, ErrorTypeToXMLTag(etTRANSTYPE), e.Message(),
@@ -228,11 +231,13 @@ int RunValidation(TReportingDocument& Document, TLog* Log, TIntrastatItemBuffer*
           AddError(Document, Log, etINTRASTAT, QString(), QString(), e.Message(), etError, QString());
         }
       }
-      if (steps.ValidateExtrastatReturn)
+      if (steps.ValidateExtrastatReturn) {
+        TValueSetCurrencies valueSets;
         ValidateEach(Document, Log, root->ExtrastatReturn(), etEXTRASTAT, [&](const auto&, int position) {
           steps.ValidateExtrastatReturn(Document, Log, Document.GetInterface()->ExtrastatReturn()->Items(position - 1),
-                                        position, module());
+                                        position, module(), valueSets);
         });
+      }
     }
   }
 

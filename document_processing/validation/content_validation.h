@@ -18,6 +18,8 @@ class TEngineWarehouseDataModule;
 class TIntrastatItemBuffer;
 struct TDBInboxClaim;
 struct TLedgerLineReads;
+struct TIntrastatReturnReads;
+struct TValueSetCurrencies;
 
 // Answers of the driver and of its general-validation and auto-fill steps.
 constexpr int kValidationFailed = 0;  // findings recorded; the document is not to be stored
@@ -62,12 +64,13 @@ struct TContentValidationSteps {
                      TEngineWarehouseDataModule*)>
       ValidateQuarterlySalesListing;
   std::function<void(TReportingDocument&, TLog*)> ValidateSKVATBook;
-  // Position counts from 1.
+  // Position counts from 1; the reads are those of the returns of the document checked before.
   std::function<void(TReportingDocument&, TLog*, const std::shared_ptr<IXMLReportingDocument_IntrastatReturn>&, int,
-                     TEngineWarehouseDataModule*)>
+                     TEngineWarehouseDataModule*, TIntrastatReturnReads&)>
       ValidateIntrastatReturn;
+  // The value sets' currencies are those the returns of the document checked before read.
   std::function<void(TReportingDocument&, TLog*, const std::shared_ptr<IXMLReportingDocument_ExtrastatReturn>&, int,
-                     TEngineWarehouseDataModule*)>
+                     TEngineWarehouseDataModule*, TValueSetCurrencies&)>
       ValidateExtrastatReturn;
 };
 

@@ -61,7 +61,7 @@ int YearOf(TDateTime Date) {
 }  // namespace
 
 void ValidateExtrastatReturn(TReportingDocument& Document, TLog* Log, const std::shared_ptr<IXMLNode>& ExtrastatReturnIn,
-                             int Index, TEngineWarehouseDataModule* DataModuleToUse) {
+                             int Index, TEngineWarehouseDataModule* DataModuleToUse, TValueSetCurrencies* ValueSets) {
   std::shared_ptr<IXMLNode> ret = ExtrastatReturnIn;
   const TDateTime date = Document.GetTransactionDate();
   QString reporter;
@@ -109,7 +109,7 @@ void ValidateExtrastatReturn(TReportingDocument& Document, TLog* Log, const std:
   const TCountry country = CodeToCountry(ChildText(ret, QStringLiteral("ExtrastatCountry")), laNoCountry);
   const int companyID =
       DataModuleToUse ? TCompanyStore(*DataModuleToUse).GetCompanyID(reporter, date, -1) : -1;
-  if (BringValueSetsIntoCountryCurrency(Document, Log, country, date, companyID, DataModuleToUse))
+  if (BringValueSetsIntoCountryCurrency(Document, Log, country, date, companyID, DataModuleToUse, ValueSets))
     ret = Document.GetInterface()->ExtrastatReturn()->Items(Index - 1);
 
   if (d == 3 || d == 6) {

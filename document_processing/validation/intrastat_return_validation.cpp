@@ -28,12 +28,24 @@ const QString kContext = QStringLiteral("Intrastat Validation");
 
 QString IsoDate(TDateTime Date) { return SerialToDate(Date).toString(QStringLiteral("yyyy-MM-dd")); }
 
+// The reads of the document as it is bound now: those made for an earlier return of the same
+// binding, else made now.
+const TIntrastatReturnReads& DocumentReads(TReportingDocument& Document, TIntrastatReturnReads& Reads) {
+  const std::shared_ptr<IXMLReportingDocument> root = Document.GetInterface();
+  if (Reads.Root && Reads.Root == root) return Reads;
+  Reads = TIntrastatReturnReads();
+  Reads.Root = root;
+  const auto properties = root ? root->FindChildNode(QStringLiteral("InvoiceProperties")) : nullptr;
+  Reads.DocumentData = properties ? properties->FindChildNode(QStringLiteral("IntrastatDocumentData")) : nullptr;
+  Reads.Lines = ChildElements(properties, QStringLiteral("InvoiceLines"));
+  return Reads;
+}
+
 // The element that holds the return's header fields: the document's Intrastat data when it
 // has them, else the return itself.
-std::shared_ptr<IXMLNode> DataElementOf(TReportingDocument& Document, const std::shared_ptr<IXMLNode>& Return) {
-  const auto properties = Document.GetInterface()->FindChildNode(QStringLiteral("InvoiceProperties"));
-  if (const auto data = properties ? properties->FindChildNode(QStringLiteral("IntrastatDocumentData")) : nullptr)
-    return data;
+std::shared_ptr<IXMLNode> DataElementOf(TReportingDocument& Document, TIntrastatReturnReads& Reads,
+                                        const std::shared_ptr<IXMLNode>& Return) {
+  if (const auto data = DocumentReads(Document, Reads).DocumentData) return data;
   return Return;
 }
 
@@ -120,7 +132,9 @@ void CheckPartnerVATNumber(TReportingDocument& Document, TLog* Log, const std::s
 }  // namespace
 
 void ValidateIntrastatReturn(TReportingDocument& Document, TLog* Log, const std::shared_ptr<IXMLNode>& IntrastatReturn,
-                             int Index, TEngineWarehouseDataModule* DataModuleToUse) {
+                             int Index, TEngineWarehouseDataModule* DataModuleToUse, TIntrastatReturnReads* Reads) {
+  TIntrastatReturnReads own;
+  TIntrastatReturnReads& reads = Reads ? *Reads : own;
   std::shared_ptr<IXMLNode> ret = IntrastatReturn;
   const auto root = Document.GetInterface();
   TDateTime date = 0;
@@ -129,7 +143,7 @@ void ValidateIntrastatReturn(TReportingDocument& Document, TLog* Log, const std:
   } catch (const Exception&) {
     date = Now();
   }
-  std::shared_ptr<IXMLNode> data = ret ? DataElementOf(Document, ret) : nullptr;
+  std::shared_ptr<IXMLNode> data = ret ? DataElementOf(Document, reads, ret) : nullptr;
   const bool documentData = data && data != ret;
   const TErrorType supplierError = documentData ? etVATNRSUPP1 : etVATNRSUPP2;
   const TErrorType customerError = documentData ? etVATNRCUST1 : etVATNRCUST2;
@@ -190,22 +204,19 @@ void ValidateIntrastatReturn(TReportingDocument& Document, TLog* Log, const std:
   // The currencies of the first three value sets as the document came, for the detail checks.
   TCurrency currencies[3] = {cuNoCurrency, cuNoCurrency, cuNoCurrency};
   {
-    int i = 0;
-    for (const auto& set : ChildElements(root->FindChildNode(QStringLiteral("InvoiceProperties")),
-                                         QStringLiteral("InvoiceValues")))
-      currencies[std::min(i++, 2)] = CodeToCurrency(ChildText(set, QStringLiteral("Currency")));
+    const std::vector<TCurrency>& came = ValueSetCurrenciesOf(Document, reads.ValueSets);
+    for (std::size_t i = 0; i < came.size(); ++i) currencies[std::min<std::size_t>(i, 2)] = came[i];
   }
-  if (BringValueSetsIntoCountryCurrency(Document, Log, country, date, companyID, DataModuleToUse)) {
+  if (BringValueSetsIntoCountryCurrency(Document, Log, country, date, companyID, DataModuleToUse, &reads.ValueSets)) {
     ret = Document.GetInterface()->IntrastatReturn()->Items(Index - 1);
-    data = DataElementOf(Document, ret);
+    data = DataElementOf(Document, reads, ret);
   }
 
   auto checkDetail = [&](const std::shared_ptr<IXMLNode>& detail, int detailIndex) {
     ValidateIntrastatDetails(Document, country, Log, detail, flow, t1, DataModuleToUse, currencies[0], currencies[1],
                              currencies[2], detailIndex);
   };
-  const auto properties = Document.GetInterface()->FindChildNode(QStringLiteral("InvoiceProperties"));
-  const auto lines = ChildElements(properties, QStringLiteral("InvoiceLines"));
+  const std::vector<std::shared_ptr<IXMLNode>> lines = DocumentReads(Document, reads).Lines;
   const auto firstData = lines.empty() ? nullptr : lines.front()->FindChildNode(QStringLiteral("IntrastatData"));
   const QString firstText = firstData ? firstData->XML().trimmed() : QString();
   if (!firstText.isEmpty() && firstText.toLower() != QLatin1String("<intrastatdata/>")) {
@@ -213,7 +224,10 @@ void ValidateIntrastatReturn(TReportingDocument& Document, TLog* Log, const std:
     // other lines may be declared in another country, under that country's rules.
     bool named = false;
     const int produced = ChildText(ret, QStringLiteral("ProducedByInvoiceItem")).trimmed().toInt(&named);
-    for (int i = 0; i < static_cast<int>(lines.size()); ++i)
+    const int count = static_cast<int>(lines.size());
+    const int first = named ? std::max(produced, 1) - 1 : 0;
+    const int last = named ? std::min(produced, count) : count;
+    for (int i = first; i < last; ++i)
       if (!named || i + 1 == produced)
         if (const auto detail = lines[static_cast<std::size_t>(i)]->FindChildNode(QStringLiteral("IntrastatData")))
           checkDetail(detail, -1);

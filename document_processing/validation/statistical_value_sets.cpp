@@ -12,14 +12,23 @@
 
 #include <vector>
 
+const std::vector<TCurrency>& ValueSetCurrenciesOf(TReportingDocument& Document, TValueSetCurrencies& Read) {
+  const std::shared_ptr<IXMLReportingDocument> root = Document.GetInterface();
+  if (Read.Root && Read.Root == root) return Read.Currencies;
+  Read = TValueSetCurrencies();
+  Read.Root = root;
+  for (const auto& set : ChildElements(root ? root->FindChildNode(QStringLiteral("InvoiceProperties")) : nullptr,
+                                       QStringLiteral("InvoiceValues")))
+    Read.Currencies.push_back(CodeToCurrency(ChildText(set, QStringLiteral("Currency"))));
+  return Read.Currencies;
+}
+
 bool BringValueSetsIntoCountryCurrency(TReportingDocument& Document, TLog* Log, TCountry Country, TDateTime Date,
-                                       int CompanyID, TEngineWarehouseDataModule* DataModule) {
+                                       int CompanyID, TEngineWarehouseDataModule* DataModule, TValueSetCurrencies* Read) {
   const auto root = Document.GetInterface();
   const TCurrency target = GetCountryCurrency(Country, Date);
-  std::vector<TCurrency> currencies;
-  for (const auto& set : ChildElements(root->FindChildNode(QStringLiteral("InvoiceProperties")),
-                                       QStringLiteral("InvoiceValues")))
-    currencies.push_back(CodeToCurrency(ChildText(set, QStringLiteral("Currency"))));
+  TValueSetCurrencies own;
+  const std::vector<TCurrency> currencies = ValueSetCurrenciesOf(Document, Read ? *Read : own);
   int h = -1;
   for (int i = 0; i < static_cast<int>(currencies.size()) && h < 0; ++i)
     if (currencies[static_cast<std::size_t>(i)] == target) h = i;

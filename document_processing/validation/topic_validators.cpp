@@ -15,8 +15,12 @@ void InstallTopicValidators() {
                             TLedgerLineReads& reads) { ValidateLedger(d, log, ledger, m, &reads); };
   steps.ValidateSKVATBook = ValidateSKVATBook;
   steps.ValidateIntrastatReturn = [](TReportingDocument& d, TLog* log, const auto& line, int index,
-                                     TEngineWarehouseDataModule* m) { ValidateIntrastatReturn(d, log, line, index, m); };
+                                     TEngineWarehouseDataModule* m, TIntrastatReturnReads& reads) {
+    ValidateIntrastatReturn(d, log, line, index, m, &reads);
+  };
   steps.ValidateExtrastatReturn = [](TReportingDocument& d, TLog* log, const auto& line, int index,
-                                     TEngineWarehouseDataModule* m) { ValidateExtrastatReturn(d, log, line, index, m); };
+                                     TEngineWarehouseDataModule* m, TValueSetCurrencies& valueSets) {
+    ValidateExtrastatReturn(d, log, line, index, m, &valueSets);
+  };
   SetContentValidationSteps(steps);
 }

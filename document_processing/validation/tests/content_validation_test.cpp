@@ -301,7 +301,8 @@ TEST_F(ContentValidation, RaisingValidatorEndsItsListOnlyAndBlocksTheStatistical
   };
   steps.ValidateLedger = [&](TReportingDocument&, TLog*, const std::shared_ptr<IXMLReportingDocument_Ledger>&,
                              TEngineWarehouseDataModule*, TLedgerLineReads&) { seen << QStringLiteral("ledger"); };
-  steps.ValidateIntrastatReturn = [&](TReportingDocument&, TLog*, const auto&, int, TEngineWarehouseDataModule*) {
+  steps.ValidateIntrastatReturn = [&](TReportingDocument&, TLog*, const auto&, int, TEngineWarehouseDataModule*,
+                                      TIntrastatReturnReads&) {
     seen << QStringLiteral("intrastat");
   };
   SetContentValidationSteps(steps);
@@ -323,7 +324,8 @@ TEST_F(ContentValidation, RaisingValidatorEndsItsListOnlyAndBlocksTheStatistical
 
 TEST_F(ContentValidation, InvalidTransactionTypeOfAnIntrastatReturnIsItsOwnFinding) {
   TContentValidationSteps steps = ContentValidationSteps();
-  steps.ValidateIntrastatReturn = [](TReportingDocument&, TLog*, const auto&, int, TEngineWarehouseDataModule*) {
+  steps.ValidateIntrastatReturn = [](TReportingDocument&, TLog*, const auto&, int, TEngineWarehouseDataModule*,
+                                     TIntrastatReturnReads&) {
     throw EInvalidTransactionType(QStringLiteral("Q7"));
   };
   SetContentValidationSteps(steps);
