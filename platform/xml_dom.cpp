@@ -1131,6 +1131,7 @@ class TSimplePathWalk {
   // False where the walk met a node it does not know.
   bool Run(xmlNodePtr start) {
     Visit(0, start);
+    NoteNodesWalked(walked_);
     return plain_;
   }
 
@@ -1188,6 +1189,7 @@ class TSimplePathWalk {
           plain_ = false;
           return;
         }
+        ++walked_;
         if (!Matches(step, c)) {
           if (!plain_) return;
           continue;
@@ -1206,6 +1208,7 @@ class TSimplePathWalk {
         plain_ = false;
         return;
       }
+      ++walked_;
       if (Matches(step, c)) {
         Visit(k + 1, c);
         if (Stopped()) return;
@@ -1228,6 +1231,7 @@ class TSimplePathWalk {
   const bool firstOnly_;
   std::vector<xmlNodePtr>& found_;
   bool plain_ = true;
+  long long walked_ = 0;
 };
 
 // The selections by their text, kept per thread: the engine asks the same few over and over.
@@ -1323,6 +1327,7 @@ void Select(DocumentImpl& doc, xmlNodePtr context, const QString& xpath, bool fi
   if (obj == nullptr) throw EDomError(QStringLiteral("Invalid XPath expression: %1").arg(xpath));
   if (obj->type == XPATH_NODESET && obj->nodesetval != nullptr) {
     try {
+      NoteNodesWalked(obj->nodesetval->nodeNr);
       for (int i = 0; i < obj->nodesetval->nodeNr; ++i) {
         xmlNodePtr n = obj->nodesetval->nodeTab[i];
         if (n->type == XML_NAMESPACE_DECL) continue;
@@ -1341,6 +1346,14 @@ void Select(DocumentImpl& doc, xmlNodePtr context, const QString& xpath, bool fi
 
 }  // namespace
 
+namespace {
+
+thread_local long long nodesWalkedOfThisThread = 0;
+
+}  // namespace
+
+void NoteNodesWalked(long long Count) { nodesWalkedOfThisThread += Count; }
+
 bool SelectSimplePath(const QString& xpath, xmlNodePtr context, bool firstOnly, std::vector<xmlNodePtr>& found) {
   found.clear();
   if (context == nullptr || (context->type != XML_ELEMENT_NODE && context->type != XML_DOCUMENT_NODE)) return false;
@@ -1355,6 +1368,8 @@ bool SelectSimplePath(const QString& xpath, xmlNodePtr context, bool firstOnly, 
 }
 
 }  // namespace dovrin::dom_detail
+
+long long DomNodesWalkedOfThisThread() { return dovrin::dom_detail::nodesWalkedOfThisThread; }
 
 std::vector<TDomNode> TDomNode::SelectNodes(const QString& xpath) const {
   std::vector<TDomNode> result;

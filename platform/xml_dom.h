@@ -241,6 +241,12 @@ class TDomDocument {
   std::shared_ptr<dovrin::dom_detail::DocumentImpl> impl_;
 };
 
+// The nodes that walks over a document's children have passed by in this thread since it started:
+// those of the selections' walks and of the binding's lookups of child elements by name. A figure
+// of their work that no machine's speed changes, for the tests that keep the work on a document in
+// proportion to its size.
+long long DomNodesWalkedOfThisThread();
+
 // A set of compiled XSD schemas, one per target namespace.
 class TDomSchemaCache {
  public:

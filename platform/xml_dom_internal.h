@@ -85,6 +85,9 @@ inline bool HasQualifiedName(xmlNodePtr node, const char* name) {
 }
 xmlAttrPtr FindAttribute(xmlNodePtr element, const char* name);
 
+// Adds to the nodes that walks of this thread have passed by (DomNodesWalkedOfThisThread).
+void NoteNodesWalked(long long Count);
+
 // Answers a simple selection by walking the tree, as XPath 1.0 would: child steps with
 // unprefixed names, each optionally with a position [n], a test [@name='value'] or a test
 // [name=n] with a whole number n, after "./", "/" or nothing; at most one descendant step

@@ -282,10 +282,13 @@ std::shared_ptr<IXMLNode> TXMLNode::ChildNode(int Index) {
 std::vector<std::shared_ptr<IXMLNode>> TXMLNode::ChildElementsNamed(const char* Name) {
   std::vector<std::shared_ptr<IXMLNode>> result;
   if (N(node_)->type != XML_ELEMENT_NODE) return result;
+  long long walked = 0;
   for (xmlNodePtr c = N(node_)->children; c != nullptr; c = c->next) {
+    ++walked;
     if (c->type == XML_ELEMENT_NODE && (Name == nullptr || dovrin::dom_detail::HasQualifiedName(c, Name)))
       result.push_back(HandleTo<IXMLNode>(document_->NodeFor(c, this)));
   }
+  dovrin::dom_detail::NoteNodesWalked(walked);
   return result;
 }
 
@@ -298,11 +301,15 @@ std::vector<std::shared_ptr<IXMLNode>> TXMLNode::ChildElements(const QString& Na
 std::shared_ptr<IXMLNode> TXMLNode::FindChildNode(const QString& Name) {
   const QByteArray name = Name.toUtf8();
   if (N(node_)->type != XML_ELEMENT_NODE) return nullptr;
+  long long walked = 0;
   for (xmlNodePtr c = N(node_)->children; c != nullptr; c = c->next) {
+    ++walked;
     if (c->type == XML_ELEMENT_NODE && dovrin::dom_detail::HasQualifiedName(c, name.constData())) {
+      dovrin::dom_detail::NoteNodesWalked(walked);
       return HandleTo<IXMLNode>(document_->NodeFor(c, this));
     }
   }
+  dovrin::dom_detail::NoteNodesWalked(walked);
   return nullptr;
 }
 
@@ -478,9 +485,12 @@ bool TXMLNodeCollection::IsItemName(void* DomElement) const {
 void TXMLNodeCollection::Gather() {
   if (gathered_) return;
   gathered_ = true;
+  long long walked = 0;
   for (xmlNodePtr c = N(owner_->DomHandle())->children; c != nullptr; c = c->next) {
+    ++walked;
     if (IsItemName(c)) items_.push_back(Document()->NodeFor(c, owner_));
   }
+  dovrin::dom_detail::NoteNodesWalked(walked);
 }
 
 void TXMLNodeCollection::Added(void* DomChild) {
