@@ -5,14 +5,18 @@
 #include <pthread.h>
 #include <signal.h>
 #include <sys/eventfd.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QByteArray>
 #include <QDir>
 #include <QSocketNotifier>
+#include <QThreadPool>
 #include <QTimer>
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -23,12 +27,12 @@
 #include <exception>
 #include <memory>
 #include <mutex>
-#include <system_error>
+#include <optional>
 #include <thread>
 #include <utility>
-#include <vector>
 
 #include "filing_frontend/generic_tax_codes_installation.h"
+#include "filing_frontend/kept_threads.h"
 #include "filing_frontend/main_window.h"
 #include "foundation/constants.h"
 #include "foundation/dialogs/dialogs_user_interface.h"
@@ -140,7 +144,12 @@ int g_endOfWaits = -1;
 sigset_t g_endSignals;
 std::atomic<pid_t> g_endSignalsThread{0};
 
+// The first end signal noted; 0 before one comes.
+std::atomic<int> g_firstEndSignal{0};
+
 void NoteEndSignal(int signal) {
+  int none = 0;
+  g_firstEndSignal.compare_exchange_strong(none, signal);
   const unsigned char number = static_cast<unsigned char>(signal);
   [[maybe_unused]] const ssize_t written = ::write(g_endSignalPipe[1], &number, 1);
   ::eventfd_write(g_endOfWaits, 1);
@@ -156,56 +165,86 @@ void NoteEndSignal(int signal) {
 // where one look finds several. They stay pending where they are: no thread ever lets them through.
 constexpr std::chrono::milliseconds kThreadSignalLook{250};
 
-// The signals pending for the thread alone, as a mask of bit (number - 1); 0 where its status
-// cannot be read (a thread that has ended, no /proc).
-std::uint64_t PendingForThread(const char* thread) {
-  char path[64];
-  std::snprintf(path, sizeof path, "/proc/self/task/%s/status", thread);
-  const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return 0;
-  char text[8192];
+// Reads a file of /proc into text (room bytes, ended by a NUL), taking no memory; an empty text
+// where it cannot be read (a thread that has ended, no /proc).
+void ReadProcFile(const char* path, char* text, std::size_t room) {
   std::size_t size = 0;
-  for (ssize_t n; size < sizeof text - 1 && (n = ::read(fd, text + size, sizeof text - 1 - size)) != 0;) {
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      break;
+  const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+  if (fd >= 0) {
+    for (ssize_t n; size < room - 1 && (n = ::read(fd, text + size, room - 1 - size)) != 0;) {
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        break;
+      }
+      size += static_cast<std::size_t>(n);
     }
-    size += static_cast<std::size_t>(n);
+    ::close(fd);
   }
-  ::close(fd);
   text[size] = '\0';
+}
+
+// The signals pending for the thread alone, as a mask of bit (number - 1); 0 where its status
+// cannot be read.
+std::uint64_t PendingForThread(long thread) {
+  char path[64];
+  std::snprintf(path, sizeof path, "/proc/self/task/%ld/status", thread);
+  char text[8192];
+  ReadProcFile(path, text, sizeof text);
   const char* line = std::strstr(text, "\nSigPnd:");
   return line ? std::strtoull(line + 8, nullptr, 16) : 0;
+}
+
+// Calls each(thread) for the id of every thread of the program (/proc/self/task), taking no memory:
+// the looks go on where the program has no room left. Nothing where /proc cannot be read.
+template <typename Each>
+void ForEachThread(Each each) {
+  const int fd = ::open("/proc/self/task", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  alignas(dirent64) char entries[4096];
+  for (ssize_t size; (size = ::getdents64(fd, entries, sizeof entries)) > 0;)
+    for (ssize_t at = 0; at < size;) {
+      const auto* entry = reinterpret_cast<const dirent64*>(entries + at);
+      at += entry->d_reclen;
+      const long thread = std::strtol(entry->d_name, nullptr, 10);
+      if (thread > 0) each(thread);
+    }
+  ::close(fd);
 }
 
 // One look at the threads' own pending sets, which notes each end signal found there for the first
 // time; the two threads that look take turns.
 std::mutex g_threadSignalsLock;
-// The signals pending at the last look, by thread: each is noted when it first shows.
-std::vector<std::pair<long, int>> g_threadSignalsSeen;
+// The end signals pending for a thread alone, by thread; those of one look, as many as a look
+// holds (the program runs a few dozen threads).
+struct TThreadSignals {
+  static constexpr std::size_t kMost = 512;
+  std::array<std::pair<long, int>, kMost> Pending;
+  std::size_t Count = 0;
+  bool Holds(const std::pair<long, int>& one) const {
+    return std::find(Pending.begin(), Pending.begin() + static_cast<std::ptrdiff_t>(Count), one) !=
+           Pending.begin() + static_cast<std::ptrdiff_t>(Count);
+  }
+};
+// Those of the last look: each is noted when it first shows.
+TThreadSignals g_threadSignalsSeen;
 
 void NoteThreadEndSignals() {
-  DIR* tasks = ::opendir("/proc/self/task");
-  if (!tasks) return;
-  std::vector<std::pair<long, int>> pending;
-  std::vector<int> found;
-  while (const dirent* entry = ::readdir(tasks)) {
-    const long thread = std::strtol(entry->d_name, nullptr, 10);
+  TThreadSignals pending;
+  std::array<int, TThreadSignals::kMost> found;
+  std::size_t foundCount = 0;
+  ForEachThread([&](long thread) {
     // The signals thread takes its own.
-    if (thread <= 0 || thread == g_endSignalsThread) continue;
-    const std::uint64_t mask = PendingForThread(entry->d_name);
-    for (int signal = 1; signal <= 64; ++signal) {
+    if (thread == g_endSignalsThread) return;
+    const std::uint64_t mask = PendingForThread(thread);
+    for (int signal = 1; signal <= 64 && pending.Count < TThreadSignals::kMost; ++signal) {
       if (!(mask & (std::uint64_t{1} << (signal - 1))) || sigismember(&g_endSignals, signal) != 1) continue;
-      pending.emplace_back(thread, signal);
-      if (std::find(g_threadSignalsSeen.begin(), g_threadSignalsSeen.end(), pending.back()) ==
-          g_threadSignalsSeen.end())
-        found.push_back(signal);
+      pending.Pending[pending.Count++] = {thread, signal};
+      if (!g_threadSignalsSeen.Holds({thread, signal})) found[foundCount++] = signal;
     }
-  }
-  ::closedir(tasks);
-  g_threadSignalsSeen = std::move(pending);
-  std::sort(found.begin(), found.end());
-  for (const int signal : found) NoteEndSignal(signal);
+  });
+  g_threadSignalsSeen = pending;
+  std::sort(found.begin(), found.begin() + static_cast<std::ptrdiff_t>(foundCount));
+  for (std::size_t i = 0; i < foundCount; ++i) NoteEndSignal(found[i]);
 }
 
 void TakeEndSignals() {
@@ -223,12 +262,87 @@ void TakeEndSignals() {
   }
 }
 
+// An end signal ends the run also where the main thread can no longer come to take it: where every
+// thread of the program waits on a futex with no time limit, none of them can wake another (Qt's
+// code waiting for a piece of work handed to a thread that was never made, or for a lock or a
+// static's first making that a want of memory left half done in Qt's code, which takes no part in
+// an exception's unwinding), and the window never closes. Once an end signal has come, each look
+// for the threads' signals also looks at what the threads wait on ("syscall" in /proc: the futex
+// call and its time limit); seen so at two looks in a row, the main thread not woken between them
+// (its count of context switches unchanged), the first end signal ends the run at once as it would
+// without this, after standard error says why. A thread that waits for anything else (a read, a
+// timer, a lock of a file, the window's events) may be woken, and the signal waits for the window.
+
+// The two figures of a thread's status file ("voluntary_ctxt_switches", "nonvoluntary_..."): how
+// often it was switched out so far; -1 where the file cannot be read.
+long long ContextSwitches(long thread) {
+  char path[64];
+  std::snprintf(path, sizeof path, "/proc/self/task/%ld/status", thread);
+  char text[8192];
+  ReadProcFile(path, text, sizeof text);
+  const char* voluntary = std::strstr(text, "\nvoluntary_ctxt_switches:");
+  const char* other = std::strstr(text, "\nnonvoluntary_ctxt_switches:");
+  if (!voluntary || !other) return -1;
+  return std::strtoll(voluntary + 26, nullptr, 10) + std::strtoll(other + 29, nullptr, 10);
+}
+
+// Whether the thread waits on a futex with no time limit: its "syscall" file names the futex call
+// (its number, then the call's arguments: the address, the operation, the value, the time limit).
+bool WaitsOnAFutexForGood(long thread) {
+  char path[64];
+  std::snprintf(path, sizeof path, "/proc/self/task/%ld/syscall", thread);
+  char text[512];
+  ReadProcFile(path, text, sizeof text);
+  char* at = text;
+  if (std::strtol(text, &at, 10) != SYS_futex || at == text) return false;
+  for (int argument = 0; argument < 3; ++argument) std::strtoull(at, &at, 16);
+  const char* limit = at;
+  return std::strtoull(limit, &at, 16) == 0 && at != limit;
+}
+
+// Whether every thread but the two that look for the end signals waits on a futex for good.
+bool EveryThreadWaitsForGood() {
+  bool forGood = true;
+  bool main = false;
+  ForEachThread([&](long thread) {
+    if (thread == g_endSignalsThread || thread == ::gettid()) return;
+    main = main || thread == ::getpid();
+    forGood = forGood && WaitsOnAFutexForGood(thread);
+  });
+  return forGood && main;
+}
+
+[[noreturn]] void EndAtOnce(int signal) {
+  char text[160];
+  const int size = std::snprintf(text, sizeof text,
+                                 "The program ends on the signal SIG%s at once: it waits for work that none of its "
+                                 "threads will do\n",
+                                 sigabbrev_np(signal));
+  [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, text, static_cast<std::size_t>(std::max(size, 0)));
+  struct sigaction byDefault {};
+  byDefault.sa_handler = SIG_DFL;
+  ::sigaction(signal, &byDefault, nullptr);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, signal);
+  ::pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
+  ::tgkill(::getpid(), ::gettid(), signal);
+  std::_Exit(128 + signal);
+}
+
 void FindThreadEndSignals() {
   ::pthread_setname_np(::pthread_self(), "thread signals");
+  // The main thread's context switches at the last look where every thread waited for good.
+  long long switchesWhenStuck = -1;
   for (;;) {
     std::this_thread::sleep_for(kThreadSignalLook);
     const std::lock_guard<std::mutex> turn(g_threadSignalsLock);
     NoteThreadEndSignals();
+    const int signal = g_firstEndSignal;
+    if (signal == 0) continue;
+    const long long switches = EveryThreadWaitsForGood() ? ContextSwitches(::getpid()) : -1;
+    if (switches >= 0 && switches == switchesWhenStuck) EndAtOnce(signal);
+    switchesWhenStuck = switches;
   }
 }
 
@@ -236,8 +350,10 @@ void FindThreadEndSignals() {
 // that starts it, so that every later thread holds the end signals back too, and none of them can
 // take one while another takes the next (a logout's SIGTERM noted before its SIGHUP). A signal this
 // process was started with ignored (nohup) stays ignored; the programs the run starts get the
-// default handling of every signal (see detached_process.h).
-void CatchEndSignals() {
+// default handling of every signal (see detached_process.h). Returns the system's reason where one
+// of the two threads could not be made (the start then ends: see kept_threads.h); the signals then
+// end the run at once, as they would without this.
+QString CatchEndSignals() {
   sigemptyset(&g_endSignals);
   bool any = false;
   for (const int signal : kEndSignals) {
@@ -247,24 +363,20 @@ void CatchEndSignals() {
       any = true;
     }
   }
-  // Without the pipe, the end of the waits or the thread the signals end the run at once, as they
-  // would without this.
-  if (!any || ::pipe2(g_endSignalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+  // Without the pipe or the end of the waits the signals end the run at once, as they would
+  // without this.
+  if (!any || ::pipe2(g_endSignalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return QString();
   g_endOfWaits = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-  if (g_endOfWaits < 0) return;
-  if (::pthread_sigmask(SIG_BLOCK, &g_endSignals, nullptr) != 0) return;
-  try {
-    std::thread(TakeEndSignals).detach();
-  } catch (const std::system_error&) {
+  if (g_endOfWaits < 0) return QString();
+  if (::pthread_sigmask(SIG_BLOCK, &g_endSignals, nullptr) != 0) return QString();
+  if (const int error = StartLeanThread(TakeEndSignals)) {
     ::pthread_sigmask(SIG_UNBLOCK, &g_endSignals, nullptr);
-    return;
+    return QString::fromLocal8Bit(std::strerror(error));
   }
   SetEndOfWaits(g_endOfWaits);
-  // Without it, a signal sent to one thread alone stays unnoticed; the program runs as before.
-  try {
-    std::thread(FindThreadEndSignals).detach();
-  } catch (const std::system_error&) {
-  }
+  // Without it, a signal sent to one thread alone would stay unnoticed.
+  if (const int error = StartLeanThread(FindThreadEndSignals)) return QString::fromLocal8Bit(std::strerror(error));
+  return QString();
 }
 
 // Read while the program waits on its user: in the window's event loop and in the loop of every
@@ -388,6 +500,17 @@ void ShutDownModules() {
   ReleaseInstanceMutexes();
 }
 
+// A thread that Qt could not start while the application object and the window system's
+// connections are made: Qt may wait for it at once, so the start ends here, where nothing has been
+// written yet that an orderly end would complete (as where the display does not answer).
+[[noreturn]] void EndWithoutAThread(const QString& reason) {
+  const QString message = ThreadsNotMadeMessage(reason);
+  std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+  std::fflush(stderr);
+  LogMessage(QStringLiteral("Error: ") + message);
+  std::_Exit(1);
+}
+
 }  // namespace
 
 int RunProgramBody() {
@@ -438,18 +561,39 @@ int RunProgramBody() {
 }
 
 int RunProgram(int argc, char** argv) {
-  CatchEndSignals();
+  AllocateOnOneHeap();
+  QString threadsNotMade = CatchEndSignals();
+  // Qt's drawing hands its work to the threads of its global pool: they are made now, while the
+  // start has room, and kept (see kept_threads.h).
+  if (threadsNotMade.isEmpty()) threadsNotMade = KeepPoolThreads(*QThreadPool::globalInstance());
   // The program runs in its own folder, where it finds dll/ with the ERiC library, whatever
   // folder it was started from. Its folder is found first, from the working folder it was started
   // in where that is needed (see system_info.h).
   QDir::setCurrent(ProgramFolder());
   StartUpModules();
+  if (!threadsNotMade.isEmpty()) {
+    // A start without room for its threads could not draw a box: standard error and the log say
+    // why. The pool is left as it is (it may hold work that never runs, which its end would wait for).
+    const QString message = ThreadsNotMadeMessage(threadsNotMade);
+    std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+    LogMessage(QStringLiteral("Error: ") + message);
+    ShutDownModules();
+    return 1;
+  }
   int result = 0;
   {
     g_startedAs = argc > 0 ? QByteArray(argv[0]) : QByteArrayLiteral("dovrin");
+    // While the application object and the window system's connections are made, a thread that
+    // Qt cannot start ends the start at once: an X11 connection reads its events in one, and Qt's
+    // D-Bus module makes one that its callers wait for.
+    std::optional<TThreadStartWatch> watch(std::in_place, EndWithoutAThread);
     g_previousMessageHandler = qInstallMessageHandler(WindowSystemStartMessage);
     QApplication application(argc, argv);
     qInstallMessageHandler(g_previousMessageHandler);
+    // The window system's accessibility (on X11) reaches the session bus through that D-Bus
+    // thread; the window's first widget would make it.
+    QAccessible::isActive();
+    watch.reset();
     // The application object took the user's numeric conventions for the C library; the engine
     // and its libraries read and write numbers in C's.
     KeepCNumericLocale();

@@ -510,9 +510,8 @@ TEST(ProgramTest, AfterANormalEndTheWarehouseFileAloneHoldsEveryRow) {
 // A logout, a kill or Ctrl+C ends the program as closing its window does, whether the signal comes
 // once the window is up or while the start still waits for the warehouse, and whether it is sent to
 // the program or to one of its threads alone (by tgkill, as raise sends it: the main thread, or
-// another thread that lives as long as the program, where a thread of Qt's pool may end after 30
-// idle seconds): the window's values are remembered, the warehouse's log is folded
-// into its file, the run logs "Ready" and exits with 0.
+// another of the threads that live as long as the program): the window's values are remembered,
+// the warehouse's log is folded into its file, the run logs "Ready" and exits with 0.
 TEST(ProgramTest, AnEndSignalEndsTheRunAsClosingTheWindowDoes) {
   enum TSentTo { Program, MainThread, OtherThread };
   struct Case {
