@@ -96,7 +96,8 @@ bool WaitsOnItsUser(const QStringList& log) {
 // How the executable of a run acts and when SIGTERM is sent to it.
 enum class TUser {
   Waits,  // the program itself: SIGTERM once it waits on its user (or once the polls for that are spent)
-  Acts,   // a test child that acts as the user and ends by itself: SIGTERM only after the polls
+  Acts,   // a test child that acts as the user on its window and ends by itself: SIGTERM only after
+          // the polls, or once a failed start's box waits (the user never sees the window then)
   Stuck,  // the test child whose main thread waits for good: SIGTERM once it does
 };
 
@@ -163,6 +164,11 @@ TRun RunUnder(const TBound& bound, const QString& data, const QString& executabl
   bool over = false;
   for (int poll = 0; poll < kPollsUntilItWaits && !(over = ended()); ++poll) {
     if (user == TUser::Waits && WaitsOnItsUser(LogLines(logFolder))) break;
+    if (user == TUser::Acts) {
+      const QStringList log = LogLines(logFolder);
+      if (HasLineStarting(log, QStringLiteral("CoUninitialize")) && !HasLineStarting(log, QStringLiteral("ERiC library = ")))
+        break;
+    }
     if (user == TUser::Stuck && QFile::exists(stuck)) break;
     ::usleep(kPause);
   }
@@ -281,6 +287,8 @@ TEST(ProgramShortOfMemory, TheSampleSubmissionWhereTheWindowJustFitsEnds) {
   const TRun run = RunUnder(bound, Warehouse(), QStringLiteral("dovrin_submit"), TUser::Acts);
   const std::string what = Describe(bound) + ": " + run.HowItEnded() + "\n" + run.errors.left(2000).toStdString();
   ASSERT_FALSE(run.hung) << what;
+  // Where the bound leaves a little less room this time, the start fails before the window.
+  if (!run.window) return ExpectAnOrderlyEnd(bound, run);
   ASSERT_FALSE(run.waited) << what << ": the user's submission and close did not end the run";
   if (WIFSIGNALED(run.status)) return;  // a library that found no room ended it
   EXPECT_EQ(WEXITSTATUS(run.status), 0) << what;
