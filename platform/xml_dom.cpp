@@ -13,6 +13,7 @@
 
 #include <QFile>
 #include <algorithm>
+#include <cstdlib>
 #include <atomic>
 #include <climits>
 #include <memory>
@@ -38,6 +39,11 @@ struct ParserInit {
 };
 
 void EnsureParser() { static ParserInit init; }
+
+// libxml2 makes its tables (the encodings among them) at its first use, and where it finds no room
+// there its report of the failure reads a name it could not make and ends the process. Made as the
+// program starts, while there is room, before any document or allocation that may find none.
+[[maybe_unused]] const bool g_parserMadeAtStart = (EnsureParser(), true);
 
 constexpr int kParseOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
 
@@ -267,6 +273,19 @@ TDomParseError FailureOf(const TXmlParseWatch& watch, const QString& url) {
 
 }  // namespace
 
+namespace {
+
+// Set where a report of the evaluation under way told of memory: libxml2 2.9.14 goes on after
+// some of them (a node set that could not grow, a value that could not be made) and may end with
+// another error or a result that lacks nodes.
+thread_local bool selectionFoundNoRoom = false;
+
+void NoteSelectionError(void*, xmlErrorPtr error) {
+  if (error != nullptr && error->code == XML_ERR_NO_MEMORY) selectionFoundNoRoom = true;
+}
+
+}  // namespace
+
 DocumentImpl::DocumentImpl() {
   EnsureParser();
   doc = xmlNewDoc(BAD_CAST "1.0");
@@ -296,7 +315,7 @@ xmlXPathContextPtr DocumentImpl::XPathContextFor(xmlNodePtr node) {
   if (xpath == nullptr) {
     xpath = xmlXPathNewContext(node->doc);
     if (xpath == nullptr) RaiseOutOfMemory(u"Memory allocation failed : selecting nodes");
-    xpath->error = [](void*, xmlErrorPtr) {};
+    xpath->error = &NoteSelectionError;
     xpathNamespacesStale = true;
   }
   if (xpathNamespacesStale) {
@@ -1291,10 +1310,15 @@ class TSelectionCache {
       compiler_->dict = nullptr;
     }
     xmlResetError(&compiler_->lastError);
-    xmlXPathCompExprPtr compiled = xmlXPathCtxtCompile(compiler_, BAD_CAST xpath.toUtf8().constData());
-    // An expression that found no room is no invalid one.
-    if (compiled == nullptr && compiler_->lastError.code == XML_ERR_NO_MEMORY)
+    const QByteArray text = xpath.toUtf8();
+    // An expression that found no room is no invalid one. Reports of memory go to the compiler's
+    // context, or, where libxml2 names none (the parts of a compiled expression), to the thread.
+    TNoRoomWatch watch;
+    xmlXPathCompExprPtr compiled = xmlXPathCtxtCompile(compiler_, BAD_CAST text.constData());
+    if (watch.Failed() || (compiled == nullptr && compiler_->lastError.code == XML_ERR_NO_MEMORY)) {
+      if (compiled != nullptr) xmlXPathFreeCompExpr(compiled);
       RaiseOutOfMemory(u"Memory allocation failed : selecting nodes");
+    }
     return compiled;
   }
 
@@ -1321,9 +1345,27 @@ void Select(DocumentImpl& doc, xmlNodePtr context, const QString& xpath, bool fi
   xmlXPathContextPtr ctx = doc.XPathContextFor(context);
   xmlXPathCompExprPtr comp = Selections().Compiled(xpath);
   xmlResetError(&ctx->lastError);
-  xmlXPathObjectPtr obj = comp == nullptr ? nullptr : xmlXPathCompiledEval(comp, ctx);
-  if (obj == nullptr && ctx->lastError.code == XML_ERR_NO_MEMORY)
-    RaiseOutOfMemory(u"Memory allocation failed : selecting nodes");
+  xmlXPathObjectPtr obj = nullptr;
+  if (comp != nullptr) {
+    // libxml2 2.9.14 evaluates a compiled expression in a context of its own that it makes first
+    // (the context and its stack of ten values), and reads that context where it found no room
+    // for it. The room for both is asked for first and given back at once: the evaluation's first
+    // two allocations take it again.
+    void* evaluation = std::malloc(sizeof(xmlXPathParserContext));
+    void* values = evaluation == nullptr ? nullptr : std::malloc(10 * sizeof(xmlXPathObjectPtr));
+    std::free(values);
+    std::free(evaluation);
+    if (values == nullptr) RaiseOutOfMemory(u"Memory allocation failed : selecting nodes");
+    // Reports of memory go to the context's handler, or, where libxml2 names no context (a node
+    // set that could not grow), to the thread's.
+    TNoRoomWatch watch;
+    selectionFoundNoRoom = false;
+    obj = xmlXPathCompiledEval(comp, ctx);
+    if (watch.Failed() || selectionFoundNoRoom || (obj == nullptr && ctx->lastError.code == XML_ERR_NO_MEMORY)) {
+      if (obj != nullptr) xmlXPathFreeObject(obj);
+      RaiseOutOfMemory(u"Memory allocation failed : selecting nodes");
+    }
+  }
   if (obj == nullptr) throw EDomError(QStringLiteral("Invalid XPath expression: %1").arg(xpath));
   if (obj->type == XPATH_NODESET && obj->nodesetval != nullptr) {
     try {

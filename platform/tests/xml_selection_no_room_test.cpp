@@ -23,7 +23,7 @@ TEST(XmlSelectionNoRoom, NewSelectionsSelectOrAreRefusedForMemory) {
   constexpr int kTexts = 3000;
   int refused = 0;
   int selected = 0;
-  for (long long room = 8 << 10; room <= (2 << 20); room += 8 << 10) {
+  const auto atRoom = [&](long long room) {
     const auto outcome = dovrin::test::RunWithRoomToGrow(room, []() -> std::string {
       try {
         TDomDocument doc;
@@ -44,13 +44,17 @@ TEST(XmlSelectionNoRoom, NewSelectionsSelectOrAreRefusedForMemory) {
     ASSERT_TRUE(outcome.Ended) << name << ": " << outcome.HowItEnded;
     if (outcome.Text == "selected " + std::to_string(2 * kTexts / 10 + 2)) {
       ++selected;
-      continue;
+      return;
     }
     ++refused;
     EXPECT_TRUE(outcome.Text == "refused, no room" || outcome.Text.rfind("refused, Memory allocation failed : ", 0) == 0 ||
                 outcome.Text.rfind("refused, a resource: Memory allocation failed : ", 0) == 0)
         << name << ": " << outcome.Text;
-  }
+  };
+  for (long long room = 8 << 10; room <= (2 << 20) && !HasFatalFailure(); room += 8 << 10) atRoom(room);
+  // Where every allocation is a mapping of its own, each takes a page: the room that is enough lies
+  // further up.
+  for (long long room = 4 << 20; selected == 0 && room <= (1LL << 30) && !HasFatalFailure(); room *= 2) atRoom(room);
   EXPECT_GT(refused, 0) << "the least room was enough";
   EXPECT_GT(selected, 0) << "no room was enough";
 }
