@@ -1250,12 +1250,16 @@ TEST_P(AdoServerTest, LongStatementsWithParametersReachTheServerWithTheirValues)
   const QString id = session.Fields(0).AsString();
   // Whether each text that the server was sent on this session beginning with `start`, prepared
   // or run, holds a "?", in the order they came.
+  // The log keeps its rows over a restart of the server, which numbers its sessions anew: only
+  // the rows from the moment this test switched the log on count.
+  QString loggedFrom;
   const auto markers = [&](const QString& start) {
     std::vector<bool> found;
     for (const QStringList& row :
          Client(QStringLiteral("SELECT LOCATE('?', argument) > 0 FROM mysql.general_log WHERE thread_id = %1 AND "
-                               "command_type IN ('Prepare', 'Query') AND argument LIKE '%2%' ORDER BY event_time")
-                    .arg(id, start)))
+                               "event_time >= '%3' AND command_type IN ('Prepare', 'Query') AND argument LIKE '%2%' "
+                               "ORDER BY event_time")
+                    .arg(id, start, loggedFrom)))
       found.push_back(row.value(0) == QLatin1String("1"));
     return found;
   };
@@ -1269,6 +1273,9 @@ TEST_P(AdoServerTest, LongStatementsWithParametersReachTheServerWithTheirValues)
   const std::vector<QStringList> logging = Client(QStringLiteral("SELECT @@GLOBAL.general_log, @@GLOBAL.log_output"));
   ASSERT_EQ(logging.size(), 1u);
   Client(QStringLiteral("SET GLOBAL log_output = 'TABLE', GLOBAL general_log = 1"));
+  const std::vector<QStringList> now = Client(QStringLiteral("SELECT NOW(6)"));
+  ASSERT_EQ(now.size(), 1u);
+  loggedFrom = now[0].value(0);
 
   TADOQuery shortOne(&db_);
   shortOne.SetSQL(QStringLiteral("SELECT id AS short FROM v WHERE s = :s"));
