@@ -10,6 +10,7 @@
 #include <libxml/xmlschemas.h>
 #include <libxml/xpath.h>
 #include <libxml/xpathInternals.h>
+#include <malloc.h>
 
 #include <QFile>
 #include <algorithm>
@@ -291,6 +292,25 @@ DocumentImpl::DocumentImpl() {
   doc = xmlNewDoc(BAD_CAST "1.0");
 }
 
+// After the read of a large document, gives what the allocator holds free back to the system: the
+// read frees the document's bytes and the parser's buffers, which glibc keeps (it raises the bound
+// at which it gives memory back to the size of the largest block freed), and the next read would
+// peak above them.
+class TGiveBackAfterLargeRead {
+ public:
+  TGiveBackAfterLargeRead() = default;
+  TGiveBackAfterLargeRead(const TGiveBackAfterLargeRead&) = delete;
+  TGiveBackAfterLargeRead& operator=(const TGiveBackAfterLargeRead&) = delete;
+  ~TGiveBackAfterLargeRead() {
+    if (bytes_ >= kLarge) malloc_trim(0);
+  }
+  void Read(qsizetype bytes) { bytes_ = bytes; }
+
+ private:
+  static constexpr qsizetype kLarge = qsizetype{1} << 20;
+  qsizetype bytes_ = 0;
+};
+
 DocumentImpl::~DocumentImpl() {
   // Only the nodes still outside any tree are freed here, each once; the others go with their tree.
   // Sorted in place: a destructor asks for no memory, which it could not refuse.
@@ -301,6 +321,8 @@ DocumentImpl::~DocumentImpl() {
   if (xpath != nullptr) xmlXPathFreeContext(xpath);
   for (xmlDocPtr d : retired) xmlFreeDoc(d);
   if (doc != nullptr) xmlFreeDoc(doc);
+  TGiveBackAfterLargeRead freed;
+  freed.Read(largestRead);
 }
 
 void DocumentImpl::ReplaceDoc(xmlDocPtr newDoc) {
@@ -374,6 +396,7 @@ void DocumentImpl::RefuseForMemory(const std::string& reason, const QString& url
 }
 
 bool DocumentImpl::LoadFile(const QString& fileName, QString* text) {
+  TGiveBackAfterLargeRead giveBack;  // made first, so that it ends after the bytes
   QByteArray bytes;
   TDomParseError error;
   bool read = false;
@@ -387,6 +410,7 @@ bool DocumentImpl::LoadFile(const QString& fileName, QString* text) {
     lastError = error;
     return false;
   }
+  giveBack.Read(bytes.size());
   return ParseBytes(bytes, fileName, nullptr, 0, text);
 }
 
@@ -453,6 +477,7 @@ bool DocumentImpl::ParseHeldBytes(const QByteArray& bytes, const QString& url, c
     ReplaceDoc(xmlNewDoc(BAD_CAST "1.0"));
     return false;
   }
+  largestRead = std::max(largestRead, bytes.size());
   TXmlParseWatch watch;
   const QByteArray urlBytes = QFile::encodeName(url);
   xmlDocPtr read =
@@ -1450,15 +1475,21 @@ bool TDomDocument::LoadXml(const QString& xml) {
     impl_->lastError = dovrin::dom_detail::TooLarge(QString());
     return false;
   }
+  dovrin::dom_detail::TGiveBackAfterLargeRead giveBack;  // made first, so that it ends after the bytes
   QByteArray bytes;
   if (const auto refusal = RefusedForMemory("converting the text to UTF-8", [&] { bytes = xml.toUtf8(); })) {
     impl_->RefuseForMemory(*refusal, QString());
     return false;
   }
+  giveBack.Read(bytes.size());
   return impl_->ParseBytes(bytes, QString(), "UTF-8", XML_PARSE_IGNORE_ENC);
 }
 
-bool TDomDocument::LoadXmlBytes(const QByteArray& xml) { return impl_->ParseBytes(xml, QString(), nullptr); }
+bool TDomDocument::LoadXmlBytes(const QByteArray& xml) {
+  dovrin::dom_detail::TGiveBackAfterLargeRead giveBack;
+  giveBack.Read(xml.size());
+  return impl_->ParseBytes(xml, QString(), nullptr);
+}
 
 TDomParseError TDomDocument::ParseError() const { return impl_->lastError; }
 

@@ -33,6 +33,8 @@ struct DocumentImpl {
   // document; its namespaces are registered again after SetSelectionNamespaces.
   xmlXPathContextPtr xpath = nullptr;
   bool xpathNamespacesStale = true;
+  // The bytes of the largest document read into this object: its tree, once freed, is given back.
+  qsizetype largestRead = 0;
   std::shared_ptr<TDomSchemaCache> schemas;
   // Nodes made or taken out of the tree: freed with the document, unless back in a tree.
   std::vector<xmlNodePtr> orphans;
