@@ -360,16 +360,19 @@ TEST(XmlDom, AReadThatWaitsForAPipeEndsWhenTheProgramEnds) {
     EXPECT_TRUE(dovrin::test::LookUntil([&] { return ::ioctl(writer, FIONREAD, &unread) != 0 || unread == 0; }))
         << name;
     if (programEnds) {
+      // The writer stays open until the read has ended: its end alone would end the document too.
       ASSERT_EQ(::eventfd_write(end, 1), 0);
+      read.join();
+      ::close(writer);
     } else {
       ASSERT_EQ(::write(writer, "x</r>", 5), 5);
       // The read has the whole document once the pipe is empty again; then the writer's end is
       // the document's.
       EXPECT_TRUE(dovrin::test::LookUntil([&] { return ::ioctl(writer, FIONREAD, &unread) != 0 || unread == 0; }))
           << name;
+      ::close(writer);
+      read.join();
     }
-    ::close(writer);
-    read.join();
     EXPECT_EQ(loaded, !programEnds) << name << ": " << doc.ParseError().Reason.toStdString();
     if (programEnds) {
       EXPECT_EQ(doc.ParseError().Reason,
