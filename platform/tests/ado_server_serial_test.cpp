@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -97,31 +98,39 @@ constexpr char kNoRoom[] = "refused, a resource: Memory allocation failed : read
 
 // A table of 1,500 rows of 10,000 characters in a column of that width and in a long one, and one
 // of a short and a long value of 15,000,000 characters in a long column, made by the server.
-void MakeLongRows(const QString& database) {
-  dovrin::test::RawServerSession raw(database);
-  ASSERT_TRUE(raw.Open()) << raw.Problem().toStdString();
-  for (const char* sql : {"CREATE TABLE many (id INT PRIMARY KEY, v VARCHAR(10000), t LONGTEXT)",
-                          "INSERT INTO many SELECT seq, REPEAT('v', 10000), REPEAT('t', 10000) FROM seq_1_to_1500",
-                          "CREATE TABLE long_values (id INT PRIMARY KEY, t LONGTEXT)",
-                          "INSERT INTO long_values VALUES (1, 'abcde'), (2, REPEAT('x', 15000000))"}) {
-    ASSERT_EQ(raw.Run(QLatin1String(sql)).error, QString()) << sql;
+// An ODBC test database with the server's packet at 1 GB and long rows in it: 1,500 rows of 10,000
+// characters in `many`, a small value and one of 15,000,000 characters in `long_values`.
+class OdbcLongRows : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    DOVRIN_REQUIRE_SERVER_DATABASE(server_);
+    dovrin::test::RawServerSession raw(server_.Name());
+    ASSERT_TRUE(raw.Open()) << raw.Problem().toStdString();
+    for (const char* sql : {"CREATE TABLE many (id INT PRIMARY KEY, v VARCHAR(10000), t LONGTEXT)",
+                            "INSERT INTO many SELECT seq, REPEAT('v', 10000), REPEAT('t', 10000) FROM seq_1_to_1500",
+                            "CREATE TABLE long_values (id INT PRIMARY KEY, t LONGTEXT)",
+                            "INSERT INTO long_values VALUES (1, 'abcde'), (2, REPEAT('x', 15000000))"}) {
+      ASSERT_EQ(raw.Run(QLatin1String(sql)).error, QString()) << sql;
+    }
+    packet_ = std::make_unique<ServerPacket>(server_.Name(), 1LL << 30);
+    connection_ = server_.ConnectionString();
+    loaded_ = std::make_unique<TADOConnection>(connection_);
+    loaded_->Open();
   }
-}
+
+  dovrin::test::ServerDatabase server_{"DOVRIN_ODBC_TEST"};
+  std::unique_ptr<ServerPacket> packet_;
+  QString connection_;
+  std::unique_ptr<TADOConnection> loaded_;  // the driver's libraries loaded before any bound
+};
 
 // With the server's packet at 1 GB, the room asked of an ODBC read follows what its rows hold,
 // counted by the server before the read, long texts too: a small value of a long column reads with
 // little room; a value of 15,000,000 characters, or 1,500 rows of 10,000 together, is refused before
 // it is read where the room falls short of them (the driver holds them twice over, and the layer's
 // rows beside them), and reads where there is room.
-TEST(AdoServerSerialTest, TheRoomAskedOfAnOdbcReadFollowsWhatItsRowsHold) {
-  dovrin::test::ServerDatabase server("DOVRIN_ODBC_TEST");
-  DOVRIN_REQUIRE_SERVER_DATABASE(server);
-  MakeLongRows(server.Name());
-  if (HasFatalFailure()) return;
-  const ServerPacket packet(server.Name(), 1LL << 30);
-  const QString connection = server.ConnectionString();
-  TADOConnection loaded(connection);
-  loaded.Open();
+TEST_F(OdbcLongRows, TheRoomAskedOfAnOdbcReadFollowsWhatItsRowsHold) {
+  const QString& connection = connection_;
   const QString fifteenMillion(15000000, u'x');
   const QString tenThousand(10000, u't');
   const struct {
@@ -160,15 +169,8 @@ TEST(AdoServerSerialTest, TheRoomAskedOfAnOdbcReadFollowsWhatItsRowsHold) {
 // MariaDB ODBC driver keeps them whole, the layer reads them beside it, and QtSql's ODBC driver
 // ends the process where it finds no room for a value), the read is refused before it starts or
 // reads them whole; the process goes on.
-TEST(AdoServerSerialTest, AnOdbcReadOfManyRowsEndsWellWhateverTheRoom) {
-  dovrin::test::ServerDatabase server("DOVRIN_ODBC_TEST");
-  DOVRIN_REQUIRE_SERVER_DATABASE(server);
-  MakeLongRows(server.Name());
-  if (HasFatalFailure()) return;
-  const ServerPacket packet(server.Name(), 1LL << 30);
-  const QString connection = server.ConnectionString();
-  TADOConnection loaded(connection);
-  loaded.Open();
+TEST_F(OdbcLongRows, AnOdbcReadOfManyRowsEndsWellWhateverTheRoom) {
+  const QString& connection = connection_;
   const QString tenThousand(10000, u'v');
   std::set<std::string> outcomes;
   for (long long megabytes = 10; megabytes <= 70; megabytes += 3) {
