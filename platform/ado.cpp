@@ -11,19 +11,27 @@
 #include "platform/jet/jet_functions.h"
 #include "platform/jet/jet_journal.h"
 #include "platform/jet/jet_parser.h"
+#include "platform/jet/sqlite_no_room.h"
 #include "platform/jet/jet_tokenizer.h"
 #include "platform/jet/jet_translator.h"
 #include "platform/jet/jet_yes_no.h"
 #include "platform/memory_room.h"
+#include "platform/own_pattern.h"
 #include "platform/problem_report.h"
 #include "platform/server_lock_failure.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QAtomicInteger>
+#include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QMutex>
-#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
@@ -95,11 +103,14 @@ TFailureCause SqliteFileFailure(sqlite3* db, int code, const QString& file) {
   TFailureCause failure;
   failure.sqlite = true;
   QString reason;
+  if ((code & 0xff) == SQLITE_NOMEM) {
+    failure.resource = true;
+    failure.memory = true;
+    return failure;
+  }
+  // A file operation that the system refused for want of memory is no fault of the file.
+  failure.memory = SqliteFoundNoRoom(db, code);
   switch (code & 0xff) {
-    case SQLITE_NOMEM:
-      failure.resource = true;
-      failure.memory = true;
-      return failure;
     case SQLITE_CANTOPEN:
       // A journal or a write-ahead log that cannot be made: the system's last error is then
       // that of SQLite's later attempt to open it for reading only.
@@ -600,6 +611,34 @@ struct TADOConnection::Impl {
 
 namespace {
 
+// Whether Qt's plugin loader may have passed over a database driver for want of memory: it maps
+// each plugin file of the drivers' folders to read what the plugin is, and a mapping that the
+// system refuses now for want of memory (ENOMEM) leaves that plugin unknown to the process.
+bool DriverPluginsFindNoRoom() {
+  for (const QString& path : QCoreApplication::libraryPaths()) {
+    const QByteArray folder = QFile::encodeName(path + QStringLiteral("/sqldrivers"));
+    DIR* entries = ::opendir(folder.constData());
+    if (entries == nullptr) continue;
+    bool noRoom = false;
+    while (const dirent* entry = ::readdir(entries)) {
+      const int fd = ::openat(::dirfd(entries), entry->d_name, O_RDONLY | O_CLOEXEC);
+      if (fd < 0) continue;
+      struct stat status {};
+      if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0) {
+        void* mapped = ::mmap(nullptr, static_cast<std::size_t>(status.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+        if (mapped == MAP_FAILED)
+          noRoom = noRoom || errno == ENOMEM;
+        else
+          ::munmap(mapped, static_cast<std::size_t>(status.st_size));
+      }
+      ::close(fd);
+    }
+    ::closedir(entries);
+    if (noRoom) return true;
+  }
+  return false;
+}
+
 QString NewConnectionName() {
   static QAtomicInteger<int> counter;
   return QStringLiteral("dovrin-ado-%1").arg(counter.fetchAndAddRelaxed(1) + 1);
@@ -635,7 +674,11 @@ QString FailureText(const QString& what, const QString& libraryText, const TFail
   QString failed = what;
   if (!libraryText.isEmpty()) failed += QLatin1String(": ") + libraryText;
   if (!cause.memory) return failed + cause.detail;
-  const char* step = what == QLatin1String("The statement cannot be prepared") ? "preparing the statement" : "running the statement";
+  const char* step = what == QLatin1String("The statement cannot be prepared")     ? "preparing the statement"
+                     : what == QLatin1String("The transaction cannot be started")   ? "starting the transaction"
+                     : what == QLatin1String("The transaction cannot be committed") ? "committing the transaction"
+                     : what == QLatin1String("The database cannot be opened")       ? "opening the database"
+                                                                                    : "running the statement";
   return QString::fromStdString(MemoryAllocationFailed(step)) + QStringLiteral(" (") + failed + u')' + cause.detail;
 }
 
@@ -966,6 +1009,11 @@ void TADOConnection::Open() {
     case TADOProvider::Unknown: throw EADOError(QStringLiteral("The connection string names no known provider"));
   }
   if (!QSqlDatabase::isDriverAvailable(driver)) {
+    if (DriverPluginsFindNoRoom())
+      throw EADOError(QString::fromStdString(MemoryAllocationFailed("loading the database driver ")) + driver +
+                          QStringLiteral(" (its plugin cannot be read: ") + QString::fromLocal8Bit(std::strerror(ENOMEM)) +
+                          u')',
+                      true);
     throw EADOError(QStringLiteral("The database driver %1 is not installed").arg(driver));
   }
   QString jetFile;
@@ -1033,12 +1081,27 @@ void TADOConnection::Open() {
       const QVariant handle = db.driver()->handle();
       if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0) {
         auto* sqlite = *static_cast<sqlite3* const*>(handle.constData());
-        PrepareJetConnection(sqlite);
-        SetUpJetJournal(sqlite, jetFile, jetFileWasEmpty);
+        // A connection that cannot be made the Access database (its functions, its journal or its
+        // catalogue found no room) is closed again: without its functions and collations it
+        // would give other answers, without its journal's settings keep less.
+        const auto abandon = [&](const QString& why, int code) {
+          const TFailureCause cause = SqliteFileFailure(nullptr, code, jetFile);
+          db.close();
+          db = QSqlDatabase();
+          QSqlDatabase::removeDatabase(d_->qtName);
+          throw EADOError(FailureText(QStringLiteral("The database cannot be opened"), why, cause), cause.resource);
+        };
+        if (const int rc = PrepareJetConnection(sqlite); rc != SQLITE_OK) abandon(QString::fromUtf8(sqlite3_errstr(rc)), rc);
+        const TJetJournal journal = SetUpJetJournal(sqlite, jetFile, jetFileWasEmpty);
+        if (journal.NoRoom) abandon(journal.Reason, SQLITE_NOMEM);
+        try {
+          d_->catalogue = std::make_unique<TJetSqliteCatalogue>(sqlite);
+        } catch (const EOutOfMemory&) {
+          abandon(QString::fromUtf8(sqlite3_errstr(SQLITE_NOMEM)), SQLITE_NOMEM);
+        }
         d_->sqlite = sqlite;
         const QFileInfo opened(jetFile);
         d_->jetFile = opened.canonicalFilePath().isEmpty() ? opened.absoluteFilePath() : opened.canonicalFilePath();
-        d_->catalogue = std::make_unique<TJetSqliteCatalogue>(sqlite);
         // The connection checks the schema cookie itself, once per transaction (see RunStatement).
         d_->catalogue->SetCheckedByOwner(true);
         NoteJetFileOpened(d_->jetFile);
@@ -1247,7 +1310,9 @@ std::shared_ptr<const TJetTranslation> TADOConnection::Impl::TranslateAnew(const
   } catch (const EADOError&) {
     throw;
   } catch (const Exception& e) {
-    throw EADOError(e.Message());
+    // A translation that found no room (the catalogue's reads among it) stays a failure of
+    // resources.
+    throw EADOError(e.Message(), e.ResourceFailure());
   }
 }
 
@@ -1259,7 +1324,8 @@ namespace {
 bool ShapeOfStatement(const QString& sql, std::vector<TJetToken>& tokens, QString& shape, std::vector<int>& literals) {
   try {
     tokens = TokenizeJetSql(sql);
-  } catch (const Exception&) {
+  } catch (const Exception& e) {
+    PassOnResourceFailure(e);
     return false;
   }
   shape.reserve(sql.size());
@@ -2039,9 +2105,15 @@ RunResult RunStatement(TADOConnection::Impl& d, bool jet, const QString& sql, co
                        bool fetch) {
   return d.Reconnecting([&] {
     RunResult result;
-    if (const auto refusal =
-            RefusedForMemory("running the statement", [&] { result = RunStatementHeld(d, jet, sql, params, fetch); }))
-      FailForMemory(*refusal, sql);
+    try {
+      if (const auto refusal =
+              RefusedForMemory("running the statement", [&] { result = RunStatementHeld(d, jet, sql, params, fetch); }))
+        FailForMemory(*refusal, sql);
+    } catch (const EOutOfMemory& e) {
+      // What the layer's own parts found no room for (the file's catalogue, a pattern) fails the
+      // statement as every failure of the layer does.
+      throw EADOError(e.Message() + QStringLiteral("\nStatement: ") + sql, true);
+    }
     return result;
   });
 }
@@ -2069,6 +2141,47 @@ qint64 TADOConnection::LastIdentity() {
   QSqlQuery q(d_->Db());
   if (!q.exec(sql)) Fail(QStringLiteral("The identity cannot be read"), q.lastError(), sql, d_->FailureCause());
   return q.next() ? q.value(0).toLongLong() : 0;
+}
+
+std::vector<std::vector<QVariant>> TADOConnection::NativeRows(const QString& sql, const std::vector<QVariant>& values) {
+  Open();
+  if (!d_->sqlite) throw EADOError(QStringLiteral("A statement of SQLite's own dialect runs on an Access file only\nStatement: ") + sql);
+  if (d_->statementHook) d_->statementHook(sql);
+  d_->StartPendingTransaction();
+  if (d_->TransactionEndedByDatabase())
+    throw EADOError(QStringLiteral("The statement cannot run: the database rolled its transaction back after a "
+                                   "failure\nStatement: ") + sql,
+                    true);
+  // It may change the schema behind the translation's back.
+  d_->Doubt();
+  std::vector<std::vector<QVariant>> rows;
+  const auto run = [&] {
+    QSqlQuery q(d_->Db());
+    q.setForwardOnly(true);
+    if (!q.prepare(sql)) Fail(QStringLiteral("The statement cannot be prepared"), q.lastError(), sql, d_->FailureCause());
+    for (std::size_t i = 0; i < values.size(); ++i) q.bindValue(static_cast<int>(i), values[i]);
+    if (!q.exec()) {
+      const QSqlError error = q.lastError();
+      q.finish();
+      Fail(QStringLiteral("The statement failed"), error, sql, d_->FailureCause());
+    }
+    const int columns = q.record().count();
+    while (q.next()) {
+      std::vector<QVariant>& row = rows.emplace_back(static_cast<std::size_t>(columns));
+      for (int i = 0; i < columns; ++i) row[static_cast<std::size_t>(i)] = q.value(i);
+    }
+    // A row that could not be read ends the rows early; they are not taken for all of them.
+    if (q.lastError().isValid()) {
+      const QSqlError error = q.lastError();
+      q.finish();
+      Fail(QStringLiteral("The rows cannot be read"), error, sql, d_->FailureCause());
+    }
+  };
+  if (const auto refusal = RefusedForMemory("running the statement", run)) {
+    rows = {};
+    FailForMemory(*refusal, sql);
+  }
+  return rows;
 }
 
 std::vector<TADOColumn> TADOConnection::TableColumns(const QString& table) {
@@ -2103,8 +2216,8 @@ std::vector<TADOColumn> TADOConnection::TableColumns(const QString& table) {
     return columns;
   }
   QSqlRecord record = d_->Db().record(table);
-  static const QRegularExpression plainName(QStringLiteral("^[A-Za-z_][A-Za-z0-9_$]*(\\.[A-Za-z_][A-Za-z0-9_$]*)?$"));
-  if (record.isEmpty() && plainName.match(table).hasMatch()) {
+  static const TOwnPattern plainName(QStringLiteral("^[A-Za-z_][A-Za-z0-9_$]*(\\.[A-Za-z_][A-Za-z0-9_$]*)?$"));
+  if (record.isEmpty() && plainName.Match(table).hasMatch()) {
     // Not every ODBC driver lists a table's columns from its catalogue; the empty result of the
     // table tells them too.
     QSqlQuery probe(d_->Db());

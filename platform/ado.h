@@ -223,6 +223,12 @@ class TADOConnection {
   // The columns of a table in their order with the kind of value each holds; empty when the
   // database has no such table.
   std::vector<TADOColumn> TableColumns(const QString& table);
+  // On an Access file: runs a statement of SQLite's own dialect as it stands, without the Access
+  // translation (a read of the file's catalogue, a PRAGMA, a rebuild of a table), its values bound
+  // by position, and gives its rows. It belongs to the transaction under way, and fails as every
+  // statement does: never an answer of no rows for a failure, a want of memory named as such, a
+  // statement of a transaction that SQLite has rolled back refused. Raises EADOError elsewhere.
+  std::vector<std::vector<QVariant>> NativeRows(const QString& sql, const std::vector<QVariant>& values = {});
 
   // Called with the text of every statement just before it runs, and with "COMMIT" just before
   // a commit; it may raise, and the statement or the commit then fails with that exception.

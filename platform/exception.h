@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include "platform/out_of_memory.h"
+
 #include <exception>
 #include <new>
 #include <string>
@@ -58,6 +60,14 @@ class EOutOfMemory : public Exception {
 // layer has named yet (std::bad_alloc): not a fault of what the work was given.
 inline bool IsResourceFailure(const std::exception& e) {
   if (const auto* own = dynamic_cast<const Exception*>(&e)) return own->ResourceFailure();
+  return dynamic_cast<const std::bad_alloc*>(&e) != nullptr;
+}
+
+// Whether a failure is a want of memory: a std::bad_alloc that no layer has named yet, or a failure
+// whose reason begins "Memory allocation failed : " (out_of_memory.h), whatever raised it.
+inline bool IsWantOfMemory(const std::exception& e) {
+  if (const auto* own = dynamic_cast<const Exception*>(&e))
+    return own->Message().startsWith(QLatin1String(kMemoryAllocationFailed));
   return dynamic_cast<const std::bad_alloc*>(&e) != nullptr;
 }
 

@@ -1,6 +1,8 @@
 #include "platform/jet/jet_catalogue.h"
 
+#include "platform/exception.h"
 #include "platform/jet/jet_yes_no.h"
+#include "platform/jet/sqlite_no_room.h"
 
 #include <sqlite3.h>
 
@@ -10,11 +12,19 @@
 
 namespace {
 
+// What the catalogue found no room for: its reads raise rather than answer "no such table" or "no
+// columns", which would lead the translation to rebuild a table without its columns or indexes.
+constexpr char16_t kNoRoomForTheCatalogue[] = u"Memory allocation failed : reading the catalogue of the database";
+
 // One statement prepared on the handle, reset after every use so that it holds no lock.
 class Statement {
  public:
-  Statement(sqlite3* db, const char* sql) {
-    if (sqlite3_prepare_v2(db, sql, -1, &s_, nullptr) != SQLITE_OK) s_ = nullptr;
+  Statement(sqlite3* db, const char* sql) : db_(db) {
+    const int rc = sqlite3_prepare_v2(db, sql, -1, &s_, nullptr);
+    if (rc != SQLITE_OK) {
+      s_ = nullptr;
+      RaiseWhereSqliteFoundNoRoom(db, rc, kNoRoomForTheCatalogue);
+    }
   }
   ~Statement() {
     if (s_) sqlite3_finalize(s_);
@@ -24,11 +34,25 @@ class Statement {
   bool Bind(const QString& text) {
     if (!s_) return false;
     sqlite3_reset(s_);
-    return sqlite3_bind_text16(s_, 1, text.utf16(), static_cast<int>(text.size() * 2), SQLITE_TRANSIENT) == SQLITE_OK;
+    const int rc = sqlite3_bind_text16(s_, 1, text.utf16(), static_cast<int>(text.size() * 2), SQLITE_TRANSIENT);
+    RaiseWhereSqliteFoundNoRoom(db_, rc, kNoRoomForTheCatalogue);
+    return rc == SQLITE_OK;
   }
-  bool Step() { return s_ && sqlite3_step(s_) == SQLITE_ROW; }
+  // True for a row; false at the end, and for a failure other than a want of memory, which raises.
+  bool Step() {
+    if (!s_) return false;
+    const int rc = sqlite3_step(s_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc != SQLITE_DONE) {
+      const int code = sqlite3_extended_errcode(db_);
+      sqlite3_reset(s_);
+      RaiseWhereSqliteFoundNoRoom(db_, code, kNoRoomForTheCatalogue);
+    }
+    return false;
+  }
   QString Text(int column) const {
     const void* p = sqlite3_column_text16(s_, column);
+    if (!p && sqlite3_errcode(db_) == SQLITE_NOMEM) RaiseOutOfMemory(kNoRoomForTheCatalogue);
     return p ? QString(static_cast<const QChar*>(p), sqlite3_column_bytes16(s_, column) / 2) : QString();
   }
   int Int(int column) const { return sqlite3_column_int(s_, column); }
@@ -37,7 +61,15 @@ class Statement {
   }
 
  private:
+  sqlite3* db_;
   sqlite3_stmt* s_ = nullptr;
+};
+
+// Resets the statement on every way out of a read, so that it holds no lock after a failure
+// either.
+struct TResetting {
+  Statement& statement;
+  ~TResetting() { statement.Reset(); }
 };
 
 QString Quoted(const QString& name) {
@@ -74,30 +106,32 @@ TJetSqliteCatalogue::TJetSqliteCatalogue(void* sqliteHandle) : d_(std::make_uniq
 TJetSqliteCatalogue::~TJetSqliteCatalogue() = default;
 
 QString TJetSqliteCatalogue::TableSql(const QString& table) {
+  const TResetting resetting{d_->table};
   QString sql;
   if (d_->table.Bind(table) && d_->table.Step()) sql = d_->table.Text(0);
-  d_->table.Reset();
   return sql;
 }
 
 QStringList TJetSqliteCatalogue::IndexSql(const QString& table) {
+  const TResetting resetting{d_->indexes};
   QStringList r;
   if (d_->indexes.Bind(table)) {
     while (d_->indexes.Step()) r << d_->indexes.Text(0);
   }
-  d_->indexes.Reset();
   return r;
 }
 
 bool TJetSqliteCatalogue::IndexExists(const QString& index) {
-  const bool found = d_->index.Bind(index) && d_->index.Step();
-  d_->index.Reset();
-  return found;
+  const TResetting resetting{d_->index};
+  return d_->index.Bind(index) && d_->index.Step();
 }
 
 bool TJetSqliteCatalogue::Refresh() {
-  const int now = d_->cookie.Step() ? d_->cookie.Int(0) : -1;
-  d_->cookie.Reset();
+  int now = -1;
+  {
+    const TResetting resetting{d_->cookie};
+    if (d_->cookie.Step()) now = d_->cookie.Int(0);
+  }
   if (now == d_->lastCookie && now >= 0) return false;
   d_->columns.clear();
   d_->lastCookie = now;

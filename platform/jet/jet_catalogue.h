@@ -47,7 +47,8 @@ class IJetSchema {
 // and the columns from PRAGMA table_info, kept until the file's schema cookie changes (a change
 // of the schema by this connection or another one). CatalogueStamp reads the cookie every time,
 // unless the owner of the handle checks it itself (SetCheckedByOwner) at the moments it knows
-// the schema may have changed.
+// the schema may have changed. A read that finds no room in memory raises EOutOfMemory: it never
+// answers as if the table, its columns or its indexes were not there.
 class TJetSqliteCatalogue : public IJetSchema {
  public:
   explicit TJetSqliteCatalogue(void* sqliteHandle);

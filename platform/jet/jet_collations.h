@@ -7,8 +7,9 @@
 #include <QStringView>
 
 // Registers NOCASE for UTF-8 and UTF-16 on an open SQLite connection handle (a sqlite3*), in
-// place of SQLite's ASCII-only one.
-void RegisterJetCollations(void* sqliteHandle);
+// place of SQLite's ASCII-only one. The result is SQLite's: SQLITE_OK, or the code of the
+// registration that failed (SQLITE_NOMEM where it found no room). The comparisons take no memory.
+int RegisterJetCollations(void* sqliteHandle);
 
 // Compares two texts as Access does: -1, 0 or 1.
 int JetCompareText(QStringView a, QStringView b);

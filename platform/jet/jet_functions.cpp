@@ -4,11 +4,12 @@
 #include "platform/jet/jet_date_serial.h"
 #include "platform/jet/jet_format.h"
 #include "platform/jet/jet_yes_no.h"
+#include "platform/exception.h"
+#include "platform/own_pattern.h"
 
 #include <sqlite3.h>
 
 #include <QDateTime>
-#include <QRegularExpression>
 #include <QString>
 
 #include <algorithm>
@@ -285,8 +286,8 @@ void StrFn(sqlite3_context* ctx, int, sqlite3_value** a) {
 void ValFn(sqlite3_context* ctx, int, sqlite3_value** a) {
   QString s = ArgNull(a[0]) ? QString() : ArgText(a[0]);
   s.remove(u' ');
-  static const QRegularExpression lead(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?"));
-  const QRegularExpressionMatch m = lead.match(s);
+  static const TOwnPattern lead(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?"));
+  const QRegularExpressionMatch m = lead.Match(s);
   sqlite3_result_double(ctx, m.hasMatch() ? m.captured(0).toDouble() : 0.0);
 }
 
@@ -529,16 +530,17 @@ struct FnDef {
   bool deterministic;
 };
 
-// Every function runs inside SQLite, where no exception may pass: a text that finds no room is
-// SQLite's own want of memory (the statement fails with SQLITE_NOMEM, which the database layer
-// names), any other failure the function's error.
+// Every function runs inside SQLite, where no exception may pass: a text or a match that finds no
+// room is SQLite's own want of memory (the statement fails with SQLITE_NOMEM, which the database
+// layer names), any other failure the function's error.
 void Guarded(sqlite3_context* ctx, Fn fn, int n, sqlite3_value** a) {
   try {
     fn(ctx, n, a);
-  } catch (const std::bad_alloc&) {
-    sqlite3_result_error_nomem(ctx);
   } catch (const std::exception& e) {
-    sqlite3_result_error(ctx, e.what(), -1);
+    if (IsResourceFailure(e))
+      sqlite3_result_error_nomem(ctx);
+    else
+      sqlite3_result_error(ctx, e.what(), -1);
   }
 }
 
@@ -551,9 +553,9 @@ void CallLike(sqlite3_context* ctx, int n, sqlite3_value** a) { Guarded(ctx, Lik
 
 }  // namespace
 
-void RegisterJetFunctions(void* sqliteHandle) {
+int RegisterJetFunctions(void* sqliteHandle) {
   auto* db = static_cast<sqlite3*>(sqliteHandle);
-  if (!db) return;
+  if (!db) return SQLITE_MISUSE;
   static const FnDef defs[] = {
       {"jet_year", 1, DatePartFn<0>, true},      {"jet_month", 1, DatePartFn<1>, true},
       {"jet_day", 1, DatePartFn<2>, true},       {"jet_hour", 1, DatePartFn<3>, true},
@@ -587,29 +589,38 @@ void RegisterJetFunctions(void* sqliteHandle) {
       {"jet_or", -1, BitFn<1>, true},            {"jet_xor", 2, BitFn<2>, true},
       {"jet_yesno", 1, ConvertFn<6>, true},
   };
+  // A registration that found no room leaves the connection without the function: the first that
+  // fails ends the registration with its result.
+  int rc = SQLITE_OK;
   for (const FnDef& f : defs) {
-    sqlite3_create_function_v2(db, f.name, f.args, SQLITE_UTF16 | (f.deterministic ? SQLITE_DETERMINISTIC : 0),
-                               const_cast<FnDef*>(&f), CallDefined, nullptr, nullptr, nullptr);
+    rc = sqlite3_create_function_v2(db, f.name, f.args, SQLITE_UTF16 | (f.deterministic ? SQLITE_DETERMINISTIC : 0),
+                                    const_cast<FnDef*>(&f), CallDefined, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return rc;
   }
-  sqlite3_create_function_v2(db, "jet_first", 1, SQLITE_UTF8, nullptr, nullptr, FirstLastStep<true>, FirstLastFinal,
-                             nullptr);
-  sqlite3_create_function_v2(db, "jet_last", 1, SQLITE_UTF8, nullptr, nullptr, FirstLastStep<false>, FirstLastFinal,
-                             nullptr);
+  rc = sqlite3_create_function_v2(db, "jet_first", 1, SQLITE_UTF8, nullptr, nullptr, FirstLastStep<true>, FirstLastFinal,
+                                  nullptr);
+  if (rc != SQLITE_OK) return rc;
+  rc = sqlite3_create_function_v2(db, "jet_last", 1, SQLITE_UTF8, nullptr, nullptr, FirstLastStep<false>, FirstLastFinal,
+                                  nullptr);
+  if (rc != SQLITE_OK) return rc;
   // Registered for the files' own encoding too, so that it takes the place of SQLite's
   // ASCII-only LIKE.
   for (int args : {2, 3}) {
-    sqlite3_create_function_v2(db, "like", args, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, CallLike, nullptr, nullptr,
-                               nullptr);
-    sqlite3_create_function_v2(db, "like", args, SQLITE_UTF16 | SQLITE_DETERMINISTIC, nullptr, CallLike, nullptr,
-                               nullptr, nullptr);
+    for (int encoding : {SQLITE_UTF8, SQLITE_UTF16}) {
+      rc = sqlite3_create_function_v2(db, "like", args, encoding | SQLITE_DETERMINISTIC, nullptr, CallLike, nullptr,
+                                      nullptr, nullptr);
+      if (rc != SQLITE_OK) return rc;
+    }
   }
+  return SQLITE_OK;
 }
 
-void PrepareJetConnection(void* sqliteHandle) {
+int PrepareJetConnection(void* sqliteHandle) {
   auto* db = static_cast<sqlite3*>(sqliteHandle);
-  if (!db) return;
-  RegisterJetFunctions(db);
-  RegisterJetCollations(db);
-  sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
-  sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+  if (!db) return SQLITE_MISUSE;
+  if (const int rc = RegisterJetFunctions(db); rc != SQLITE_OK) return rc;
+  if (const int rc = RegisterJetCollations(db); rc != SQLITE_OK) return rc;
+  for (const int setting : {SQLITE_DBCONFIG_DQS_DML, SQLITE_DBCONFIG_DQS_DDL})
+    if (const int rc = sqlite3_db_config(db, setting, 0, nullptr); rc != SQLITE_OK) return rc;
+  return SQLITE_OK;
 }

@@ -1,5 +1,7 @@
 #include "platform/jet/jet_journal.h"
 
+#include "platform/jet/sqlite_no_room.h"
+
 #include <sqlite3.h>
 #include <sys/vfs.h>
 
@@ -26,22 +28,30 @@ constexpr TNetworkFileSystem kNetworkFileSystems[] = {
     {0x01161970UL, "gfs2"},    {0x0BD00BD0UL, "lustre"}, {0x20030528UL, "orangefs"},
 };
 
-// The first column of the statement's first row as text; false (with the error) when it fails.
-bool RunPragma(sqlite3* Db, const char* Sql, QString& Result) {
-  sqlite3_stmt* statement = nullptr;
-  if (sqlite3_prepare_v2(Db, Sql, -1, &statement, nullptr) != SQLITE_OK) {
+// The first column of the statement's first row as text; false (with the error) when it fails,
+// and NoRoom set where it failed for want of memory.
+bool RunPragma(sqlite3* Db, const char* Sql, QString& Result, bool* NoRoom = nullptr) {
+  const auto failed = [&](int code) {
     Result = QString::fromUtf8(sqlite3_errmsg(Db));
+    if (NoRoom != nullptr && SqliteFoundNoRoom(Db, code)) *NoRoom = true;
     return false;
-  }
+  };
+  sqlite3_stmt* statement = nullptr;
+  if (sqlite3_prepare_v2(Db, Sql, -1, &statement, nullptr) != SQLITE_OK) return failed(sqlite3_extended_errcode(Db));
   const int rc = sqlite3_step(statement);
   if (rc == SQLITE_ROW) {
-    Result = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0))).toLower();
+    const unsigned char* text = sqlite3_column_text(statement, 0);
+    if (text == nullptr && sqlite3_errcode(Db) == SQLITE_NOMEM) {
+      sqlite3_finalize(statement);
+      return failed(SQLITE_NOMEM);
+    }
+    Result = QString::fromUtf8(reinterpret_cast<const char*>(text)).toLower();
   } else if (rc == SQLITE_DONE) {
     Result.clear();
   } else {
-    Result = QString::fromUtf8(sqlite3_errmsg(Db));
+    const int code = sqlite3_extended_errcode(Db);
     sqlite3_finalize(statement);
-    return false;
+    return failed(code);
   }
   sqlite3_finalize(statement);
   return true;
@@ -74,14 +84,20 @@ TJetJournal SetUpJetJournal(void* SqliteHandle, const QString& FileName, bool Fi
     return journal;
   }
   QString result;
-  RunPragma(db, "PRAGMA synchronous=FULL", result);
+  bool& noRoom = journal.NoRoom;
+  // Without room for it the connection would keep SQLite's default, which need not sync every
+  // commit.
+  if (!RunPragma(db, "PRAGMA synchronous=FULL", result, &noRoom) && noRoom) {
+    journal.Reason = QStringLiteral("synchronous=FULL cannot be set: ") + result;
+    return journal;
+  }
   const QString network = NetworkFileSystemOf(FileName);
   if (!network.isEmpty()) {
     journal.Reason = QStringLiteral("the file is on a network file system, %1").arg(network);
     // A file that a copy switched to the write-ahead log goes back to the rollback journal, which
     // the copies of several computers can share; while another copy has it open it cannot.
-    if (RunPragma(db, "PRAGMA journal_mode", result) && result == QLatin1String("wal")) {
-      if (!RunPragma(db, "PRAGMA journal_mode=DELETE", result) || result == QLatin1String("wal")) {
+    if (RunPragma(db, "PRAGMA journal_mode", result, &noRoom) && result == QLatin1String("wal")) {
+      if (!RunPragma(db, "PRAGMA journal_mode=DELETE", result, &noRoom) || result == QLatin1String("wal")) {
         journal.Mode = TJetJournalMode::WriteAheadLog;
         journal.Reason = QStringLiteral("it cannot be left while another copy has the file open, on a network file system, %1")
                              .arg(network);
@@ -93,7 +109,7 @@ TJetJournal SetUpJetJournal(void* SqliteHandle, const QString& FileName, bool Fi
     journal.Reason = QStringLiteral("the file was empty when it was opened");
     return journal;
   }
-  if (!RunPragma(db, "PRAGMA journal_mode=WAL", result)) {
+  if (!RunPragma(db, "PRAGMA journal_mode=WAL", result, &noRoom)) {
     journal.Reason = QStringLiteral("the write-ahead log cannot be set: ") + result;
   } else if (result == QLatin1String("wal")) {
     journal.Mode = TJetJournalMode::WriteAheadLog;

@@ -13,6 +13,9 @@ struct TJetJournal {
   TJetJournalMode Mode = TJetJournalMode::RollbackJournal;
   // Why the rollback journal is used (or, on a network file system, the write-ahead log kept).
   QString Reason;
+  // A setting of the journal found no room in memory: the connection is no Access database yet,
+  // and the reason says so (it is no reason for a rollback journal).
+  bool NoRoom = false;
   // The mode in words, with the reason, for the log.
   QString Description() const;
 };
@@ -24,7 +27,8 @@ QString NetworkFileSystemOf(const QString& FileName);
 // Sets up the journal of a connection that has just opened the file. A file that was there but
 // empty before the connection opened it is not written to (setting the write-ahead log would
 // make it a database): the connection keeps the rollback journal, and the next one sets it up.
-// Never raises; what could not be set is the reason of the rollback journal.
+// Never raises; what could not be set is the reason of the rollback journal, unless it found no
+// room in memory (NoRoom).
 TJetJournal SetUpJetJournal(void* SqliteHandle, const QString& FileName, bool FileWasEmpty);
 
 // The journal that a connection to the file runs in now, with the reason for a rollback journal
