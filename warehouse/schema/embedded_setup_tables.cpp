@@ -4,7 +4,6 @@
 #include "platform/exception.h"
 #include "warehouse/schema/warehouse_ddl.h"
 
-#include <QSqlDatabase>
 
 #include <set>
 
@@ -50,11 +49,12 @@ std::vector<TWarehouseTable> MakeTables() {
 }
 
 // The names of the file's tables and views, in lower case: a view of the name stands in for the
-// table as well (an ERP extraction may be read through one).
+// table as well (an ERP extraction may be read through one). A catalogue that cannot be read
+// raises: none of its tables is taken for missing.
 std::set<QString> TableNames(TADOConnection& Connection) {
   std::set<QString> names;
-  for (const QString& table : Connection.Database().tables(QSql::TableType(QSql::Tables | QSql::Views)))
-    names.insert(table.toLower());
+  for (const auto& row : Connection.NativeRows(QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table', 'view')")))
+    names.insert(row[0].toString().toLower());
   return names;
 }
 
@@ -84,7 +84,10 @@ QStringList EnsureEmbeddedSetUpTables(TADOConnection& Connection) {
     try {
       for (const QString& statement : WarehouseCreateTableStatements(*table, dt_Access)) Connection.Execute(statement);
     } catch (const Exception& e) {
-      throw Exception(QStringLiteral("The warehouse table \"%1\" could not be created: %2").arg(name, e.Message()));
+      // A want of memory keeps its words; any other failure of resources its kind.
+      if (IsWantOfMemory(e)) throw;
+      throw Exception(QStringLiteral("The warehouse table \"%1\" could not be created: %2").arg(name, e.Message()),
+                      e.ResourceFailure());
     }
     created << name;
   }

@@ -15,7 +15,10 @@ bool DatabaseTypeConfigured() {
     reg.SetRootKey(GetSentrixRegistryRoot());
     return reg.OpenKeyReadOnly(QStringLiteral("Software\\Quenlo\\Zarn Assistant")) &&
            reg.ValueExists(QStringLiteral("Database type"));
-  } catch (const Exception&) {
+  } catch (const Exception& e) {
+    // A store that could not be read for want of room says nothing of the warehouse configured:
+    // the embedded one is not taken in its place.
+    if (IsWantOfMemory(e)) throw;
     return false;
   }
 }

@@ -2,6 +2,7 @@
 
 #include "foundation/instance_name.h"
 #include "foundation/program_data.h"
+#include "platform/exception.h"
 
 void ProgramIdentity(int& Type, QString& Version) {
   Type = 0;
@@ -10,14 +11,16 @@ void ProgramIdentity(int& Type, QString& Version) {
     Type = static_cast<int>(ProgramData().ProgramType());
     const QString v = ProgramData().ProgramVersion();
     if (!v.isEmpty()) Version = v.left(25);  // the width of every version column
-  } catch (...) {
+  } catch (const std::exception& e) {
+    if (IsWantOfMemory(e)) throw;
   }
 }
 
 QString InstanceOwner() {
   try {
     return InstanceName().right(255);
-  } catch (...) {
+  } catch (const std::exception& e) {
+    if (IsWantOfMemory(e)) throw;
     return QString();
   }
 }

@@ -31,7 +31,10 @@ bool TSchemaChangeOperations::ColumnExists(const QString& Table, const QString& 
   } else {
     try {
       found = UpgradeOpen(Query, TQuery::FormatQuery(QStringLiteral("SELECT ") + column + QStringLiteral(" FROM ") + table, DT));
-    } catch (const Exception&) {
+    } catch (const Exception& e) {
+      Query.Close();
+      // A probe that could not run for a cause outside it tells nothing of the column.
+      PassOnResourceFailure(e);
       found = false;
     }
   }
@@ -104,6 +107,7 @@ void TSchemaChangeOperations::NewAutoIncrementColumn(const QString& Table, const
     UpgradeExecute(Query, q.GetQueryText(), true);
   } catch (const Exception& e) {
     Query.Close();
+    PassOnResourceFailure(e);
     LogMessage(QStringLiteral("SQL ERROR: Unable to NewAutoIncrementColumn, with message: ") + e.Message());
   }
 }
@@ -116,9 +120,10 @@ void TSchemaChangeOperations::AlterNVarCharColumn(const QString& Table, const QS
     q.SetTable(Table);
     q.AlterNVarCharColumn(Column, FieldLength, AllowNulls);
     UpgradeExecute(Query, q.GetQueryText(), true);
-  } catch (const Exception&) {
+  } catch (const Exception& e) {
     Query.Close();
     if (DT != dt_Access) throw;
+    PassOnResourceFailure(e);
   }
 }
 
@@ -130,9 +135,10 @@ void TSchemaChangeOperations::AlterVarBinaryColumn(const QString& Table, const Q
     q.SetTable(Table);
     q.AlterVarBinaryColumn(Column, FieldLength, AllowNulls);
     UpgradeExecute(Query, q.GetQueryText(), true);
-  } catch (const Exception&) {
+  } catch (const Exception& e) {
     Query.Close();
     if (DT != dt_Access) throw;
+    PassOnResourceFailure(e);
   }
 }
 
@@ -195,6 +201,8 @@ void TSchemaChangeOperations::CreateNonClusteredIndex(const QString& IndexName, 
     UpgradeExecute(Query, QStringLiteral("CREATE NONCLUSTERED INDEX [%1] ON [dbo].[%2] (%3)").arg(IndexName, Table, Columns),
                    true);
   } catch (const Exception& e) {
+    Query.Close();
+    PassOnResourceFailure(e);
     LogMessage(QStringLiteral("SQL ERROR: Unable to CREATE NONCLUSTERED INDEX '") + IndexName + QStringLiteral("' on table '") +
                Table + QStringLiteral("' with message: ") + e.Message());
   }
@@ -225,6 +233,7 @@ void TSchemaChangeOperations::SetPrimaryKey(const QString& Table, const QString&
   try {
     UpgradeExecute(Query, text, true);
   } catch (const Exception& e) {
+    PassOnResourceFailure(e);
     LogMessage(QStringLiteral("SQL ERROR: SetPrimaryKey failed on table '") + Table + QStringLiteral("', column '") + Column +
                QStringLiteral("' with message: ") + e.Message());
   }
@@ -252,6 +261,8 @@ void TSchemaChangeOperations::DropIndex(const QString& Table, const QString& Ind
   try {
     UpgradeExecute(Query, text, true);
   } catch (const Exception& e) {
+    Query.Close();
+    PassOnResourceFailure(e);
     LogMessage(QStringLiteral("SQL ERROR: DROP INDEX failed on table ") + table + QStringLiteral(", index ") + index +
                QStringLiteral(" with message: ") + e.Message());
   }
@@ -277,6 +288,7 @@ void TSchemaChangeOperations::DropPrimaryKey(const QString& Table, const QString
   try {
     UpgradeExecute(Query, text, true);
   } catch (const Exception& e) {
+    PassOnResourceFailure(e);
     LogMessage(QStringLiteral("SQL ERROR: Drop PrimaryKey failed on table ") + table + QStringLiteral(", column ") +
                constraint + QStringLiteral(" with message: ") + e.Message());
   }
@@ -306,6 +318,8 @@ QString TSchemaChangeOperations::GetCollation(const QString& aTable, const QStri
     TEngineWarehouseDataModule::LogQuery(text);
     if (UpgradeOpen(Query, text) && !Query.IsEmpty()) result = Query.Fields(0).AsString();
   } catch (const Exception& e) {
+    Query.Close();
+    PassOnResourceFailure(e);
     LogMessage(QStringLiteral("Error in UpdateDatabaseStructure: GetCollation(aTable = '") + aTable +
                QStringLiteral("', aColumn = '") + aColumn + QStringLiteral("') with message: ") + e.Message());
     result.clear();
@@ -329,6 +343,8 @@ QString TSchemaChangeOperations::GetConstraintName(const QString& Table, const Q
     TEngineWarehouseDataModule::LogQuery(text);
     if (UpgradeOpen(*q, text) && !q->Eof()) result = q->Fields(0).AsString();
   } catch (const Exception& e) {
+    q->Close();
+    PassOnResourceFailure(e);
     result.clear();
     LogMessage(QStringLiteral("Unable to Get ConstraintName, with message: ") + e.Message());
   }

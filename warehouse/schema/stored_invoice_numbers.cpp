@@ -67,7 +67,9 @@ bool Recorded(TEngineWarehouseDataModule& Module) {
                                     TQueryField::FormatQueryStringValue(
                                         QLatin1String(kStoredInvoiceNumbersTrimmedSetting), db)));
     return !q.IsEmpty() && q.Fields(0).AsInteger() > 0;
-  } catch (const Exception&) {
+  } catch (const Exception& e) {
+    // Without room the start ends; for another failure the trim is tried, and the mark with it.
+    if (IsWantOfMemory(e)) throw;
     return false;
   }
 }
@@ -97,6 +99,8 @@ TStoredInvoiceNumberTrim TrimStoredInvoiceNumbers(TEngineWarehouseDataModule& Mo
         transaction.Commit();
       }
     } catch (const Exception& e) {
+      // A want of memory ends the start; another failure leaves the rest to the next start.
+      if (IsWantOfMemory(e)) throw;
       result.Complete = false;
       LogMessage(QStringLiteral("The invoice numbers of %1 that earlier versions stored with blanks around them could not "
                                 "be trimmed: %2")
@@ -119,6 +123,7 @@ void MarkStoredInvoiceNumbersTrimmed(TEngineWarehouseDataModule& Module) {
     const TReportingSettingsLine line(QLatin1String(kStoredInvoiceNumbersTrimmedSetting), QStringLiteral("1"));
     Module.AddReportingSettingToDatabase(&line);
   } catch (const Exception& e) {
+    if (IsWantOfMemory(e)) throw;
     LogMessage(QStringLiteral("The warehouse could not record that its invoice numbers are trimmed (the next start "
                               "looks at them again): ") +
                e.Message());

@@ -37,7 +37,8 @@ void ConvertInvoiceNumberToSortInvoiceNumber(TUpgradeStep& S) {
   std::vector<std::pair<int, QString>> rows;
   try {
     rows = ReadIdAndText(S, QStringLiteral("SELECT ID, [Invoice Number] FROM [Invoice Properties]"));
-  } catch (const Exception&) {
+  } catch (const Exception& e) {
+    PassOnResourceFailure(e);
     return;
   }
   for (const auto& [id, number] : rows) {
@@ -51,7 +52,8 @@ void ConvertInvoiceNumberToSortInvoiceNumber(TUpgradeStep& S) {
       OnUpdateQuery(S, QStringLiteral("UPDATE [Invoice Properties] SET [SortInvoiceNumber] = ") + digits +
                            QStringLiteral(" WHERE ID = ") + QString::number(id),
                     false);
-    } catch (const Exception&) {
+    } catch (const Exception& e) {
+      PassOnResourceFailure(e);
     }
   }
 }
@@ -77,8 +79,10 @@ void UpdateVATReturnHistoryTable(TUpgradeStep& S) {
       u.AddIntegerCondition(QStringLiteral("ID"), r.id);
       UpgradeExecute(S.Module.GenericEngineWarehouseUpdate(), u.GetQueryText(), false);
     }
-  } catch (const Exception&) {
-    // An impossible period ends the pass; the rows not reached keep their values.
+  } catch (const Exception& e) {
+    // An impossible period ends the pass; the rows not reached keep their values. A failure of
+    // resources ends the upgrade.
+    PassOnResourceFailure(e);
   }
 }
 

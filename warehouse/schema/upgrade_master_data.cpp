@@ -45,8 +45,9 @@ void FillExchangeRateConversionsID(TUpgradeStep& S) {
                                              QStringLiteral(" WHERE ") + where,
                                          S.DT),
                      false);
-  } catch (const Exception&) {
+  } catch (const Exception& e) {
     S.Module.GenericEngineWarehouseID().Close();
+    PassOnResourceFailure(e);
   }
 }
 
@@ -102,7 +103,7 @@ void FillReporterTypeField(TUpgradeStep& S) {
     S.Exec(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ReporterType = 0"));
     S.Exec(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ReporterType = 1 WHERE ID <= 100"));
   } catch (const Exception& e) {
-    throw Exception(e.Message());
+    throw Exception(e.Message(), e.ResourceFailure());
   }
 }
 

@@ -434,7 +434,8 @@ void AddUpgradeSteps180To299(TUpgradeStepTable& t) {
                                                                             {"ExtrastatHistoryID", "integer", false},
                                                                             {"ExtrastatLineData", "xml", false}}));
       xml = true;
-    } catch (const Exception&) {
+    } catch (const Exception& e) {
+      PassOnResourceFailure(e);
     }
     if (!xml)
       s.CreateTable(QStringLiteral("ExtrastatHistoryLines"),

@@ -72,7 +72,8 @@ void RenumberKeepingOrigin(Step& s, const char* table, const std::vector<std::pa
 void AddXmlOrText(Step& s, const char* table, const char* column) {
   try {
     s.ExecRaw(UpgradeAddColumnText(QLatin1String(table), {column, "xml"}, s.DT));
-  } catch (const Exception&) {
+  } catch (const Exception& e) {
+    PassOnResourceFailure(e);
     s.ExecRaw(UpgradeAddColumnText(QLatin1String(table), {column, "nvarchar(MAX)"}, s.DT));
   }
 }
@@ -388,6 +389,7 @@ void AddUpgradeSteps300To400(TUpgradeStepTable& t) {
           "[HireWorkValue2], [DataReferenceDocument], [DataReferenceDocumentLine], [Commercial Value 3], [Statistical Value "
           "3], [HireWorkValue3], [ServiceCode], [ItemType], [NationalityTransportVehicle])"));
     } catch (const Exception& e) {
+      PassOnResourceFailure(e);
       LogMessage(QStringLiteral("SQL FAILURE: Unable to CREATE NONCLUSTERED INDEX (with INCLUDE): 'IX_InvoiceNrs' on table "
                                 "'Intrastat Lines' with message: ") +
                  e.Message());

@@ -36,7 +36,8 @@ const char* BinaryType(const Step& s) { return s.DT == dt_SqlServer ? "varbinary
 void AddXmlOrText(Step& s, const char* table, const char* column) {
   try {
     s.ExecRaw(UpgradeAddColumnText(QLatin1String(table), {column, "xml"}, s.DT));
-  } catch (const Exception&) {
+  } catch (const Exception& e) {
+    PassOnResourceFailure(e);
     s.ExecRaw(UpgradeAddColumnText(QLatin1String(table), {column, "nvarchar(MAX)"}, s.DT));
   }
 }
@@ -77,8 +78,9 @@ void AddUpgradeSteps401To434(TUpgradeStepTable& t) {
       o.AddNVarCharColumn(QStringLiteral("DeleteLog"), QStringLiteral("DocumentName"), 255, true, s.Query);
       s.Exec(QStringLiteral("UPDATE DeleteLog SET DocumentName = [Document Name]"));
       o.DropColumn(QStringLiteral("DeleteLog"), QStringLiteral("Document Name"), s.Query);
-    } catch (const Exception&) {
+    } catch (const Exception& e) {
       s.Query.Close();
+      PassOnResourceFailure(e);
     }
   });
   add(407, [](Step& s) {

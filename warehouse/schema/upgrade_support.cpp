@@ -2,6 +2,7 @@
 
 #include "foundation/log.h"
 #include "platform/exception.h"
+#include "platform/own_pattern.h"
 #include "sql/modify_table_query.h"
 #include "sql/query.h"
 #include "sql/query_field.h"
@@ -9,9 +10,6 @@
 #include "warehouse/schema/warehouse_data_module.h"
 
 #include <QRegularExpression>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QVariant>
 
 namespace {
@@ -25,8 +23,8 @@ struct ParsedType {
 };
 
 ParsedType Parse(const char* type) {
-  static const QRegularExpression re(QStringLiteral("^([a-z\\-]+)(?:\\((MAX|-?\\d+)(?:,(\\d+))?\\))?$"));
-  const auto m = re.match(QString::fromLatin1(type));
+  static const TOwnPattern re(QStringLiteral("^([a-z\\-]+)(?:\\((MAX|-?\\d+)(?:,(\\d+))?\\))?$"));
+  const auto m = re.Match(QString::fromLatin1(type));
   if (!m.hasMatch()) throw Exception(QStringLiteral("Unknown column type in an upgrade step: ") + QLatin1String(type));
   ParsedType t;
   t.kind = m.captured(1);
@@ -120,57 +118,59 @@ void UpgradeOracleSequenceAndTrigger(TADOQuery& Query, const TCreateTableQuery& 
     UpgradeExecute(Query, text, true);
 }
 
+namespace {
+
+// The columns of a table as PRAGMA table_info gives them: name (1) and key position (5) among them;
+// none where the file has no such table.
+std::vector<std::vector<QVariant>> SqliteTableInfo(TEngineWarehouseDataModule& Module, const QString& Table) {
+  return Module.EngineWarehouseConnection().NativeRows(QStringLiteral("PRAGMA table_info(\"") +
+                                                       QString(Table).replace(u'"', QStringLiteral("\"\"")) +
+                                                       QStringLiteral("\")"));
+}
+
+}  // namespace
+
 bool UpgradeCatalogueHasColumn(TEngineWarehouseDataModule& Module, const QString& Table, const QString& Column) {
   if (gRecorder) return false;
   QString table = Table, column = Column;
   for (QString* name : {&table, &column})
     if (name->startsWith(u'[') && name->endsWith(u']')) *name = name->mid(1, name->size() - 2);
-  QSqlQuery q(Module.EngineWarehouseConnection().Database());
-  if (!q.exec(QStringLiteral("PRAGMA table_info(\"") + QString(table).replace(u'"', QStringLiteral("\"\"")) + u'"' + u')'))
-    return false;
-  while (q.next())
-    if (q.value(1).toString().compare(column, Qt::CaseInsensitive) == 0) return true;
+  for (const auto& row : SqliteTableInfo(Module, table))
+    if (row[1].toString().compare(column, Qt::CaseInsensitive) == 0) return true;
   return false;
 }
 
 bool UpgradeSqliteTableHasPrimaryKey(TUpgradeStep& Step, const QString& Table) {
   if (Step.DT != dt_Access || gRecorder) return false;
-  QSqlQuery q(Step.Module.EngineWarehouseConnection().Database());
-  if (!q.exec(QStringLiteral("PRAGMA table_info(\"") + QString(Table).replace(u'"', QStringLiteral("\"\"")) + QStringLiteral("\")")))
-    return false;
-  while (q.next())
-    if (q.value(5).toInt() != 0) return true;
+  for (const auto& row : SqliteTableInfo(Step.Module, Table))
+    if (row[5].toInt() != 0) return true;
   return false;
 }
 
 void UpgradeSqliteReleaseIdKey(TUpgradeStep& Step, const QString& Table) {
   if (Step.DT != dt_Access || gRecorder) return;
-  QSqlDatabase db = Step.Module.EngineWarehouseConnection().Database();
-  QSqlQuery q(db);
+  TADOConnection& connection = Step.Module.EngineWarehouseConnection();
   const auto run = [&](const QString& sql) {
     TEngineWarehouseDataModule::LogQuery(sql);
-    if (!q.exec(sql)) throw Exception(QStringLiteral("The statement failed: ") + q.lastError().text() + QStringLiteral(" Statement: ") + sql);
+    connection.NativeRows(sql);
   };
-  q.prepare(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?"));
-  q.addBindValue(Table);
-  if (!q.exec() || !q.next()) throw Exception(QStringLiteral("No such table: ") + Table);
-  const QString create = q.value(0).toString();
-  q.prepare(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' AND tbl_name = ? AND sql IS NOT NULL"));
-  q.addBindValue(Table);
+  const auto tables = connection.NativeRows(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?"), {Table});
+  if (tables.empty()) throw Exception(QStringLiteral("No such table: ") + Table);
+  const QString create = tables.front()[0].toString();
   QStringList indexes;
-  if (q.exec())
-    while (q.next()) indexes << q.value(0).toString();
-  static const QRegularExpression key(
+  for (const auto& row : connection.NativeRows(
+           QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' AND tbl_name = ? AND sql IS NOT NULL"), {Table}))
+    indexes << row[0].toString();
+  static const TOwnPattern key(
       QStringLiteral("(\"ID\"\\s+INTEGER)(\\s+CONSTRAINT\\s+\"(?:[^\"]|\"\")*\")?\\s+PRIMARY\\s+KEY(\\s+AUTOINCREMENT)?"),
       QRegularExpression::CaseInsensitiveOption);
-  QString plain = create;
-  plain.replace(key, QStringLiteral("\\1"));
+  QString plain = key.Replace(create, QStringLiteral("\\1"));
   if (plain == create) return;
   const QString quoted = u'"' + QString(Table).replace(u'"', QStringLiteral("\"\"")) + u'"';
   const QString temp = u'"' + QString(Table).replace(u'"', QStringLiteral("\"\"")) + QStringLiteral("__rekey\"");
-  static const QRegularExpression head(QStringLiteral("^\\s*CREATE\\s+TABLE\\s+(\"(?:[^\"]|\"\")*\"|\\S+)"),
-                                       QRegularExpression::CaseInsensitiveOption);
-  const auto m = head.match(plain);
+  static const TOwnPattern head(QStringLiteral("^\\s*CREATE\\s+TABLE\\s+(\"(?:[^\"]|\"\")*\"|\\S+)"),
+                                QRegularExpression::CaseInsensitiveOption);
+  const auto m = head.Match(plain);
   if (!m.hasMatch()) throw Exception(QStringLiteral("Unexpected table definition: ") + create);
   plain.replace(m.capturedStart(1), m.capturedLength(1), temp);
   run(plain);
@@ -266,7 +266,10 @@ bool TUpgradeStep::ExecRawIgnoringFailure(const QString& Sql, bool Log) {
   try {
     UpgradeExecute(Query, Sql, Log);
     return true;
-  } catch (const Exception&) {
+  } catch (const Exception& e) {
+    // A statement that could not run for a cause outside it (no room, a full disk) says nothing
+    // of the schema the step asks about.
+    PassOnResourceFailure(e);
     return false;
   }
 }
@@ -280,7 +283,9 @@ bool TUpgradeStep::Probe(const QString& Sql, bool Raw) {
   bool ok = false;
   try {
     ok = UpgradeOpen(*q, Raw ? Sql : TQuery::FormatQuery(Sql, DT));
-  } catch (const Exception&) {
+  } catch (const Exception& e) {
+    q->Close();
+    PassOnResourceFailure(e);
     ok = false;
   }
   q->Close();

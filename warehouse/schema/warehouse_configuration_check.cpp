@@ -44,8 +44,30 @@ namespace {
 
 QString Int(int v) { return QString::number(v); }
 
-// Whether the connection's database has a table of that name (letter case ignored).
+// The number of tables of an SQLite warehouse file; of the one of that name (letter case ignored)
+// where a name is given. Raises where the catalogue cannot be read.
+int FileTables(TADOConnection& connection, const QString& name = QString()) {
+  const auto rows =
+      name.isNull()
+          ? connection.NativeRows(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'"))
+          : connection.NativeRows(
+                QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"),
+                {name});
+  return rows.empty() ? 0 : rows.front()[0].toInt();
+}
+
+// Whether the connection's database has a table of that name (letter case ignored); false where
+// the catalogue cannot be read, but a file that finds no room to read it raises rather than
+// answer no.
 bool TableExists(TADOConnection& connection, const QString& name, TDatabaseType dt) {
+  if (connection.IsJet()) {
+    try {
+      return FileTables(connection, name) > 0;
+    } catch (const Exception& e) {
+      if (IsWantOfMemory(e)) throw;
+      return false;
+    }
+  }
   const QString formatted = TQueryField::FormatQueryFieldName(name, dt).remove(u'[').remove(u']');
   const QStringList tables = connection.Database().tables(QSql::Tables);
   for (const QString& t : tables)
@@ -54,23 +76,26 @@ bool TableExists(TADOConnection& connection, const QString& name, TDatabaseType 
 }
 
 // Whether an SQLite warehouse file has a table of that name (letter case ignored); true as well
-// when its catalogue cannot be read (a full disk, a folder it may not write), which tells nothing
-// of the tables it has.
+// when its catalogue cannot be read for a cause of the file (a full disk, a folder it may not
+// write), which tells nothing of the tables it has. A catalogue that finds no room raises.
 bool FileMayHaveTable(TADOConnection& connection, const QString& name) {
-  QSqlQuery query(connection.Database());
-  query.prepare(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"));
-  query.addBindValue(name);
-  if (!query.exec() || !query.next()) return true;
-  return query.value(0).toInt() > 0;
+  try {
+    return FileTables(connection, name) > 0;
+  } catch (const Exception& e) {
+    if (IsWantOfMemory(e)) throw;
+    return true;
+  }
 }
 
 // Whether an SQLite warehouse file holds no table at all; false when it cannot be read as one
-// (the later reads then report why).
+// (the later reads then report why). A catalogue that finds no room raises.
 bool HasNoTables(TADOConnection& connection) {
-  QSqlQuery query(connection.Database());
-  if (!query.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'")) || !query.next())
+  try {
+    return FileTables(connection) == 0;
+  } catch (const Exception& e) {
+    if (IsWantOfMemory(e)) throw;
     return false;
-  return query.value(0).toInt() == 0;
+  }
 }
 
 // Why an SQLite warehouse file cannot be read as a database at all (not a database, or damaged);
@@ -135,12 +160,15 @@ const TSetUpStatistics kSetUpStatistics[] = {
 // Gives the indexes of the list that have no planner statistics the list's (a file that may not
 // be written keeps what it has), and has the connection's planner read them.
 void EnsureSetUpStatistics(TADOConnection& connection, const QString& file) {
-  QSqlDatabase db = connection.Database();
+  // -1 where the count cannot be read for a cause of the file; a want of memory raises.
   auto count = [&](const QString& sql, const QString& name) {
-    QSqlQuery query(db);
-    query.prepare(sql);
-    query.addBindValue(name);
-    return query.exec() && query.next() ? query.value(0).toInt() : -1;
+    try {
+      const auto rows = connection.NativeRows(sql, {name});
+      return rows.empty() ? -1 : rows.front()[0].toInt();
+    } catch (const Exception& e) {
+      if (IsWantOfMemory(e)) throw;
+      return -1;
+    }
   };
   const bool statisticsTable =
       count(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = ?"),
@@ -216,19 +244,38 @@ QStringList MissingServerTables(TADOConnection& connection, TDatabaseType dt, QS
   return missing;
 }
 
-// The base tables that an SQLite database lacks which holds tables of other names. None where it
-// holds no table at all (a new warehouse is made in it) or its catalogue cannot be read (the
-// program's connection then tells why).
-QStringList MissingFileTables(const QSqlDatabase& db) {
+// The base tables that an SQLite database lacks which holds the tables named (in lower case). None
+// where it holds no table at all (a new warehouse is made in it).
+QStringList MissingFileTables(const std::set<QString>& tables) {
   QStringList missing;
-  QSqlQuery query(db);
-  if (!query.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"))) return missing;
-  std::set<QString> tables;
-  while (query.next()) tables.insert(query.value(0).toString().toLower());
   if (tables.empty()) return missing;
   for (const QString& table : BaseTableNames())
     if (tables.count(table.toLower()) == 0) missing << table;
   return missing;
+}
+
+// The same for the database of a connection of QtSql; none where its catalogue cannot be read (the
+// program's connection then tells why).
+QStringList MissingFileTables(const QSqlDatabase& db) {
+  QSqlQuery query(db);
+  if (!query.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"))) return QStringList();
+  std::set<QString> tables;
+  while (query.next()) tables.insert(query.value(0).toString().toLower());
+  return MissingFileTables(tables);
+}
+
+// The same for the program's connection, whose reads that find no room raise; none where its
+// catalogue cannot be read for another cause (the later reads tell why).
+QStringList MissingFileTables(TADOConnection& connection) {
+  std::set<QString> tables;
+  try {
+    for (const auto& row : connection.NativeRows(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'")))
+      tables.insert(row[0].toString().toLower());
+  } catch (const Exception& e) {
+    if (IsWantOfMemory(e)) throw;
+    return QStringList();
+  }
+  return MissingFileTables(tables);
 }
 
 // The same, as a look that opens the file read-only finds them, before the program's connection
@@ -280,12 +327,14 @@ QString UpdateHistoryUserName() {
   QString name;
   try {
     name = ReportingSettingsChangingUserName();
-  } catch (...) {
+  } catch (const std::exception& e) {
+    PassOnResourceFailure(e);
   }
   if (name.isEmpty()) {
     try {
       name = GetWindowsUserName();
-    } catch (...) {
+    } catch (const std::exception& e) {
+      PassOnResourceFailure(e);
     }
   }
   if (name.isEmpty()) name = QStringLiteral("Zarn");
@@ -342,7 +391,7 @@ void TEngineWarehouseDataModule::CheckDatabaseConfiguration() {
       }
     }
     if (writeAheadLog) {
-      const QStringList missing = MissingFileTables(fConnection->Database());
+      const QStringList missing = MissingFileTables(*fConnection);
       if (!missing.isEmpty()) {
         if (opened) fConnection->Close();
         RefuseDatabaseWithoutWarehouse(file, missing, QString());
@@ -417,11 +466,17 @@ void TEngineWarehouseDataModule::CheckDatabaseConfiguration() {
       throw;
     }
     if (opened) fConnection->Close();
-  } catch (const EADOError& e) {
+  } catch (const std::bad_alloc&) {
+    // A want of memory that no layer has named is named here, as every want of memory is.
+    if (fConnection->ConnectionString() != connection) fConnection->SetConnectionString(connection);
+    LogMessage(QStringLiteral("Error: Memory allocation failed : starting the warehouse"));
+    RaiseOutOfMemory(u"Memory allocation failed : starting the warehouse");
+  } catch (const Exception& e) {
     // The warehouse file cannot be read or written (a full disk, a folder or file it may not
-    // write, another program's lock): the message names the file and the reason, and the
-    // application log keeps it too.
-    if (e.ResourceFailure()) LogMessage(QStringLiteral("Error: ") + e.Message());
+    // write, another program's lock), or the start found no room in memory: the message names
+    // the file and the reason, or the want of memory, and the application log keeps it too.
+    if (IsWantOfMemory(e) || (e.ResourceFailure() && dynamic_cast<const EADOError*>(&e) != nullptr))
+      LogMessage(QStringLiteral("Error: ") + e.Message());
     if (fConnection->ConnectionString() != connection) fConnection->SetConnectionString(connection);
     throw;
   } catch (...) {
@@ -480,10 +535,12 @@ int TEngineWarehouseDataModule::GetDatabaseVersion() {
   ReattachQueryConnection(q);
   try {
     q->Open();
-  } catch (const Exception&) {
+  } catch (const Exception& e) {
     q->Close();
     // Only a warehouse without the state table is new; any other failure to read the version
-    // (a file that cannot be read) must not start the upgrade from the beginning.
+    // (a file that cannot be read, no room, a lost session) must not start the upgrade from the
+    // beginning.
+    PassOnResourceFailure(e);
     const bool file = !JetDatabaseFile(fConnection->ConnectionString()).isEmpty();
     if (file ? !FileMayHaveTable(*fConnection, QStringLiteral("Database State"))
              : !TableExists(*fConnection, QStringLiteral("Database State"), DatabaseType))
@@ -514,8 +571,10 @@ void TEngineWarehouseDataModule::InsertUpdateHistoryRow(TWarehouseQuery& Query, 
     Query.SetSQL(text);
     Query.ExecSQL();
     Query.Close();
-  } catch (...) {
+  } catch (const std::exception& e) {
     Query.Close();
+    // The history row is a note of the upgrade; a failure of resources is the upgrade's.
+    PassOnResourceFailure(e);
   }
 }
 
@@ -542,14 +601,18 @@ void TEngineWarehouseDataModule::RunUpgradePass(TWarehouseQuery& Query, bool Sec
   if (own) LogMessage(QStringLiteral("Transaction ") + Int(N) + QStringLiteral(" started"));
   TUpgradeStepContext context{*this, Query, DatabaseType};
   try {
-    ShowUpgradeProgress(QStringLiteral("Database upgrade ") + Int(N));
-    const TUpgradeStepTable& steps = fUpgradeSteps ? *fUpgradeSteps : WarehouseUpgradeSteps();
-    if (const TUpgradeStepFunction* step = steps.Find(N, DatabaseType)) (*step)(context);
-    Query.Close();
-    StartDatabaseVersion += 1;
-    SetDatabaseVersion(Query, StartDatabaseVersion);
-    if (own) LogMessage(QStringLiteral("Commit transaction ") + Int(StartDatabaseVersion - 1));
-    transaction.Commit();
+    // A want of memory that no layer has named ends the pass as every failure of resources does.
+    if (const auto refusal = RefusedForMemory("upgrading the database", [&] {
+          ShowUpgradeProgress(QStringLiteral("Database upgrade ") + Int(N));
+          const TUpgradeStepTable& steps = fUpgradeSteps ? *fUpgradeSteps : WarehouseUpgradeSteps();
+          if (const TUpgradeStepFunction* step = steps.Find(N, DatabaseType)) (*step)(context);
+          Query.Close();
+          StartDatabaseVersion += 1;
+          SetDatabaseVersion(Query, StartDatabaseVersion);
+          if (own) LogMessage(QStringLiteral("Commit transaction ") + Int(StartDatabaseVersion - 1));
+          transaction.Commit();
+        }))
+      throw EOutOfMemory(QString::fromStdString(*refusal));
     if (own) LogMessage(QStringLiteral("Transaction ") + Int(StartDatabaseVersion - 1) + QStringLiteral(" committed"));
     LogMessage(QStringLiteral("*"));
   } catch (const Exception& e) {
@@ -768,8 +831,9 @@ bool TEngineWarehouseDataModule::DocumentsOnHoldHasTransactionDateColumn() {
   q->SetSQL(QStringLiteral("Select TransactionDate from DocumentsOnHold where ID < 1"));
   try {
     q->Open();
-  } catch (const Exception&) {
+  } catch (const Exception& e) {
     q->Close();
+    PassOnResourceFailure(e);
     return false;
   }
   q->Close();

@@ -134,7 +134,9 @@ std::vector<std::pair<int, QString>> MakeTextRows(TEngineWarehouseDataModule& Mo
   for (const QString& literal : Literals) {
     try {
       ExecuteOnUpdateQuery(Module, QStringLiteral("INSERT INTO ") + into + literal + u')');
-    } catch (const Exception&) {
+    } catch (const Exception& e) {
+      // A text that another copy wrote meanwhile is there; a want of memory ends the start.
+      if (IsWantOfMemory(e)) throw;
     }
   }
   return made;
@@ -408,7 +410,8 @@ void ReadWarehouseLockTexts(TEngineWarehouseDataModule& Module) {
     if (db == dt_Oracle) {
       try {
         read(CatalogueStatement(db, in));
-      } catch (const Exception&) {
+      } catch (const Exception& e) {
+        if (IsWantOfMemory(e)) throw;
         read(CatalogueStatement(db, in, false));
       }
     } else {
@@ -430,6 +433,7 @@ void ReadWarehouseLockTexts(TEngineWarehouseDataModule& Module) {
       for (auto& [name, column] : found) column.Collation = collation;
     }
   } catch (const Exception& e) {
+    if (IsWantOfMemory(e)) throw;
     why = e.Message();
   }
   const auto catalogued = [&](const QString& Table, const QString& Column) -> const TWarehouseLockColumn* {
@@ -497,13 +501,15 @@ void EnsureWarehouseLocks(TEngineWarehouseDataModule& Module) {
     int rows = -1;
     try {
       rows = LockRowCount(Module);
-    } catch (const Exception&) {
+    } catch (const Exception& e) {
+      if (IsWantOfMemory(e)) throw;
       // Missing: made here, unless another copy made it meanwhile.
       try {
         Run(Module, QStringLiteral("CREATE TABLE [Warehouse Locks] (ID int NOT NULL, Turn int NOT NULL, CONSTRAINT "
                                    "[PK_WarehouseLocks_ID] PRIMARY KEY (ID))"));
-      } catch (const Exception& e) {
-        why = e.Message();
+      } catch (const Exception& made) {
+        if (IsWantOfMemory(made)) throw;
+        why = made.Message();
       }
       rows = LockRowCount(Module);
     }
@@ -524,6 +530,8 @@ void EnsureWarehouseLocks(TEngineWarehouseDataModule& Module) {
           QStringLiteral("Warehouse locks: the table [Warehouse Locks] was made with its %1 rows").arg(kWarehouseLockRows));
     }
   } catch (const Exception& e) {
+    // Without room the start ends; without the table copies take turns.
+    if (IsWantOfMemory(e)) throw;
     Module.WarehouseLocksMissing = true;
     LogMessage(QStringLiteral("Warehouse locks: the table [Warehouse Locks] cannot be made (%1); copies that store "
                                "documents at the same time take turns")
@@ -541,6 +549,7 @@ void EnsureWarehouseLocks(TEngineWarehouseDataModule& Module) {
     try {
       ExecuteOnUpdateQuery(Module, LockTextTableStatement(db, column.Wanted, column));
     } catch (const Exception& e) {
+      if (IsWantOfMemory(e)) throw;
       failed[column.Wanted] = e.Message();
     }
   }

@@ -134,7 +134,10 @@ int TEngineWarehouseDataModule::GetReportingSettingsDatabaseState() {
     ReattachQueryConnection(q);
     q->Open();
     return q->IsEmpty() ? 0 : q->Fields(0).AsInteger();
-  } catch (const Exception&) {
+  } catch (const Exception& e) {
+    // A state that cannot be read for want of room is no state 0: the settings steps would run
+    // again over the settings the warehouse holds.
+    PassOnResourceFailure(e);
     return 0;
   }
 }

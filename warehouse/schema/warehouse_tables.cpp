@@ -1,6 +1,7 @@
 #include "warehouse/schema/warehouse_tables.h"
 
 #include "platform/exception.h"
+#include "platform/own_pattern.h"
 
 #include <QRegularExpression>
 
@@ -1227,8 +1228,8 @@ const std::vector<TWarehouseTable> kTables = {
 }  // namespace
 
 TWarehouseColumnType ParseWarehouseColumnType(const QString& text) {
-  static const QRegularExpression sized(QStringLiteral("^(n?varchar|varbinary|decimal)\\((MAX|\\d+)(?:,(\\d+))?\\)$"),
-                                        QRegularExpression::CaseInsensitiveOption);
+  static const TOwnPattern sized(QStringLiteral("^(n?varchar|varbinary|decimal)\\((MAX|\\d+)(?:,(\\d+))?\\)$"),
+                                 QRegularExpression::CaseInsensitiveOption);
   const QString t = text.trimmed().toLower();
   TWarehouseColumnType result;
   if (t == QLatin1String("integer")) {
@@ -1246,7 +1247,7 @@ TWarehouseColumnType ParseWarehouseColumnType(const QString& text) {
   } else if (t == QLatin1String("auto-increment")) {
     result.Kind = TWarehouseColumnKind::AutoIncrement;
   } else {
-    const auto m = sized.match(t);
+    const auto m = sized.Match(t);
     if (!m.hasMatch()) throw Exception(QStringLiteral("Unknown column type \"%1\"").arg(text));
     const QString kind = m.captured(1);
     const bool max = m.captured(2) == QLatin1String("max");
