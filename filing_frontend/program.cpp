@@ -36,6 +36,7 @@
 #include "filing_frontend/main_window.h"
 #include "foundation/constants.h"
 #include "foundation/dialogs/dialogs_user_interface.h"
+#include "foundation/dialogs/room_to_draw.h"
 #include "foundation/intrastat_reference.h"
 #include "foundation/language.h"
 #include "foundation/log.h"
@@ -66,10 +67,12 @@ namespace {
 // closes as soon as it is shown and an error is not shown in a box.
 bool Unattended() { return qEnvironmentVariableIsSet("DOVRIN_EXIT_AFTER_START"); }
 
-// The platform's handling of an error nobody caught: its message is shown, the run ends.
+// The platform's handling of an error nobody caught: its message is shown, the run ends. A box is
+// drawn only where the program has room to draw it (room_to_draw.h): a start that failed for want
+// of memory says why on standard error and in the log alone.
 void ShowUnhandledError(const QString& message) {
   std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
-  if (Unattended()) return;
+  if (Unattended() || !RoomToDraw()) return;
   TMessageDialogRequest request;
   request.Text = message;
   request.DlgType = mtError;
@@ -547,6 +550,14 @@ int RunProgramBody() {
     LogMessage(QStringLiteral("CoUninitialize"));
     CoUninitialize();
     ShowUnhandledError(e.Message());
+    return 1;
+  } catch (const std::bad_alloc&) {
+    // A want of memory that no layer has named is named as every want of memory is.
+    const QString message = QStringLiteral("Memory allocation failed : starting the program");
+    LogMessage(QStringLiteral("Error: ") + message);
+    LogMessage(QStringLiteral("CoUninitialize"));
+    CoUninitialize();
+    ShowUnhandledError(message);
     return 1;
   } catch (const std::exception& e) {
     LogMessage(QStringLiteral("CoUninitialize"));

@@ -145,10 +145,26 @@ void TReportingSettings::LoadReportingSettings() {
     defaults_[i] = GetReportingSettingDefault(static_cast<TReportingSetting>(i));
 
   IReportingSettingsPersistence& dm = RecreateGlobalWarehouseDataModule();
+  // The check of the warehouse says in the log why it failed.
   dm.CheckDatabaseConfiguration();
+  // Where the settings find no room the load ends, its reason in the log too, and the next load
+  // goes on from the state the warehouse holds.
+  try {
+    if (const auto refusal = RefusedForMemory("loading the reporting settings", [&] { LoadSettingsFromWarehouse(dm); }))
+      throw EOutOfMemory(QString::fromStdString(*refusal));
+  } catch (const Exception& e) {
+    if (IsWantOfMemory(e)) LogMessage(QStringLiteral("Error: ") + e.Message());
+    throw;
+  }
+}
+
+void TReportingSettings::LoadSettingsFromWarehouse(IReportingSettingsPersistence& dm) {
   try {
     VersionAtStart = dm.GetReportingSettingsDatabaseState();
-  } catch (...) {
+  } catch (const std::exception& e) {
+    // A state that could not be read for want of room is no state 0, from which the steps would
+    // copy the registry's values over the warehouse's settings.
+    PassOnResourceFailure(e);
     VersionAtStart = 0;
   }
 
@@ -208,7 +224,8 @@ bool TReportingSettings::RunSettingsStateStep(int State, int& NextState) {
     case 0:
       try {
         copyAll(kStep0);
-      } catch (...) {
+      } catch (const std::exception& e) {
+        if (IsWantOfMemory(e)) throw;
         return false;
       }
       NextState = 1;
@@ -423,7 +440,9 @@ bool TReportingSettings::DeleteSetting(const QString& settingName, bool fromRegi
     if (fromRegistry) DeleteRegistrySetting(settingName);
     if (fromDatabase) DeleteDatabaseSetting(settingName);
     return true;
-  } catch (...) {
+  } catch (const std::exception& e) {
+    // Without room the load that deletes ends, as every want of memory ends it.
+    if (IsWantOfMemory(e)) throw;
     return false;
   }
 }

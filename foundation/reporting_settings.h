@@ -78,6 +78,9 @@ class TReportingSettings {
   void DeleteDatabaseSetting(const QString& Name);
   void ClearSettingsList();
   void RebuildIndex();
+  // The load's part after the check of the warehouse: the settings state and its steps, the
+  // book-year move and the settings rows.
+  void LoadSettingsFromWarehouse(IReportingSettingsPersistence& dm);
   void RunSettingsStateSteps();
   bool RunSettingsStateStep(int State, int& NextState);
 

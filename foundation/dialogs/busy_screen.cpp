@@ -1,5 +1,7 @@
 #include "foundation/dialogs/busy_screen.h"
 
+#include "foundation/dialogs/room_to_draw.h"
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
@@ -77,6 +79,7 @@ void TBusyScreen::paintEvent(QPaintEvent*) {
 }
 
 void TBusyScreen::Timer1Timer() {
+  if (!RoomToDraw()) return;
   if (g_ticks < 17) {
     ++g_ticks;
     labelPleaseWait_->setText(labelPleaseWait_->text() + QLatin1Char('.'));
@@ -93,6 +96,9 @@ void TBusyScreen::SetTickCounter(int value) { g_ticks = value; }
 TBusyScreen* TBusyScreen::Current() { return g_screen; }
 
 void TBusyScreen::ShowBusyScreen(const QString& text) {
+  // Without room to draw it the screen is not shown, nor a shown one drawn anew: the work it
+  // stands for goes on without it.
+  if (!RoomToDraw()) return;
   if (!g_screen) {
     g_screen = new TBusyScreen();
     g_screen->show();

@@ -12,6 +12,7 @@ class TBusyScreen : public QWidget {
   Q_OBJECT
  public:
   // Shows the screen (made on first use) with the message; a second call only changes the text.
+  // Where the program has no room to draw (room_to_draw.h) nothing is shown or drawn.
   static void ShowBusyScreen(const QString& text);
   // Closes and frees the screen; does nothing when none is shown.
   static void HideBusyScreen();
