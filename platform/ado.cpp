@@ -56,17 +56,18 @@ bool IsNullValue(const QVariant& v) { return !v.isValid() || v.isNull(); }
 
 QString NumberText(double v) { return QString::number(v, 'g', 15); }
 
-// What a failure says of a cause outside the statement (see EADOError::ResourceFailure). On an
-// Access file, where the file is the cause: the file's name, with the system's reason where it
-// can be told. On a server: the system whose error numbers tell a lock that another program holds.
+// What a failure says of a cause outside the statement (see EADOError). On an Access file, where
+// the file is the cause: the file's name, with the system's reason where it can be told, and what
+// kind of failure SQLite's result code tells. On a server: the system whose error numbers tell a
+// lock that another program holds.
 struct TFailureCause {
-  bool resource = false;
+  TFailureKind kind = TFailureKind::Fault;
   QString detail;  // " (database file "...": reason)" or " (database file "...", folder "...": reason)"
   // The failure is SQLite's: its own message says what went wrong, and the driver's summary of it
   // ("Unable to fetch row") only repeats what the caller says failed.
   bool sqlite = false;
   // SQLite found no room in memory for what it was to do (SQLITE_NOMEM).
-  bool memory = false;
+  bool memory() const { return kind == TFailureKind::Memory; }
   // The server's system; dt_Access for a file, or where it is not known yet.
   TDatabaseType server = dt_Access;
   // The connection whose call failed, which notes a failure that ended its server session.
@@ -103,14 +104,15 @@ TFailureCause SqliteFileFailure(sqlite3* db, int code, const QString& file) {
   TFailureCause failure;
   failure.sqlite = true;
   QString reason;
-  if ((code & 0xff) == SQLITE_NOMEM) {
-    failure.resource = true;
-    failure.memory = true;
-    return failure;
-  }
-  // A file operation that the system refused for want of memory is no fault of the file.
-  failure.memory = SqliteFoundNoRoom(db, code);
   switch (code & 0xff) {
+    case SQLITE_NOMEM:
+      failure.kind = TFailureKind::Memory;
+      return failure;
+    case SQLITE_BUSY:
+      // Another program held the file's write lock longer than the busy wait lets the statement wait.
+      failure.kind = TFailureKind::Lock;
+      failure.detail = QStringLiteral(" (database file \"%1\")").arg(file);
+      return failure;
     case SQLITE_CANTOPEN:
       // A journal or a write-ahead log that cannot be made: the system's last error is then
       // that of SQLite's later attempt to open it for reading only.
@@ -118,20 +120,27 @@ TFailureCause SqliteFileFailure(sqlite3* db, int code, const QString& file) {
       if (!reason.isEmpty()) break;
       [[fallthrough]];
     case SQLITE_IOERR:
-      // SQLite keeps the system's error number of these two.
-      if (const int error = sqlite3_system_errno(db))
+      // SQLite keeps the system's error number of these two. The system's want of memory (a map
+      // of the write-ahead log's index that finds no room) is one of memory.
+      if (const int error = sqlite3_system_errno(db)) {
         reason = QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(error));
+        if (error == ENOMEM) {
+          failure.kind = TFailureKind::Memory;
+          failure.detail = QStringLiteral(" (database file \"%1\"%2)").arg(file, reason);
+          return failure;
+        }
+      }
       break;
     case SQLITE_READONLY: reason = NotWritableReason(file); break;
     case SQLITE_FULL:
-    case SQLITE_BUSY:
     case SQLITE_CORRUPT:
     case SQLITE_NOTADB:
     case SQLITE_PROTOCOL:
     case SQLITE_NOLFS: break;
     default: return failure;
   }
-  failure.resource = true;
+  // A file operation that the system refused for want of memory is no fault of the file.
+  failure.kind = SqliteFoundNoRoom(db, code) ? TFailureKind::Memory : TFailureKind::Resource;
   failure.detail = QStringLiteral(" (database file \"%1\"%2)").arg(file, reason);
   return failure;
 }
@@ -591,9 +600,22 @@ struct TADOConnection::Impl {
   template <class TWork>
   auto Reconnecting(TWork&& work) -> decltype(work());
   // After some failures (a full disk, an I/O error, too little memory) SQLite rolls the whole
-  // transaction back itself. True when it did so to the transaction under way.
+  // transaction back itself; a server rolls the whole transaction back to end a deadlock
+  // (ServerEndedTransaction), after which the session runs each statement on its own. True when
+  // the database did so to the transaction under way.
   bool TransactionEndedByDatabase() const {
-    return sqlite && inTransaction && !beginPending && sqlite3_get_autocommit(sqlite) != 0;
+    if (!inTransaction) return false;
+    if (endedByServer) return true;
+    return sqlite && !beginPending && sqlite3_get_autocommit(sqlite) != 0;
+  }
+  // The kind of failure after which the database ended the transaction (a deadlock's on a server).
+  TFailureKind endedKind = TFailureKind::Resource;
+  bool endedByServer = false;
+  // Notes a failure of a statement inside the transaction after which the server ended it.
+  void NoteTransactionEnded(const QSqlError& error) {
+    if (!inTransaction || sqlite || !ServerEndedTransaction(error, server)) return;
+    endedByServer = true;
+    endedKind = TFailureKind::Lock;
   }
 
   // Raises the failure of a statement or a row on a MySQL-family server that the client library
@@ -673,7 +695,7 @@ QString QtOdbcDatabaseName(const QString& text) {
 QString FailureText(const QString& what, const QString& libraryText, const TFailureCause& cause) {
   QString failed = what;
   if (!libraryText.isEmpty()) failed += QLatin1String(": ") + libraryText;
-  if (!cause.memory) return failed + cause.detail;
+  if (!cause.memory()) return failed + cause.detail;
   const char* step = what == QLatin1String("The statement cannot be prepared")     ? "preparing the statement"
                      : what == QLatin1String("The transaction cannot be started")   ? "starting the transaction"
                      : what == QLatin1String("The transaction cannot be committed") ? "committing the transaction"
@@ -688,8 +710,13 @@ QString FailureText(const QString& what, const QString& libraryText, const TFail
       (cause.sqlite && !error.databaseText().trimmed().isEmpty() ? error.databaseText() : error.text()).trimmed();
   QString text = FailureText(what, driverText, cause);
   if (!sql.isEmpty()) text += QLatin1String("\nStatement: ") + sql;
-  if (cause.session) cause.session->NoteFailure(error);
-  throw EADOError(text, cause.resource || (!cause.sqlite && ServerLockFailure(error, cause.server)));
+  TFailureKind kind = cause.kind;
+  if (kind == TFailureKind::Fault && !cause.sqlite && ServerLockFailure(error, cause.server)) kind = TFailureKind::Lock;
+  if (cause.session) {
+    cause.session->NoteFailure(error);
+    cause.session->NoteTransactionEnded(error);
+  }
+  throw EADOError(text, kind);
 }
 
 }  // namespace
@@ -704,8 +731,7 @@ void TADOConnection::Impl::Reopen(const QString& why) {
     ReportPlatformProblem(QStringLiteral("The session of the database server ended (%1), and the connection could not "
                                          "be opened anew: %2")
                               .arg(reason, e.Message()));
-    throw EADOError(why + QStringLiteral("\nThe connection could not be opened anew: ") + e.Message(),
-                    e.ResourceFailure());
+    throw EADOError(why + QStringLiteral("\nThe connection could not be opened anew: ") + e.Message(), e);
   }
   ReportPlatformProblem(QStringLiteral("The session of the database server ended (%1); the connection was opened "
                                        "anew with the set-up of its sessions")
@@ -725,7 +751,7 @@ auto TADOConnection::Impl::Reconnecting(TWork&& work) -> decltype(work()) {
     if (!unsent)
       throw EADOError(e.Message() + QStringLiteral("\nThe connection was opened anew; the call may have run before "
                                                    "its session ended, and it was not run again"),
-                      e.ResourceFailure());
+                      e);
   }
   return work();
 }
@@ -769,7 +795,7 @@ QVariant JetValue(const TJetBinding& b, const QVariant& v, const QString& sql) {
 [[noreturn]] void FailSqlite(const QString& what, sqlite3* db, const QString& file, const QString& sql) {
   const TFailureCause cause = SqliteFileFailure(db, sqlite3_extended_errcode(db), file);
   throw EADOError(FailureText(what, QString::fromUtf8(sqlite3_errmsg(db)), cause) + QStringLiteral("\nStatement: ") + sql,
-                  cause.resource);
+                  cause.kind);
 }
 
 // A value bound as QtSql's SQLite driver binds it, for the parameter of that name (none: a
@@ -832,7 +858,7 @@ QVariant SqliteColumnValue(sqlite3_stmt* q, int column) {
 // A statement whose text, values or rows found no room in memory: refused as a failure of the
 // database's resources, with the reason of every read that runs out of memory (out_of_memory.h).
 [[noreturn]] void FailForMemory(const std::string& reason, const QString& sql) {
-  throw EADOError(QString::fromStdString(reason) + QStringLiteral("\nStatement: ") + sql, true);
+  throw EADOError(QString::fromStdString(reason) + QStringLiteral("\nStatement: ") + sql, TFailureKind::Memory);
 }
 
 // What the MariaDB ODBC driver takes beside the two copies of a value it reads: its own and the
@@ -1089,7 +1115,7 @@ void TADOConnection::Open() {
           db.close();
           db = QSqlDatabase();
           QSqlDatabase::removeDatabase(d_->qtName);
-          throw EADOError(FailureText(QStringLiteral("The database cannot be opened"), why, cause), cause.resource);
+          throw EADOError(FailureText(QStringLiteral("The database cannot be opened"), why, cause), cause.kind);
         };
         if (const int rc = PrepareJetConnection(sqlite); rc != SQLITE_OK) abandon(QString::fromUtf8(sqlite3_errstr(rc)), rc);
         const TJetJournal journal = SetUpJetJournal(sqlite, jetFile, jetFileWasEmpty);
@@ -1250,6 +1276,7 @@ void TADOConnection::BeginTrans() {
     });
   }
   d_->inTransaction = true;
+  d_->endedByServer = false;
   d_->definedInTransaction = false;
 }
 
@@ -1265,12 +1292,12 @@ void TADOConnection::CommitTrans() {
   }
   if (d_->TransactionEndedByDatabase())
     throw EADOError(QStringLiteral("The transaction cannot be committed: the database rolled it back after a failure"),
-                    true);
+                    d_->endedByServer ? d_->endedKind : TFailureKind::Resource);
   if (d_->sessionLost)
     throw EADOError(
         QStringLiteral("The transaction cannot be committed: the session with the database was lost, and the "
                        "transaction with it"),
-        true);
+        TFailureKind::Resource);
   QSqlDatabase db = d_->Db();
   if (!db.commit())
     Fail(QStringLiteral("The transaction cannot be committed"), db.lastError(), QString(), d_->FailureCause());
@@ -1509,7 +1536,7 @@ void TADOConnection::Impl::FailForClientLibrary(const QString& what, const QStri
     text += inTransaction ? QStringLiteral(" (the session is lost, and the transaction under way with it)")
                           : QStringLiteral(" (the session is lost; the connection opens anew with the next statement)");
   }
-  throw EADOError(text + QStringLiteral("\nStatement: ") + sql, true);
+  throw EADOError(text + QStringLiteral("\nStatement: ") + sql, TFailureKind::Resource);
 }
 
 void TADOConnection::Impl::CheckRoomForOdbcRows(const QString& text, const std::vector<QVariant>& values, bool read,
@@ -1655,7 +1682,7 @@ RunResult RunStatementHeld(TADOConnection::Impl& d, bool jet, const QString& sql
   if (d.TransactionEndedByDatabase())
     throw EADOError(QStringLiteral("The statement cannot run: the database rolled its transaction back after a "
                                    "failure\nStatement: ") + sql,
-                    true);
+                    d.endedByServer ? d.endedKind : TFailureKind::Resource);
   RunResult result;
   // A failure that the driver reported after a call that began with errno 0: the client library's
   // reports of no room and of a lost session are told as such (FailForClientLibrary).
@@ -1716,7 +1743,7 @@ RunResult RunStatementHeld(TADOConnection::Impl& d, bool jet, const QString& sql
       throw EADOError(QStringLiteral("The statement cannot run: the session with the database was lost, and the "
                                      "transaction under way with it\nStatement: ") +
                           sql,
-                      true);
+                      TFailureKind::Resource);
     // The values are checked as they are split off (SplitServerStatement).
     CheckStatementText(sql, sql);
     // The layer's texts and values reach a MySQL-family server as they are where the session reads
@@ -1992,7 +2019,7 @@ RunResult RunStatementHeld(TADOConnection::Impl& d, bool jet, const QString& sql
         sqlite3_reset(q);
         if (!prepared->dataOnly) d.Doubt();
         throw EADOError(FailureText(QStringLiteral("The statement failed"), failure, cause) + QStringLiteral("\nStatement: ") + sql,
-                        cause.resource);
+                        cause.kind);
       };
       if (rc != SQLITE_DONE && rc != SQLITE_ROW) failed();
       const int columns = sqlite3_column_count(q);

@@ -65,11 +65,16 @@
 class EADOError : public Exception {
  public:
   using Exception::Exception;
-  // ResourceFailure (Exception): the database could not do the work for a cause outside the
-  // statement and its values. Told for the Access files by SQLite's result codes; of a server's
-  // failures, a statement that the server ended for another program's lock (a lock wait that
-  // timed out, a deadlock); on every database, a statement whose text, values or rows found no
-  // room in memory, in the layer or in the client library (see TADOConnection).
+  // Kind (Exception): where the database could not do the work for a cause outside the statement
+  // and its values. TFailureKind::Lock: a statement that a server ended for another program's lock
+  // (a lock wait that timed out, a deadlock: server_lock_failure.h), and on an Access file another
+  // program's write lock held past the busy wait; TFailureKind::Memory: on every database, a
+  // statement whose text, values or rows found no room in memory, in the layer or in the client
+  // library (see TADOConnection); TFailureKind::Resource: the other causes that SQLite's result
+  // codes tell for the Access files (a full disk, an I/O error, a file or folder that may not be
+  // written), and a server session that ended. After a deadlock the server has ended the whole
+  // transaction under way: until it is rolled back, its statements and its commit are refused with
+  // the same kind.
 };
 
 // Which database system a connection string talks to.

@@ -67,6 +67,16 @@ bool ServerLockFailure(const QSqlError& Error, TDatabaseType Server) {
   return SqlStates(Error).contains(QStringLiteral("40001"));
 }
 
+bool ServerEndedTransaction(const QSqlError& Error, TDatabaseType Server) {
+  const std::vector<int> codes = NativeErrors(Error);
+  switch (Server) {
+    case dt_MySQL: return Holds(codes, {1213});
+    case dt_SqlServer: return Holds(codes, {1205});
+    case dt_DB2: return Holds(codes, {-911});
+    default: return false;
+  }
+}
+
 TServerSessionLoss ServerSessionLoss(const QSqlError& Error, TDatabaseType Server) {
   if (Server != dt_MySQL) return TServerSessionLoss::None;
   const std::vector<int> codes = NativeErrors(Error);

@@ -29,6 +29,12 @@
 
 bool ServerLockFailure(const QSqlError& Error, TDatabaseType Server);
 
+// Whether the server ended the whole transaction with the statement: it chose the transaction to
+// end a deadlock (MySQL and MariaDB 1213, SQL Server 1205, DB2 SQLCODE -911). A lock wait that
+// timed out ends the statement alone on these systems (MySQL and MariaDB unless the server is set
+// to roll back on a timeout), and so does Oracle's ORA-00060.
+bool ServerEndedTransaction(const QSqlError& Error, TDatabaseType Server);
+
 // Whether a failure says that the server session of the connection has ended: on a MySQL-family
 // server, by the client library's errors 2006 (the server has gone away) and 5014 (a write error),
 // where the call could not be sent, so that it never ran, and 2013 and 2055 (the connection was

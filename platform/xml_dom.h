@@ -59,10 +59,10 @@ struct TDomParseError {
 // resources (Exception::ResourceFailure).
 class EDomError : public Exception {
  public:
-  explicit EDomError(QString message, bool resourceFailure = false)
-      : Exception(std::move(message), resourceFailure) {}
+  explicit EDomError(QString message, TFailureKind kind = TFailureKind::Fault) : Exception(std::move(message), kind) {}
   // A load's failure, with its reason.
-  explicit EDomError(const TDomParseError& error) : Exception(error.Reason, error.OutOfMemory()) {}
+  explicit EDomError(const TDomParseError& error)
+      : Exception(error.Reason, error.OutOfMemory() ? TFailureKind::Memory : TFailureKind::Fault) {}
 };
 
 class TDomNode {

@@ -1460,7 +1460,7 @@ TEST_P(AdoServerTest, AStatementEndedForAnotherConnectionsLockIsAPassingFailure)
   };
   const std::optional<EADOError> wrong = failure(db_, QStringLiteral("UPDATE v SET nothing = 1"));
   ASSERT_TRUE(wrong);
-  EXPECT_FALSE(wrong->ResourceFailure()) << wrong->Message().toStdString();
+  EXPECT_EQ(wrong->Kind(), TFailureKind::Fault) << wrong->Message().toStdString();
 
   // The lock wait of a second connection, which waits one second at most.
   TADOConnection other(server_->ConnectionString());
@@ -1470,17 +1470,28 @@ TEST_P(AdoServerTest, AStatementEndedForAnotherConnectionsLockIsAPassingFailure)
   const std::optional<EADOError> waited = failure(other, QStringLiteral("UPDATE v SET s = 'b' WHERE id = 1"));
   ASSERT_TRUE(waited);
   EXPECT_TRUE(waited->Message().contains(QLatin1String("Lock wait timeout"))) << waited->Message().toStdString();
-  EXPECT_TRUE(waited->ResourceFailure()) << waited->Message().toStdString();
+  EXPECT_EQ(waited->Kind(), TFailureKind::Lock) << waited->Message().toStdString();
 
   // A deadlock: the second connection, in a thread of its own, holds row 2 and waits for row 1;
-  // then this one waits for row 2. The server ends one of the two.
-  std::optional<EADOError> ended;
+  // then this one waits for row 2. The server ends one of the two, and with it the whole
+  // transaction: until it is rolled back, a further statement of it (which the session would
+  // otherwise run on its own and keep) and its commit are refused, of the same kind.
+  std::optional<EADOError> ended, after, commit;
+  auto afterTheDeadlock = [&](TADOConnection& c) {
+    after = failure(c, QStringLiteral("INSERT INTO v (id) VALUES (9)"));
+    try {
+      c.CommitTrans();
+    } catch (const EADOError& e) {
+      commit = e;
+    }
+    c.RollbackTrans();
+  };
   std::thread second([&] {
     TADOConnection c(server_->ConnectionString());
     c.BeginTrans();
     c.Execute(QStringLiteral("UPDATE v SET s = 'c' WHERE id = 2"));
     ended = failure(c, QStringLiteral("UPDATE v SET s = 'c' WHERE id = 1"));
-    if (ended) c.RollbackTrans(); else c.CommitTrans();
+    if (ended) afterTheDeadlock(c); else c.CommitTrans();
   });
   // Row 2 is taken once its update waits for row 1 (the server lists it so). Only that row of the
   // list is asked for: the list of the whole server holds the texts of other tests' statements,
@@ -1491,12 +1502,17 @@ TEST_P(AdoServerTest, AStatementEndedForAnotherConnectionsLockIsAPassingFailure)
            std::vector<QStringList>{{QStringLiteral("1")}};
   });
   const std::optional<EADOError> mine = failure(db_, QStringLiteral("UPDATE v SET s = 'a' WHERE id = 2"));
-  if (mine) db_.RollbackTrans(); else db_.CommitTrans();
+  if (mine) afterTheDeadlock(db_); else db_.CommitTrans();
   second.join();
   ASSERT_NE(mine.has_value(), ended.has_value()) << "the server ends one of the two";
   const EADOError& victim = mine ? *mine : *ended;
   EXPECT_TRUE(victim.Message().contains(QLatin1String("Deadlock"))) << victim.Message().toStdString();
-  EXPECT_TRUE(victim.ResourceFailure()) << victim.Message().toStdString();
+  EXPECT_EQ(victim.Kind(), TFailureKind::Lock) << victim.Message().toStdString();
+  ASSERT_TRUE(after);
+  EXPECT_EQ(after->Kind(), TFailureKind::Lock) << after->Message().toStdString();
+  ASSERT_TRUE(commit);
+  EXPECT_EQ(commit->Kind(), TFailureKind::Lock) << commit->Message().toStdString();
+  EXPECT_EQ(Client(QStringLiteral("SELECT COUNT(*) FROM v WHERE id = 9")), std::vector<QStringList>{{QStringLiteral("0")}});
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, AdoServerTest,

@@ -14,6 +14,7 @@ struct TCase {
   const char* Text;    // QSqlError::databaseText
   const char* Native;  // QSqlError::nativeErrorCode
   bool Lock;
+  bool EndsTransaction = false;  // the server ended the whole transaction with the statement
 };
 void PrintTo(const TCase& Case, std::ostream* os) { *os << Case.Name; }
 
@@ -23,7 +24,7 @@ constexpr const char* kOdbc = "QODBC: Unable to execute statement";
 constexpr TCase kCases[] = {
     // QtSql's MySQL driver and the MariaDB ODBC driver (Qt 6.4: the last record's native error).
     {"MySqlLockWait", dt_MySQL, kMySql, "Lock wait timeout exceeded; try restarting transaction", "1205", true},
-    {"MySqlDeadlock", dt_MySQL, kMySql, "Deadlock found when trying to get lock; try restarting transaction", "1213", true},
+    {"MySqlDeadlock", dt_MySQL, kMySql, "Deadlock found when trying to get lock; try restarting transaction", "1213", true, true},
     {"MySqlDuplicate", dt_MySQL, kMySql, "Duplicate entry '1' for key 'PRIMARY'", "1062", false},
     {"MariaDbOdbcLockWait", dt_MySQL, kOdbc,
      "[ma-3.1.15][10.11.19-MariaDB-0+deb12u1]Lock wait timeout exceeded; try restarting transaction", "1205", true},
@@ -33,7 +34,7 @@ constexpr TCase kCases[] = {
     {"SqlServerDeadlockVictim", dt_SqlServer, kOdbc,
      "[Microsoft][ODBC Driver 18 for SQL Server][SQL Server]Transaction (Process ID 53) was deadlocked on lock "
      "resources with another process and has been chosen as the deadlock victim. Rerun the transaction.",
-     "1205", true},
+     "1205", true, true},
     {"SqlServerLockTimeout", dt_SqlServer, kOdbc,
      "[Microsoft][ODBC Driver 18 for SQL Server][SQL Server]Lock request time out period exceeded.", "1222", true},
     {"SqlServerKeyViolation", dt_SqlServer, kOdbc,
@@ -45,7 +46,7 @@ constexpr TCase kCases[] = {
      "[Microsoft][ODBC Driver 18 for SQL Server][SQL Server]Transaction (Process ID 53) was deadlocked on lock "
      "resources with another process and has been chosen as the deadlock victim. Rerun the transaction. "
      "[Microsoft][ODBC Driver 18 for SQL Server][SQL Server]The statement has been terminated., 40001;01000",
-     "1205;3621", true},
+     "1205;3621", true, true},
     {"SqlServerSerializationByItsState", dt_SqlServer, kOdbc,
      "[Microsoft][ODBC Driver 18 for SQL Server][SQL Server]Snapshot isolation transaction aborted due to update "
      "conflict., 40001",
@@ -68,19 +69,19 @@ constexpr TCase kCases[] = {
     {"Db2Deadlock", dt_DB2, kOdbc,
      "[IBM][CLI Driver][DB2/LINUXX8664] SQL0911N  The current transaction has been rolled back because of a deadlock "
      "or timeout.  Reason code \"2\".  SQLSTATE=40001",
-     "-911", true},
+     "-911", true, true},
     {"Db2LockTimeout", dt_DB2, kOdbc,
      "[IBM][CLI Driver][DB2/LINUXX8664] SQL0911N  The current transaction has been rolled back because of a deadlock "
      "or timeout.  Reason code \"68\".  SQLSTATE=40001",
-     "-911", true},
+     "-911", true, true},
     {"Db2LockTimeoutInGerman", dt_DB2, kOdbc,
      "[IBM][CLI Driver][DB2/LINUXX8664] SQL0911N  Die aktuelle Transaktion wurde aufgrund eines Deadlocks oder einer "
      "Zeitlimit\u00fcberschreitung r\u00fcckg\u00e4ngig gemacht.  Ursachencode \"68\".  SQLSTATE=40001",
-     "-911", true},
+     "-911", true, true},
     {"Db2RolledBackForAnotherReason", dt_DB2, kOdbc,
      "[IBM][CLI Driver][DB2/LINUXX8664] SQL0911N  The current transaction has been rolled back because of a deadlock "
      "or timeout.  Reason code \"72\".  SQLSTATE=40001, 40001",
-     "-911", false},
+     "-911", false, true},
     {"Db2StatementRolledBack", dt_DB2, kOdbc,
      "[IBM][CLI Driver][DB2/LINUXX8664] SQL0913N  Unsuccessful execution caused by deadlock or timeout.  Reason code "
      "\"68\".  SQLSTATE=57033",
@@ -102,6 +103,7 @@ TEST_P(ServerLockFailureTest, IsToldByTheServersOwnNumbers) {
   const QSqlError error(QString::fromLatin1(c.Driver), QString::fromUtf8(c.Text), QSqlError::StatementError,
                         QString::fromLatin1(c.Native));
   EXPECT_EQ(ServerLockFailure(error, c.Server), c.Lock);
+  EXPECT_EQ(ServerEndedTransaction(error, c.Server), c.EndsTransaction);
 }
 
 INSTANTIATE_TEST_SUITE_P(Errors, ServerLockFailureTest, ::testing::ValuesIn(kCases),

@@ -341,7 +341,8 @@ std::shared_ptr<IXMLNode> AddChildInOrder(IXMLNode& Parent, const QString& Name,
 // no room in memory is a failure of resources (TDomParseError::OutOfMemory), not of the document.
 class EDOMParseError : public Exception {
  public:
-  explicit EDOMParseError(const TDomParseError& Error) : Exception(Error.Reason, Error.OutOfMemory()), error_(Error) {}
+  explicit EDOMParseError(const TDomParseError& Error)
+      : Exception(Error.Reason, Error.OutOfMemory() ? TFailureKind::Memory : TFailureKind::Fault), error_(Error) {}
   const TDomParseError& ParseError() const { return error_; }
 
  private:

@@ -85,7 +85,8 @@ class GeneralValidationTest : public store_test::StoredRows {
   QString FailStore(bool OutsideTheDocument) {
     m->EngineWarehouseConnection().SetStatementHook([OutsideTheDocument](const QString& sql) {
       if (!sql.startsWith(QStringLiteral("Insert into [Invoice Properties]"), Qt::CaseInsensitive)) return;
-      if (OutsideTheDocument) throw EADOError(QStringLiteral("The statement failed: database or disk is full"), true);
+      if (OutsideTheDocument)
+        throw EADOError(QStringLiteral("The statement failed: database or disk is full"), TFailureKind::Resource);
       throw Exception(QStringLiteral("Invalid invoice data"));
     });
     const QString message = Store();
