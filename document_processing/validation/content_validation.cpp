@@ -275,17 +275,15 @@ int ValidateContent(TReportingDocument& Document, TLog* Log, TIntrastatItemBuffe
     } catch (const std::exception& e) {
       // A validation that the warehouse or the program could not finish (a full disk, another
       // program's lock, too little memory) records nothing: the document is judged again when it
-      // comes again. Any other failure fails it.
+      // comes again. Any other failure (a statement of a check that the database refuses) refuses
+      // the document with the failure as its reason, written with the run's other findings; where
+      // those rows cannot be written, that failure reaches the caller in its place.
       if (IsResourceFailure(e)) {
         findings.TakeRows();
         throw;
       }
-      try {
-        findings.Flush(Claim);
-      } catch (const Exception& flush) {
-        LogMessage(QStringLiteral("The findings of ") + Document.XMLFileName() +
-                   QStringLiteral(" could not be written to the error log: ") + flush.Message());
-      }
+      AddError(Document, Log, etNoType, QString(), QString(), ExceptionMessage(e), etError, QString());
+      findings.Flush(Claim);
       throw;
     }
     if (result == kValidationFailed && BeforeRefusalWritten) BeforeRefusalWritten();

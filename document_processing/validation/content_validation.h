@@ -39,9 +39,12 @@ constexpr int kValidationStop = 2;    // handled otherwise: neither stored nor a
 // before the rows that record its findings are written (the copies' tests hold a copy of the
 // program there). Claim, when given, is the database-inbox row the document came from: where it
 // is not valid (failed, stopped, or a validation that failed), the row leaves the inbox in the
-// transaction that writes the rows of its findings. Where the warehouse could not do the work (a
-// failure of the database layer for a cause outside the statement, such as a lock that another
-// copy holds past the wait), nothing of the run is written and the failure reaches the caller.
+// transaction that writes the rows of its findings. Where the warehouse or the program could not
+// do the work (a failure of resources, Exception::ResourceFailure: a lock that another copy holds
+// past the wait, too little memory, a full disk), nothing of the run is written and the failure
+// reaches the caller. Any other failure that ends the run (a statement of a check that the database
+// refuses) is recorded as a finding of the document, with the failure's message, and then reaches
+// the caller.
 int ValidateContent(TReportingDocument& Document, TLog* Log, TIntrastatItemBuffer* IntrastatBuffer,
                     TEngineWarehouseDataModule* DataModuleToUse,
                     const std::function<void()>& BeforeRefusalWritten = {}, const TDBInboxClaim* Claim = nullptr);

@@ -246,6 +246,15 @@ bool CheckSwitchedOff(const TInvoiceNumberRun& Run, const char* ReferenceType) {
   return false;
 }
 
+// A delete task that could not delete the copy it found (a filed return covers its period):
+// the task is refused, and the run's log and the error log say why.
+int TaskNotCarriedOut(const TInvoiceNumberRun& Run, const QString& Why) {
+  const QString message = QStringLiteral("InvoiceNumber ") + Run.InvoiceNumber + QStringLiteral(" NOT removed: ") + Why;
+  AddError(Run.Document, Run.Log, etINVNR, QString(), Run.InvoiceNumber, message, etError, QString());
+  Refuse(Run, message);
+  return 0;
+}
+
 }  // namespace
 
 int RunDeleteTaskStage(const TInvoiceNumberRun& Run) {
@@ -283,10 +292,16 @@ int RunDeleteTaskStage(const TInvoiceNumberRun& Run) {
       const QString reason = QStringLiteral("Removed from %1 because %2 received in file %3 for invoice %4 on %5.")
                                  .arg(Quoted(QStringLiteral("Documents")), Quoted(QStringLiteral("Task: DeleteOriginalDocument")),
                                       Quoted(Run.Document.XMLFileName()), Quoted(Run.InvoiceNumber), Moment());
-      if (TDocumentDeletion(Run.Module).DeleteDocument(stored[0], reason, kUser, status, Run.InvoiceNumber)) {
-        transaction.Commit();
-        Note(Run, QStringLiteral("InvoiceNumber ") + Run.InvoiceNumber + QStringLiteral(" removed."));
+      // A failure of the deletion reaches the validation as it came: a lock that another copy
+      // held, or too little memory, leaves the task in the inbox to come again; any other refuses
+      // it with the failure as its reason.
+      if (TDocumentDeletion(Run.Module).RemoveDocument(stored[0], reason, kUser, status, Run.InvoiceNumber) !=
+          TDocumentDeletion::TOutcome::Removed) {
+        transaction.Rollback();
+        return TaskNotCarriedOut(Run, status);
       }
+      transaction.Commit();
+      Note(Run, QStringLiteral("InvoiceNumber ") + Run.InvoiceNumber + QStringLiteral(" removed."));
       return 2;
     }
     std::vector<int> errors;
@@ -295,15 +310,18 @@ int RunDeleteTaskStage(const TInvoiceNumberRun& Run) {
       Note(Run, MultipleTimes(Run, "the error log"));
       return 0;
     }
+    if (errors.empty()) return 2;
     // The entry and its delete-log row go together.
-    if (errors.size() == 1 && TErrorLog(Run.Module).DeleteErrorLogEntry(errors[0], true)) {
-      TDocumentLogs(Run.Module)
-          .AddDeleteLogItem(ErrorEntryDeleteLog(
-              Run, QStringLiteral("Removed from %1 because %2 on %3.")
-                       .arg(Quoted(QStringLiteral("Error Log")), Quoted(QStringLiteral("Task: DeleteOriginalDocument")), Moment())));
-      transaction.Commit();
-      Note(Run, QStringLiteral("InvoiceNumber ") + Run.InvoiceNumber + QStringLiteral(" removed."));
+    if (!TErrorLog(Run.Module).RemoveErrorLogEntry(errors[0], true)) {
+      transaction.Rollback();
+      return TaskNotCarriedOut(Run, QStringLiteral("the error log no longer holds its entry"));
     }
+    TDocumentLogs(Run.Module)
+        .AddDeleteLogItem(ErrorEntryDeleteLog(
+            Run, QStringLiteral("Removed from %1 because %2 on %3.")
+                     .arg(Quoted(QStringLiteral("Error Log")), Quoted(QStringLiteral("Task: DeleteOriginalDocument")), Moment())));
+    transaction.Commit();
+    Note(Run, QStringLiteral("InvoiceNumber ") + Run.InvoiceNumber + QStringLiteral(" removed."));
     return 2;
   }
 }

@@ -46,7 +46,13 @@ void LoadReportingDocumentSchema(TDomDocument& Schema) {
   QFile file(fileName);
   if (!file.open(QIODevice::ReadOnly)) throw Exception(what + QStringLiteral(" cannot be read: ") + file.errorString());
   file.close();
-  if (!Schema.Load(fileName)) throw Exception(what + QStringLiteral(" cannot be loaded: ") + Schema.ParseError().Reason);
+  if (!Schema.Load(fileName)) {
+    const TDomParseError error = Schema.ParseError();
+    // A load that found no room in memory is no fault of the schema, and says so first.
+    if (error.OutOfMemory())
+      throw EOutOfMemory(error.Reason + QStringLiteral(" (the reporting-document schema \"%1\")").arg(fileName));
+    throw Exception(what + QStringLiteral(" cannot be loaded: ") + error.Reason);
+  }
   const TDomNode root = Schema.DocumentElement();
   if (root.IsNull() || root.LocalName() != QLatin1String("schema") ||
       root.NamespaceURI() != QLatin1String("http://www.w3.org/2001/XMLSchema"))

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QRegularExpression>
+#include <QUuid>
 
 #include "tests/road/road_warehouse.h"
 #include "tests/support/server_database.h"
@@ -143,5 +144,24 @@ void TWarehouseReader::ReleaseWriteLock() {
 TWarehouseReader::~TWarehouseReader() { ReleaseWriteLock(); }
 
 QString SqlText(const QString& Text) { return u'\'' + QString(Text).replace(u'\'', QStringLiteral("''")) + u'\''; }
+
+dovrin::test::TGeneratedDocument Variant(dovrin::test::TGeneratedDocument Document, const QString& Number) {
+  Document.XML.replace(QStringLiteral("<InvoiceNumber>") + Document.InvoiceNumber + QStringLiteral("</InvoiceNumber>"),
+                       QStringLiteral("<InvoiceNumber>") + Number + QStringLiteral("</InvoiceNumber>"));
+  const QString uuid = QUuid::createUuid().toString().toUpper();
+  Document.XML.replace(QStringLiteral("<ZarnUUID>") + Document.UUID + QStringLiteral("</ZarnUUID>"),
+                       QStringLiteral("<ZarnUUID>") + uuid + QStringLiteral("</ZarnUUID>"));
+  Document.InvoiceNumber = Number;
+  Document.UUID = uuid;
+  return Document;
+}
+
+dovrin::test::TGeneratedDocument DeleteTask(const dovrin::test::TGeneratedDocument& Document) {
+  dovrin::test::TGeneratedDocument task = Variant(Document, Document.InvoiceNumber);
+  task.XML.replace(QStringLiteral("</DocumentType>"),
+                   QStringLiteral("</DocumentType><AdditionalDocumentReference Task=\"DeleteOriginalDocument\">"
+                                  "</AdditionalDocumentReference>"));
+  return task;
+}
 
 }  // namespace road

@@ -4,6 +4,8 @@
 // of what that warehouse holds that shares no code with the program: SQLite's own library for
 // the embedded warehouse, the server's own client for a warehouse on the test command's server.
 
+#include "tests/support/reporting_document_generator.h"
+
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -78,5 +80,12 @@ class TWarehouseReader {
 
 // The text as an SQL literal, inner quotes doubled.
 QString SqlText(const QString& Text);
+
+// The document under an invoice number and a new UUID of its own (a later delivery of its
+// invoice where the number is its own).
+dovrin::test::TGeneratedDocument Variant(dovrin::test::TGeneratedDocument Document, const QString& Number);
+// A delivery of the document (a UUID of its own) that asks to delete the earlier copy of its
+// invoice.
+dovrin::test::TGeneratedDocument DeleteTask(const dovrin::test::TGeneratedDocument& Document);
 
 }  // namespace road

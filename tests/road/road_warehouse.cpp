@@ -272,7 +272,7 @@ TInboxRun TRoadWarehouse::ProcessInbox(const QString& Owner, int MaxDocuments,
       inbox.RemoveClaimedDBInboxFile(claim.ID, Owner);
       (result == kValidationStop ? run.Stopped : run.Failed) += 1;
       QStringList findings = FindingsOf(m, names[i].Text);
-      if (!refusal.isEmpty()) findings << refusal;
+      if (!refusal.isEmpty() && !findings.contains(refusal)) findings << refusal;
       run.NotStored << names[i].Text + QStringLiteral(": ") + findings.join(QStringLiteral(" | "));
       if (AfterDocument) AfterDocument(run);
     }

@@ -129,6 +129,8 @@ const char* const kEmbeddedReportingIndexes[] = {
     // The double-invoice check starts from the invoice number, not from the company's whole year.
     "CREATE INDEX IF NOT EXISTS [IX_InvoiceProperties_InvoiceNumber] ON [Invoice Properties] ([Invoice Number], "
     "[Document ID])",
+    // The removal of a stored document finds its customer listing rows without reading the others.
+    "CREATE INDEX IF NOT EXISTS [IX_DocID_Customer_Listing] ON [Customer Listing] ([Document ID])",
 };
 
 // Adds the indexes of the list whose table the embedded warehouse has.
@@ -190,25 +192,42 @@ void EnsureSetUpStatistics(TADOConnection& connection, const QString& file) {
   if (written) connection.Execute(QStringLiteral("ANALYZE sqlite_schema"));
 }
 
-// A MySQL warehouse's schema has no index that starts from the invoice number: the server's plan
-// of the double-invoice count reads every document of the warehouse (or every invoice's row) for
-// each count. The check gives it the one that an SQL Server warehouse's schema has, once; a start
-// that may not make it (a user without the right) goes on without it, and says why in the log.
-void EnsureServerInvoiceNumberIndex(TADOConnection& connection) {
-  const auto exists = [&] {
-    TADOQuery read(&connection);
-    read.SetSQL(QStringLiteral("SELECT COUNT(*) FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = DATABASE() AND "
-                               "TABLE_NAME = 'Invoice_Properties' AND INDEX_NAME = 'IX_InvoiceProperties_InvoiceNumber'"));
-    read.Open();
-    return !read.Eof() && read.Fields(0).AsInteger() > 0;
-  };
-  if (exists()) return;
-  try {
-    connection.Execute(QStringLiteral(
-        "CREATE INDEX IX_InvoiceProperties_InvoiceNumber ON Invoice_Properties (Invoice_Number, Document_ID)"));
-  } catch (const Exception& e) {
-    // Another copy that starts at the same moment may have made it.
-    if (!exists()) LogMessage(QStringLiteral("The index IX_InvoiceProperties_InvoiceNumber could not be made: ") + e.Message());
+// Indexes that a MySQL warehouse's schema lacks and that an SQL Server warehouse's schema has: one
+// that starts from the invoice number, without which the server's plan of the double-invoice count
+// reads every document of the warehouse (or every invoice's row) for each count; and one of the
+// customer listing's document, without which the removal of a stored document reads, and locks,
+// every row of the table, so that copies removing different documents at once wait for each other.
+struct TServerIndex {
+  const char* Name;
+  const char* Table;
+  const char* Columns;
+};
+const TServerIndex kServerIndexes[] = {
+    {"IX_InvoiceProperties_InvoiceNumber", "Invoice_Properties", "Invoice_Number, Document_ID"},
+    {"IX_DocID_Customer_Listing", "Customer_Listing", "Document_ID"},
+};
+
+// The check gives a MySQL warehouse the indexes of the list, once each; a start that may not make
+// one (a user without the right) goes on without it, and says why in the log.
+void EnsureServerIndexes(TADOConnection& connection) {
+  for (const TServerIndex& index : kServerIndexes) {
+    const QString name = QString::fromLatin1(index.Name);
+    const QString table = QString::fromLatin1(index.Table);
+    const auto exists = [&] {
+      TADOQuery read(&connection);
+      read.SetSQL(QStringLiteral("SELECT COUNT(*) FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = DATABASE() AND "
+                                 "TABLE_NAME = '%1' AND INDEX_NAME = '%2'")
+                      .arg(table, name));
+      read.Open();
+      return !read.Eof() && read.Fields(0).AsInteger() > 0;
+    };
+    if (exists()) continue;
+    try {
+      connection.Execute(QStringLiteral("CREATE INDEX %1 ON %2 (%3)").arg(name, table, QString::fromLatin1(index.Columns)));
+    } catch (const Exception& e) {
+      // Another copy that starts at the same moment may have made it.
+      if (!exists()) LogMessage(QStringLiteral("The index %1 could not be made: ").arg(name) + e.Message());
+    }
   }
 }
 
@@ -452,7 +471,7 @@ void TEngineWarehouseDataModule::CheckDatabaseConfiguration() {
                    CurrentJetJournal(*static_cast<void* const*>(fConnection->Database().driver()->handle().constData()), file)
                        .Description());
       } else if (DatabaseType == dt_MySQL) {
-        EnsureServerInvoiceNumberIndex(*fConnection);
+        EnsureServerIndexes(*fConnection);
       }
       // The invoice numbers that earlier versions stored with blanks around them, once for each
       // warehouse; a file that may not be written keeps them.

@@ -63,10 +63,8 @@ void TCompanyDocumentsDeletion::DeleteOneByOne(const QString& Reason, const QStr
   for (const int document : documents) {
     QString status;
     // A document that may not be deleted (a filed return covers it) is passed over; a failure
-    // part-way rolls the whole deletion back.
-    if (deletion.DeleteDocumentWithOutcome(document, Reason, kZarnReporting, status, QString()) ==
-        TDocumentDeletion::TOutcome::Failed)
-      throw Exception(status);
+    // part-way rolls the whole deletion back, and reaches the caller as it came.
+    deletion.RemoveDocument(document, Reason, kZarnReporting, status, QString());
   }
 }
 

@@ -19,6 +19,10 @@
 
 #include <QRegularExpression>
 
+#include <map>
+#include <optional>
+#include <vector>
+
 namespace {
 
 QString Int(int Value) { return QString::number(Value); }
@@ -41,31 +45,52 @@ const char* const kCompanyTables[] = {
     "ReportingCombinationsHistory", "ReportingSettings", "ReportingSettingsHistory", "UserAuthorization",
     "UserAuthorizedCompanies", "VAT Numbers", "VATNumberDueDates", "VATNumbersRefundProperties"};
 
-// The rows of a stored document outside Documents: table, the column that names the document
-// (or its invoice header), whether that column holds the invoice header's ID, and the schema
-// version from which the table keeps such rows. Child rows of lines and returns come first.
+// What the column that ties a stored document's row to the document holds: the document's ID, or
+// the ID of one of its invoice headers, invoice lines, Intrastat or Extrastat returns.
+enum class TLink { Document, InvoiceHeader, InvoiceLine, IntrastatReturn, ExtrastatReturn };
+
+// The rows of a stored document outside Documents: table, the column that ties them to the
+// document and what it holds, whether the table numbers its rows by an ID column (Keyed), what
+// its IDs are where they are the IDs of a link (the invoice headers are the document's Invoice
+// Properties rows), and the schema version from which the table keeps such rows. Rows that hang on
+// other rows of the document come first.
 struct TDocumentRows {
   const char* Table;
   const char* Column;
-  bool ByInvoiceHeader;
+  TLink Link;
+  bool Keyed;
+  std::optional<TLink> KeysAre;
   int FromVersion;
 };
 const TDocumentRows kDocumentRows[] = {
-    {"BookingInformation", "InvPropID", true, 393},
-    {"Invoice Lines", "Invoice properties ID", true, 0},
-    {"Invoice Properties", "Document ID", false, 0},
-    {"Intrastat", "Document ID", false, 0},
-    {"Extrastat", "Document ID", false, 0},
-    {"Ledgers", "Document ID", false, 0},
-    {"Customer Listing", "Document ID", false, 0},
-    {"VAT Returns", "Document ID", false, 0},
-    {"RefundListing", "DocumentID", false, 0},
-    {"Quarterly Sales Listing", "Document ID", false, 0},
-    {"ExtraReport", "DocumentID", false, 0},
-    {"ReverseChargeListing", "DocumentID", false, 149},
-    {"MossReturn", "DocumentID", false, 419},
-    {"Reconciliation", "DocumentID", false, 0},
+    {"Intrastat Lines", "Intrastat ID", TLink::IntrastatReturn, true, std::nullopt, 0},
+    {"Intrastat Lines", "Invoice Line ID", TLink::InvoiceLine, true, std::nullopt, 0},
+    {"Extrastat Lines", "Extrastat ID", TLink::ExtrastatReturn, true, std::nullopt, 0},
+    {"BookingInformation", "InvPropID", TLink::InvoiceHeader, true, std::nullopt, 393},
+    {"Invoice Lines", "Invoice properties ID", TLink::InvoiceHeader, true, TLink::InvoiceLine, 0},
+    {"Invoice Properties", "Document ID", TLink::Document, true, TLink::InvoiceHeader, 0},
+    {"Intrastat", "Document ID", TLink::Document, true, TLink::IntrastatReturn, 0},
+    {"Extrastat", "Document ID", TLink::Document, true, TLink::ExtrastatReturn, 0},
+    {"Ledgers", "Document ID", TLink::Document, true, std::nullopt, 0},
+    {"Customer Listing", "Document ID", TLink::Document, false, std::nullopt, 0},
+    {"VAT Returns", "Document ID", TLink::Document, true, std::nullopt, 0},
+    {"RefundListing", "DocumentID", TLink::Document, true, std::nullopt, 0},
+    {"Quarterly Sales Listing", "Document ID", TLink::Document, true, std::nullopt, 0},
+    {"ExtraReport", "DocumentID", TLink::Document, true, std::nullopt, 0},
+    {"ReverseChargeListing", "DocumentID", TLink::Document, true, std::nullopt, 149},
+    {"MossReturn", "DocumentID", TLink::Document, true, std::nullopt, 419},
+    {"Reconciliation", "DocumentID", TLink::Document, true, std::nullopt, 0},
 };
+
+// At most this many IDs go into one statement's list.
+constexpr std::size_t kIDsPerStatement = 500;
+
+// The IDs as a list for IN (...), from First, at most kIDsPerStatement of them.
+QString IDList(const std::vector<int>& IDs, std::size_t First) {
+  QStringList list;
+  for (std::size_t i = First; i < IDs.size() && i < First + kIDsPerStatement; ++i) list << Int(IDs[i]);
+  return list.join(QStringLiteral(", "));
+}
 
 bool KeepsRows(const TDocumentRows& Rows) { return StartDatabaseVersion < 0 || StartDatabaseVersion >= Rows.FromVersion; }
 
@@ -81,6 +106,19 @@ TDocumentDeletion::TOutcome TDocumentDeletion::DeleteDocumentWithOutcome(int Doc
                                                                         const QString& Initials,
                                                                         QString& statusMessage,
                                                                         const QString& InvoiceNrToDelete) {
+  int documentID = DocID;
+  try {
+    return RemoveDocument(DocID, DeleteReason, Initials, statusMessage, InvoiceNrToDelete, &documentID);
+  } catch (const Exception& e) {
+    statusMessage = QStringLiteral("Error removing document id: ") + Int(documentID) + QStringLiteral("\r\nException: ") +
+                    e.Message();
+    return TOutcome::Failed;
+  }
+}
+
+TDocumentDeletion::TOutcome TDocumentDeletion::RemoveDocument(int DocID, const QString& DeleteReason,
+                                                             const QString& Initials, QString& statusMessage,
+                                                             const QString& InvoiceNrToDelete, int* RemovedID) {
   statusMessage.clear();
   const TDatabaseType db = Module.GetDatabaseType();
   TADOConnection& connection = Module.EngineWarehouseConnection();
@@ -131,6 +169,7 @@ TDocumentDeletion::TOutcome TDocumentDeletion::DeleteDocumentWithOutcome(int Doc
             TQueryField::FormatQueryUnicodeStringValue(InvoiceNrToDelete, db));
         if (!e.IsEmpty() && !InvoiceNrToDelete.isEmpty()) {
           documentID = -1;
+          if (RemovedID) *RemovedID = -1;
           transactionDate = invoiceDate = e.Fields(0).AsDateTime();
           reporter = e.Fields(1).AsString();
           uuid = e.Fields(2).AsString();
@@ -154,10 +193,11 @@ TDocumentDeletion::TOutcome TDocumentDeletion::DeleteDocumentWithOutcome(int Doc
       }
     }
     if (outcome == TOutcome::Removed) transaction.Commit();
-  } catch (const Exception& e) {
-    statusMessage = QStringLiteral("Error removing document id: ") + Int(documentID) + QStringLiteral("\r\nException: ") +
-                    e.Message();
-    outcome = TOutcome::Failed;
+  } catch (...) {
+    // What the deletion wrote goes with its transaction (its own, or its caller's, which the
+    // failure reaches as it came).
+    if (!connected) connection.Close();
+    throw;
   }
   if (!connected) connection.Close();
   return outcome;
@@ -181,8 +221,8 @@ bool TDocumentDeletion::DeleteDocumentDetails(int DocumentID, TWarehouseQuery& D
       throw;
     }
   };
-  // Deletes the rows of a table whose key lies in the IDs the selection gives.
-  auto deleteEach = [&](const QString& selection, const QString& deletion) {
+  // The first column of a selection's rows.
+  auto read = [&](const QString& selection) {
     DataSetSelect.Close();
     DataSetSelect.SetSQL(TQuery::FormatQuery(selection, db));
     Module.ReattachQueryConnection(&DataSetSelect);
@@ -195,30 +235,45 @@ bool TDocumentDeletion::DeleteDocumentDetails(int DocumentID, TWarehouseQuery& D
       DataSetSelect.Close();
       throw;
     }
-    for (const int each : ids)
-      if (each != -1) run(DataSet, deletion.arg(each));
+    return ids;
   };
   if (DocumentID != -1) {
-    deleteEach(QStringLiteral("SELECT Intrastat.ID FROM Intrastat WHERE (((Intrastat.[Document ID])=") + id +
-                   QStringLiteral("))"),
-               QStringLiteral("DELETE FROM [Intrastat Lines] WHERE ((([Intrastat Lines].[Intrastat ID])=%1))"));
-    deleteEach(QStringLiteral("SELECT [Invoice Lines].ID FROM ([Invoice Properties] INNER JOIN [Invoice Lines] ON "
-                              "[Invoice Properties].ID = [Invoice Lines].[Invoice properties ID]) INNER JOIN [Intrastat "
-                              "Lines] ON [Invoice Lines].ID = [Intrastat Lines].[Invoice Line ID] WHERE ((([Invoice "
-                              "Properties].[Document ID])=") +
-                   id + QStringLiteral("))"),
-               QStringLiteral("DELETE FROM [Intrastat Lines] WHERE ((([Intrastat Lines].[Invoice Line ID])=%1))"));
-    deleteEach(QStringLiteral("SELECT Extrastat.ID FROM Extrastat WHERE (((Extrastat.[Document ID])=") + id +
-                   QStringLiteral("))"),
-               QStringLiteral("DELETE FROM [Extrastat Lines] WHERE ((([Extrastat Lines].[Extrastat ID])=%1))"));
+    // The rows are found by plain reads, which take no locks, and deleted by their IDs: a server
+    // then locks the rows it deletes and no others, where a deletion by a column without an index
+    // would lock every row of the table it passes, so that copies removing different documents at
+    // the same moment would wait for each other or end in a deadlock.
+    std::map<TLink, std::vector<int>> links;
+    links[TLink::Document] = {DocumentID};
+    links[TLink::InvoiceHeader] = read(QStringLiteral("SELECT ID FROM [Invoice Properties] WHERE [Document ID] = ") + id);
+    links[TLink::IntrastatReturn] = read(QStringLiteral("SELECT ID FROM Intrastat WHERE [Document ID] = ") + id);
+    links[TLink::ExtrastatReturn] = read(QStringLiteral("SELECT ID FROM Extrastat WHERE [Document ID] = ") + id);
+    for (std::size_t i = 0; i < links[TLink::InvoiceHeader].size(); i += kIDsPerStatement) {
+      const std::vector<int> lines = read(QStringLiteral("SELECT ID FROM [Invoice Lines] WHERE [Invoice properties ID] IN (") +
+                                          IDList(links[TLink::InvoiceHeader], i) + u')');
+      links[TLink::InvoiceLine].insert(links[TLink::InvoiceLine].end(), lines.begin(), lines.end());
+    }
     TWarehouseQuery& fixed = Module.GenericEngineWarehouseUpdate();
-    const QString headers = QStringLiteral("(SELECT ID FROM [Invoice Properties] WHERE [Document ID] = ") + id + u')';
     for (const TDocumentRows& rows : kDocumentRows) {
       if (!KeepsRows(rows)) continue;
-      const QString table = QString::fromLatin1(rows.Table);
-      run(fixed, QStringLiteral("DELETE FROM [") + table + QStringLiteral("] WHERE ([") + QString::fromLatin1(rows.Column) +
-                     (rows.ByInvoiceHeader ? QStringLiteral("] IN ") + headers : QStringLiteral("] = ") + id) +
-                     QStringLiteral(")"));
+      const std::vector<int>& owners = links[rows.Link];
+      const QString table = u'[' + QString::fromLatin1(rows.Table) + u']';
+      const QString column = u'[' + QString::fromLatin1(rows.Column) + u']';
+      for (std::size_t i = 0; i < owners.size(); i += kIDsPerStatement) {
+        const QString owned = column + QStringLiteral(" IN (") + IDList(owners, i) + u')';
+        if (!rows.Keyed) {
+          if (!read(QStringLiteral("SELECT ") + column + QStringLiteral(" FROM ") + table + QStringLiteral(" WHERE ") + owned).empty())
+            run(fixed, QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE ") + owned);
+          continue;
+        }
+        const std::vector<int> keys = rows.KeysAre && owners.size() <= kIDsPerStatement
+                                          ? links[*rows.KeysAre]
+                                          : read(QStringLiteral("SELECT ID FROM ") + table + QStringLiteral(" WHERE ") + owned);
+        // The column's condition stays beside the IDs: an ID names one row of its own table only
+        // where the table keeps its IDs apart.
+        for (std::size_t k = 0; k < keys.size(); k += kIDsPerStatement)
+          run(fixed, QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE (ID IN (") + IDList(keys, k) +
+                         QStringLiteral(")) AND (") + owned + u')');
+      }
     }
     run(fixed, QStringLiteral("DELETE FROM Documents WHERE ((Documents.ID)=") + id + QStringLiteral(");"));
     result = true;
@@ -317,9 +372,10 @@ void TDocumentDeletion::ClearAllDataForSelectedCompany(int CompanyID) {
                        "[Document ID] IN ") +
         documents + u')');
     for (const TDocumentRows& rows : kDocumentRows) {
-      if (!KeepsRows(rows)) continue;
+      // The Intrastat and Extrastat lines went above.
+      if (!KeepsRows(rows) || (rows.Link != TLink::Document && rows.Link != TLink::InvoiceHeader)) continue;
       run(QStringLiteral("DELETE FROM [") + QString::fromLatin1(rows.Table) + QStringLiteral("] WHERE [") +
-          QString::fromLatin1(rows.Column) + QStringLiteral("] IN ") + (rows.ByInvoiceHeader ? headers : documents));
+          QString::fromLatin1(rows.Column) + QStringLiteral("] IN ") + (rows.Link == TLink::InvoiceHeader ? headers : documents));
     }
     run(QStringLiteral("DELETE FROM [Documents] WHERE [User ID] = ") + company);
     // The error log keeps the company's code.
@@ -344,11 +400,16 @@ void TDocumentDeletion::RemoveReplacedCopies(TReportingDocument& Document) {
   for (const TReplacedCopy& copy : Document.ReplacedCopies) {
     if (copy.Kind == TReplacedCopy::StoredDocument) {
       QString status;
-      const TOutcome outcome = DeleteDocumentWithOutcome(copy.ID, copy.Reason, QStringLiteral("Zarn Sentrix/SXCL"),
-                                                         status, copy.InvoiceNumber);
-      if (outcome == TOutcome::Failed)
-        throw Exception(QStringLiteral("Double invoiceNumber ") + copy.InvoiceNumber + QStringLiteral(" NOT removed.") +
-                        status);
+      // A failure reaches the store as it came, so that its kind decides what becomes of the
+      // document (a lock that another copy held undoes the store, and the document comes again).
+      TOutcome outcome = TOutcome::NotRemoved;
+      try {
+        outcome = RemoveDocument(copy.ID, copy.Reason, QStringLiteral("Zarn Sentrix/SXCL"), status, copy.InvoiceNumber);
+      } catch (const Exception& e) {
+        LogMessage(QStringLiteral("Double invoiceNumber ") + copy.InvoiceNumber + QStringLiteral(" NOT removed: ") +
+                   e.Message());
+        throw;
+      }
       LogMessage(QStringLiteral("Double invoiceNumber ") + copy.InvoiceNumber +
                  (outcome == TOutcome::Removed ? QStringLiteral(" removed.") : QStringLiteral(" NOT removed.") + status));
       continue;
@@ -360,9 +421,7 @@ void TDocumentDeletion::RemoveReplacedCopies(TReportingDocument& Document) {
                  QStringLiteral(" NOT removed: the error log no longer holds it."));
       continue;
     }
-    if (!errors.DeleteErrorLogEntry(*entry, false))
-      throw Exception(QStringLiteral("Double invoiceNumber ") + copy.InvoiceNumber +
-                      QStringLiteral(" NOT removed from the error log."));
+    errors.RemoveErrorLogEntry(*entry, false);
     TDeleteLog log = copy.DeleteLog;
     log.DeletionDate = Now();
     TDocumentLogs(Module).AddDeleteLogItem(log);

@@ -25,10 +25,19 @@ class TDocumentDeletion {
   // Refused with "Unable to delete this document. Period already closed for <code>." while a
   // filed return covers it. Joins a transaction the caller has open and then leaves commit and
   // rollback to the caller; otherwise everything is one transaction of its own.
+  // A failure gives false (TOutcome::Failed) with "Error removing document id: <ID>" and the
+  // failure's message in statusMessage.
   bool DeleteDocument(int DocID, const QString& DeleteReason, const QString& Initials, QString& statusMessage,
                       const QString& InvoiceNrToDelete);
   TOutcome DeleteDocumentWithOutcome(int DocID, const QString& DeleteReason, const QString& Initials,
                                      QString& statusMessage, const QString& InvoiceNrToDelete);
+  // The same deletion for a decision that rests on it (a delete task, the replacement of a stored
+  // copy): Removed or NotRemoved (refused, or nothing found, with statusMessage saying why); a
+  // failure raises as it came, its kind kept (Exception::Kind), and what the deletion wrote goes with
+  // the transaction. RemovedID, when given, is the ID of what it deletes (-1 for the error-log rows
+  // of a document without invoice data).
+  TOutcome RemoveDocument(int DocID, const QString& DeleteReason, const QString& Initials, QString& statusMessage,
+                          const QString& InvoiceNrToDelete, int* RemovedID = nullptr);
   // Deletes the document's rows in every table that keeps rows of a stored document (not its
   // attachments, which its UUID ties to a later delivery of the same document), and the
   // error-log rows of the invoice number of that reporter code. True when the document or at
@@ -50,7 +59,8 @@ class TDocumentDeletion {
 
   // Removes the copies the document replaces (its ReplacedCopies), inside the transaction in
   // which the store has just written the document. A copy that may not or need not be removed
-  // is logged and kept; a failure raises, so that the store rolls the whole document back.
+  // is logged and kept; a failure raises as it came (its kind kept), so that the store rolls the
+  // whole document back.
   void RemoveReplacedCopies(TReportingDocument& Document);
 
  private:

@@ -128,12 +128,21 @@ bool TDocumentStore::Store(TReportingDocument* Document, TDateTime ProcessingDat
     // Refused by the validation's finding made anew, which recorded it.
     throw;
   } catch (const Exception& e) {
-    // A full disk, an I/O error, a file the warehouse may not write, another program's lock, too
-    // little memory: the same document may be stored once the cause is gone.
+    // Another program's lock, too little memory: the store's transaction is undone, nothing of the
+    // document is recorded, and the failure reaches the caller as it came, so that the document
+    // comes again.
+    if (UndoesTheDecision(e)) {
+      LogMessage(QStringLiteral("--- The document is not stored, and comes again: ") + e.Message());
+      throw;
+    }
+    // A full disk, an I/O error, a file the warehouse may not write: the same document may be
+    // stored once the cause is gone, and its error-log row keeps it till then.
     const bool outside = e.ResourceFailure();
     QString shortMessage;
     RecordFailure(rows, e.Message(), outside, shortMessage, Claim);
     throw EDocumentNotStored(QStringLiteral("Document Not Stored: ") + (outside ? e.Message() : shortMessage));
+  } catch (const std::bad_alloc&) {
+    RaiseOutOfMemory(u"Memory allocation failed : storing the document");
   }
 }
 
@@ -455,8 +464,12 @@ void TDocumentStore::RecordFailure(TStoredDocumentRows& Rows, const QString& Mes
                       QString(), Rows.Tag, Rows.TagValue, message, document.XMLErrorFileName(), reporter, reference,
                       document.OriginalXMLString(), Rows.ParentFileID, etNoType, etError, ShortMessage, Rows.UUID,
                       document.GetCountryVATNumberUsed());
-  } catch (const Exception&) {
-    // What the full row could not hold is left out: no invoice number, dates or XML.
+  } catch (const Exception& e) {
+    // A row that the warehouse could not write for a cause outside it (a full disk, a lock, too
+    // little memory) is not made smaller: the failure reaches the caller, and the document stays
+    // where it was. What the full row could not hold of its own is left out: no invoice number,
+    // dates or XML.
+    PassOnResourceFailure(e);
     errors.StoreError(document.XMLFileName(), QString(), rdtUnknown, 0, QString(), QString(), QString(), message,
                       document.XMLErrorFileName(), reporter, reference, QString(), Rows.ParentFileID, etNoType, etError,
                       QString(), Rows.UUID, document.GetCountryVATNumberUsed());

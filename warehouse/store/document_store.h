@@ -6,11 +6,14 @@
 // database inbox leaves the inbox in that same transaction. A refusal or failure is recorded in
 // the error log and raised as EDocumentNotStored: a refusal that the warehouse's contents decide
 // (a double found only now, a closed period) in the transaction that decided it, under its locks
-// (outcome_transaction.h), the others after it; a document that the warehouse could not store
-// for a cause outside the document (a full disk, an I/O error, a file it may not write, another
-// program's lock, too little memory: Exception::ResourceFailure) gets an error-log row of its own kind, which does not make the same document a
-// double when it comes again: the same UUID, or for a document that came without one, the same
-// delivered text, whose UUID (TReportingDocument::DeliveredTextUUID) the row and its XML keep.
+// (outcome_transaction.h), the others after it. A store that another program's lock or a want of
+// memory ends (UndoesTheDecision) is undone and records nothing: the failure passes on as it came,
+// and the document comes again. A document that the warehouse could not store for another cause
+// outside the document (a full disk, an I/O error, a file it may not write: TFailureKind::Resource)
+// gets an error-log row of its own kind, which does not make the same document a double when it
+// comes again: the same UUID, or for a document that came without one, the same delivered text,
+// whose UUID (TReportingDocument::DeliveredTextUUID) the row and its XML keep; where that row
+// cannot be written for a cause outside it, the failure passes on and nothing is written.
 
 #include "foundation/date_time.h"
 #include "reporting_document/binding/reporting_document_binding.h"
@@ -37,7 +40,8 @@ class TDocumentStore {
   // Stores the document; true when it was committed. A null document gives false and does
   // nothing. Every refusal and failure raises EDocumentNotStored ("Document Not Stored: " and
   // the reason: the database's own where the cause lies outside the document) after its error-log
-  // row is written; with UpdateDBStructure the schema check runs
+  // row is written, but for a failure that undoes the store (another program's lock, too little
+  // memory), which passes on as it came; with UpdateDBStructure the schema check runs
   // first and its failure passes on unchanged. AllowDoubleInvoiceNumber and CompanyID are not
   // consulted. What the validation found in the warehouse (TReportingDocument::WarehouseFindings:
   // the invoice's copies, the documents of its supplier invoice number) is asked again in the
@@ -56,7 +60,7 @@ class TDocumentStore {
   // still claimed. A row that is no longer claimed under that owner refuses the document, and
   // nothing of it is kept. The row of a refused document leaves the queue in the transaction that
   // writes the rows of its refusal; that of a document left unstored (false), or not stored for a
-  // cause outside it (EADOError::ResourceFailure), stays claimed for the caller to end.
+  // cause outside it (Exception::ResourceFailure), stays claimed for the caller to end.
   bool StoreInboxDocument(TReportingDocument* Document, const TDBInboxClaim& Claim, TDateTime ProcessingDate);
 
   // The code trimmed and upper-cased, with GR, GREZ and GRAT written EL.

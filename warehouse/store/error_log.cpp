@@ -338,26 +338,8 @@ void TErrorLog::ChangeErrorLogEntryStatus(TErrorLogObject* aError, TRecordStatus
 }
 
 bool TErrorLog::DeleteErrorLogEntry(const TErrorLogObject& aError, bool DeleteAttachedDocumentsFromDocumentsInbox) {
-  const TDatabaseType db = Module.GetDatabaseType();
   try {
-    LogMessage(QStringLiteral("Begin deleting error log entry ") + aError.InvoiceNumber);
-    if (DeleteAttachedDocumentsFromDocumentsInbox) {
-      try {
-        TWarehouseQuery* q = Module.ExecuteQueryAndOpenDataSet(QStringLiteral("Select TOP 1 Xml from [Error Log] where (ID = ") +
-                                                               Int(aError.ID, db) + QStringLiteral(")"));
-        const QString xml = q->IsEmpty() ? QString() : q->Fields(0).AsString();
-        q->Close();
-        const QString file = ScannedFileInFolder(xml, GetDocumentsInboxFolder());
-        if (!file.isEmpty()) ForceDeleteFile(file);
-      } catch (const Exception&) {
-      }
-    }
-    ExecuteOnQuery(Module, Module.GenericEngineWarehouseUpdate(),
-                   TQuery::FormatQuery(QStringLiteral("DELETE FROM [Error Log] WHERE (ID = ") + Int(aError.ID, db) +
-                                           QStringLiteral(")"),
-                                       db));
-    DeleteDocumentRowsOfBookYear(aError);
-    LogMessage(QStringLiteral("Deletion of error log entry succeeded"));
+    RemoveErrorLogEntry(aError, DeleteAttachedDocumentsFromDocumentsInbox);
     return true;
   } catch (const Exception& e) {
     LogMessage(QStringLiteral("An exception occured in the \"DeleteErrorLogEntry\" method: ") + e.Message());
@@ -366,15 +348,43 @@ bool TErrorLog::DeleteErrorLogEntry(const TErrorLogObject& aError, bool DeleteAt
 }
 
 bool TErrorLog::DeleteErrorLogEntry(int aErrorID, bool DeleteAttachedDocumentsFromDocumentsInbox) {
-  std::unique_ptr<TErrorLogObject> row;
   try {
-    row = GetErrorFromID(aErrorID);
+    return RemoveErrorLogEntry(aErrorID, DeleteAttachedDocumentsFromDocumentsInbox);
   } catch (const Exception& e) {
     LogMessage(QStringLiteral("An exception occured in the \"DeleteErrorLogEntry\" method: ") + e.Message());
     return false;
   }
+}
+
+void TErrorLog::RemoveErrorLogEntry(const TErrorLogObject& aError, bool DeleteAttachedDocumentsFromDocumentsInbox) {
+  const TDatabaseType db = Module.GetDatabaseType();
+  LogMessage(QStringLiteral("Begin deleting error log entry ") + aError.InvoiceNumber);
+  if (DeleteAttachedDocumentsFromDocumentsInbox) {
+    try {
+      TWarehouseQuery* q = Module.ExecuteQueryAndOpenDataSet(QStringLiteral("Select TOP 1 Xml from [Error Log] where (ID = ") +
+                                                             Int(aError.ID, db) + QStringLiteral(")"));
+      const QString xml = q->IsEmpty() ? QString() : q->Fields(0).AsString();
+      q->Close();
+      const QString file = ScannedFileInFolder(xml, GetDocumentsInboxFolder());
+      if (!file.isEmpty()) ForceDeleteFile(file);
+    } catch (const Exception& e) {
+      // The scanned file stays where its name cannot be read; the warehouse's own failure does not.
+      PassOnResourceFailure(e);
+    }
+  }
+  ExecuteOnQuery(Module, Module.GenericEngineWarehouseUpdate(),
+                 TQuery::FormatQuery(QStringLiteral("DELETE FROM [Error Log] WHERE (ID = ") + Int(aError.ID, db) +
+                                         QStringLiteral(")"),
+                                     db));
+  DeleteDocumentRowsOfBookYear(aError);
+  LogMessage(QStringLiteral("Deletion of error log entry succeeded"));
+}
+
+bool TErrorLog::RemoveErrorLogEntry(int aErrorID, bool DeleteAttachedDocumentsFromDocumentsInbox) {
+  const std::unique_ptr<TErrorLogObject> row = GetErrorFromID(aErrorID);
   if (!row) return false;
-  return DeleteErrorLogEntry(*row, DeleteAttachedDocumentsFromDocumentsInbox);
+  RemoveErrorLogEntry(*row, DeleteAttachedDocumentsFromDocumentsInbox);
+  return true;
 }
 
 void TErrorLog::GetErrorsWarningsForInvoiceNumber(const QString& InvoiceNr, int ReporterID,

@@ -49,6 +49,11 @@ class TErrorLog {
   // folder. Never raises for an ordinary failure: it is logged and the result is false.
   bool DeleteErrorLogEntry(const TErrorLogObject& aError, bool DeleteAttachedDocumentsFromDocumentsInbox);
   bool DeleteErrorLogEntry(int aErrorID, bool DeleteAttachedDocumentsFromDocumentsInbox);
+  // The same deletion for a decision that rests on it (a delete task, the replacement of an
+  // error-log copy): a failure raises as it came, its kind kept (Exception::Kind). The ID's form is
+  // false where the error log no longer holds the row.
+  void RemoveErrorLogEntry(const TErrorLogObject& aError, bool DeleteAttachedDocumentsFromDocumentsInbox);
+  bool RemoveErrorLogEntry(int aErrorID, bool DeleteAttachedDocumentsFromDocumentsInbox);
 
   // The rows of one kind with that invoice number of the company (the list is cleared first).
   void GetErrorsWarningsForInvoiceNumber(const QString& InvoiceNr, int ReporterID, TErrorMessageType ErrorType,

@@ -24,6 +24,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <optional>
+
 namespace {
 
 QString BaseDocument() {
@@ -258,6 +260,50 @@ TEST_F(GeneralValidationTest, TheDeleteTaskDeletesTheOneEarlierCopy) {
   EXPECT_EQ(Count(QStringLiteral("DeleteLog"), QStringLiteral("Reason LIKE 'Removed from ''Error Log'' because%' AND "
                                                               "SupplierID = -1")),
             1);
+}
+
+// A delete task that cannot delete the copy it finds (a filed return covers its period) is
+// refused, and the run's log and the error log say why. A failure of the deletion (another copy's
+// lock, a statement that the database refuses) reaches the caller of its kind, and nothing of the
+// deletion stays; the task deletes the copy when it comes again.
+TEST_F(GeneralValidationTest, ADeleteTaskThatCannotDeleteSaysWhy) {
+  const QString task = Replace(BaseDocument(), "<DocumentType>0</DocumentType>",
+                               "<DocumentType>0</DocumentType><AdditionalDocumentReference Task=\"DeleteOriginalDocument\">"
+                               "</AdditionalDocumentReference>");
+  const int copy = AddDocument(10, QStringLiteral("INV-1"), EncodeDate(2021, 5, 1));
+  Sql(QStringLiteral("INSERT INTO [VAT Returns] ([Document ID], Country) VALUES (%1, 'BE')").arg(copy));
+  Sql(QStringLiteral("INSERT INTO VATReturnHistory (UserID, DateSaved, Country, BoxName, BoxValue, BoxType, "
+                     "VATReturnStartDate, VATReturnEndDate) VALUES (10, #2021-07-10#, 'BE', '03', 0, 0, #2021-04-01#, "
+                     "#2021-06-30#)"));
+  EXPECT_EQ(Validate(task), 0);
+  EXPECT_EQ(Messages(), QStringList{QStringLiteral(
+                            "InvoiceNumber INV-1 NOT removed: Unable to delete this document. Period already closed for BE.")});
+  EXPECT_TRUE(run.lines.contains(QStringLiteral(
+      "Error: InvoiceNumber INV-1 NOT removed: Unable to delete this document. Period already closed for BE.")))
+      << run.lines.join(u'\n').toStdString();
+  EXPECT_EQ(Count(QStringLiteral("Documents")), 1);
+  Sql(QStringLiteral("DELETE FROM VATReturnHistory"));
+  Sql(QStringLiteral("DELETE FROM [Error Log]"));
+
+  for (const TFailureKind kind : {TFailureKind::Lock, TFailureKind::Fault}) {
+    m->EngineWarehouseConnection().SetStatementHook([&](const QString& sql) {
+      if (sql.startsWith(QStringLiteral("DELETE FROM [VAT Returns]"))) throw EADOError(QStringLiteral("Injected"), kind);
+    });
+    std::optional<TFailureKind> failed;
+    try {
+      Validate(task);
+    } catch (const Exception& e) {
+      failed = e.Kind();
+    }
+    m->EngineWarehouseConnection().SetStatementHook({});
+    EXPECT_EQ(failed, kind);
+    EXPECT_EQ(Count(QStringLiteral("Documents")), 1);
+    EXPECT_EQ(Count(QStringLiteral("Invoice Properties")), 1);
+    EXPECT_EQ(Count(QStringLiteral("DeleteLog")), 0);
+  }
+  EXPECT_EQ(Validate(task), 2);
+  EXPECT_EQ(Count(QStringLiteral("Documents")), 0);
+  EXPECT_EQ(Count(QStringLiteral("DeleteLog")), 1);
 }
 
 TEST_F(GeneralValidationTest, DoubleInvoiceNumbersByTheSettings) {

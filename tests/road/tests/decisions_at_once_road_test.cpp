@@ -63,16 +63,8 @@ class DecisionsAtOnce : public ::testing::TestWithParam<road::TWarehouseKind> {
     started_ = true;
   }
 
-  // The document under an invoice number and a UUID of its own.
-  static dovrin::test::TGeneratedDocument Variant(dovrin::test::TGeneratedDocument Document, const QString& Number) {
-    Document.XML.replace(QStringLiteral("<InvoiceNumber>") + Document.InvoiceNumber + QStringLiteral("</InvoiceNumber>"),
-                         QStringLiteral("<InvoiceNumber>") + Number + QStringLiteral("</InvoiceNumber>"));
-    const QString uuid = QUuid::createUuid().toString().toUpper();
-    Document.XML.replace(QStringLiteral("<ZarnUUID>") + Document.UUID + QStringLiteral("</ZarnUUID>"),
-                         QStringLiteral("<ZarnUUID>") + uuid + QStringLiteral("</ZarnUUID>"));
-    Document.InvoiceNumber = Number;
-    Document.UUID = uuid;
-    return Document;
+  static dovrin::test::TGeneratedDocument Variant(const dovrin::test::TGeneratedDocument& Document, const QString& Number) {
+    return road::Variant(Document, Number);
   }
 
   void Queue(const dovrin::test::TGeneratedDocument& Document) {
@@ -119,14 +111,8 @@ class DecisionsAtOnce : public ::testing::TestWithParam<road::TWarehouseKind> {
     return QStringLiteral("(SELECT ID FROM Companies WHERE Code = ") + road::SqlText(Code) + u')';
   }
 
-  // A delivery of the document (a UUID of its own) that asks to delete the earlier copy of its
-  // invoice.
   static dovrin::test::TGeneratedDocument DeleteTask(const dovrin::test::TGeneratedDocument& Document) {
-    dovrin::test::TGeneratedDocument task = Variant(Document, Document.InvoiceNumber);
-    task.XML.replace(QStringLiteral("</DocumentType>"),
-                     QStringLiteral("</DocumentType><AdditionalDocumentReference Task=\"DeleteOriginalDocument\">"
-                                    "</AdditionalDocumentReference>"));
-    return task;
+    return road::DeleteTask(Document);
   }
 
   // What the warehouse holds of one invoice number after a round, with the copies' outcomes.

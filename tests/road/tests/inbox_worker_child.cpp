@@ -36,9 +36,10 @@
 // lock held and wait for a line: "give up" ends that wait as the busy wait ends, any other line
 // tries again until the lock is free. After
 // the line "kill at inbox" the copy takes the next document as after "go", and kills itself
-// (SIGKILL) just before the statement that takes the document's row out of the inbox runs. A pass
-// that ends with a failure of the warehouse prints "error <message>" in place of "done ...", and
-// the copy goes on with the next line.
+// (SIGKILL) just before the statement that takes the document's row out of the inbox runs. The
+// line "all" has it take every document of the inbox in one pass (not one) and print "done ..."
+// for them together. A pass that ends with a failure of the warehouse prints "error <message>" in
+// place of "done ...", and the copy goes on with the next line.
 
 #include "foundation/date_utils.h"
 #include "foundation/instance_name.h"
@@ -183,7 +184,7 @@ int main(int argc, char** argv) {
           std::getline(std::cin, next);
         });
         try {
-          PrintDone(road->ProcessInbox(InstanceName(), 1, {}, [held = hold, &holdWrite]() mutable {
+          PrintDone(road->ProcessInbox(InstanceName(), line == "all" ? -1 : 1, {}, [held = hold, &holdWrite]() mutable {
             if (!held) return;
             held = false;
             std::printf("validated\n");

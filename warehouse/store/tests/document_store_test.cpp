@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -465,6 +467,89 @@ TEST_F(DocumentStore, AClaimedDocumentLeavesTheInboxInTheTransactionOfItsRows) {
   EXPECT_EQ(DocumentRows(), left);
   EXPECT_EQ(Scalar(*m, QStringLiteral("SELECT COUNT(*) FROM Inbox WHERE ID = %1").arg(claim.ID)).toInt(), 0);
   EXPECT_EQ(store_test::Count(*m, QStringLiteral("Error Log")), 1);
+}
+
+// Another copy's lock or too little memory at any statement of an inbox document's store (its
+// rows, the removal of its inbox row, the commit): the store is undone and nothing records it, not
+// even an error row; the failure reaches the caller of its kind, and the row stays claimed, so
+// that the document comes again. A full disk there is kept in the error log with the document's
+// text; where that row itself finds no room, nothing is written, and the failure says so.
+TEST_F(DocumentStore, ALockOrAWantOfMemoryAtAnyStatementUndoesTheStoreAndRecordsNothing) {
+  const struct {
+    const char* name;
+    TFailureKind kind;
+  } kinds[] = {{"a lock", TFailureKind::Lock}, {"no room", TFailureKind::Memory}};
+  const QString xml = BaseDocument();
+  for (const auto& kind : kinds) {
+    SCOPED_TRACE(kind.name);
+    for (int k = 1;; ++k) {
+      ASSERT_LT(k, 200) << "the store never succeeded";
+      const TDBInboxClaim claim{QueueAndClaim(*m, xml, QStringLiteral("COPY1")), QStringLiteral("COPY1")};
+      const auto before = Snapshot();
+      int n = 0;
+      QString failed;
+      m->EngineWarehouseConnection().SetStatementHook([&](const QString& sql) {
+        if (++n != k) return;
+        failed = sql;
+        throw EADOError(QStringLiteral("Injected failure of statement %1").arg(k), kind.kind);
+      });
+      doc = std::make_unique<TReportingDocument>();
+      doc->SetXMLFileName(QStringLiteral("inbox/doc.xml"));
+      doc->LoadFromXMLString(xml);
+      std::optional<TFailureKind> ended;
+      try {
+        EXPECT_TRUE(TDocumentStore(*m).StoreInboxDocument(doc.get(), claim, EncodeDate(2021, 6, 1)));
+      } catch (const EDocumentNotStored& e) {
+        ADD_FAILURE() << k << " (" << failed.toStdString() << ") was made the document's outcome: " << e.Message().toStdString();
+      } catch (const Exception& e) {
+        ended = e.Kind();
+      }
+      m->EngineWarehouseConnection().SetStatementHook({});
+      if (failed.isEmpty()) break;
+      SCOPED_TRACE(failed.toStdString());
+      EXPECT_EQ(ended, kind.kind);
+      EXPECT_FALSE(m->EngineWarehouseConnection().InTransaction());
+      EXPECT_EQ(Scalar(*m, QStringLiteral("SELECT COUNT(*) FROM Inbox WHERE ID = %1 AND Owner = 'COPY1' AND Status = 1")
+                               .arg(claim.ID))
+                    .toInt(),
+                1);
+      const auto after = Snapshot();
+      for (const auto& [table, fingerprint] : before) {
+        // The parties are stored before the document's transaction.
+        if (table == QLatin1String("sqlite_sequence") || table == QLatin1String("Companies") ||
+            table == QLatin1String("VAT Numbers"))
+          continue;
+        EXPECT_EQ(after.at(table), fingerprint) << k << " " << table.toStdString();
+      }
+      ASSERT_TRUE(Exec(*m, QStringLiteral("DELETE FROM Inbox")));
+    }
+    ASSERT_EQ(Documents(), 1);
+    for (const char* table : store_test::kDocumentTables) Exec(*m, QStringLiteral("DELETE FROM [%1]").arg(QLatin1String(table)));
+  }
+
+  // A full disk at the document's rows, and then no room for the error row that would keep it.
+  const TDBInboxClaim claim{QueueAndClaim(*m, xml, QStringLiteral("COPY1")), QStringLiteral("COPY1")};
+  m->EngineWarehouseConnection().SetStatementHook([&](const QString& sql) {
+    if (sql.startsWith(QStringLiteral("Insert into [Invoice Properties]"), Qt::CaseInsensitive))
+      throw EADOError(QStringLiteral("The statement failed: database or disk is full"), TFailureKind::Resource);
+    if (sql.startsWith(QStringLiteral("Insert into [Error Log]"), Qt::CaseInsensitive))
+      RaiseOutOfMemory(u"Memory allocation failed : running the statement");
+  });
+  doc = std::make_unique<TReportingDocument>();
+  doc->SetXMLFileName(QStringLiteral("inbox/doc.xml"));
+  doc->LoadFromXMLString(xml);
+  try {
+    TDocumentStore(*m).StoreInboxDocument(doc.get(), claim, EncodeDate(2021, 6, 1));
+    ADD_FAILURE() << "stored";
+  } catch (const EDocumentNotStored& e) {
+    ADD_FAILURE() << "kept as a document not stored without its row: " << e.Message().toStdString();
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Kind(), TFailureKind::Memory) << e.Message().toStdString();
+  }
+  m->EngineWarehouseConnection().SetStatementHook({});
+  EXPECT_EQ(store_test::Count(*m, QStringLiteral("Error Log")), 0);
+  EXPECT_EQ(Documents(), 0);
+  EXPECT_EQ(Scalar(*m, QStringLiteral("SELECT COUNT(*) FROM Inbox WHERE ID = %1 AND Status = 1").arg(claim.ID)).toInt(), 1);
 }
 
 TEST_F(DocumentStore, AKnownPartyIsNotWrittenAgain) {
