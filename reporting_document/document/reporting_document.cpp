@@ -239,8 +239,12 @@ void TReportingDocument::CheckZarnUUID() {
 
 QString TReportingDocument::DeliveredTextUUID() const {
   if (fTextWithoutUUID.isNull()) return QString();
+  return UUIDOfDeliveredText(fTextWithoutUUID);
+}
+
+QString TReportingDocument::UUIDOfDeliveredText(const QString& Text) {
   static const QUuid kDeliveredTexts(QStringLiteral("{BCBEC0A8-EE81-4148-A00D-ABE59FA09AC4}"));
-  return GuidToRegistryText(QUuid::createUuidV5(kDeliveredTexts, fTextWithoutUUID));
+  return GuidToRegistryText(QUuid::createUuidV5(kDeliveredTexts, Text));
 }
 
 bool TReportingDocument::TakeDeliveredTextUUID() {

@@ -129,6 +129,9 @@ class TReportingDocument {
   // the text it was delivered with names (name-based, so the same at every delivery of that
   // text); empty for a document that came with its own UUID.
   QString DeliveredTextUUID() const;
+  // The UUID that DeliveredTextUUID gives a document delivered as that text without a UUID of its
+  // own.
+  static QString UUIDOfDeliveredText(const QString& Text);
   // Gives a document that got a new UUID from CheckZarnUUID the UUID of DeliveredTextUUID
   // instead, in the bound document and in OriginalXMLString; false (nothing changed) for a
   // document that came with its own.

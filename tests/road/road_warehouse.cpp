@@ -28,17 +28,21 @@
 #include "warehouse/store/database_inbox.h"
 #include "warehouse/store/document_store.h"
 #include "warehouse/store/return_histories.h"
+#include "warehouse/store/stored_document_rows.h"
 
 #if DOVRIN_ROAD_WITH_AUTOFILL
 #include "document_processing/autofill/reporting_document_autofill_installation.h"
 #endif
 
 #include <QDate>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QElapsedTimer>
+#include <algorithm>
 #include <cstdio>
+#include <exception>
 #include <functional>
 
 namespace road {
@@ -80,6 +84,52 @@ QStringList FindingsOf(TEngineWarehouseDataModule& m, const QString& Name) {
   q.exec();
   while (q.next()) found << q.value(0).toString();
   return found;
+}
+
+// A document of the pass that found no room in memory: its inbox row and the failure.
+struct TWithoutRoom {
+  int ID;
+  QString Name;
+  QString Text;
+  int Parent;
+  std::exception_ptr Failure;
+};
+
+// The text of the first element of that name in a document's text, read without parsing the
+// document (the inbox pass looks so at a document that found no room), trimmed; empty where there
+// is none.
+QString ElementTextOf(const QString& Text, const char* Name) {
+  const QRegularExpression element(QStringLiteral("<(?:[\\w.-]+:)?%1(?:\\s[^>]*)?>([^<]*)</").arg(QLatin1String(Name)));
+  const QRegularExpressionMatch match = element.match(Text);
+  if (!match.hasMatch()) return QString();
+  QString value = match.captured(1);
+  value.replace(QLatin1String("&lt;"), QLatin1String("<"))
+      .replace(QLatin1String("&gt;"), QLatin1String(">"))
+      .replace(QLatin1String("&quot;"), QLatin1String("\""))
+      .replace(QLatin1String("&apos;"), QLatin1String("'"))
+      .replace(QLatin1String("&amp;"), QLatin1String("&"));
+  return value.trimmed();
+}
+
+// The error-log row of a document that found no room in memory in the passes the inbox allows:
+// one of a document that the warehouse could not store, which keeps the document's text, under the
+// UUID it is known by when it comes again (its own, or that of its delivered text).
+TErrorLogObject WithoutRoomRefusal(const QString& Name, const QString& Text, int Parent, const QString& Reason) {
+  TErrorLogObject row;
+  row.DocumentName = Name;
+  row.InvoiceNumber = ElementTextOf(Text, "InvoiceNumber");
+  row.ReporterID = ElementTextOf(Text, "ReporterID");
+  row.TransactionDate = YearMonthDayDate(ElementTextOf(Text, "TransactionDate"));
+  row.ErrorMessage = Reason + QStringLiteral(" (no room in %1 passes over the inbox)").arg(kPassesWithoutRoom);
+  row.XML = Text;
+  row.ParentFileID = Parent;
+  row.ErrorID = etNoType;
+  row.ErrorMessageType = etError;
+  row.SubType = QString::fromLatin1(kNotStoredByTheWarehouse);
+  row.UUID = ElementTextOf(Text, "ZarnUUID");
+  if (row.UUID.isEmpty()) row.UUID = ElementTextOf(Text, "ZARNUUID");
+  if (row.UUID.isEmpty() || row.UUID == QLatin1String(kZeroGUID)) row.UUID = TReportingDocument::UUIDOfDeliveredText(Text);
+  return row;
 }
 
 }  // namespace
@@ -221,6 +271,13 @@ TInboxRun TRoadWarehouse::ProcessInbox(const QString& Owner, int MaxDocuments,
   TInboxRun run;
   TLog log;
   QElapsedTimer clock;
+  // The documents of this pass that found no room in memory: they wait for the next pass, and so
+  // do the later documents of their invoices (and the delete tasks of them).
+  std::vector<TWithoutRoom> withoutRoom;
+  QStringList waitingInvoices;
+  // Whether the document taken last found no room: where the next one finds none either, the
+  // program has no room for any, and the pass ends.
+  bool lastWithoutRoom = false;
   // The inbox hands out its oldest rows a batch at a time; a processed row leaves it. Two
   // commits per document: the claim, then the document's rows with the removal of its row.
   for (;;) {
@@ -230,6 +287,9 @@ TInboxRun TRoadWarehouse::ProcessInbox(const QString& Owner, int MaxDocuments,
     const int claimedBefore = run.Claimed;
     for (std::size_t i = 0; i < names.size() && run.Claimed != MaxDocuments; ++i) {
       const TDBInboxClaim claim{names[i].Number, Owner};
+      if (std::any_of(withoutRoom.begin(), withoutRoom.end(), [&](const TWithoutRoom& w) { return w.ID == claim.ID; }))
+        continue;
+      if (!waitingInvoices.isEmpty() && waitingInvoices.contains(ElementTextOf(texts[i].Text, "InvoiceNumber"))) continue;
       clock.start();
       const bool claimed = inbox.ClaimDBInboxFile(claim.ID, Owner);
       run.ClaimSeconds += clock.nsecsElapsed() / 1e9;
@@ -241,6 +301,7 @@ TInboxRun TRoadWarehouse::ProcessInbox(const QString& Owner, int MaxDocuments,
       document.SetReporterName(reporters[i].Text);
       QString refusal;
       int result = kValidationFailed;
+      std::exception_ptr noRoom;
       try {
         clock.start();
         document.LoadFromXMLString(texts[i].Text);
@@ -253,14 +314,36 @@ TInboxRun TRoadWarehouse::ProcessInbox(const QString& Owner, int MaxDocuments,
           result = kValidationStop;
         run.StoreSeconds += clock.nsecsElapsed() / 1e9;
       } catch (const Exception& e) {
-        // The warehouse or the program could not work (a full disk, too little memory): nothing
-        // of the document may be recorded, so its row stays in the inbox, and the pass ends.
-        if (e.ResourceFailure()) throw;
-        refusal = e.Message();
-        result = kValidationFailed;
+        // The warehouse or the program could not work (another copy's lock, a full disk): nothing
+        // of the document may be recorded, so its row stays in the inbox, and the pass ends. A
+        // document that finds no room in memory waits for the next pass.
+        if (e.Kind() == TFailureKind::Memory) {
+          noRoom = std::current_exception();
+        } else if (e.ResourceFailure()) {
+          throw;
+        } else {
+          refusal = e.Message();
+          result = kValidationFailed;
+        }
       } catch (const std::bad_alloc&) {
-        RaiseOutOfMemory(u"Memory allocation failed : processing the document");
+        try {
+          RaiseOutOfMemory(u"Memory allocation failed : processing the document");
+        } catch (const EOutOfMemory&) {
+          noRoom = std::current_exception();
+        }
       }
+      if (noRoom) {
+        if (lastWithoutRoom) std::rethrow_exception(noRoom);
+        lastWithoutRoom = true;
+        inbox.ReleaseDBInboxFile(claim.ID, Owner, pfsFound);
+        const QString invoice = ElementTextOf(texts[i].Text, "InvoiceNumber");
+        withoutRoom.push_back({claim.ID, names[i].Text, texts[i].Text, parents[i].Number, noRoom});
+        if (!invoice.isEmpty()) waitingInvoices << invoice;
+        LogMessage(QStringLiteral("--- No room in memory for %1, which waits for the next pass").arg(names[i].Text));
+        if (AfterDocument) AfterDocument(run);
+        continue;
+      }
+      lastWithoutRoom = false;
       if (result == kValidationValid) {
         ++run.Stored;
         if (AfterDocument) AfterDocument(run);
@@ -276,11 +359,36 @@ TInboxRun TRoadWarehouse::ProcessInbox(const QString& Owner, int MaxDocuments,
       run.NotStored << names[i].Text + QStringLiteral(": ") + findings.join(QStringLiteral(" | "));
       if (AfterDocument) AfterDocument(run);
     }
-    if (run.Claimed == claimedBefore) return run;
+    if (run.Claimed == claimedBefore) break;
     // A quiet moment: the planner's statistics are brought up to date after each batch.
     m.OptimizeDatabase();
-    if (run.Claimed == MaxDocuments) return run;
+    if (run.Claimed == MaxDocuments) break;
   }
+  // The documents that found no room in a pass that had room for the others (or nothing else to
+  // take) wait for the next pass; the one that found none in as many passes as the inbox allows
+  // is refused, its text kept in the error log.
+  for (const TWithoutRoom& w : withoutRoom) {
+    QString reason;
+    try {
+      std::rethrow_exception(w.Failure);
+    } catch (const std::exception& e) {
+      reason = ExceptionMessage(e);
+    }
+    if (inbox.PassesWithoutRoom(w.ID) + 1 < kPassesWithoutRoom) {
+      inbox.NotePassWithoutRoom(w.ID, w.Name, reason);
+      ++run.WithoutRoom;
+      continue;
+    }
+    // Another copy may have taken it meanwhile.
+    const TDBInboxClaim claim{w.ID, Owner};
+    if (!inbox.ClaimDBInboxFile(claim.ID, Owner)) continue;
+    inbox.RefuseForWantOfRoom(claim, WithoutRoomRefusal(w.Name, w.Text, w.Parent, reason));
+    ++run.Failed;
+    run.NotStored << w.Name + QStringLiteral(": ") + reason;
+  }
+  // A pass that could take no document but those that found no room ends with the reason.
+  if (run.WithoutRoom > 0 && run.Stored + run.Failed + run.Stopped == 0) std::rethrow_exception(withoutRoom.front().Failure);
+  return run;
 }
 
 std::vector<std::unique_ptr<TVATReturnRecord>> TRoadWarehouse::CalculateReturn(int CompanyID, TCountry Country,

@@ -56,6 +56,7 @@ struct TInboxRun {
   int Stored = 0;
   int Failed = 0;   // validation failed, or the store refused
   int Stopped = 0;  // neither stored nor failed
+  int WithoutRoom = 0;  // found no room in memory, and wait in the inbox for the next pass
   // Per document that was not stored: its name, ": " and the findings recorded for it.
   QStringList NotStored;
   // Where the time went, in seconds: the claims (each an UPDATE committed on its own), the
@@ -99,10 +100,17 @@ class TRoadWarehouse {
   // Gives back the rows of copies that ended while they held them, then claims every waiting
   // document of the inbox as Owner and takes each down the road: loaded, validated with
   // auto-fill, and stored with the removal of its row in one transaction; the row of a document
-  // that is not stored is taken out after its findings are written. Where the warehouse or the
-  // program cannot work (a full disk, too little memory: Exception::ResourceFailure, or a
-  // std::bad_alloc, raised as EOutOfMemory), the document's row stays in the inbox and the pass
-  // ends with the failure.
+  // that is not stored is taken out after its findings are written. Where the warehouse cannot
+  // work (another copy's lock, a full disk: Exception::ResourceFailure), the document's row stays
+  // in the inbox and the pass ends with the failure. A document that finds no room in memory
+  // (TFailureKind::Memory, or a std::bad_alloc, raised as EOutOfMemory) stays in the inbox too, and
+  // the pass goes on with the documents after it but those of its invoice (its later documents and
+  // delete tasks), which wait for it; where the next document it takes finds no room either, the
+  // pass ends with the failure. A pass that ends so notes nothing; one that ends otherwise notes
+  // for each document that found no room that it waits for the next pass (in the transaction
+  // log), and refuses the one that found none in kPassesWithoutRoom passes: its error-log row keeps
+  // its text, with the reason. A pass that could take no other document ends with the failure of
+  // the first that found no room, after noting it.
   // With MaxDocuments >= 0 the pass ends after that many claimed documents. AfterDocument, when
   // given, is called with the run so far each time a claimed document is done (stored, or its row
   // taken out); BeforeStore each time a validated document is about to be stored, and each time

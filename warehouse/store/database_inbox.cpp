@@ -267,6 +267,31 @@ int TDatabaseInbox::GiveBackAbandonedDBInboxFiles(const QString& Owner) {
   return given;
 }
 
+namespace {
+
+// The beginning of the transaction-log line of a pass that found no room for the row's document.
+QString WithoutRoomNote(int ID) { return QStringLiteral("Inbox row %1 (").arg(ID); }
+
+}  // namespace
+
+int TDatabaseInbox::PassesWithoutRoom(int ID) {
+  return TPooledQuery(Module).ReadInteger(
+      QStringLiteral("SELECT COUNT(*) FROM TransactionLog WHERE Message LIKE ") +
+      TQueryField::FormatQueryUnicodeStringValue(WithoutRoomNote(ID) + u'%', Module.GetDatabaseType()));
+}
+
+void TDatabaseInbox::NotePassWithoutRoom(int ID, const QString& DocumentName, const QString& Reason) {
+  TDocumentLogs(Module).SaveTransactionLogItem(
+      Now(), WithoutRoomNote(ID) + DocumentName + QStringLiteral(") found no room in memory: ") + Reason);
+}
+
+void TDatabaseInbox::RefuseForWantOfRoom(const TDBInboxClaim& Claim, const TErrorLogObject& Row) {
+  TWarehouseTransaction transaction(Module);
+  TErrorLog(Module).StoreError(Row);
+  RemoveClaimedRow(Claim);
+  transaction.Commit();
+}
+
 bool TDatabaseInbox::DeleteInboxEntry(int ID) {
   try {
     ExecuteOnUpdateQuery(Module, QStringLiteral("DELETE FROM Inbox WHERE (ID = ") + Int(ID) + u')');

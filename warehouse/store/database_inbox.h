@@ -14,6 +14,10 @@
 
 class TEngineWarehouseDataModule;
 
+// The passes over the inbox that may find no room in memory for one document before the last of
+// them refuses it.
+inline constexpr int kPassesWithoutRoom = 3;
+
 // A queue row that a copy has claimed: its ID and the owner it was claimed under.
 struct TDBInboxClaim {
   int ID = -1;
@@ -60,6 +64,16 @@ class TDatabaseInbox {
   // copy has ended. The lock of such a name is held while its rows are given back, so that no
   // new copy of that name can claim meanwhile. Rows of other computers are left as they are.
   int GiveBackAbandonedDBInboxFiles(const QString& Owner);
+  // A pass over the inbox that finds no room in memory for a row's document, while it has room for
+  // others, leaves the row waiting and notes so in the transaction log (NotePassWithoutRoom); the
+  // pass that finds no room for it for the kPassesWithoutRoom-th time refuses it instead
+  // (RefuseForWantOfRoom), so that the user sees it.
+  // The passes noted so far for the row.
+  int PassesWithoutRoom(int ID);
+  void NotePassWithoutRoom(int ID, const QString& DocumentName, const QString& Reason);
+  // Writes Row, the error-log row of the claimed row's document, and takes the claimed row out, in
+  // one transaction; raises (nothing written) where the row is no longer the claim's.
+  void RefuseForWantOfRoom(const TDBInboxClaim& Claim, const TErrorLogObject& Row);
   // True when the statement ran.
   bool DeleteInboxEntry(int ID);
   // The error's rows go and its document is queued, in one transaction; false (nothing changed)
