@@ -35,7 +35,8 @@ int GetUseFirstCurrencyIfValid(int CompID, TEngineWarehouseDataModule& DataModul
 TDateTime GetTransactionDate(TReportingDocument& Document) {
   try {
     return ParseISOOrDottedDate(ChildText(Document.GetInterface(), QStringLiteral("TransactionDate")));
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    PassOnResourceFailure(e);
     return 0;
   }
 }
@@ -45,7 +46,8 @@ TDateTime GetExchangeRateDate(TReportingDocument& Document) {
     const auto root = Document.GetInterface();
     const auto properties = root ? root->FindChildNode(QStringLiteral("InvoiceProperties")) : nullptr;
     return ParseISOOrDottedDate(ChildText(properties, QStringLiteral("ExchangeRateDate")));
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    PassOnResourceFailure(e);
     return -1;
   }
 }
@@ -53,7 +55,8 @@ TDateTime GetExchangeRateDate(TReportingDocument& Document) {
 void GetXMLReporterID(TReportingDocument& Document, QString& Text) {
   try {
     Text = ChildText(Document.GetInterface(), QStringLiteral("ReporterID"));
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    PassOnResourceFailure(e);
     Text.clear();
   }
 }
@@ -66,7 +69,8 @@ QString GetZarnUUID(TReportingDocument& Document) {
     if (const auto uuid = root->FindChildNode(QStringLiteral("ZarnUUID"))) result = uuid->Text().trimmed();
     if (result.isEmpty())
       if (const auto upper = root->FindChildNode(QStringLiteral("ZARNUUID"))) result = upper->Text().trimmed();
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    PassOnResourceFailure(e);
   }
   return result;
 }
@@ -95,7 +99,8 @@ TCountry GetCountryOfUsedVATNumber(bool FlowOut, TDocumentPlaces& Places, int Co
                         (company.GetVATNumber(result)->VATNumberType() == QLatin1String("1") || result == home);
       if (!keep) result = home;
     }
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    PassOnResourceFailure(e);
     if (CompanyID != -1 && DataModule) result = TCompanyRecordStore(*DataModule).GetCompanyCountry(CompanyID);
   }
   return result;

@@ -77,7 +77,8 @@ int DocumentTransactionType(IXMLReportingDocument& Root) {
     if (!element) return 0;
     const QVariant value = TXMLReportingField(xfTransactionType).ConvertField(element->Text(), 0, 0);
     return value.isValid() ? value.toInt() : 0;
-  } catch (const Exception&) {
+  } catch (const Exception& e) {
+    PassOnResourceFailure(e);
     return 0;
   }
 }

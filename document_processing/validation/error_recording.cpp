@@ -55,7 +55,8 @@ QString InvoiceNumberOf(TReportingDocument& Document, bool Clearing) {
       return reference ? reference->GetAttribute(QStringLiteral("ClearingDocumentNumber")) : QString();
     }
     return ChildText(properties, QStringLiteral("InvoiceNumber"));
-  } catch (const Exception&) {
+  } catch (const Exception& e) {
+    PassOnResourceFailure(e);
     return QString();
   }
 }
@@ -210,7 +211,8 @@ void AddError(TReportingDocument& Document, TLog* Log, TErrorType ErrorType, con
       Document.CheckZarnUUID();
       uuid = Document.GetZarnUUID();
     }
-  } catch (const Exception&) {
+  } catch (const Exception& e) {
+    PassOnResourceFailure(e);
     uuid = QString::fromLatin1(kZeroGUID);
   }
 

@@ -32,7 +32,8 @@ TDateTime ExchangeRateDateOf(TReportingDocument& Document) {
     const auto root = Document.GetInterface();
     return ParseISOOrDottedDate(
         ChildElementText(root ? root->FindChildNode(QStringLiteral("InvoiceProperties")) : nullptr, QStringLiteral("ExchangeRateDate")));
-  } catch (const Exception&) {
+  } catch (const Exception& e) {
+    PassOnResourceFailure(e);
     return -1;
   }
 }
@@ -132,7 +133,8 @@ void UseIntrastatDataFromReferenceDocument(TReportingDocument& Document, TEngine
     QString invoiceNumber;
     try {
       invoiceNumber = ChildElementText(root->FindChildNode(QStringLiteral("InvoiceProperties")), QStringLiteral("InvoiceNumber"));
-    } catch (const Exception&) {
+    } catch (const Exception& e) {
+      PassOnResourceFailure(e);
     }
     TDocumentLogs logs(module);
     for (qsizetype i = 0; i < tags.size(); ++i)
@@ -190,7 +192,8 @@ bool ClearingInfoValidation(TReportingDocument& Document, TLog* Log, TDomDocumen
   std::vector<TDomNode> lines;
   try {
     lines = top.SelectNodes(QStringLiteral("./ReportingDocument/InvoiceProperties/InvoiceLines"));
-  } catch (const Exception&) {
+  } catch (const Exception& e) {
+    PassOnResourceFailure(e);
     throw Exception(QStringLiteral("Node invoice lines not found in function ClearingInfoValidation"));
   }
   if (InvoiceLineIndex < 0 || InvoiceLineIndex >= static_cast<int>(lines.size()))

@@ -285,7 +285,8 @@ int TGeneralValidationRun::Run() {
   if (ReporterCode.isEmpty()) {
     try {
       ReporterCode = Text(Child(Root(), "ReporterData"), "UserID");
-    } catch (const Exception&) {
+    } catch (const Exception& e) {
+      PassOnResourceFailure(e);
     }
   }
   CompanyID = TCompanyStore(Module).GetCompanyID(ReporterCode, TransactionDate, -1);
@@ -365,7 +366,8 @@ int TGeneralValidationRun::Run() {
     if (code.isEmpty()) {
       try {
         code = Text(Child(properties, data), "UserID");
-      } catch (const Exception&) {
+      } catch (const Exception& e) {
+        PassOnResourceFailure(e);
       }
     }
     return code;
@@ -402,7 +404,8 @@ int TGeneralValidationRun::Run() {
     TDateTime supplierInvoiceDate = 0;
     try {
       supplierInvoiceDate = ParseISOOrDottedDate(Text(properties, "InvoiceDate"));
-    } catch (const Exception&) {
+    } catch (const Exception& e) {
+      PassOnResourceFailure(e);
     }
     const bool refused = Document.IsDoubleSupplierInvoiceNumber(ReporterCode, Document.SupplierCode, supplierInvoice,
                                                                 supplierInvoiceDate, &Module);
@@ -431,7 +434,8 @@ int TGeneralValidationRun::Run() {
       TDateTime day = 0;
       try {
         day = ParseISOOrDottedDate(Text(root, "TransactionDate"));
-      } catch (const Exception&) {
+      } catch (const Exception& e) {
+        PassOnResourceFailure(e);
       }
       Document.AllowAutoFillInCountries.Assign(TVATNumberStore(Module).GetVATNumberCountries(CompanyID, day));
     } else if (const auto reporterData = Child(root, "ReporterData")) {

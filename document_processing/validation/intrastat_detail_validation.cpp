@@ -7,6 +7,7 @@
 #include "foundation/log.h"
 #include "foundation/number_utils.h"
 #include "intrastat/reference/intrastat_code_conversion_walk.h"
+#include "platform/exception.h"
 #include "intrastat/reference/intrastat_data_module.h"
 #include "intrastat/reference/intrastat_data_module_installation.h"
 #include "reporting_document/binding/schema_ordered_update.h"
@@ -207,7 +208,8 @@ void SignBelgianLowValues(const TDetailCall& c) {
     const auto properties = c.Document.GetInterface()->FindChildNode(QStringLiteral("InvoiceProperties"));
     const int type = IntegerValue(ChildText(properties, QStringLiteral("DocumentType")));
     if (type == 2 || type == 3) sign = -1;
-  } catch (const Exception&) {
+  } catch (const Exception& e) {
+    PassOnResourceFailure(e);
   }
   if (c.Code != QLatin1String("99500000") && c.Code != QLatin1String("99600000")) return;
   const auto values = c.FirstValues();
@@ -233,13 +235,15 @@ TModeOfTransport ModeOfTransport(const TDetailCall& c) {
   if (!IsEUMember(c.Country, c.Date)) return mtOwnMeans;
   try {
     return static_cast<TModeOfTransport>(ReadFieldOrdinal(c.Document, xfModeOfTransport, c.Detail, c.Log, kContext));
-  } catch (const Exception&) {
+  } catch (const Exception& e) {
+    PassOnResourceFailure(e);
     const std::exception_ptr unreadable = std::current_exception();
     TModeOfTransport mode = mtOwnMeans;
     try {
       if (c.Flow != it_Sales && c.Flow != it_Purchase) std::rethrow_exception(unreadable);
       mode = StrToModeOfTransport(StoreSetting(c.Flow == it_Sales ? rsUseDefaultMOTForOUT : rsUseDefaultMOTForIN));
-    } catch (const Exception&) {
+    } catch (const Exception& fallback) {
+      PassOnResourceFailure(fallback);
       std::rethrow_exception(unreadable);
     }
     if (const auto element = c.Detail->FindChildNode(QStringLiteral("ModeOfTransport"))) {
@@ -291,7 +295,8 @@ void CompleteRegion(const TDetailCall& c) {
       TEngineWarehouseDataModule& m = *c.Module;
       const auto number = TVATNumberStore(m).GetVATNumber(TCompanyStore(m).GetCompanyID(c.Reporter, c.Date, -1), c.Country);
       if (number) c.Detail->ChildNodeByName(QLatin1String(name))->SetText(QStringLiteral("ZIP_") + number->ZIPRepresentative);
-    } catch (const Exception&) {
+    } catch (const Exception& e) {
+      PassOnResourceFailure(e);
     }
   }
   ReplaceByConverted(c, field, name, ReadFieldText(c.Document, field, c.Detail, c.Log, kContext, c.Country, 0));

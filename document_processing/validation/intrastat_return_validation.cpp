@@ -7,6 +7,7 @@
 #include "foundation/eu_membership.h"
 #include "foundation/reporting_types.h"
 #include "foundation/transaction_types.h"
+#include "platform/exception.h"
 #include "reporting_document/binding/schema_ordered_update.h"
 #include "reporting_document/document/reporting_document.h"
 #include "document_processing/validation/document_nodes.h"
@@ -140,7 +141,8 @@ void ValidateIntrastatReturn(TReportingDocument& Document, TLog* Log, const std:
   TDateTime date = 0;
   try {
     date = ParseISOOrDottedDate(ChildText(root, QStringLiteral("TransactionDate")));
-  } catch (const Exception&) {
+  } catch (const Exception& e) {
+    PassOnResourceFailure(e);
     date = Now();
   }
   std::shared_ptr<IXMLNode> data = ret ? DataElementOf(Document, reads, ret) : nullptr;

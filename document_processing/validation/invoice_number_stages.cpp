@@ -53,7 +53,8 @@ std::shared_ptr<IXMLNode> Properties(const TInvoiceNumberRun& Run) {
 TDateTime DateOfElement(const std::shared_ptr<IXMLNode>& Node, const char* Name) {
   try {
     return ParseISOOrDottedDate(ChildElementText(Node, QString::fromLatin1(Name)));
-  } catch (const Exception&) {
+  } catch (const Exception& e) {
+    PassOnResourceFailure(e);
     return 0;
   }
 }
@@ -241,7 +242,8 @@ bool CheckSwitchedOff(const TInvoiceNumberRun& Run, const char* ReferenceType) {
           child->Text() == QLatin1String("1"))
         return true;
     }
-  } catch (const Exception&) {
+  } catch (const Exception& e) {
+    PassOnResourceFailure(e);
   }
   return false;
 }

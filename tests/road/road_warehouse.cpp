@@ -284,7 +284,7 @@ TInboxRun TRoadWarehouse::ProcessInbox(const QString& Owner, int MaxDocuments,
     inbox.GiveBackAbandonedDBInboxFiles(Owner);
     TNumberedLines names, texts, parents, reporters;
     inbox.CollectFilesFromDBInbox(&names, &texts, &parents, &reporters);
-    const int claimedBefore = run.Claimed;
+    const int doneBefore = run.Stored + run.Failed + run.Stopped;
     for (std::size_t i = 0; i < names.size() && run.Claimed != MaxDocuments; ++i) {
       const TDBInboxClaim claim{names[i].Number, Owner};
       if (std::any_of(withoutRoom.begin(), withoutRoom.end(), [&](const TWithoutRoom& w) { return w.ID == claim.ID; }))
@@ -359,7 +359,8 @@ TInboxRun TRoadWarehouse::ProcessInbox(const QString& Owner, int MaxDocuments,
       run.NotStored << names[i].Text + QStringLiteral(": ") + findings.join(QStringLiteral(" | "));
       if (AfterDocument) AfterDocument(run);
     }
-    if (run.Claimed == claimedBefore) break;
+    // A batch that ended no document (none left, or only those without room) is the last.
+    if (run.Stored + run.Failed + run.Stopped == doneBefore) break;
     // A quiet moment: the planner's statistics are brought up to date after each batch.
     m.OptimizeDatabase();
     if (run.Claimed == MaxDocuments) break;

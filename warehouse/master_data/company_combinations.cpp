@@ -64,7 +64,8 @@ std::vector<int> TCompanyCombinationStore::GetExtraUserIDs(int UserID) {
     nested = TPooledQuery(fModule).ReadInteger(QStringLiteral(
                  "SELECT Count(DivID) AS aCount FROM CompanyCombinations WHERE CompID IN (SELECT DivID FROM "
                  "CompanyCombinations) ")) > 0;
-  } catch (const Exception&) {
+  } catch (const Exception& e) {
+    PassOnResourceFailure(e);
     nested = false;
   }
   // Divisions of divisions are followed to every depth; a company met again (a second parent or
@@ -235,6 +236,7 @@ int TCompanyCombinationStore::SaveCompanyCombination(TCompanyCombinations& CompC
     return id;
   } catch (const Exception& e) {
     LogMessage(QStringLiteral("Unable to Save CompanyCombination, with message:") + QStringLiteral("\n") + e.Message());
+    PassOnResourceFailure(e);
     return -1;
   }
 }

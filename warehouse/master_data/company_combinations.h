@@ -53,7 +53,7 @@ class TCompanyCombinationStore {
   // The combination (a record read from NULLs when there is none).
   std::unique_ptr<TCompanyCombinations> GetCompanyCombination(int CombinationID);
   // Updates (ID above 0) or inserts the combination; the row ID, -1 for a negative company or
-  // division or a failing statement (logged).
+  // division or a failing statement (logged); a failure of resources passes on after its log line.
   int SaveCompanyCombination(TCompanyCombinations& CompCombinatie);
   bool DeleteCompanyCombination(int CombinationID);
   bool DeleteCompanyCombinations();

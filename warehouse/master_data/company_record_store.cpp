@@ -261,7 +261,8 @@ bool TCompanyRecordStore::checkIfCompanyCodeIsUnique(const QString& CompCode) {
     return read.Open(QStringLiteral("SELECT ID FROM Companies WHERE Code = ") +
                      Unicode(CompCode.trimmed(), fModule.GetDatabaseType()))
         .IsEmpty();
-  } catch (const Exception&) {
+  } catch (const Exception& e) {
+    PassOnResourceFailure(e);
     return true;
   }
 }
@@ -411,7 +412,9 @@ bool TCompanyRecordStore::CheckDoubleSupplierInvoiceNumber(const QString& Suppli
                       DateLiteral(StartDate, db) + QStringLiteral(") AND (Documents.[Transaction Date] <= ") +
                       DateLiteral(EndDate, db) + QStringLiteral(")"))
                 .IsEmpty();
-  } catch (const Exception&) {
+  } catch (const Exception& e) {
+    // A question the warehouse could not answer (another copy's lock, no room) is no answer.
+    PassOnResourceFailure(e);
     return false;
   }
 }

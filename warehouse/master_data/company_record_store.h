@@ -44,7 +44,8 @@ class TCompanyRecordStore : public ICompanyLookup {
   // Inserts the row and sets the record's ID; False (the reason in ErrorMessage) on failure.
   bool InsertCompanyRow(TCompanies& Company, QString* ErrorMessage = nullptr);
   void UpdateCompanyRow(const TCompanies& Company);
-  // True when no row has the code (also when the question fails).
+  // True when no row has the code (also when the question fails, but for a failure of resources,
+  // which passes on).
   bool checkIfCompanyCodeIsUnique(const QString& CompCode);
   // True when at least one reporter is stored.
   bool CheckIfThereAreCompaniesInTheDB();
@@ -69,7 +70,8 @@ class TCompanyRecordStore : public ICompanyLookup {
   // from StartDate to EndDate.
   bool CompanyHasDataForPeriod(int CompanyID, TDateTime StartDate, TDateTime EndDate);
   // A stored invoice of the supplier with that number and invoice date, in a document whose
-  // transaction date lies in the period; False also when the question fails.
+  // transaction date lies in the period; False also when the question fails, but for a failure of
+  // resources (another copy's lock, no room), which passes on.
   bool CheckDoubleSupplierInvoiceNumber(const QString& SupplierCode, const QString& InvoiceNumber,
                                         TDateTime InvoiceDate, TDateTime StartDate, TDateTime EndDate);
 

@@ -159,7 +159,9 @@ int TCompanyStore::FindCompanyID(const QString& UserCode, TDateTime aDate, int N
 int TCompanyStore::GetCompanyID(const QString& UserCode, TDateTime aDate, int Namespace) {
   try {
     return FindCompanyID(UserCode, aDate, Namespace);
-  } catch (const Exception&) {
+  } catch (const Exception& e) {
+    // A question the warehouse could not answer (another copy's lock, no room) is no unknown code.
+    PassOnResourceFailure(e);
     return -1;
   }
 }

@@ -21,8 +21,8 @@ class TCompanyStore {
   explicit TCompanyStore(TEngineWarehouseDataModule& Module) : fModule(Module) {}
 
   // The company ID of the code on the date in the namespace, preferring a reporter; -1 when the
-  // code is empty or unknown or the lookup failed. Answers are kept in the module's company-ID
-  // cache.
+  // code is empty or unknown or the lookup failed (a failure of resources passes on: another copy's
+  // lock, no room). Answers are kept in the module's company-ID cache.
   int GetCompanyID(const QString& UserCode, TDateTime aDate, int Namespace);
   // The same, except that a failing lookup raises: storing a document must not take a database
   // failure for an unknown party.

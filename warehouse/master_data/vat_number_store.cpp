@@ -203,7 +203,8 @@ int TVATNumberStore::StoreVATNumber(const TVATNumbers& VATNumber) {
   ExecuteOnUpdateQuery(fModule, insert.GetQueryText());
   try {
     return fModule.GetLastInsertedID(QStringLiteral("VAT Numbers"));
-  } catch (const Exception&) {
+  } catch (const Exception& e) {
+    PassOnResourceFailure(e);
     return -1;
   }
 }

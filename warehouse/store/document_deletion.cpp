@@ -271,7 +271,7 @@ bool TDocumentDeletion::DeleteDocumentDetails(int DocumentID, TWarehouseQuery& D
         // The column's condition stays beside the IDs: an ID names one row of its own table only
         // where the table keeps its IDs apart.
         for (std::size_t k = 0; k < keys.size(); k += kIDsPerStatement)
-          run(fixed, QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE (ID IN (") + IDList(keys, k) +
+          run(DataSet, QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE (ID IN (") + IDList(keys, k) +
                          QStringLiteral(")) AND (") + owned + u')');
       }
     }

@@ -1,6 +1,7 @@
 #include "warehouse/store/document_logs.h"
 
 #include "foundation/log.h"
+#include "platform/exception.h"
 #include "sql/query.h"
 #include "warehouse/master_data/company_combinations.h"
 #include "warehouse/master_data/company_record_store.h"
@@ -32,7 +33,10 @@ bool TDocumentLogs::StoreChangement(const QString& DocumentName, const QString& 
   try {
     Module.ExecuteQuery(insert.GetQueryText());
     return true;
-  } catch (const Exception&) {
+  } catch (const Exception& e) {
+    // The warehouse could not write it (another copy's lock, no room, a full disk): the work that
+    // writes it is undone rather than kept without it.
+    PassOnResourceFailure(e);
     return false;
   }
 }

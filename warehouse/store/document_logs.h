@@ -20,7 +20,8 @@ class TDocumentLogs {
  public:
   explicit TDocumentLogs(TEngineWarehouseDataModule& Module) : Module(Module) {}
 
-  // Writes one change-log row; false when the statement failed (nothing else is reported).
+  // Writes one change-log row; false when the statement failed (nothing else is reported), but for
+  // a failure of resources (Exception::ResourceFailure), which passes on.
   bool StoreChangement(const QString& DocumentName, const QString& InvoiceNumber, const QString& Tag,
                        const QString& OldValue, const QString& NewValue, bool UserChange, const QString& UserName,
                        const QString& aReporterID, TDateTime aTransactionDate);

@@ -93,7 +93,8 @@ bool TDocumentStore::Store(TReportingDocument* Document, TDateTime ProcessingDat
   try {
     try {
       rows.UUID = Document->GetZarnUUID().trimmed();
-    } catch (const Exception&) {
+    } catch (const Exception& e) {
+      PassOnResourceFailure(e);
       rows.UUID.clear();
     }
     if (rows.UUID.isEmpty()) rows.Refuse(QStringLiteral("This document has no Zarn UUID"));
@@ -119,7 +120,8 @@ bool TDocumentStore::Store(TReportingDocument* Document, TDateTime ProcessingDat
       try {
         rows.ReporterCode = ChildElementText(rows.Root ? rows.Root->FindChildNode(QStringLiteral("ReporterData")) : nullptr,
                                              QStringLiteral("UserID"));
-      } catch (const Exception&) {
+      } catch (const Exception& e) {
+        PassOnResourceFailure(e);
       }
     }
     StoreParties(rows);
@@ -177,7 +179,8 @@ void TDocumentStore::StoreParties(TStoredDocumentRows& Rows) {
     if (code.isEmpty()) {
       try {
         code = ChildElementText(properties ? properties->FindChildNode(QString::fromLatin1(data)) : nullptr, QStringLiteral("UserID"));
-      } catch (const Exception&) {
+      } catch (const Exception& e) {
+        PassOnResourceFailure(e);
       }
     }
     return code;
@@ -437,7 +440,8 @@ void TDocumentStore::RecordFailure(TStoredDocumentRows& Rows, const QString& Mes
   if (Rows.UUID.trimmed().isEmpty()) {
     try {
       document.CheckZarnUUID();
-    } catch (const Exception&) {
+    } catch (const Exception& e) {
+      PassOnResourceFailure(e);
     }
     Rows.UUID = ChildElementText(document.GetInterface(), QStringLiteral("ZarnUUID"));
     if (Rows.UUID.trimmed().isEmpty()) Rows.UUID = QString::fromLatin1(kZeroGUID);

@@ -9,6 +9,7 @@
 #include "foundation/file_utils.h"
 #include "foundation/log.h"
 #include "foundation/program_folders.h"
+#include "platform/exception.h"
 #include "platform/xml_dom.h"
 #include "sql/query.h"
 #include "warehouse/schema/warehouse_data_module.h"
