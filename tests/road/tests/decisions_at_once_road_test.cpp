@@ -944,6 +944,34 @@ TEST_P(DecisionsAtOnce, AnInvoiceNumberWithBlanksAndOneWithoutAreOneInvoice) {
   EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM [Error Log] WHERE TRIM([Invoice Number]) = 'D1'")), 0);
 }
 
+// A statement of the validation's checks that the server refuses (the invoice number column made
+// latin1, and a number that it cannot compare with a text outside it): the document is refused
+// with the server's reason as its finding, the row of its refusal keeping its text, and leaves
+// the inbox with it; the next document is taken.
+TEST_P(DecisionsAtOnce, ACheckThatTheServerRefusesRefusesTheDocumentWithTheReason) {
+  if (!database_) GTEST_SKIP() << "the column's character set is a server's";
+  StartCopies();
+  const dovrin::test::TGeneratedDocument stored = StoredByTheFirstCopy();
+  dovrin::test::ServerClientRows(database_->Name(),
+                                 QStringLiteral("ALTER TABLE Invoice_Properties MODIFY Invoice_Number VARCHAR(255) "
+                                                "CHARACTER SET latin1 COLLATE latin1_swedish_ci"));
+  const dovrin::test::TGeneratedDocument outside = Variant(stored, QStringLiteral("INV-\u0141\u00F3d\u017A-1"));
+  Queue(outside);
+  const dovrin::test::TGeneratedDocument next = generator_.Next(3);
+  Queue(next);
+  copies_[1].Send(QStringLiteral("go"));
+  EXPECT_EQ(Done(copies_[1]), (TOutcome{0, 1, 0}));
+  const std::vector<QStringList> refusal = reader_->Rows(
+      QStringLiteral("SELECT Message, LENGTH(XML) > 0 FROM [Error Log] WHERE MessageType = 0 AND UUID = ") +
+      road::SqlText(outside.UUID));
+  ASSERT_EQ(refusal.size(), 1u) << "the document left the inbox without a trace";
+  EXPECT_TRUE(refusal[0].value(0).contains(QStringLiteral("Illegal mix of collations"))) << refusal[0].value(0).toStdString();
+  EXPECT_EQ(refusal[0].value(1), QStringLiteral("1"));
+  EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM Inbox")), 1);
+  copies_[1].Send(QStringLiteral("go"));
+  EXPECT_EQ(Done(copies_[1]), (TOutcome{1, 0, 0}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Warehouses, DecisionsAtOnce,
                          ::testing::Values(road::kEmbeddedWarehouse, road::kMySQLWarehouse, road::kODBCWarehouse),
                          [](const auto& info) { return std::string(info.param.Name); });
