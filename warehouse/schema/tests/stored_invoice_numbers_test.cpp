@@ -196,7 +196,8 @@ TEST(StoredInvoiceNumbers, AStartThatCouldNotTrimEveryRowLeavesTheStepToTheNext)
   Sqlite3(file, JetInsert(entry, 2));
   warehouse_test::LogCapture log;
   Start(dt_Access, JetConnectionString(file), [](const QString& sql) {
-    if (sql.startsWith(QLatin1String("UPDATE [Error Log]"))) throw EADOError(QStringLiteral("the disk is full"), true);
+    if (sql.startsWith(QLatin1String("UPDATE [Error Log]")))
+      throw EADOError(QStringLiteral("the disk is full"), TFailureKind::Resource);
   });
   EXPECT_EQ(log.CountStartingWith(QStringLiteral("The invoice numbers of [Error Log] that earlier versions stored with "
                                                  "blanks around them could not be trimmed")),
