@@ -1,5 +1,6 @@
 #include "tests/road/road_warehouse.h"
 
+#include "foundation/invoice_number.h"
 #include "foundation/log.h"
 #include "intrastat/reference/intrastat_data_module.h"
 #include "intrastat/reference/intrastat_data_module_installation.h"
@@ -117,7 +118,7 @@ QString ElementTextOf(const QString& Text, const char* Name) {
 TErrorLogObject WithoutRoomRefusal(const QString& Name, const QString& Text, int Parent, const QString& Reason) {
   TErrorLogObject row;
   row.DocumentName = Name;
-  row.InvoiceNumber = ElementTextOf(Text, "InvoiceNumber");
+  row.InvoiceNumber = StoredInvoiceNumber(ElementTextOf(Text, "InvoiceNumber"));
   row.ReporterID = ElementTextOf(Text, "ReporterID");
   row.TransactionDate = YearMonthDayDate(ElementTextOf(Text, "TransactionDate"));
   row.ErrorMessage = Reason + QStringLiteral(" (no room in %1 passes over the inbox)").arg(kPassesWithoutRoom);
@@ -289,7 +290,9 @@ TInboxRun TRoadWarehouse::ProcessInbox(const QString& Owner, int MaxDocuments,
       const TDBInboxClaim claim{names[i].Number, Owner};
       if (std::any_of(withoutRoom.begin(), withoutRoom.end(), [&](const TWithoutRoom& w) { return w.ID == claim.ID; }))
         continue;
-      if (!waitingInvoices.isEmpty() && waitingInvoices.contains(ElementTextOf(texts[i].Text, "InvoiceNumber"))) continue;
+      if (!waitingInvoices.isEmpty() &&
+          waitingInvoices.contains(StoredInvoiceNumber(ElementTextOf(texts[i].Text, "InvoiceNumber"))))
+        continue;
       clock.start();
       const bool claimed = inbox.ClaimDBInboxFile(claim.ID, Owner);
       run.ClaimSeconds += clock.nsecsElapsed() / 1e9;
@@ -336,7 +339,7 @@ TInboxRun TRoadWarehouse::ProcessInbox(const QString& Owner, int MaxDocuments,
         if (lastWithoutRoom) std::rethrow_exception(noRoom);
         lastWithoutRoom = true;
         inbox.ReleaseDBInboxFile(claim.ID, Owner, pfsFound);
-        const QString invoice = ElementTextOf(texts[i].Text, "InvoiceNumber");
+        const QString invoice = StoredInvoiceNumber(ElementTextOf(texts[i].Text, "InvoiceNumber"));
         withoutRoom.push_back({claim.ID, names[i].Text, texts[i].Text, parents[i].Number, noRoom});
         if (!invoice.isEmpty()) waitingInvoices << invoice;
         LogMessage(QStringLiteral("--- No room in memory for %1, which waits for the next pass").arg(names[i].Text));

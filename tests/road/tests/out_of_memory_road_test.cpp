@@ -204,8 +204,9 @@ void ExpectEachDocumentKept(const QString& File, const std::vector<dovrin::test:
       EXPECT_EQ(error.section(u'|', 0, 0).toInt(), Documents[i].XML.size()) << what << ": the error row keeps no text";
       // Refused for memory (whatever names it first): only after the passes without room that the
       // inbox allows.
-      if (error.section(u'|', 1).contains(QStringLiteral("Memory allocation failed :")))
+      if (error.section(u'|', 1).contains(QStringLiteral("Memory allocation failed :"))) {
         EXPECT_EQ(passesWithoutRoom[name], kPassesWithoutRoom - 1) << what << ": refused for memory: " << error.toStdString();
+      }
     }
   }
 }
