@@ -71,9 +71,24 @@ dovrin::test::TChildOutcome Pass(const QString& file, long long room) {
   });
 }
 
+std::string RoomName(long long Room) { return "room of " + std::to_string(Room / 1024) + " kB"; }
+
 bool EndedForMemory(const std::string& Text) { return Text.rfind("ended, a resource: Memory allocation failed : ", 0) == 0; }
 
-std::string RoomName(long long Room) { return "room of " + std::to_string(Room / 1024) + " kB"; }
+// A pass over a copy of the warehouse that File then names. A pass that ran out of room while it
+// read the inbox's rows (where a copy of the rows finds room to grow in place depends on where the
+// process's maps lie, which differs from one run of the test to the next) is taken again, on the
+// warehouse as it was, with a megabyte more, up to eight times.
+dovrin::test::TChildOutcome PassOverTheInbox(QString& File, long long Room) {
+  for (int again = 0;; ++again) {
+    const QString copy = CopyOf(File);
+    dovrin::test::TChildOutcome outcome = Pass(copy, Room + again * kMB);
+    if (again == 8 || !EndedForMemory(outcome.Text) || outcome.Text.find("FROM Inbox ORDER BY ID") == std::string::npos) {
+      File = copy;
+      return outcome;
+    }
+  }
+}
 
 // The road of a new warehouse file whose inbox holds the documents, under the names given; the
 // file, once the road has ended.
@@ -275,38 +290,45 @@ TEST(OutOfMemoryRoadOfManyDocuments, NoDocumentIsLostOrRefusedForMemory) {
 TEST(OutOfMemoryRoadOfManyDocuments, ADocumentThatNeverFitsHoldsBackOnlyItsInvoice) {
   if (!RoadRuns()) GTEST_SKIP() << "the road cannot run yet";
   dovrin::test::TReportingDocumentGenerator generator = Generator();
-  const dovrin::test::TGeneratedDocument large = WithComments(generator.Next(4), 100'000, 1);
+  const dovrin::test::TGeneratedDocument large = WithComments(generator.Next(4), 200'000, 1);
   const dovrin::test::TGeneratedDocument small = generator.Next(4);
   dovrin::test::TGeneratedDocument later = generator.Next(4);
   later.XML.replace(QStringLiteral("<InvoiceNumber>") + later.InvoiceNumber + QStringLiteral("</InvoiceNumber>"),
                     QStringLiteral("<InvoiceNumber>") + large.InvoiceNumber + QStringLiteral("</InvoiceNumber>"));
   const QString queued = Queued({large, small, later}, {QStringLiteral("large.xml"), QStringLiteral("small.xml"),
                                                         QStringLiteral("later.xml")});
-  // The least room, to a megabyte, in which a pass over the small document alone stores it.
+  // The least room, to a megabyte, in which the first pass over the three stores the small one
+  // beside the large one (from the least in which a pass over the small one alone stores it), with
+  // ten times the large one's size more (its error row, which takes a few times its size); the large
+  // document finds no room in it (its tree and copies take some tens of times its size).
   const QString smallOnly = Queued({small}, {QStringLiteral("small.xml")});
   long long room = kMB;
-  while (Pass(CopyOf(smallOnly), room).Text != "stored 1 of 1: ") {
+  auto firstPass = [](QString File, long long Room) { return PassOverTheInbox(File, Room).Text; };
+  while (firstPass(smallOnly, room) != "stored 1 of 1: ") {
     room += kMB;
     ASSERT_LE(room, 256 * kMB) << "no room stores a small document";
   }
-  room += 8 * kMB;
-  // The large document finds no room in it.
-  ASSERT_TRUE(EndedForMemory(Pass(CopyOf(Queued({large}, {QStringLiteral("large.xml")})), room).Text));
+  while (firstPass(queued, room) != "stored 1 of 2, 1 without room: ") {
+    room += kMB;
+    ASSERT_LE(room, 256 * kMB) << "no room stores the small document beside the large one";
+  }
+  room += 10 * static_cast<long long>(large.XML.size());
+  ASSERT_TRUE(EndedForMemory(firstPass(Queued({large}, {QStringLiteral("large.xml")}), room + 2 * kMB)));
 
-  const QString file = CopyOf(queued);
+  QString file = queued;
   auto inbox = [&] { return Sqlite3(file, QStringLiteral("SELECT group_concat([Document Name], ' ') FROM Inbox")); };
   auto stored = [&] { return Sqlite3(file, QStringLiteral("SELECT group_concat(UUID, ' ') FROM Documents")); };
-  dovrin::test::TChildOutcome outcome = Pass(file, room);
+  dovrin::test::TChildOutcome outcome = PassOverTheInbox(file, room);
   EXPECT_EQ(outcome.Text, "stored 1 of 2, 1 without room: ") << RoomName(room);
   EXPECT_EQ(stored(), small.UUID.toStdString());
   EXPECT_EQ(inbox(), "large.xml later.xml");
   EXPECT_EQ(Sqlite3(file, QStringLiteral("SELECT COUNT(*) FROM [Error Log] WHERE MessageType = 0")), "0");
   // Nothing else to take: the pass ends with the reason.
-  outcome = Pass(file, room + kMB);
+  outcome = PassOverTheInbox(file, room + kMB);
   EXPECT_TRUE(EndedForMemory(outcome.Text)) << outcome.Text;
   EXPECT_EQ(inbox(), "large.xml later.xml");
   EXPECT_EQ(Sqlite3(file, QStringLiteral("SELECT COUNT(*) FROM TransactionLog WHERE Message LIKE 'Inbox row %'")), "2");
-  outcome = Pass(file, room + 2 * kMB);
+  outcome = PassOverTheInbox(file, room + 2 * kMB);
   EXPECT_EQ(outcome.Text.rfind("stored 0 of 1: large.xml: Memory allocation failed : ", 0), 0u) << outcome.Text;
   EXPECT_EQ(inbox(), "later.xml");
   EXPECT_EQ(Sqlite3(file, QStringLiteral("SELECT [Invoice Number], UUID, SubType, length(XML), substr(XML, 1, 100), "
