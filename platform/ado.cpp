@@ -1039,7 +1039,7 @@ void TADOConnection::Open() {
       throw EADOError(QString::fromStdString(MemoryAllocationFailed("loading the database driver ")) + driver +
                           QStringLiteral(" (its plugin cannot be read: ") + QString::fromLocal8Bit(std::strerror(ENOMEM)) +
                           u')',
-                      true);
+                      TFailureKind::Memory);
     throw EADOError(QStringLiteral("The database driver %1 is not installed").arg(driver));
   }
   QString jetFile;
@@ -1339,7 +1339,7 @@ std::shared_ptr<const TJetTranslation> TADOConnection::Impl::TranslateAnew(const
   } catch (const Exception& e) {
     // A translation that found no room (the catalogue's reads among it) stays a failure of
     // resources.
-    throw EADOError(e.Message(), e.ResourceFailure());
+    throw EADOError(e.Message(), e.Kind());
   }
 }
 
@@ -2139,7 +2139,7 @@ RunResult RunStatement(TADOConnection::Impl& d, bool jet, const QString& sql, co
     } catch (const EOutOfMemory& e) {
       // What the layer's own parts found no room for (the file's catalogue, a pattern) fails the
       // statement as every failure of the layer does.
-      throw EADOError(e.Message() + QStringLiteral("\nStatement: ") + sql, true);
+      throw EADOError(e.Message() + QStringLiteral("\nStatement: ") + sql, TFailureKind::Memory);
     }
     return result;
   });
@@ -2178,7 +2178,7 @@ std::vector<std::vector<QVariant>> TADOConnection::NativeRows(const QString& sql
   if (d_->TransactionEndedByDatabase())
     throw EADOError(QStringLiteral("The statement cannot run: the database rolled its transaction back after a "
                                    "failure\nStatement: ") + sql,
-                    true);
+                    d_->endedByServer ? d_->endedKind : TFailureKind::Resource);
   // It may change the schema behind the translation's back.
   d_->Doubt();
   std::vector<std::vector<QVariant>> rows;

@@ -87,7 +87,7 @@ QStringList EnsureEmbeddedSetUpTables(TADOConnection& Connection) {
       // A want of memory keeps its words; any other failure of resources its kind.
       if (IsWantOfMemory(e)) throw;
       throw Exception(QStringLiteral("The warehouse table \"%1\" could not be created: %2").arg(name, e.Message()),
-                      e.ResourceFailure());
+                      e.Kind());
     }
     created << name;
   }

@@ -103,7 +103,7 @@ void FillReporterTypeField(TUpgradeStep& S) {
     S.Exec(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ReporterType = 0"));
     S.Exec(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ReporterType = 1 WHERE ID <= 100"));
   } catch (const Exception& e) {
-    throw Exception(e.Message(), e.ResourceFailure());
+    throw Exception(e.Message(), e.Kind());
   }
 }
 
