@@ -221,6 +221,21 @@ QStringList TRoadWarehouse::MissingParts() {
   return missing;
 }
 
+void TRoadWarehouse::FileReportingLines(bool Intrastat) {
+  module_->ExecuteQuery(QStringLiteral(
+      "UPDATE ReportingCombinations SET QuarterlySalesListing = 1 WHERE VATCode IN ('BEICS', 'BESER', 'NLICS', "
+      "'NLSER')"));
+  if (Intrastat) {
+    module_->ExecuteQuery(
+        QStringLiteral("UPDATE ReportingCombinations SET IntrastatOutgoing = 1 WHERE VATCode IN ('BEICS', 'NLICS')"));
+    module_->ExecuteQuery(
+        QStringLiteral("UPDATE ReportingCombinations SET IntrastatIncoming = 1 WHERE VATCode IN ('BEICA', 'NLICA')"));
+  }
+  NoteReportingCombinationsChanged();
+  SetSetting(rsAutoFillReportingIntrastat, Intrastat ? QStringLiteral("1") : QStringLiteral("0"));
+  SetSetting(rsCheckCountryVATNumberForQSL, QStringLiteral("0"));
+}
+
 void TRoadWarehouse::SetSetting(TReportingSetting Setting, const QString& Value) {
   settings_->SetReportingSetting(Setting, Value);
 }
@@ -415,6 +430,22 @@ bool TRoadWarehouse::CloseReturn(int CompanyID, TCountry Country, TDateTime Star
   return TVATReturnHistory(*module_).SaveVATReturnHistory(CompanyID, Country, history, vrpttQuarterly, vrtNormal, Start,
                                                           End, (month - 1) / 3 + 1, year, Now(),
                                                           QStringLiteral("road"));
+}
+
+dovrin::test::TChildOutcome PassWithRoom(const QString& File, long long Room) {
+  return dovrin::test::RunWithRoomToGrow(Room, [&File] {
+    try {
+      TRoadWarehouse w(File);
+      const TInboxRun run = w.ProcessInbox();
+      return "stored " + std::to_string(run.Stored) + " of " + std::to_string(run.Claimed) +
+             (run.WithoutRoom ? ", " + std::to_string(run.WithoutRoom) + " without room" : std::string()) + ": " +
+             run.NotStored.join(QStringLiteral(" / ")).left(300).toStdString();
+    } catch (const Exception& e) {
+      return std::string(e.ResourceFailure() ? "ended, a resource: " : "ended: ") + e.Message().left(300).toStdString();
+    } catch (const std::exception& e) {
+      return std::string("ended with ") + e.what();
+    }
+  });
 }
 
 bool RoadCanRun() {

@@ -20,6 +20,7 @@
 #include "foundation/history_records.h"
 #include "foundation/reporting_settings_catalogue.h"
 #include "platform/database_type.h"
+#include "tests/support/address_limit.h"
 #include "tests/support/reporting_document_generator.h"
 
 class TEngineWarehouseDataModule;
@@ -91,6 +92,11 @@ class TRoadWarehouse {
   // Sets a reporting setting in the road's warehouse.
   void SetSetting(TReportingSetting Setting, const QString& Value);
 
+  // The road's intra-EU codes filed in the EC sales listing (supplies of goods and services) and,
+  // with Intrastat, their goods supplies and acquisitions in Intrastat, which auto-fill then
+  // writes; a supply to a customer registered in the listing country itself is listed.
+  void FileReportingLines(bool Intrastat = true);
+
   // The reporter as a reporting company with a VAT number in each of the countries and the
   // road's VAT codes (RoadVATCodes) set up for it; its warehouse ID.
   int AddReporter(const dovrin::test::TGeneratedParty& Reporter, const QStringList& Countries);
@@ -147,6 +153,11 @@ class TRoadWarehouse {
 // For the road's benchmark programs: whether this build's road can run; where it cannot, says on
 // standard output which parts it lacks.
 bool RoadCanRun();
+
+// One pass of the road over the inbox of the warehouse file, in a child process with that room to
+// grow: "stored <n> of <m>[, <w> without room]: <the documents not stored>" where the pass ended,
+// else "ended[, a resource]: <reason>".
+dovrin::test::TChildOutcome PassWithRoom(const QString& File, long long Room);
 
 // For the road's benchmark programs on a server: a new road of that kind whose inbox holds
 // `Documents` distinct generated documents of `Lines` lines, all of the first quarter of 2021 and of

@@ -36,20 +36,6 @@ namespace {
 
 constexpr unsigned kSeed = 8787;
 
-// The listings and Intrastat lines of the road's intra-EU codes, as the reporting lines' road test
-// sets them up.
-void FileReportingLines(road::TRoadWarehouse& w) {
-  w.Module().ExecuteQuery(QStringLiteral(
-      "UPDATE ReportingCombinations SET QuarterlySalesListing = 1 WHERE VATCode IN ('BEICS', 'BESER', 'NLICS', "
-      "'NLSER')"));
-  w.Module().ExecuteQuery(
-      QStringLiteral("UPDATE ReportingCombinations SET IntrastatOutgoing = 1 WHERE VATCode IN ('BEICS', 'NLICS')"));
-  w.Module().ExecuteQuery(
-      QStringLiteral("UPDATE ReportingCombinations SET IntrastatIncoming = 1 WHERE VATCode IN ('BEICA', 'NLICA')"));
-  NoteReportingCombinationsChanged();
-  w.SetSetting(rsAutoFillReportingIntrastat, QStringLiteral("1"));
-  w.SetSetting(rsCheckCountryVATNumberForQSL, QStringLiteral("0"));
-}
 
 }  // namespace
 
@@ -88,7 +74,7 @@ int main(int argc, char** argv) {
     generator.SetPlainDocuments(true);
     generator.SetDateRange(QDate(2021, 1, 1), QDate(2021, 3, 31));
     w.AddReporter(generator.Reporter(), {QStringLiteral("BE"), QStringLiteral("NL")});
-    if (reportingLines) FileReportingLines(w);
+    if (reportingLines) w.FileReportingLines();
     const dovrin::test::TGeneratedDocument document = generator.Next(lines);
     if (!w.Queue(document, QStringLiteral("large-invoice.xml"))) {
       std::fprintf(stderr, "the document could not be queued\n");

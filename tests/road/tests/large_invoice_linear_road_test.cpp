@@ -17,17 +17,12 @@
 #include "platform/xml_dom.h"
 #include "tests/road/road_warehouse.h"
 #include "tests/support/reporting_document_generator.h"
+#include "tests/support/sqlite_answer.h"
 #include "warehouse/schema/warehouse_data_module.h"
 
 namespace {
 
-std::string Sqlite3(const QString& file, const char* sql) {
-  QProcess client;
-  client.start(QStandardPaths::findExecutable(QStringLiteral("sqlite3")), {QStringLiteral("-readonly"), file, QLatin1String(sql)});
-  if (!client.waitForFinished(120'000) || client.exitCode() != 0)
-    return "sqlite3 failed: " + client.readAllStandardError().toStdString();
-  return client.readAllStandardOutput().trimmed().toStdString();
-}
+using dovrin::test::SqliteAnswer;
 
 struct TShape {
   const char* Name;
@@ -44,24 +39,13 @@ double WalkedPerLine(const TShape& Shape, int LineCount, std::string& Lines) {
   generator.SetPlainDocuments(true);
   generator.SetDateRange(QDate(2021, 1, 1), QDate(2021, 3, 31));
   w.AddReporter(generator.Reporter(), {QStringLiteral("BE"), QStringLiteral("NL")});
-  if (Shape.ReportingLines) {
-    w.Module().ExecuteQuery(QStringLiteral(
-        "UPDATE ReportingCombinations SET QuarterlySalesListing = 1 WHERE VATCode IN ('BEICS', 'BESER', 'NLICS', "
-        "'NLSER')"));
-    w.Module().ExecuteQuery(
-        QStringLiteral("UPDATE ReportingCombinations SET IntrastatOutgoing = 1 WHERE VATCode IN ('BEICS', 'NLICS')"));
-    w.Module().ExecuteQuery(
-        QStringLiteral("UPDATE ReportingCombinations SET IntrastatIncoming = 1 WHERE VATCode IN ('BEICA', 'NLICA')"));
-    NoteReportingCombinationsChanged();
-    w.SetSetting(rsAutoFillReportingIntrastat, QStringLiteral("1"));
-    w.SetSetting(rsCheckCountryVATNumberForQSL, QStringLiteral("0"));
-  }
+  if (Shape.ReportingLines) w.FileReportingLines();
   EXPECT_TRUE(w.Queue(generator.Next(LineCount), QStringLiteral("large-invoice.xml")));
   const long long before = DomNodesWalkedOfThisThread();
   const road::TInboxRun run = w.ProcessInbox();
   const long long walked = DomNodesWalkedOfThisThread() - before;
   EXPECT_EQ(run.Stored, 1) << run.NotStored.join(u'\n').toStdString();
-  Lines = Sqlite3(w.FileName(), "SELECT COUNT(*) FROM [Invoice Lines]");
+  Lines = SqliteAnswer(w.FileName(), "SELECT COUNT(*) FROM [Invoice Lines]");
   return static_cast<double>(walked) / LineCount;
 }
 

@@ -15,19 +15,13 @@
 #include "tests/road/road_warehouse.h"
 #include "tests/support/address_limit.h"
 #include "tests/support/reporting_document_generator.h"
+#include "tests/support/sqlite_answer.h"
 
 namespace {
 
 constexpr unsigned kSeed = 8383;
 
-// The answer of sqlite3 to the statement on the warehouse file, trimmed.
-std::string Sqlite3(const QString& file, const char* sql) {
-  QProcess client;
-  client.start(QStandardPaths::findExecutable(QStringLiteral("sqlite3")), {QStringLiteral("-readonly"), file, QLatin1String(sql)});
-  if (!client.waitForFinished(120'000) || client.exitCode() != 0)
-    return "sqlite3 failed: " + client.readAllStandardError().toStdString();
-  return client.readAllStandardOutput().trimmed().toStdString();
-}
+using dovrin::test::SqliteAnswer;
 
 }  // namespace
 
@@ -61,20 +55,9 @@ TEST(OutOfMemoryLargeInvoice, EveryRoomStoresItOrRefusesItForMemoryNeverAborts) 
   bool stored = false;
   for (long long room = 1 << 19; room <= (400LL << 20) && !stored; room += 1 << 19) {
     const std::string name = "room of " + std::to_string(room >> 10) + " KiB";
-    const auto outcome = dovrin::test::RunWithRoomToGrow(room, [&file] {
-      try {
-        road::TRoadWarehouse w(file);
-        const road::TInboxRun run = w.ProcessInbox();
-        return "stored " + std::to_string(run.Stored) + " of " + std::to_string(run.Claimed) + ": " +
-               run.NotStored.join(QStringLiteral(" / ")).left(300).toStdString();
-      } catch (const Exception& e) {
-        return std::string(e.ResourceFailure() ? "ended, a resource: " : "ended: ") + e.Message().left(300).toStdString();
-      } catch (const std::exception& e) {
-        return std::string("ended with ") + e.what();
-      }
-    });
+    const auto outcome = road::PassWithRoom(file, room);
     ASSERT_TRUE(outcome.Ended) << name << ": " << outcome.HowItEnded;
-    const std::string rows = Sqlite3(file, kRows);
+    const std::string rows = SqliteAnswer(file, kRows);
     if (outcome.Text == "stored 1 of 1: ") {
       EXPECT_EQ(rows, "0 1") << name;
       stored = true;
@@ -93,7 +76,7 @@ TEST(OutOfMemoryLargeInvoice, EveryRoomStoresItOrRefusesItForMemoryNeverAborts) 
   }
   EXPECT_TRUE(stored) << "not stored with " << refused << " rooms";
   EXPECT_GT(refused, 0) << "the least room was enough";
-  EXPECT_EQ(Sqlite3(file, "SELECT UUID FROM Documents"), document.UUID.toStdString());
+  EXPECT_EQ(SqliteAnswer(file, "SELECT UUID FROM Documents"), document.UUID.toStdString());
 }
 
 }  // namespace

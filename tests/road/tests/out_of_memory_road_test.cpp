@@ -22,6 +22,7 @@
 #include "tests/road/road_warehouse.h"
 #include "tests/support/address_limit.h"
 #include "tests/support/reporting_document_generator.h"
+#include "tests/support/sqlite_answer.h"
 #include "tests/support/test_environment.h"
 #include "warehouse/store/database_inbox.h"
 
@@ -30,20 +31,13 @@ namespace {
 constexpr unsigned kSeed = 8383;
 constexpr long long kMB = 1024 * 1024;
 
-// The answer of sqlite3 to the statement on the warehouse file, trimmed.
-std::string Sqlite3(const QString& file, const QString& sql) {
-  QProcess client;
-  client.start(QStandardPaths::findExecutable(QStringLiteral("sqlite3")), {QStringLiteral("-readonly"), file, sql});
-  if (!client.waitForFinished(120'000) || client.exitCode() != 0)
-    return "sqlite3 failed: " + client.readAllStandardError().toStdString();
-  return client.readAllStandardOutput().trimmed().toStdString();
-}
+using dovrin::test::SqliteAnswer;
 
 // The inbox rows, stored documents and error-log rows of the warehouse, as "inbox documents errors".
 std::string Rows(const QString& file) {
-  return Sqlite3(file, QStringLiteral("SELECT COUNT(*) FROM Inbox")) + " " +
-         Sqlite3(file, QStringLiteral("SELECT COUNT(*) FROM Documents")) + " " +
-         Sqlite3(file, QStringLiteral("SELECT COUNT(*) FROM [Error Log]"));
+  return SqliteAnswer(file, QStringLiteral("SELECT COUNT(*) FROM Inbox")) + " " +
+         SqliteAnswer(file, QStringLiteral("SELECT COUNT(*) FROM Documents")) + " " +
+         SqliteAnswer(file, QStringLiteral("SELECT COUNT(*) FROM [Error Log]"));
 }
 
 // A copy of the warehouse file (made by a road that has ended, so that its log is folded in).
@@ -51,24 +45,6 @@ QString CopyOf(const QString& file) {
   const QString copy = dovrin::test::NewTempFolder(QStringLiteral("room")) + QStringLiteral("/EngineWarehouse.mdb");
   EXPECT_TRUE(QFile::copy(file, copy)) << file.toStdString();
   return copy;
-}
-
-// One pass of the road over the warehouse's inbox in a child with that room: "stored <n> of <m>
-// [, <w> without room]: ..." where it ended, else "ended[, a resource]: <reason>".
-dovrin::test::TChildOutcome Pass(const QString& file, long long room) {
-  return dovrin::test::RunWithRoomToGrow(room, [&file] {
-    try {
-      road::TRoadWarehouse w(file);
-      const road::TInboxRun run = w.ProcessInbox();
-      return "stored " + std::to_string(run.Stored) + " of " + std::to_string(run.Claimed) +
-             (run.WithoutRoom ? ", " + std::to_string(run.WithoutRoom) + " without room" : std::string()) + ": " +
-             run.NotStored.join(QStringLiteral(" / ")).left(300).toStdString();
-    } catch (const Exception& e) {
-      return std::string(e.ResourceFailure() ? "ended, a resource: " : "ended: ") + e.Message().left(300).toStdString();
-    } catch (const std::exception& e) {
-      return std::string("ended with ") + e.what();
-    }
-  });
 }
 
 std::string RoomName(long long Room) { return "room of " + std::to_string(Room / 1024) + " kB"; }
@@ -82,7 +58,7 @@ bool EndedForMemory(const std::string& Text) { return Text.rfind("ended, a resou
 dovrin::test::TChildOutcome PassOverTheInbox(QString& File, long long Room) {
   for (int again = 0;; ++again) {
     const QString copy = CopyOf(File);
-    dovrin::test::TChildOutcome outcome = Pass(copy, Room + again * kMB);
+    dovrin::test::TChildOutcome outcome = road::PassWithRoom(copy, Room + again * kMB);
     if (again == 8 || !EndedForMemory(outcome.Text) || outcome.Text.find("FROM Inbox ORDER BY ID") == std::string::npos) {
       File = copy;
       return outcome;
@@ -156,11 +132,11 @@ TEST_P(OutOfMemoryRoad, ADocumentWithoutRoomStaysInTheInboxAndComesAgain) {
 
   auto judge = [&](long long room) {
     const QString file = CopyOf(queued);
-    const dovrin::test::TChildOutcome outcome = Pass(file, room);
+    const dovrin::test::TChildOutcome outcome = road::PassWithRoom(file, room);
     EXPECT_TRUE(outcome.Ended) << RoomName(room) << ": " << outcome.HowItEnded;
     if (outcome.Text == "stored 1 of 1: ") {
       EXPECT_EQ(Rows(file), "0 1 0") << RoomName(room);
-      EXPECT_EQ(Sqlite3(file, QStringLiteral("SELECT UUID FROM Documents")), document.UUID.toStdString());
+      EXPECT_EQ(SqliteAnswer(file, QStringLiteral("SELECT UUID FROM Documents")), document.UUID.toStdString());
       return true;
     }
     // The pass ends naming the cause; nothing of the document is written, and its row waits.
@@ -196,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(
 // only after as many passes without room as the inbox allows, its text kept too.
 void ExpectEachDocumentKept(const QString& File, const std::vector<dovrin::test::TGeneratedDocument>& Documents,
                             const std::string& Step) {
-  auto lines = [&](const QString& sql) { return QString::fromStdString(Sqlite3(File, sql)).split(u'\n', Qt::SkipEmptyParts); };
+  auto lines = [&](const QString& sql) { return QString::fromStdString(SqliteAnswer(File, sql)).split(u'\n', Qt::SkipEmptyParts); };
   const QStringList inbox = lines(QStringLiteral("SELECT [Document Name] FROM Inbox"));
   const QStringList uuids = lines(QStringLiteral("SELECT UUID FROM Documents"));
   // Per document name its error rows, as "<length of the XML kept>|<message>".
@@ -242,14 +218,14 @@ TEST(OutOfMemoryRoadOfManyDocuments, NoDocumentIsLostOrRefusedForMemory) {
   }
   const QString queued = Queued(documents, names);
   auto stored = [](const QString& file) {
-    return QString::fromStdString(Sqlite3(file, QStringLiteral("SELECT COUNT(*) FROM Documents"))).toInt();
+    return QString::fromStdString(SqliteAnswer(file, QStringLiteral("SELECT COUNT(*) FROM Documents"))).toInt();
   };
   // The least room, to 10 kB, in which one pass stores at least that many documents.
   auto leastRoomFor = [&](int Documents) {
     long long enough = 4 * kMB;
     auto passStores = [&](long long room) {
       const QString file = CopyOf(queued);
-      Pass(file, room);
+      road::PassWithRoom(file, room);
       return stored(file) >= Documents;
     };
     while (!passStores(enough)) {
@@ -273,7 +249,7 @@ TEST(OutOfMemoryRoadOfManyDocuments, NoDocumentIsLostOrRefusedForMemory) {
   for (int step = 0; step <= 40; ++step) {
     const long long room = from + (all - from) * step / 40;
     const QString file = CopyOf(queued);
-    const dovrin::test::TChildOutcome outcome = Pass(file, room);
+    const dovrin::test::TChildOutcome outcome = road::PassWithRoom(file, room);
     EXPECT_TRUE(outcome.Ended) << RoomName(room) << ": " << outcome.HowItEnded;
     EXPECT_TRUE(outcome.Text.rfind("stored ", 0) == 0 || EndedForMemory(outcome.Text)) << RoomName(room) << ": " << outcome.Text;
     ASSERT_NO_FATAL_FAILURE(ExpectEachDocumentKept(file, documents, RoomName(room)));
@@ -316,22 +292,22 @@ TEST(OutOfMemoryRoadOfManyDocuments, ADocumentThatNeverFitsHoldsBackOnlyItsInvoi
   ASSERT_TRUE(EndedForMemory(firstPass(Queued({large}, {QStringLiteral("large.xml")}), room + 2 * kMB)));
 
   QString file = queued;
-  auto inbox = [&] { return Sqlite3(file, QStringLiteral("SELECT group_concat([Document Name], ' ') FROM Inbox")); };
-  auto stored = [&] { return Sqlite3(file, QStringLiteral("SELECT group_concat(UUID, ' ') FROM Documents")); };
+  auto inbox = [&] { return SqliteAnswer(file, QStringLiteral("SELECT group_concat([Document Name], ' ') FROM Inbox")); };
+  auto stored = [&] { return SqliteAnswer(file, QStringLiteral("SELECT group_concat(UUID, ' ') FROM Documents")); };
   dovrin::test::TChildOutcome outcome = PassOverTheInbox(file, room);
   EXPECT_EQ(outcome.Text, "stored 1 of 2, 1 without room: ") << RoomName(room);
   EXPECT_EQ(stored(), small.UUID.toStdString());
   EXPECT_EQ(inbox(), "large.xml later.xml");
-  EXPECT_EQ(Sqlite3(file, QStringLiteral("SELECT COUNT(*) FROM [Error Log] WHERE MessageType = 0")), "0");
+  EXPECT_EQ(SqliteAnswer(file, QStringLiteral("SELECT COUNT(*) FROM [Error Log] WHERE MessageType = 0")), "0");
   // Nothing else to take: the pass ends with the reason.
   outcome = PassOverTheInbox(file, room + kMB);
   EXPECT_TRUE(EndedForMemory(outcome.Text)) << outcome.Text;
   EXPECT_EQ(inbox(), "large.xml later.xml");
-  EXPECT_EQ(Sqlite3(file, QStringLiteral("SELECT COUNT(*) FROM TransactionLog WHERE Message LIKE 'Inbox row %'")), "2");
+  EXPECT_EQ(SqliteAnswer(file, QStringLiteral("SELECT COUNT(*) FROM TransactionLog WHERE Message LIKE 'Inbox row %'")), "2");
   outcome = PassOverTheInbox(file, room + 2 * kMB);
   EXPECT_EQ(outcome.Text.rfind("stored 0 of 1: large.xml: Memory allocation failed : ", 0), 0u) << outcome.Text;
   EXPECT_EQ(inbox(), "later.xml");
-  EXPECT_EQ(Sqlite3(file, QStringLiteral("SELECT [Invoice Number], UUID, SubType, length(XML), substr(XML, 1, 100), "
+  EXPECT_EQ(SqliteAnswer(file, QStringLiteral("SELECT [Invoice Number], UUID, SubType, length(XML), substr(XML, 1, 100), "
                                          "Message LIKE 'Memory allocation failed : %% (no room in 3 passes over the "
                                          "inbox)' FROM [Error Log] WHERE MessageType = 0")),
             QStringLiteral("%1|%2|The warehouse could not store the document|%3|%4|1")

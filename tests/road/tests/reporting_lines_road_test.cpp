@@ -287,22 +287,10 @@ void RunQuarter(bool Intrastat, const road::TWarehouseKind& Kind) {
   generator.SetDateRange(QDate(2021, 4, 1), QDate(2021, 6, 30));
   const int company = w.AddReporter(generator.Reporter(), {QStringLiteral("BE"), QStringLiteral("NL")});
   // Intra-EU supplies, goods and services, are listed; goods supplies and acquisitions declared.
-  w.Module().ExecuteQuery(QStringLiteral(
-      "UPDATE ReportingCombinations SET QuarterlySalesListing = 1 WHERE VATCode IN ('BEICS', 'BESER', 'NLICS', "
-      "'NLSER')"));
-  if (Intrastat) {
-    w.Module().ExecuteQuery(
-        QStringLiteral("UPDATE ReportingCombinations SET IntrastatOutgoing = 1 WHERE VATCode IN ('BEICS', 'NLICS')"));
-    w.Module().ExecuteQuery(
-        QStringLiteral("UPDATE ReportingCombinations SET IntrastatIncoming = 1 WHERE VATCode IN ('BEICA', 'NLICA')"));
-  }
-  NoteReportingCombinationsChanged();
-  w.SetSetting(rsAutoFillReportingIntrastat, Intrastat ? QStringLiteral("1") : QStringLiteral("0"));
+  w.FileReportingLines(Intrastat);
   w.SetSetting(rsCheckTotalAmountAndSumInvoiceLines, QStringLiteral("1"));
   // A credit note lowers the flow it corrects instead of making a correction line.
   w.SetSetting(rsBalanceCorrections, QStringLiteral("1"));
-  // A supply to a customer registered in the listing country itself is listed, not refused.
-  w.SetSetting(rsCheckCountryVATNumberForQSL, QStringLiteral("0"));
 
   TExpected expected;
   bool creditSupply = false;

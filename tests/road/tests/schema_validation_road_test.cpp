@@ -55,17 +55,10 @@ std::unique_ptr<road::TRoadWarehouse> NewRoad(TReportingDocumentGenerator& Gener
   auto road = std::make_unique<road::TRoadWarehouse>();
   road::TRoadWarehouse& w = *road;
   w.AddReporter(Generator.Reporter(), {QStringLiteral("BE"), QStringLiteral("NL")});
-  w.Module().ExecuteQuery(QStringLiteral(
-      "UPDATE ReportingCombinations SET QuarterlySalesListing = 1 WHERE VATCode IN ('BEICS', 'BESER', 'NLICS', 'NLSER')"));
-  w.Module().ExecuteQuery(
-      QStringLiteral("UPDATE ReportingCombinations SET IntrastatOutgoing = 1 WHERE VATCode IN ('BEICS', 'NLICS')"));
-  w.Module().ExecuteQuery(
-      QStringLiteral("UPDATE ReportingCombinations SET IntrastatIncoming = 1 WHERE VATCode IN ('BEICA', 'NLICA')"));
+  w.FileReportingLines();
   w.Module().ExecuteQuery(
       QStringLiteral("UPDATE ReportingCombinations SET MiniOneStopShop = 1 WHERE VATCode IN ('BESER', 'NLSER')"));
   NoteReportingCombinationsChanged();
-  w.SetSetting(rsAutoFillReportingIntrastat, QStringLiteral("1"));
-  w.SetSetting(rsCheckCountryVATNumberForQSL, QStringLiteral("0"));
   w.SetSetting(rsDoXMLSchemaValidation, SchemaCheck ? QStringLiteral("1") : QStringLiteral("0"));
   return road;
 }
