@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QRegularExpression>
 #include <QUuid>
 
@@ -162,6 +163,24 @@ dovrin::test::TGeneratedDocument DeleteTask(const dovrin::test::TGeneratedDocume
                    QStringLiteral("</DocumentType><AdditionalDocumentReference Task=\"DeleteOriginalDocument\">"
                                   "</AdditionalDocumentReference>"));
   return task;
+}
+
+void TRoadOfEachKind::SetUp() {
+  road_ = NewRoadWarehouse(GetParam(), database_);
+  if (!road_) {
+    if (database_->Required()) FAIL() << database_->Problem().toStdString();
+    GTEST_SKIP() << database_->Problem().toStdString();
+  }
+  if (const QStringList missing = road_->MissingParts(); !missing.isEmpty())
+    GTEST_SKIP() << "the road cannot run yet: " << missing.join(QStringLiteral("; ")).toStdString();
+  generator_.SetPlainDocuments(true);
+  generator_.SetDateRange(QDate(2021, 1, 1), QDate(2021, 3, 31));
+  reporter_ = road_->AddReporter(generator_.Reporter(), {QStringLiteral("BE"), QStringLiteral("NL")});
+  reader_.emplace(*road_, database_.get());
+}
+
+void TRoadOfEachKind::Queue(const dovrin::test::TGeneratedDocument& Document) {
+  ASSERT_TRUE(road_->Queue(Document, QStringLiteral("doc%1.xml").arg(++queued_)));
 }
 
 }  // namespace road

@@ -4,13 +4,19 @@
 // of what that warehouse holds that shares no code with the program: SQLite's own library for
 // the embedded warehouse, the server's own client for a warehouse on the test command's server.
 
+#include "tests/road/road_warehouse.h"
 #include "tests/support/reporting_document_generator.h"
+#include "tests/support/server_database.h"
+
+#include <gtest/gtest.h>
 
 #include <QProcess>
 #include <QString>
 #include <QStringList>
 
 #include <array>
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace dovrin::test {
@@ -87,5 +93,25 @@ dovrin::test::TGeneratedDocument Variant(dovrin::test::TGeneratedDocument Docume
 // A delivery of the document (a UUID of its own) that asks to delete the earlier copy of its
 // invoice.
 dovrin::test::TGeneratedDocument DeleteTask(const dovrin::test::TGeneratedDocument& Document);
+
+// A test on a road of each kind of warehouse (the parameter), made by SetUp with the generator's
+// reporter registered in Belgium and the Netherlands, plain documents of the first quarter of
+// 2021, and a reader of what the warehouse holds apart from the program; skipped where the kind's
+// server cannot be had (failed where the test command asks for it) or the road cannot run. A SetUp
+// of its own calls this one first and returns when the test was skipped or failed.
+class TRoadOfEachKind : public ::testing::TestWithParam<TWarehouseKind> {
+ protected:
+  explicit TRoadOfEachKind(unsigned Seed) : generator_(Seed) {}
+  void SetUp() override;
+  // Into the inbox as "doc<n>.xml", n counting the documents queued.
+  void Queue(const dovrin::test::TGeneratedDocument& Document);
+
+  std::unique_ptr<dovrin::test::ServerDatabase> database_;
+  std::unique_ptr<TRoadWarehouse> road_;
+  dovrin::test::TReportingDocumentGenerator generator_;
+  int reporter_ = -1;
+  std::optional<TWarehouseReader> reader_;
+  int queued_ = 0;
+};
 
 }  // namespace road

@@ -37,21 +37,9 @@ constexpr int kRounds = 6;
 
 using TOutcome = std::array<int, 3>;  // stored, failed and stopped documents of the copies together
 
-class DecisionsAtOnce : public ::testing::TestWithParam<road::TWarehouseKind> {
+class DecisionsAtOnce : public road::TRoadOfEachKind {
  protected:
-  void SetUp() override {
-    road_ = road::NewRoadWarehouse(GetParam(), database_);
-    if (!road_) {
-      if (database_->Required()) FAIL() << database_->Problem().toStdString();
-      GTEST_SKIP() << database_->Problem().toStdString();
-    }
-    if (const QStringList missing = road_->MissingParts(); !missing.isEmpty())
-      GTEST_SKIP() << "the road cannot run yet: " << missing.join(QStringLiteral("; ")).toStdString();
-    generator_.SetPlainDocuments(true);
-    generator_.SetDateRange(QDate(2021, 1, 1), QDate(2021, 3, 31));
-    reporter_ = road_->AddReporter(generator_.Reporter(), {QStringLiteral("BE"), QStringLiteral("NL")});
-    reader_.emplace(*road_, database_.get());
-  }
+  DecisionsAtOnce() : TRoadOfEachKind(7272) {}
   void TearDown() override {
     if (!started_) return;
     for (road::TCopy& copy : copies_) EXPECT_TRUE(copy.End());
@@ -65,10 +53,6 @@ class DecisionsAtOnce : public ::testing::TestWithParam<road::TWarehouseKind> {
 
   static dovrin::test::TGeneratedDocument Variant(const dovrin::test::TGeneratedDocument& Document, const QString& Number) {
     return road::Variant(Document, Number);
-  }
-
-  void Queue(const dovrin::test::TGeneratedDocument& Document) {
-    ASSERT_TRUE(road_->Queue(Document, QStringLiteral("doc%1.xml").arg(++queued_)));
   }
 
   // Each of the first copies takes one document, all let go at the same moment; held, they all
@@ -295,14 +279,8 @@ class DecisionsAtOnce : public ::testing::TestWithParam<road::TWarehouseKind> {
     return purchase;
   }
 
-  std::unique_ptr<dovrin::test::ServerDatabase> database_;
-  std::unique_ptr<road::TRoadWarehouse> road_;
-  dovrin::test::TReportingDocumentGenerator generator_{7272};
-  int reporter_ = -1;
-  std::optional<road::TWarehouseReader> reader_;
   road::TCopy copies_[kCopies];
   bool started_ = false;
-  int queued_ = 0;
 };
 
 // Documents of a division that the warehouse does not know yet, of a reporter it knows: the

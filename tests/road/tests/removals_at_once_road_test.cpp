@@ -38,27 +38,15 @@ constexpr int kInvoices = 60;
 // The documents of a warehouse in use.
 constexpr int kWarehouseInUse = 300;
 
-class RemovalsAtOnce : public ::testing::TestWithParam<road::TWarehouseKind> {
+class RemovalsAtOnce : public road::TRoadOfEachKind {
  protected:
+  RemovalsAtOnce() : TRoadOfEachKind(8731) {}
   void SetUp() override {
-    road_ = road::NewRoadWarehouse(GetParam(), database_);
-    if (!road_) {
-      if (database_->Required()) FAIL() << database_->Problem().toStdString();
-      GTEST_SKIP() << database_->Problem().toStdString();
-    }
-    if (const QStringList missing = road_->MissingParts(); !missing.isEmpty())
-      GTEST_SKIP() << "the road cannot run yet: " << missing.join(QStringLiteral("; ")).toStdString();
-    generator_.SetPlainDocuments(true);
-    generator_.SetDateRange(QDate(2021, 1, 1), QDate(2021, 3, 31));
-    road_->AddReporter(generator_.Reporter(), {QStringLiteral("BE"), QStringLiteral("NL")});
+    TRoadOfEachKind::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     road_->SetSetting(rsAllowdoubleinvoicenumbers, QStringLiteral("0"));
     road_->SetSetting(rsAllowdoubleinvoicenumbers_Showerror, QStringLiteral("1"));
     road_->SetSetting(rsAutomaticallyRemoveDoubleInvoiceNumbers, QStringLiteral("1"));
-    reader_.emplace(*road_, database_.get());
-  }
-
-  void Queue(const dovrin::test::TGeneratedDocument& Document) {
-    ASSERT_TRUE(road_->Queue(Document, QStringLiteral("doc%1.xml").arg(++queued_)));
   }
 
   int Count(const QString& Sql) {
@@ -123,11 +111,6 @@ class RemovalsAtOnce : public ::testing::TestWithParam<road::TWarehouseKind> {
     return 5;
   }
 
-  std::unique_ptr<dovrin::test::ServerDatabase> database_;
-  std::unique_ptr<road::TRoadWarehouse> road_;
-  dovrin::test::TReportingDocumentGenerator generator_{8731};
-  std::optional<road::TWarehouseReader> reader_;
-  int queued_ = 0;
 };
 
 TEST_P(RemovalsAtOnce, CopiesReplaceAndDeleteAsOneCopyInTurn) {
