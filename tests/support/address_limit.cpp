@@ -1,18 +1,15 @@
 #include "tests/support/address_limit.h"
 
 #include <fcntl.h>
-#include <poll.h>
+#include <sys/prctl.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
-
-#include "tests/support/wait_for.h"
 
 namespace dovrin::test {
 
@@ -38,6 +35,7 @@ TChildOutcome RunChild(long long room, const std::function<std::string()>& piece
     outcome.HowItEnded = std::string("no pipe: ") + std::strerror(errno);
     return outcome;
   }
+  const pid_t parent = getpid();
   const pid_t child = fork();
   if (child < 0) {
     close(channel[0]);
@@ -47,6 +45,8 @@ TChildOutcome RunChild(long long room, const std::function<std::string()>& piece
   }
   if (child == 0) {
     close(channel[0]);
+    // A child whose test ends (its runner ended it as hung) ends too.
+    if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent) _exit(6);
     if (room >= 0) {
       const long long mapped = MappedBytesOfThisProcess();
       if (mapped == 0) _exit(3);
@@ -63,22 +63,10 @@ TChildOutcome RunChild(long long room, const std::function<std::string()>& piece
     _exit(0);
   }
   close(channel[1]);
-  // The child's text until it closes its end; a child that keeps it open past the wait for a hang
-  // is ended.
-  const auto hang = std::chrono::steady_clock::now() + std::chrono::seconds(kHangSeconds);
-  bool hung = false;
+  // The child's text until it closes its end (a child that never does is a hang, which the test
+  // runner's own bound on the test ends; the child then ends with its parent).
   char buffer[4096];
   for (;;) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(hang - std::chrono::steady_clock::now());
-    if (left.count() <= 0) {
-      hung = true;
-      kill(child, SIGKILL);
-      break;
-    }
-    pollfd ready{channel[0], POLLIN, 0};
-    const int polled = poll(&ready, 1, static_cast<int>(left.count()));
-    if (polled < 0 && errno == EINTR) continue;
-    if (polled <= 0) continue;
     const ssize_t n = read(channel[0], buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
@@ -88,9 +76,7 @@ TChildOutcome RunChild(long long room, const std::function<std::string()>& piece
   int status = 0;
   while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }
-  if (hung) {
-    outcome.HowItEnded = "hung";
-  } else if (WIFEXITED(status)) {
+  if (WIFEXITED(status)) {
     outcome.Ended = WEXITSTATUS(status) == 0;
     outcome.HowItEnded = "exited with " + std::to_string(WEXITSTATUS(status));
   } else if (WIFSIGNALED(status)) {

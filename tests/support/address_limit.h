@@ -3,8 +3,8 @@
 // stalls the child alone: with its address space bounded (RLIMIT_AS), so that a read can be made to
 // run out of memory on any machine (the bound is what the child has mapped already, its VmSize, and
 // a given room), or unbounded. The child hands its outcome back as a text; a child that ends
-// otherwise (a signal, an uncaught exception's abort) is told as such, and one that has not ended
-// within kHangSeconds (tests/support/wait_for.h) is ended and told as hung.
+// otherwise (a signal, an uncaught exception's abort) is told as such. A child that never ends is
+// a hang that the test runner's bound on the test ends; the child ends with the test.
 
 #include <functional>
 #include <string>
@@ -14,7 +14,7 @@ namespace dovrin::test {
 struct TChildOutcome {
   bool Ended = false;      // the child ran the piece and exited as the helper exits it
   std::string Text;        // what the piece gave back
-  std::string HowItEnded;  // "exited with N", "ended by signal N" or "hung", for the failure message
+  std::string HowItEnded;  // "exited with N" or "ended by signal N", for the failure message
 };
 
 // What the child has mapped (VmSize of /proc/self/status), in bytes; 0 where it cannot be read.
