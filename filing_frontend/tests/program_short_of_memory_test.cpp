@@ -16,6 +16,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -34,11 +35,10 @@ namespace {
 
 constexpr long long kMiB = 1024 * 1024;
 
-// The polls of a run, with kPause between them: far more than a start, a submission or an end takes
-// on a busy machine.
+// The polls of a run before the user gives up and ends it, with kPause between them: far more than
+// a start or a submission takes on a busy machine.
 constexpr useconds_t kPause = 20000;
 constexpr int kPollsUntilItWaits = 6000;
-constexpr int kPollsAfterTheSignal = 6000;
 
 struct TBound {
   int resource;  // RLIMIT_AS or RLIMIT_DATA
@@ -53,7 +53,7 @@ std::string Describe(const TBound& bound) {
 // How a run under a bound went.
 struct TRun {
   bool waited = false;    // it came to wait on its user, and SIGTERM was sent
-  bool hung = false;      // still running after the polls that followed SIGTERM (then killed)
+  bool hung = false;      // no run could be started
   int status = 0;         // its wait status
   bool window = false;    // its window came up (the log names the ERiC library)
   QString errors;         // standard error
@@ -61,7 +61,7 @@ struct TRun {
 
   bool Exited(int code) const { return !hung && WIFEXITED(status) && WEXITSTATUS(status) == code; }
   std::string HowItEnded() const {
-    if (hung) return "still running after SIGTERM";
+    if (hung) return "no run could be started";
     if (WIFEXITED(status)) return "exited with " + std::to_string(WEXITSTATUS(status));
     return "ended by signal " + std::to_string(WTERMSIG(status));
   }
@@ -145,6 +145,7 @@ TRun RunUnder(const TBound& bound, const QString& data, const QString& executabl
       const rlimit limit{static_cast<rlim_t>(bound.bytes), static_cast<rlim_t>(bound.bytes)};
       if (::setrlimit(bound.resource, &limit) != 0) ::_exit(126);
     }
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     ::execve(argv[0], argv, envp.data());
     ::_exit(127);
   }
@@ -173,13 +174,10 @@ TRun RunUnder(const TBound& bound, const QString& data, const QString& executabl
     ::usleep(kPause);
   }
   if (!over) {
+    // After the end signal the run must end: one that does not is a hang, which the test
+    // runner's bound on the test ends (the program ends with the test).
     run.waited = true;
     ::kill(child, SIGTERM);
-    for (int poll = 0; poll < kPollsAfterTheSignal && !(over = ended()); ++poll) ::usleep(kPause);
-  }
-  if (!over) {
-    run.hung = true;
-    ::kill(child, SIGKILL);
     while (::waitpid(child, &run.status, 0) < 0 && errno == EINTR) {
     }
   }
