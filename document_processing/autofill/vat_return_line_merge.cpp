@@ -56,21 +56,12 @@ bool MergeOnePair(std::vector<TReturnLine>& lines, TDomDocument& XMLDoc) {
   return false;
 }
 
-// The VAT-return lines produced by the invoice line, in document order.
-std::vector<TReturnLine> LinesProducedBy(const TDomDocument& XMLDoc, int LineNumber) {
-  std::vector<TReturnLine> lines;
-  for (const TDomNode& line :
-       XMLDoc.SelectNodes(QStringLiteral("ReportingDocument/VATReturn[ProducedByInvoiceItem=%1]").arg(LineNumber)))
-    lines.push_back({line, {}});
-  return lines;
-}
-
 }  // namespace
 
 void MergeDuplicateVATReturnLines(int LineNumber, TDomDocument& XMLDoc) {
-  std::vector<TReturnLine> lines = LinesProducedBy(XMLDoc, LineNumber);
-  while (MergeOnePair(lines, XMLDoc)) {
-  }
+  std::vector<TDomNode> lines =
+      XMLDoc.SelectNodes(QStringLiteral("ReportingDocument/VATReturn[ProducedByInvoiceItem=%1]").arg(LineNumber));
+  MergeDuplicateVATReturnLines(lines, XMLDoc);
 }
 
 void MergeDuplicateVATReturnLines(std::vector<TDomNode>& Lines, TDomDocument& XMLDoc) {

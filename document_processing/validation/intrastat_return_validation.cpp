@@ -218,7 +218,7 @@ void ValidateIntrastatReturn(TReportingDocument& Document, TLog* Log, const std:
     ValidateIntrastatDetails(Document, country, Log, detail, flow, t1, DataModuleToUse, currencies[0], currencies[1],
                              currencies[2], detailIndex);
   };
-  const std::vector<std::shared_ptr<IXMLNode>> lines = DocumentReads(Document, reads).Lines;
+  const std::vector<std::shared_ptr<IXMLNode>>& lines = DocumentReads(Document, reads).Lines;
   const auto firstData = lines.empty() ? nullptr : lines.front()->FindChildNode(QStringLiteral("IntrastatData"));
   const QString firstText = firstData ? firstData->XML().trimmed() : QString();
   if (!firstText.isEmpty() && firstText.toLower() != QLatin1String("<intrastatdata/>")) {
@@ -230,9 +230,8 @@ void ValidateIntrastatReturn(TReportingDocument& Document, TLog* Log, const std:
     const int first = named ? std::max(produced, 1) - 1 : 0;
     const int last = named ? std::min(produced, count) : count;
     for (int i = first; i < last; ++i)
-      if (!named || i + 1 == produced)
-        if (const auto detail = lines[static_cast<std::size_t>(i)]->FindChildNode(QStringLiteral("IntrastatData")))
-          checkDetail(detail, -1);
+      if (const auto detail = lines[static_cast<std::size_t>(i)]->FindChildNode(QStringLiteral("IntrastatData")))
+        checkDetail(detail, -1);
   } else {
     for (const auto& detail : ChildElements(ret, QStringLiteral("IntrastatDetails")))
       checkDetail(detail, Index);

@@ -151,7 +151,7 @@ int NamedLinePosition(const std::shared_ptr<TIntrastatReturn>& Return) {
 }  // namespace
 
 void WriteInvoiceLineIntrastatRows(TStoredDocumentRows& Rows, int Index) {
-  const auto properties = ChildElementAs<IXMLReportingDocument_InvoiceProperties>(Rows.Root, QStringLiteral("InvoiceProperties"));
+  const auto properties = std::dynamic_pointer_cast<IXMLReportingDocument_InvoiceProperties>(Rows.Properties());
   const auto line = properties->InvoiceLines()->Items(Index);
   const auto data = ChildElementAs<IXMLIntrastatDetail>(line, QStringLiteral("IntrastatData"));
   if (!data || !data->HasChildNodes()) return;
@@ -184,7 +184,7 @@ void WriteInvoiceLineIntrastatRows(TStoredDocumentRows& Rows, int Index) {
 void WriteIntrastatRows(TStoredDocumentRows& Rows) {
   if (!HasChildElement(Rows.Root, "IntrastatReturn")) return;
   const TDatabaseType db = Rows.Module.GetDatabaseType();
-  const auto properties = ChildElementAs<IXMLReportingDocument_InvoiceProperties>(Rows.Root, QStringLiteral("InvoiceProperties"));
+  const auto properties = std::dynamic_pointer_cast<IXMLReportingDocument_InvoiceProperties>(Rows.Properties());
   // The document's own Intrastat data, when it has any, stand for every return element.
   std::shared_ptr<IXMLNode> documentData = properties ? properties->FindChildNode(QStringLiteral("IntrastatDocumentData")) : nullptr;
   if (documentData && !documentData->HasChildNodes()) documentData = nullptr;

@@ -40,7 +40,7 @@ double ListValue(const std::shared_ptr<IXMLDoubleList>& List, int k) { return k 
 void WriteInvoicePropertiesRow(TStoredDocumentRows& Rows) {
   TEngineWarehouseDataModule& m = Rows.Module;
   const TDatabaseType db = m.GetDatabaseType();
-  const auto properties = ChildElementAs<TInvoicePropertiesNode>(Rows.Root, QStringLiteral("InvoiceProperties"));
+  const auto properties = std::dynamic_pointer_cast<TInvoicePropertiesNode>(Rows.Properties());
   auto text = [&](const char* name) { return ChildElementText(properties, QString::fromLatin1(name)); };
   auto has = [&](const char* name) { return properties && properties->FindChildNode(QString::fromLatin1(name)); };
 
@@ -142,7 +142,7 @@ void WriteInvoicePropertiesRow(TStoredDocumentRows& Rows) {
 }
 
 void WriteBookingInformationRows(TStoredDocumentRows& Rows) {
-  const auto properties = ChildElementAs<TInvoicePropertiesNode>(Rows.Root, QStringLiteral("InvoiceProperties"));
+  const auto properties = std::dynamic_pointer_cast<TInvoicePropertiesNode>(Rows.Properties());
   if (!properties || !properties->FindChildNode(QStringLiteral("BookingInformation"))) return;
   const TDatabaseType db = Rows.Module.GetDatabaseType();
   const auto list = properties->BookingInformation();
@@ -162,7 +162,7 @@ void WriteBookingInformationRows(TStoredDocumentRows& Rows) {
 void WriteInvoiceLineRow(TStoredDocumentRows& Rows, int Index) {
   TEngineWarehouseDataModule& m = Rows.Module;
   const TDatabaseType db = m.GetDatabaseType();
-  const auto properties = ChildElementAs<TInvoicePropertiesNode>(Rows.Root, QStringLiteral("InvoiceProperties"));
+  const auto properties = std::dynamic_pointer_cast<TInvoicePropertiesNode>(Rows.Properties());
   const auto lines = properties->InvoiceLines();
   if (Rows.InvoiceLineIDs.size() != static_cast<size_t>(lines->Count())) Rows.InvoiceLineIDs.assign(lines->Count(), -1);
   const std::shared_ptr<TInvoiceLineNode> line = lines->Items(Index);
