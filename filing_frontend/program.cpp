@@ -503,14 +503,19 @@ void ShutDownModules() {
   ReleaseInstanceMutexes();
 }
 
-// A thread that Qt could not start while the application object and the window system's
-// connections are made: Qt may wait for it at once, so the start ends here, where nothing has been
-// written yet that an orderly end would complete (as where the display does not answer).
-[[noreturn]] void EndWithoutAThread(const QString& reason) {
+// Says on standard error and in the log that the start could not make a thread it needs.
+void ReportThreadsNotMade(const QString& reason) {
   const QString message = ThreadsNotMadeMessage(reason);
   std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
   std::fflush(stderr);
   LogMessage(QStringLiteral("Error: ") + message);
+}
+
+// A thread that Qt could not start while the application object and the window system's
+// connections are made: Qt may wait for it at once, so the start ends here, where nothing has been
+// written yet that an orderly end would complete (as where the display does not answer).
+[[noreturn]] void EndWithoutAThread(const QString& reason) {
+  ReportThreadsNotMade(reason);
   std::_Exit(1);
 }
 
@@ -585,9 +590,7 @@ int RunProgram(int argc, char** argv) {
   if (!threadsNotMade.isEmpty()) {
     // A start without room for its threads could not draw a box: standard error and the log say
     // why. The pool is left as it is (it may hold work that never runs, which its end would wait for).
-    const QString message = ThreadsNotMadeMessage(threadsNotMade);
-    std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
-    LogMessage(QStringLiteral("Error: ") + message);
+    ReportThreadsNotMade(threadsNotMade);
     ShutDownModules();
     return 1;
   }

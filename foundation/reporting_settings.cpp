@@ -9,6 +9,7 @@
 #include "foundation/program_folders.h"
 #include "foundation/reporting_settings_secrets.h"
 #include "foundation/xml_text.h"
+#include "platform/map_value.h"
 #include "platform/exception.h"
 #include "platform/registry.h"
 #include "platform/xml_dom.h"
@@ -225,7 +226,7 @@ bool TReportingSettings::RunSettingsStateStep(int State, int& NextState) {
       try {
         copyAll(kStep0);
       } catch (const std::exception& e) {
-        if (IsWantOfMemory(e)) throw;
+        PassOnWantOfMemory(e);
         return false;
       }
       NextState = 1;
@@ -442,7 +443,7 @@ bool TReportingSettings::DeleteSetting(const QString& settingName, bool fromRegi
     return true;
   } catch (const std::exception& e) {
     // Without room the load that deletes ends, as every want of memory ends it.
-    if (IsWantOfMemory(e)) throw;
+    PassOnWantOfMemory(e);
     return false;
   }
 }
@@ -465,26 +466,17 @@ void TReportingSettings::SetSetting(const TReportingSettingsLine& aSettingLine) 
 
 // --- Helpers -----------------------------------------------------------------------------------
 
-namespace {
-
-int IndexIn(const std::unordered_map<QString, int>& Index, const QString& Folded) {
-  const auto it = Index.find(Folded);
-  return it == Index.end() ? -1 : it->second;
-}
-
-}  // namespace
-
-int TReportingSettings::IndexOfSetting(const QString& Name) const { return IndexIn(index_, Fold(Name)); }
+int TReportingSettings::IndexOfSetting(const QString& Name) const { return MapValue(index_, Fold(Name), -1); }
 
 int TReportingSettings::IndexOfKey(TReportingSetting aSetting) const {
   int& index = keyIndex_[aSetting];
-  if (index == -2) index = IndexIn(index_, foldedStorageNames_[aSetting]);
+  if (index == -2) index = MapValue(index_, foldedStorageNames_[aSetting], -1);
   return index;
 }
 
 void TReportingSettings::StoreInList(const QString& Name, const QString& Value) {
   const QString folded = Fold(Name);
-  const int index = IndexIn(index_, folded);
+  const int index = MapValue(index_, folded, -1);
   if (index >= 0) {
     ReportingSettingsList[index]->SetReportingSettingValue(Value);
     return;

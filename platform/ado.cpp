@@ -608,14 +608,25 @@ struct TADOConnection::Impl {
     if (endedByServer) return true;
     return sqlite && !beginPending && sqlite3_get_autocommit(sqlite) != 0;
   }
-  // The kind of failure after which the database ended the transaction (a deadlock's on a server).
-  TFailureKind endedKind = TFailureKind::Resource;
   bool endedByServer = false;
+  // The kind of failure after which the database ended the transaction: a server ends one for a
+  // deadlock; SQLite for a full disk, an I/O error or too little memory.
+  TFailureKind EndedKind() const { return endedByServer ? TFailureKind::Lock : TFailureKind::Resource; }
   // Notes a failure of a statement inside the transaction after which the server ended it.
   void NoteTransactionEnded(const QSqlError& error) {
     if (!inTransaction || sqlite || !ServerEndedTransaction(error, server)) return;
     endedByServer = true;
-    endedKind = TFailureKind::Lock;
+  }
+  // What comes before every statement: the hook, the transaction's pending BEGIN, and the refusal
+  // of a statement of a transaction that the database has rolled back (it would run on its own and
+  // stay written: the transaction must be ended first).
+  void BeforeStatement(const QString& sql) {
+    if (statementHook) statementHook(sql);
+    StartPendingTransaction();
+    if (TransactionEndedByDatabase())
+      throw EADOError(QStringLiteral("The statement cannot run: the database rolled its transaction back after a "
+                                     "failure\nStatement: ") + sql,
+                      EndedKind());
   }
 
   // Raises the failure of a statement or a row on a MySQL-family server that the client library
@@ -1292,7 +1303,7 @@ void TADOConnection::CommitTrans() {
   }
   if (d_->TransactionEndedByDatabase())
     throw EADOError(QStringLiteral("The transaction cannot be committed: the database rolled it back after a failure"),
-                    d_->endedByServer ? d_->endedKind : TFailureKind::Resource);
+                    d_->EndedKind());
   if (d_->sessionLost)
     throw EADOError(
         QStringLiteral("The transaction cannot be committed: the session with the database was lost, and the "
@@ -1675,14 +1686,7 @@ constexpr qint64 kOdbcFullReadLength = 32768;
 // Access file, the constants and parameters bound by position.
 RunResult RunStatementHeld(TADOConnection::Impl& d, bool jet, const QString& sql, const TADOParameters& params,
                            bool fetch) {
-  if (d.statementHook) d.statementHook(sql);
-  d.StartPendingTransaction();
-  // A statement of a transaction that SQLite has rolled back would run on its own and stay
-  // written: the transaction must be ended first.
-  if (d.TransactionEndedByDatabase())
-    throw EADOError(QStringLiteral("The statement cannot run: the database rolled its transaction back after a "
-                                   "failure\nStatement: ") + sql,
-                    d.endedByServer ? d.endedKind : TFailureKind::Resource);
+  d.BeforeStatement(sql);
   RunResult result;
   // A failure that the driver reported after a call that began with errno 0: the client library's
   // reports of no room and of a lost session are told as such (FailForClientLibrary).
@@ -2173,12 +2177,7 @@ qint64 TADOConnection::LastIdentity() {
 std::vector<std::vector<QVariant>> TADOConnection::NativeRows(const QString& sql, const std::vector<QVariant>& values) {
   Open();
   if (!d_->sqlite) throw EADOError(QStringLiteral("A statement of SQLite's own dialect runs on an Access file only\nStatement: ") + sql);
-  if (d_->statementHook) d_->statementHook(sql);
-  d_->StartPendingTransaction();
-  if (d_->TransactionEndedByDatabase())
-    throw EADOError(QStringLiteral("The statement cannot run: the database rolled its transaction back after a "
-                                   "failure\nStatement: ") + sql,
-                    d_->endedByServer ? d_->endedKind : TFailureKind::Resource);
+  d_->BeforeStatement(sql);
   // It may change the schema behind the translation's back.
   d_->Doubt();
   std::vector<std::vector<QVariant>> rows;

@@ -112,6 +112,12 @@ inline void PassOnResourceFailure(const std::exception& e) {
   if (IsResourceFailure(e)) throw;
 }
 
+// The same, for a want of memory alone (IsWantOfMemory): for a handler that takes any other
+// failure of the database for an answer (no such table, state 0, an unknown type).
+inline void PassOnWantOfMemory(const std::exception& e) {
+  if (IsWantOfMemory(e)) throw;
+}
+
 // The message of any exception: an Exception's own text, else what() read as UTF-8.
 inline QString ExceptionMessage(const std::exception& e) {
   if (const auto* own = dynamic_cast<const Exception*>(&e)) return own->Message();

@@ -85,7 +85,7 @@ QStringList EnsureEmbeddedSetUpTables(TADOConnection& Connection) {
       for (const QString& statement : WarehouseCreateTableStatements(*table, dt_Access)) Connection.Execute(statement);
     } catch (const Exception& e) {
       // A want of memory keeps its words; any other failure of resources its kind.
-      if (IsWantOfMemory(e)) throw;
+      PassOnWantOfMemory(e);
       throw Exception(QStringLiteral("The warehouse table \"%1\" could not be created: %2").arg(name, e.Message()),
                       e.Kind());
     }

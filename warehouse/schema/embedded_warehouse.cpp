@@ -18,7 +18,7 @@ bool DatabaseTypeConfigured() {
   } catch (const Exception& e) {
     // A store that could not be read for want of room says nothing of the warehouse configured:
     // the embedded one is not taken in its place.
-    if (IsWantOfMemory(e)) throw;
+    PassOnWantOfMemory(e);
     return false;
   }
 }

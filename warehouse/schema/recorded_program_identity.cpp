@@ -12,7 +12,7 @@ void ProgramIdentity(int& Type, QString& Version) {
     const QString v = ProgramData().ProgramVersion();
     if (!v.isEmpty()) Version = v.left(25);  // the width of every version column
   } catch (const std::exception& e) {
-    if (IsWantOfMemory(e)) throw;
+    PassOnWantOfMemory(e);
   }
 }
 
@@ -20,7 +20,7 @@ QString InstanceOwner() {
   try {
     return InstanceName().right(255);
   } catch (const std::exception& e) {
-    if (IsWantOfMemory(e)) throw;
+    PassOnWantOfMemory(e);
     return QString();
   }
 }

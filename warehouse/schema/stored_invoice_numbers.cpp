@@ -69,7 +69,7 @@ bool Recorded(TEngineWarehouseDataModule& Module) {
     return !q.IsEmpty() && q.Fields(0).AsInteger() > 0;
   } catch (const Exception& e) {
     // Without room the start ends; for another failure the trim is tried, and the mark with it.
-    if (IsWantOfMemory(e)) throw;
+    PassOnWantOfMemory(e);
     return false;
   }
 }
@@ -100,7 +100,7 @@ TStoredInvoiceNumberTrim TrimStoredInvoiceNumbers(TEngineWarehouseDataModule& Mo
       }
     } catch (const Exception& e) {
       // A want of memory ends the start; another failure leaves the rest to the next start.
-      if (IsWantOfMemory(e)) throw;
+      PassOnWantOfMemory(e);
       result.Complete = false;
       LogMessage(QStringLiteral("The invoice numbers of %1 that earlier versions stored with blanks around them could not "
                                 "be trimmed: %2")
@@ -123,7 +123,7 @@ void MarkStoredInvoiceNumbersTrimmed(TEngineWarehouseDataModule& Module) {
     const TReportingSettingsLine line(QLatin1String(kStoredInvoiceNumbersTrimmedSetting), QStringLiteral("1"));
     Module.AddReportingSettingToDatabase(&line);
   } catch (const Exception& e) {
-    if (IsWantOfMemory(e)) throw;
+    PassOnWantOfMemory(e);
     LogMessage(QStringLiteral("The warehouse could not record that its invoice numbers are trimmed (the next start "
                               "looks at them again): ") +
                e.Message());

@@ -64,7 +64,7 @@ bool TableExists(TADOConnection& connection, const QString& name, TDatabaseType 
     try {
       return FileTables(connection, name) > 0;
     } catch (const Exception& e) {
-      if (IsWantOfMemory(e)) throw;
+      PassOnWantOfMemory(e);
       return false;
     }
   }
@@ -82,7 +82,7 @@ bool FileMayHaveTable(TADOConnection& connection, const QString& name) {
   try {
     return FileTables(connection, name) > 0;
   } catch (const Exception& e) {
-    if (IsWantOfMemory(e)) throw;
+    PassOnWantOfMemory(e);
     return true;
   }
 }
@@ -93,7 +93,7 @@ bool HasNoTables(TADOConnection& connection) {
   try {
     return FileTables(connection) == 0;
   } catch (const Exception& e) {
-    if (IsWantOfMemory(e)) throw;
+    PassOnWantOfMemory(e);
     return false;
   }
 }
@@ -168,7 +168,7 @@ void EnsureSetUpStatistics(TADOConnection& connection, const QString& file) {
       const auto rows = connection.NativeRows(sql, {name});
       return rows.empty() ? -1 : rows.front()[0].toInt();
     } catch (const Exception& e) {
-      if (IsWantOfMemory(e)) throw;
+      PassOnWantOfMemory(e);
       return -1;
     }
   };
@@ -291,7 +291,7 @@ QStringList MissingFileTables(TADOConnection& connection) {
     for (const auto& row : connection.NativeRows(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'")))
       tables.insert(row[0].toString().toLower());
   } catch (const Exception& e) {
-    if (IsWantOfMemory(e)) throw;
+    PassOnWantOfMemory(e);
     return QStringList();
   }
   return MissingFileTables(tables);

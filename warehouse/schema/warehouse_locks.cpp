@@ -136,7 +136,7 @@ std::vector<std::pair<int, QString>> MakeTextRows(TEngineWarehouseDataModule& Mo
       ExecuteOnUpdateQuery(Module, QStringLiteral("INSERT INTO ") + into + literal + u')');
     } catch (const Exception& e) {
       // A text that another copy wrote meanwhile is there; a want of memory ends the start.
-      if (IsWantOfMemory(e)) throw;
+      PassOnWantOfMemory(e);
     }
   }
   return made;
@@ -411,7 +411,7 @@ void ReadWarehouseLockTexts(TEngineWarehouseDataModule& Module) {
       try {
         read(CatalogueStatement(db, in));
       } catch (const Exception& e) {
-        if (IsWantOfMemory(e)) throw;
+        PassOnWantOfMemory(e);
         read(CatalogueStatement(db, in, false));
       }
     } else {
@@ -433,7 +433,7 @@ void ReadWarehouseLockTexts(TEngineWarehouseDataModule& Module) {
       for (auto& [name, column] : found) column.Collation = collation;
     }
   } catch (const Exception& e) {
-    if (IsWantOfMemory(e)) throw;
+    PassOnWantOfMemory(e);
     why = e.Message();
   }
   const auto catalogued = [&](const QString& Table, const QString& Column) -> const TWarehouseLockColumn* {
@@ -502,13 +502,13 @@ void EnsureWarehouseLocks(TEngineWarehouseDataModule& Module) {
     try {
       rows = LockRowCount(Module);
     } catch (const Exception& e) {
-      if (IsWantOfMemory(e)) throw;
+      PassOnWantOfMemory(e);
       // Missing: made here, unless another copy made it meanwhile.
       try {
         Run(Module, QStringLiteral("CREATE TABLE [Warehouse Locks] (ID int NOT NULL, Turn int NOT NULL, CONSTRAINT "
                                    "[PK_WarehouseLocks_ID] PRIMARY KEY (ID))"));
       } catch (const Exception& made) {
-        if (IsWantOfMemory(made)) throw;
+        PassOnWantOfMemory(made);
         why = made.Message();
       }
       rows = LockRowCount(Module);
@@ -531,7 +531,7 @@ void EnsureWarehouseLocks(TEngineWarehouseDataModule& Module) {
     }
   } catch (const Exception& e) {
     // Without room the start ends; without the table copies take turns.
-    if (IsWantOfMemory(e)) throw;
+    PassOnWantOfMemory(e);
     Module.WarehouseLocksMissing = true;
     LogMessage(QStringLiteral("Warehouse locks: the table [Warehouse Locks] cannot be made (%1); copies that store "
                                "documents at the same time take turns")
@@ -549,7 +549,7 @@ void EnsureWarehouseLocks(TEngineWarehouseDataModule& Module) {
     try {
       ExecuteOnUpdateQuery(Module, LockTextTableStatement(db, column.Wanted, column));
     } catch (const Exception& e) {
-      if (IsWantOfMemory(e)) throw;
+      PassOnWantOfMemory(e);
       failed[column.Wanted] = e.Message();
     }
   }
