@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Prints, in a few lines, which tests failed in one ctest run and why, from the output of
+# `ctest --output-on-failure` kept in LOG:
+#
+#   bash scripts/failed_tests.sh NAME LOG
+#
+# For every test that did not pass: its result line, then the lines of its output that say what
+# went wrong (the failed assertions with their values, a crash, an exception, a timeout), at most
+# a few of each. The whole run's output can be long; this is what is read at its end.
+set -uo pipefail
+
+if [ $# -ne 2 ]; then
+  echo "usage: $0 NAME LOG" >&2
+  exit 2
+fi
+name=$1
+log=$2
+[ -f "$log" ] || { echo "-- $name: no output kept ($log)"; exit 0; }
+
+LC_ALL=C awk -v name="$name" '
+  function cut(text, width) { return length(text) > width ? substr(text, 1, width) "..." : text }
+  # A test result line: " 12/211 Test #37: Suite.Name ....***Failed  0.09 sec".
+  /^ *[0-9]+\/[0-9]+ Test +#[0-9]+: / {
+    inside = 0
+    if ($0 !~ /Passed +[0-9.]+ sec *$/ && $0 !~ /Not Run|Disabled|Skipped/) {
+      failed++
+      line = $0
+      sub(/ +# GetParam\(\).*\.\.\./, " ...", line)
+      gsub(/\.\.\.\.+/, " ", line)
+      out = out "   " cut(line, 240) "\n"
+      inside = 1
+      shown = 0
+      after = 0
+    }
+    next
+  }
+  /^ +Start +[0-9]+: / { inside = 0; next }
+  /^[0-9]+% tests passed/ { summary = $0; inside = 0; next }
+  # A line that says what went wrong, and the few after it (the values of an assertion).
+  inside && /[Ff]ailure|[Ee]rror|[Tt]imeout|[Ee]xception|terminate|[Ss]egmentation|Abort|what\(\)|signal|Sanitizer|Check failed/ { after = 5 }
+  inside && after > 0 && shown < 12 && !/^\[ +(RUN|OK|FAILED) +\]/ {
+    out = out "      " cut($0, 300) "\n"
+    shown++
+    after--
+  }
+  END {
+    if (failed > 0) printf "-- %s: %d test(s) failed%s\n%s", name, failed, (summary != "" ? " (" summary ")" : ""), out
+    else if (summary != "") print "-- " name ": " summary
+    else print "-- " name ": the run ended before its summary"
+  }
+' "$log"
