@@ -37,7 +37,7 @@ LC_ALL=C awk -v name="$name" '
   /^ +Start +[0-9]+: / { inside = 0; next }
   /^[0-9]+% tests passed/ { summary = $0; inside = 0; next }
   # A line that says what went wrong, and the few after it (the values of an assertion).
-  inside && /[Ff]ailure|[Ee]rror|[Tt]imeout|[Ee]xception|terminate|[Ss]egmentation|Abort|what\(\)|signal|Sanitizer|Check failed/ { after = 5 }
+  inside && /[Ff]ail|FAIL|[Ee]rror|[Tt]imeout|[Ee]xception|terminate|[Ss]egmentation|Abort|what\(\)|signal|Sanitizer|Check failed/ { after = 5 }
   inside && after > 0 && shown < 12 && !/^\[ +(RUN|OK|FAILED) +\]/ {
     out = out "      " cut($0, 300) "\n"
     shown++

@@ -5,9 +5,10 @@
 #   bash scripts/with_test_database.sh FOLDER COMMAND [ARGUMENTS...]
 #   bash scripts/with_test_database.sh --restart FOLDER
 #
-# The server keeps its data in FOLDER/data and is reached through the socket FOLDER/mysqld.sock
-# (no network port). Where FOLDER's path holds anything but ASCII letters, digits and "/._+-"
-# (MariaDB's install script splits a path at a blank) or is too long for a socket, data and
+# The server keeps its data in FOLDER/data and its temporary files in FOLDER/tmp (its own, never
+# shared with another server), and is reached through the socket FOLDER/mysqld.sock (no network
+# port). Where FOLDER's path holds anything but ASCII letters, digits and "/._+-" (MariaDB's
+# install script splits a path at a blank) or is too long for a socket, data, temporary files and
 # socket go to a folder of their own in ${TMPDIR:-/tmp} (in /tmp where that path is no plainer)
 # instead. Either way the data is made anew for every run and removed at its end, however the run
 # ends. The server runs as the current user, root included, needs no host name that resolves,
@@ -51,6 +52,7 @@ server_pid=
 # to the next run to remove.
 server_folder=
 data=
+temporary=
 socket=
 
 find_program() {
@@ -115,7 +117,7 @@ stop_server() {
   server_pid=
   # The logs stay for a look afterwards; the data goes.
   if [ -n "$data" ]; then
-    rm -rf "$data"
+    rm -rf "$data" "$temporary"
   fi
   if [ -n "$server_folder" ]; then
     rm -rf "$server_folder"
@@ -212,22 +214,29 @@ start_server() {
     esac
     rm -f "$folder/server-folder"
   fi
-  rm -rf "$folder/data" "$folder/mysqld.pid" "$folder/mysqld.sock" "$folder/error.log"
+  rm -rf "$folder/data" "$folder/tmp" "$folder/mysqld.pid" "$folder/mysqld.sock" "$folder/error.log"
 
   # A socket's path must be short (108 bytes), and the install script cannot take every path.
   data="$folder/data"
+  temporary="$folder/tmp"
   socket="$folder/mysqld.sock"
   if [ ${#socket} -gt 100 ] || ! plain_path "$folder"; then
     make_server_folder || { echo "no folder for the server's data and socket in ${TMPDIR:-/tmp} or /tmp"; return 1; }
     data="$server_folder/data"
+    temporary="$server_folder/tmp"
     socket="$server_folder/mysqld.sock"
   fi
+  # The server's temporary files go to a folder of its own: at its start (and at the install's) a
+  # server removes every file of its temporary folder whose name begins with "#sql", so that in a
+  # temporary folder shared with another server it removes the other's temporary tables while they
+  # are in use, and the other fails.
+  mkdir -p "$temporary" || { echo "no temporary folder for the server at $temporary"; return 1; }
 
   local as_user=()
   # The server refuses to run as root unless it is told to.
   [ "$(id -u)" = 0 ] && as_user=(--user=root)
   # Small logs and buffers and no flushing at every commit: a scratch server starts in a moment.
-  local options=(--innodb-log-file-size=4M --innodb-buffer-pool-size=32M --innodb-flush-log-at-trx-commit=0
+  local options=(--tmpdir="$temporary" --innodb-log-file-size=4M --innodb-buffer-pool-size=32M --innodb-flush-log-at-trx-commit=0
                  --innodb-doublewrite=0 --innodb-file-per-table=0 --character-set-server=utf8mb4 --collation-server=utf8mb4_unicode_ci)
 
   # Without --force the install script stops where neither the host's name nor "localhost"
@@ -236,6 +245,8 @@ start_server() {
   if ! "$install" --no-defaults "${as_user[@]}" --datadir="$data" --auth-root-authentication-method=normal \
          --skip-test-db --skip-name-resolve --force "${options[@]}" >"$folder/install.log" 2>&1; then
     echo "mariadb-install-db failed:"
+    # Its errors first: its own words of advice at the end hide them.
+    grep -E "ERROR|\[ERROR\]|[Ee]rror:" "$folder/install.log" | head -n 10
     tail -n 20 "$folder/install.log"
     return 1
   fi

@@ -45,14 +45,16 @@ echo "$socket" >"$NOTES/socket"
 cat "$FOLDER/mysqld.pid" >"$NOTES/pid"
 "$CLIENT" --no-defaults --socket="$socket" -udovrin -p'Dovrin;Test}1' dovrin_test \
   -N -e "SELECT CONCAT('answers ', DATABASE())" >"$NOTES/answer" 2>&1
+"$CLIENT" --no-defaults --socket="$socket" -udovrin -p'Dovrin;Test}1' -N -e "SELECT @@tmpdir" >"$NOTES/tmpdir" 2>&1
 PROBE
 )
 mkdir -p "$work/notes"
 export NOTES="$work/notes" CLIENT="$client"
 
-# The server is gone, its data with it, and the command got its answer.
+# The server is gone, its data (the first argument) and its temporary folder (the second) with it,
+# and the command got its answer.
 expect_answered_and_gone() {
-  local data=$1
+  local data=$1 temporary=$2
   [ "$(cat "$NOTES/answer" 2>/dev/null)" = "answers dovrin_test" ] ||
     fail "the scratch database did not answer over the socket: $(cat "$NOTES/answer" 2>/dev/null)"
   local pid
@@ -62,6 +64,11 @@ expect_answered_and_gone() {
     fail "the server $pid still runs after the run"
   fi
   [ ! -e "$data" ] || fail "the server's data stays at $data"
+  # Its temporary files went to a folder of its own (a server removes the "#sql"
+  # files of its temporary folder at its start, another server's among them), gone with it.
+  [ "$(cat "$NOTES/tmpdir" 2>/dev/null)" = "$temporary" ] ||
+    fail "the server's temporary folder is $(cat "$NOTES/tmpdir" 2>/dev/null), not its own $temporary"
+  [ ! -e "$temporary" ] || fail "the server's temporary folder stays at $temporary"
   [ ! -e "$(cat "$NOTES/socket")" ] || fail "the socket stays at $(cat "$NOTES/socket")"
   [ -s "$FOLDER/error.log" ] || fail "the server's log is gone from $FOLDER"
 }
@@ -82,7 +89,7 @@ case "$case_name" in
     [ $status = 90 ] && skip "an empty /etc/hosts cannot be mounted in the namespace"
     [ $status = 91 ] && skip "host names still resolve without /etc/hosts here (through another service)"
     [ $status = 0 ] || fail "the run ended with $status: $(cat "$work/run.log")"
-    expect_answered_and_gone "$FOLDER/data"
+    expect_answered_and_gone "$FOLDER/data" "$FOLDER/tmp"
     ;;
   folder-with-blank)
     export FOLDER="$work/Steuer Software/dövrin/test-database"
@@ -97,7 +104,7 @@ case "$case_name" in
       "$work/tmp/"*) ;;
       *) fail "data and socket were not kept in the temporary folder but in $server_folder" ;;
     esac
-    expect_answered_and_gone "$server_folder"
+    expect_answered_and_gone "$server_folder" "$server_folder/tmp"
     [ -z "$(ls -A "$work/tmp")" ] || fail "the run left $(ls -A "$work/tmp") in the temporary folder"
     [ ! -e "$FOLDER/server-folder" ] || fail "the note of the server's folder stays"
     ;;
@@ -120,7 +127,7 @@ case "$case_name" in
       fail "the restarted server did not answer with its data: $(cat "$NOTES/answer" 2>/dev/null)"
     echo "answers dovrin_test" >"$NOTES/answer"
     echo "$(cat "$NOTES/restarted")" >"$NOTES/pid"
-    expect_answered_and_gone "$FOLDER/data"
+    expect_answered_and_gone "$FOLDER/data" "$FOLDER/tmp"
     ;;
   *)
     echo "usage: $0 unresolved-host|folder-with-blank|restart" >&2
