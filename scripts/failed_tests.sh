@@ -5,8 +5,9 @@
 #   bash scripts/failed_tests.sh NAME LOG
 #
 # For every test that did not pass: its result line, then the lines of its output that say what
-# went wrong (the failed assertions with their values, a crash, an exception, a timeout), at most
-# a few of each. The whole run's output can be long; this is what is read at its end.
+# went wrong (a failed assertion with its values, a script's FAIL, a crash, an exception, a
+# timeout), a few lines for each of the first four, the names alone of the next eight. The whole
+# output of a run is long; this is what is read at its end.
 set -uo pipefail
 
 if [ $# -ne 2 ]; then
@@ -27,8 +28,10 @@ LC_ALL=C awk -v name="$name" '
       line = $0
       sub(/ +# GetParam\(\).*\.\.\./, " ...", line)
       gsub(/\.\.\.\.+/, " ", line)
-      out = out "   " cut(line, 240) "\n"
-      inside = 1
+      # The first few with their reasons, then only the names of a few more; the rest are counted.
+      inside = failed <= 4
+      if (failed <= 12) out = out "   " cut(line, 240) "\n"
+      if (!inside) next
       shown = 0
       after = 0
     }
@@ -38,13 +41,14 @@ LC_ALL=C awk -v name="$name" '
   /^[0-9]+% tests passed/ { summary = $0; inside = 0; next }
   # A line that says what went wrong, and the few after it (the values of an assertion).
   inside && /[Ff]ail|FAIL|[Ee]rror|[Tt]imeout|[Ee]xception|terminate|[Ss]egmentation|Abort|what\(\)|signal|Sanitizer|Check failed/ { after = 5 }
-  inside && after > 0 && shown < 12 && !/^\[ +(RUN|OK|FAILED) +\]/ {
+  inside && after > 0 && shown < 5 && !/^\[ +(RUN|OK|FAILED) +\]/ {
     out = out "      " cut($0, 300) "\n"
     shown++
     after--
   }
   END {
-    if (failed > 0) printf "-- %s: %d test(s) failed%s\n%s", name, failed, (summary != "" ? " (" summary ")" : ""), out
+    if (failed > 0) printf "-- %s: %d test(s) failed%s\n%s%s", name, failed, (summary != "" ? " (" summary ")" : ""), out,
+                           (failed > 12 ? "   and " (failed - 12) " more (see " FILENAME ")\n" : "")
     else if (summary != "") print "-- " name ": " summary
     else print "-- " name ": the run ended before its summary"
   }
