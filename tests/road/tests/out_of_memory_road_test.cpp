@@ -51,15 +51,24 @@ std::string RoomName(long long Room) { return "room of " + std::to_string(Room /
 
 bool EndedForMemory(const std::string& Text) { return Text.rfind("ended, a resource: Memory allocation failed : ", 0) == 0; }
 
+// Which ends of a pass for want of memory PassOverTheInbox takes again.
+enum class TTakenAgain {
+  InboxRead,  // a pass that ran out of room while it read the inbox's rows
+  AnyWant     // any pass that ended for want of memory
+};
+
 // A pass over a copy of the warehouse that File then names. A pass that ran out of room while it
 // read the inbox's rows (where a copy of the rows finds room to grow in place depends on where the
-// process's maps lie, which differs from one run of the test to the next) is taken again, on the
-// warehouse as it was, with a megabyte more, up to eight times.
-dovrin::test::TChildOutcome PassOverTheInbox(QString& File, long long Room) {
+// process's maps lie, which differs from one run of the test to the next), or with AnyWant one
+// that ended for want of memory anywhere, is taken again, on the warehouse as it was, with a
+// megabyte more, up to eight times.
+dovrin::test::TChildOutcome PassOverTheInbox(QString& File, long long Room, TTakenAgain Again = TTakenAgain::InboxRead) {
   for (int again = 0;; ++again) {
     const QString copy = CopyOf(File);
     dovrin::test::TChildOutcome outcome = road::PassWithRoom(copy, Room + again * kMB);
-    if (again == 8 || !EndedForMemory(outcome.Text) || outcome.Text.find("FROM Inbox ORDER BY ID") == std::string::npos) {
+    const bool takenAgain = EndedForMemory(outcome.Text) && (Again == TTakenAgain::AnyWant ||
+                                                             outcome.Text.find("FROM Inbox ORDER BY ID") != std::string::npos);
+    if (again == 8 || !takenAgain) {
       File = copy;
       return outcome;
     }
@@ -304,7 +313,11 @@ TEST(OutOfMemoryRoadOfManyDocuments, ADocumentThatNeverFitsHoldsBackOnlyItsInvoi
   EXPECT_TRUE(EndedForMemory(outcome.Text)) << outcome.Text;
   EXPECT_EQ(inbox(), "large.xml later.xml");
   EXPECT_EQ(SqliteAnswer(file, QStringLiteral("SELECT COUNT(*) FROM TransactionLog WHERE Message LIKE 'Inbox row %'")), "2");
-  outcome = PassOverTheInbox(file, room + 2 * kMB);
+  // The refusal writes the large text to the error log in the room that the failed document left
+  // behind; how much of it that document's pieces leave unused differs from one pass to the next
+  // (the pass ends for want of memory, the document kept in the inbox), so a pass whose refusal
+  // found no room is taken again with a megabyte more.
+  outcome = PassOverTheInbox(file, room + 2 * kMB, TTakenAgain::AnyWant);
   EXPECT_EQ(outcome.Text.rfind("stored 0 of 1: large.xml: Memory allocation failed : ", 0), 0u) << outcome.Text;
   EXPECT_EQ(inbox(), "later.xml");
   EXPECT_EQ(SqliteAnswer(file, QStringLiteral("SELECT [Invoice Number], UUID, SubType, length(XML), substr(XML, 1, 100), "
